@@ -1,0 +1,43 @@
+# One library per source folder: every .cpp file directly inside the folder is part of it.
+#   kv_add_library(<target> [DEPS <targets...>])
+# is called from the folder's own CMakeLists.txt. Includes are written from the project root
+# ("foundation/KvStringA.h").
+function(kv_add_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# One test program per test folder: every .cpp file directly inside the folder.
+#   kv_add_tests(<name> DEPS <targets...>)
+# Tests find our fixtures through KV_TEST_DATA_DIR and the shared drawings through KV_CORPUS_DIR
+# (empty when that folder is absent; such tests skip themselves).
+function(kv_add_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    KV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    KV_CORPUS_DIR="${KV_CORPUS_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# One benchmark program per file list:
+#   kv_add_bench(<name> SOURCES <files...> DEPS <targets...>)
+function(kv_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE KV_CORPUS_DIR="${KV_CORPUS_DIR}")
+endfunction()
