@@ -1,0 +1,3 @@
+#include "geometry/kernel/KgeAllocation.h"
+
+KgeAllocation::~KgeAllocation() = default;
