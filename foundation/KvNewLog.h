@@ -1,0 +1,111 @@
+#pragma once
+
+#include "foundation/KvLog.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// The day-rotated log. Any thread may queue a line; one writer thread drains the queue and appends
+// each line to "<folder>/<prefix><year>_<month>_<day>.log". Each line is
+// "\n{<level word>:time:<month>.<day> <hour>:<minute>:<second>),tid:<thread id>}<text>".
+//
+// The log folder must be a real folder owned by this user; it is created with owner-only access
+// when missing. A folder that is a symbolic link or belongs to someone else is refused, and the log
+// is then off. Log files are only ever appended to and never opened through a link.
+class KvNewLog {
+public:
+    struct stuWaitWrite {
+        std::string text;
+        int threadId = 0;
+        Kv::LogType level = 0;
+    };
+
+    // Seams for the clock and the thread id (tests); empty functions mean local time and the
+    // kernel thread id of the calling thread.
+    using TimeSource = std::function<std::tm()>;
+    using ThreadIdSource = std::function<int()>;
+
+    virtual ~KvNewLog();
+    KvNewLog(const KvNewLog&) = delete;
+    KvNewLog& operator=(const KvNewLog&) = delete;
+
+    // Creates the instance and starts its writer thread (once); returns the instance.
+    static KvNewLog* InitInstance();
+    // The instance, or a fallback logger without a writer thread (which drops queued lines).
+    static KvNewLog* getInstance();
+    // Writes every line still queued, stops the writer and deletes the instance. No-op without one.
+    static void destroyInstance();
+
+    void setLogPath(const std::string& folder, const std::string& prefix);
+    std::string getLogPath();
+    // Today's file; empty while no folder is set or when the folder was refused.
+    std::string getLogFilePath();
+    std::string getCurrentSystemDay();
+    std::string getCurrentSystemTime();
+    // Makes sure the folder exists as a real folder owned by this user (created with mode 0700).
+    bool createDir(const char* path);
+
+    void setOutLevel(Kv::LogOutLevel level) { m_outLevel = level; }
+    Kv::LogOutLevel getOutLevel();
+    bool isWirte(Kv::LogType level) const;
+
+    void setAppInstanceId(int id);
+    std::unique_ptr<stuWaitWrite> getWrite(int& id);
+    void setExit();
+    bool isExit();
+
+    void pushStart(const char* text);
+    void pushWrite(const char* text, Kv::LogType level);
+    void pushWrite(const std::string& text, Kv::LogType level);
+    void directWrite(const char* text, Kv::LogType level);
+    // Appends one line to today's file; the third argument is not used.
+    void Write(const std::string& text, unsigned int threadId, int, int level);
+    void callWriteThreadFuntion();
+
+    void setTimeSource(TimeSource source);
+    void setThreadIdSource(ThreadIdSource source);
+
+private:
+    KvNewLog() = default;
+
+    // Counting semaphore waking the writer thread.
+    struct Semaphore {
+        int64_t count = 1;
+        int64_t pending = 0;
+        std::mutex mutex;
+        std::condition_variable wakeUp;
+        void post();
+        void wait();
+    };
+
+    std::tm now();
+    int currentThreadId();
+    void queue(const char* text, size_t length, Kv::LogType level);
+    void drain();
+    void stopWriter();
+
+    static std::atomic<KvNewLog*> s_pInstance;
+
+    std::mutex m_stateMutex;
+    bool m_exit = false;
+    Semaphore m_semaphore;
+    std::unique_ptr<std::thread> m_thread;
+    std::string m_logFilePath;
+    std::string m_prefix;
+    std::string m_folder;
+    std::string m_day;
+    std::deque<std::unique_ptr<stuWaitWrite>> m_queue;
+    int m_appInstanceId = -1;
+    std::atomic<Kv::LogOutLevel> m_outLevel { 1 };
+    bool m_folderUsable = false;
+    TimeSource m_timeSource;
+    ThreadIdSource m_threadIdSource;
+};

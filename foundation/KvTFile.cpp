@@ -1,0 +1,192 @@
+#include "foundation/KvT.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+KvStringA KvT::GetFileExtName(const KvStringA& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return KvStringA();
+    return KvStringA(path.substr(dot + 1));
+}
+
+KvStringA KvT::AnalyzeFileName(const KvStringA& path, bool keepExtension)
+{
+    size_t cut = path.rfind('/');
+    if (cut == std::string::npos)
+        cut = path.rfind('\\');
+    std::string name = cut == std::string::npos ? std::string(path) : path.substr(cut + 1);
+    if (!keepExtension) {
+        const size_t dot = name.rfind('.');
+        if (dot != std::string::npos)
+            name.erase(dot);
+    }
+    return KvStringA(std::move(name));
+}
+
+int KvT::GetFileType(const KvStringA& name, const char* webExtension)
+{
+    const size_t dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : lowerAscii(name.substr(dot + 1));
+    static const struct {
+        const char* ext;
+        int type;
+    } kTypes[] = {
+        { "dwg", kFileDwg },
+        { "dxf", kFileDxf },
+        { "dwf", kFileDwf },
+        { "kvweb", kFileWeb },
+        { "bmp", kFileBmp },
+        { "jpg", kFileJpg },
+        { "png", kFilePng },
+        { "pdf", kFilePdf },
+        { "svg", kFileSvg },
+    };
+    for (const auto& row : kTypes) {
+        if (ext == row.ext)
+            return row.type;
+    }
+    // The configured extension is compared as written, so only a lower-case one can match.
+    if (webExtension != nullptr && ext == webExtension)
+        return kFileWeb;
+    return kFileUnknown;
+}
+
+bool KvT::isAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
+
+bool KvT::isLocalAreaNetworkPath(const KvStringA& path)
+{
+    return startsWith(path, "\\\\");
+}
+
+bool KvT::isUrlPath(KvStringA path)
+{
+    const std::string lower = lowerAscii(std::move(path));
+    return startsWith(lower, "http://") || startsWith(lower, "https://");
+}
+
+bool KvT::createDir(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    struct stat st;
+    if (::stat(path, &st) == 0)
+        return true;
+    ::mkdir(path, 0777);
+    return ::stat(path, &st) == 0;
+}
+
+bool KvT::readFileData(const char* path, size_t& size, void*& data)
+{
+    data = nullptr;
+    size = 0;
+    if (path == nullptr)
+        return false;
+    struct stat st;
+    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return false;
+    const size_t length = static_cast<size_t>(st.st_size);
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    void* block = std::malloc(length);
+    if (block == nullptr) {
+        std::fclose(file);
+        return false;
+    }
+    const size_t got = std::fread(block, 1, length, file);
+    std::fclose(file);
+    if (got < length) {
+        std::free(block);
+        return false;
+    }
+    data = block;
+    size = length;
+    return true;
+}
+
+bool KvT::DeleteFile(const char* path)
+{
+    return path != nullptr && ::unlink(path) == 0;
+}
+
+bool KvT::isFileExist(const KvStringA& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool KvT::CheckFolderExist(const KvStringA& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+KvStringA KvT::AdjustFilePath(KvStringA path)
+{
+    return path;
+}
+
+KvStringA KvT::GetTempPath()
+{
+    return KvStringA("/tmp/");
+}
+
+KvStringA KvT::GetTmpFileName(const char* extension)
+{
+    // The temporary folder is shared with other users and other converter processes: the name carries
+    // the process id, and the file is created here exclusively (never through an existing name or a
+    // link), so nobody else can have prepared it. A clash is retried with a fresh id.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        KvStringA id;
+        id.Format("%ld_%s", static_cast<long>(::getpid()), CreateGUID().c_str());
+        KvStringA name;
+        if (extension != nullptr)
+            name.Format("/tmp/tmp_%s.%s", id.c_str(), extension);
+        else
+            name.Format("/tmp/tmp_%s", id.c_str());
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return KvStringA();
+}
+
+const char* KvT::getGlobalStaticString(const char* text)
+{
+    static std::string kept;
+    if (text == nullptr || *text == '\0')
+        return "";
+    kept = text;
+    return kept.c_str();
+}
