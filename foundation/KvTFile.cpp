@@ -1,7 +1,10 @@
 #include "foundation/KvT.h"
 
+#include "foundation/KvMd5.h"
+
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -128,6 +131,32 @@ bool KvT::readFileData(const char* path, size_t& size, void*& data)
     data = block;
     size = length;
     return true;
+}
+
+std::string KvT::getFileMd5(const std::string& path)
+{
+    size_t size = 0;
+    void* data = nullptr;
+    if (!readFileData(path.c_str(), size, data))
+        return std::string();
+    kv_md5_state state;
+    kv_md5_init(&state);
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (size_t done = 0; done < size;) {
+        const size_t piece = size - done < static_cast<size_t>(INT_MAX) ? size - done : static_cast<size_t>(INT_MAX);
+        kv_md5_append(&state, bytes + done, static_cast<int>(piece));
+        done += piece;
+    }
+    std::free(data);
+    unsigned char digest[16];
+    kv_md5_finish(&state, digest);
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : digest) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0x0f];
+    }
+    return text;
 }
 
 bool KvT::DeleteFile(const char* path)

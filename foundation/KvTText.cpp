@@ -1,5 +1,7 @@
 #include "foundation/KvT.h"
 
+#include "foundation/KvStringType.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,11 @@
 #include <ctime>
 #include <iconv.h>
 #include <sys/time.h>
+
+bool KvT::IsNumerical(const char* text)
+{
+    return KvStringType::IsNum(KvStringA(text == nullptr ? "" : text));
+}
 
 void KvT::GetUtf8Length(const char* text, int* counts)
 {

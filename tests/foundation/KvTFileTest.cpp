@@ -1,4 +1,5 @@
 #include "TestTempDir.h"
+#include "foundation/KvFileMd5Manager.h"
 #include "foundation/KvT.h"
 
 #include <gtest/gtest.h>
@@ -220,4 +221,41 @@ TEST(KvTText, DebugReportsGoToStandardError)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "plain %s text\nvalue 7 of seven\n");
     EXPECT_FALSE(KvT::isWorkThread());
+}
+
+TEST(KvTFile, FileMd5AndItsCache)
+{
+    TestTempDir dir;
+    const std::string path = dir.file("data.txt");
+    const std::string empty = dir.file("empty.txt");
+    writeFile(empty, "");
+    EXPECT_EQ(KvT::getFileMd5(empty), ""); // not the digest of empty input
+    EXPECT_EQ(KvT::getFileMd5(dir.path()), "");
+
+    KvFileMd5Manager* cache = KvFileMd5Manager::getInstance();
+    EXPECT_EQ(cache, KvSingleton<KvFileMd5Manager>::getInstance());
+    EXPECT_EQ(cache->getFileMd5(path.c_str()), "");
+    EXPECT_EQ(cache->haveFileMd5(path), "");
+    EXPECT_EQ(cache->getFileMd5(nullptr), "");
+
+    writeFile(path, "abc");
+    EXPECT_EQ(cache->getFileMd5(path.c_str()), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(cache->haveFileMd5(path), "900150983cd24fb0d6963f7d28e17f72");
+    writeFile(path, "changed"); // hashed once per process: the cached text stays
+    EXPECT_EQ(cache->getFileMd5(path.c_str()), "900150983cd24fb0d6963f7d28e17f72");
+    cache->addFileMd5(path, "replaced");
+    EXPECT_EQ(cache->getFileMd5(path.c_str()), "replaced");
+    cache->clear();
+    EXPECT_EQ(cache->haveFileMd5(path), "");
+    EXPECT_EQ(cache->getFileMd5(path.c_str()), "8977dfac2f8e04cb96e66882235f5aba");
+}
+
+TEST(KvTText, IsNumericalFollowsNumberClassification)
+{
+    EXPECT_TRUE(KvT::IsNumerical("-12.5"));
+    EXPECT_TRUE(KvT::IsNumerical(" 7 "));
+    EXPECT_FALSE(KvT::IsNumerical("1e5"));
+    EXPECT_FALSE(KvT::IsNumerical("+1"));
+    EXPECT_FALSE(KvT::IsNumerical(""));
+    EXPECT_FALSE(KvT::IsNumerical(nullptr));
 }
