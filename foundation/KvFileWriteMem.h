@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/KvFile.h"
+#include "foundation/KvStringA.h"
+
+// Buffered writer: collects bytes in a heap buffer and hands them to its file in whole buffers;
+// the last, shorter block goes out at Close. It cannot seek.
+class KvFileWriteMem {
+public:
+    KvFileWriteMem(bool = false, bool = false) { }
+    KvFileWriteMem(const KvFileWriteMem&) = delete;
+    KvFileWriteMem& operator=(const KvFileWriteMem&) = delete;
+    virtual ~KvFileWriteMem();
+
+    // Accepts the bytes (true); false when no file was created.
+    virtual bool Write(const void* data, unsigned count);
+    virtual long Seek(long offset, KvFile::SeekPosition origin);
+    // Bytes accepted since Create.
+    virtual unsigned GetPosition() const { return m_position; }
+    virtual bool IsValid() const { return m_pFile != nullptr; }
+
+    // Closes any earlier file, then creates (or truncates) the file at path.
+    bool Create(const KvStringA& path);
+    // Writes what is buffered and closes the file. The buffer is kept for a later Create.
+    bool Close();
+    // Replaces the buffer by a fresh one of the initial size and forgets the counts.
+    void* InitBuffer();
+
+    int GetBufferSize() const { return m_bufferSize; }
+    unsigned GetBufferedCount() const { return m_used; }
+
+    static constexpr int kInitialBufferSize = 10240;
+
+private:
+    KvFile* m_pFile = nullptr;
+    char* m_pBuffer = nullptr;
+    unsigned m_used = 0;
+    unsigned m_position = 0;
+    int m_bufferSize = kInitialBufferSize;
+};
