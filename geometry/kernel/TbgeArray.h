@@ -187,7 +187,8 @@ public:
     {
         KgeArrayBuffer* h = header();
         const uint32_t L = h->logicalLength;
-        if (h->refCount == 1 && L < h->physicalLength) {
+        // (The empty buffer never counts as private; naming it here also tells the optimiser so.)
+        if (h != Buffer::empty() && h->refCount == 1 && L < h->physicalLength) {
             A::fillConstruct(m_pData + L, 1, value);
             h->logicalLength = L + 1;
             return;
