@@ -12,9 +12,9 @@ TEST(OdArray, EditsKeepOrderAndRejectBadIndexes)
     EXPECT_EQ(a.append(1), 0u);
     EXPECT_EQ(a.append(3), 1u);
     a.insertAt(1, 2).insertAt(3, 4);
-    EXPECT_EQ(a, (OdArray<int>{ 1, 2, 3, 4 }));
+    EXPECT_EQ(a, (OdArray<int> { 1, 2, 3, 4 }));
     a.removeAt(0);
-    EXPECT_EQ(a, (OdArray<int>{ 2, 3, 4 }));
+    EXPECT_EQ(a, (OdArray<int> { 2, 3, 4 }));
     EXPECT_TRUE(a.remove(3));
     EXPECT_FALSE(a.remove(3));
     unsigned at = 99;
@@ -31,7 +31,7 @@ TEST(OdArray, EditsKeepOrderAndRejectBadIndexes)
     EXPECT_THROW(empty.removeLast(), std::out_of_range);
 
     a.setLogicalLength(5);
-    EXPECT_EQ(a, (OdArray<int>{ 2, 4, 0, 0, 0 }));
+    EXPECT_EQ(a, (OdArray<int> { 2, 4, 0, 0, 0 }));
     a.removeSubArray(1, 3);
-    EXPECT_EQ(a, (OdArray<int>{ 2, 0 }));
+    EXPECT_EQ(a, (OdArray<int> { 2, 0 }));
 }

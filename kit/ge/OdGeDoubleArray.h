@@ -1,0 +1,5 @@
+#pragma once
+
+#include "kit/ge/OdArray.h"
+
+using OdGeDoubleArray = OdArray<double>;
