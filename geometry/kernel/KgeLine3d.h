@@ -1,0 +1,23 @@
+#pragma once
+
+#include "geometry/kernel/KgeLinear3d.h"
+
+// The infinite 3D line.
+class KgeLine3d : public KgeLinear3d {
+public:
+    static const KgeLine3d kXAxis;
+    static const KgeLine3d kYAxis;
+    static const KgeLine3d kZAxis;
+
+    KgeLine3d();
+    KgeLine3d(const KgeLine3d& other);
+    KgeLine3d(const KgePoint3d& point, const KgeVector3d& direction);
+    KgeLine3d(const KgePoint3d& p1, const KgePoint3d& p2);
+    // Takes ownership of impl.
+    explicit KgeLine3d(KgeObject3dzx* impl);
+
+    KgeLine3d& set(const KgePoint3d& point, const KgeVector3d& direction);
+    KgeLine3d& set(const KgePoint3d& p1, const KgePoint3d& p2);
+
+    KgeLine3d& operator=(const KgeLine3d& other);
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "geometry/kernel/KgeObject3d.h"
+#include "geometry/kernel/KgePoint3d.h"
+
+// Handle base of the planar entities. See KgePlanarImpl for the coefficient convention.
+class KgePlanar : public KgeObject3d {
+public:
+    // Hold no implementation: derived handles attach theirs.
+    KgePlanar() = default;
+    KgePlanar(const KgePlanar& other)
+        : KgeObject3d(other)
+    {
+    }
+
+    void get(KgePoint3d& origin, KgeVector3d& uAxis, KgeVector3d& vAxis) const;
+    void get(KgePoint3d& p1, KgePoint3d& p2, KgePoint3d& p3) const;
+    KgePoint3d pointOnPlane() const;
+    KgeVector3d normal() const;
+    void getCoefficients(double& a, double& b, double& c, double& d) const;
+    void getCoordSystem(KgePoint3d& origin, KgeVector3d& xAxis, KgeVector3d& yAxis) const;
+    bool isOnPlane(const KgePoint3d& point, const KgeTol& tol = KgeContext::gTol) const;
+
+    // Copies the planar fields in place when both implementations are of the same kind.
+    KgePlanar& operator=(const KgePlanar& other);
+};

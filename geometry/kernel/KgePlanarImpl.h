@@ -1,0 +1,55 @@
+#pragma once
+
+#include "geometry/kernel/KgeInterval.h"
+#include "geometry/kernel/KgeObject3dzx.h"
+#include "geometry/kernel/KgePoint3d.h"
+
+// Implementation base of the planar entities: an origin, two in-plane axes (not necessarily unit)
+// and a unit normal. A degenerate definition (zero normal, equal or collinear points) leaves zero
+// vectors, and the queries then answer by the same formulas.
+//
+// Coefficients: set(a, b, c, d) puts the origin at d (a, b, c), so for a unit (a, b, c) it builds
+// the plane a x + b y + c z = d. getCoefficients reports the other common form, a x + b y + c z + d' = 0
+// with d' = -(normal . origin) = -d. To rebuild a plane from its coefficients, pass -d':
+// set(a, b, c, -d').
+class KgePlanarImpl : public KgeObject3dzx {
+public:
+    KgePlanarImpl() = default;
+
+    bool isKindOf(Kge::EntityId id) const override;
+    Kge::EntityId type() const override;
+    // isOnPlane.
+    bool isOn(const KgeObject3d& owner, const KgePoint3d& point, const KgeTol& tol) const override;
+
+    virtual void get(KgePoint3d& origin, KgeVector3d& uAxis, KgeVector3d& vAxis) const;
+    // origin + u axis, origin, origin + v axis: the points that set(p1, p2, p3) takes.
+    virtual void get(KgePoint3d& p1, KgePoint3d& p2, KgePoint3d& p3) const;
+    virtual KgePoint3d pointOnPlane() const;
+    virtual KgeVector3d normal() const;
+    // The plane a x + b y + c z + d = 0: (a, b, c) the normal, d = -(normal . origin).
+    virtual void getCoefficients(double& a, double& b, double& c, double& d) const;
+    // The origin and the two axes, each normalised (an axis of length 1e-10 or less is unchanged).
+    virtual void getCoordSystem(KgePoint3d& origin, KgeVector3d& xAxis, KgeVector3d& yAxis) const;
+    // Positive on the side the normal points to.
+    virtual double signedDistanceTo(const KgePoint3d& point) const;
+
+    bool isOnPlane(const KgePoint3d& point, const KgeTol& tol) const;
+
+    // Through point with the normal; the axes follow the arbitrary-axis rule.
+    KgePlanarImpl& set(const KgePoint3d& point, const KgeVector3d& normal);
+    // Origin p2, axes p1 - p2 and p3 - p2 as they are.
+    KgePlanarImpl& set(const KgePoint3d& p1, const KgePoint3d& p2, const KgePoint3d& p3);
+    KgePlanarImpl& set(const KgePoint3d& origin, const KgeVector3d& uAxis, const KgeVector3d& vAxis);
+    // See the class comment for the meaning of d.
+    KgePlanarImpl& set(double a, double b, double c, double d);
+
+protected:
+    KgePoint3d m_origin;
+    KgeVector3d m_uAxis;
+    KgeVector3d m_vAxis;
+    KgeVector3d m_normal;
+    // Copied with the object; nothing reads them.
+    KgeInterval m_uRange;
+    KgeInterval m_vRange;
+    bool m_flag = false;
+};
