@@ -1,6 +1,7 @@
 #include "geometry/kernel/KgeExtents.h"
 
 #include "geometry/kernel/KgeMatrix2d.h"
+#include "geometry/kernel/TbgeArray.h"
 
 #include <algorithm>
 
@@ -39,6 +40,17 @@ void KgeExtents::extend(const KgePoint2d& p)
 {
     m_min.set(std::min(m_min.x, p.x), std::min(m_min.y, p.y));
     m_max.set(std::max(m_max.x, p.x), std::max(m_max.y, p.y));
+}
+
+KgeExtents& KgeExtents::addPoints(const TbgeArray<KgePoint2d>& points)
+{
+    if (points.isEmpty())
+        return *this;
+    if (!isValidExtents())
+        m_min = m_max = points[0];
+    for (const KgePoint2d& p : points)
+        extend(p);
+    return *this;
 }
 
 KgeExtents& KgeExtents::expandBy(const KgeVector2d& v)

@@ -3,6 +3,8 @@
 #include "geometry/kernel/KgePoint2d.h"
 
 class KgeMatrix2d;
+template <class T> class KgeMemoryAllocator;
+template <class T, class A> class TbgeArray;
 
 // Axis-aligned 2D extents: a minimum and a maximum point. They are valid when the minimum does not
 // exceed the maximum in x and in y; a new object holds the invalid extents kInvalid.
@@ -32,6 +34,8 @@ public:
     // other (equal extents included), 3 the other contains this, 4 they overlap.
     int intersectWith(const KgeExtents& other, KgeExtents* result = nullptr) const;
 
+    // Grows to contain every point; invalid extents first become the first point. No points change nothing.
+    KgeExtents& addPoints(const TbgeArray<KgePoint2d, KgeMemoryAllocator<KgePoint2d>>& points);
     // Valid extents grow to also contain min + v and max + v; invalid ones stay as they are.
     KgeExtents& expandBy(const KgeVector2d& v);
     // The axis-aligned box of the transformed rectangle; invalid extents stay as they are.
