@@ -1,0 +1,52 @@
+#pragma once
+
+#include "kit/ge/OdResult.h"
+#include "kit/runtime/OdRxObject.h"
+#include "kit/runtime/OdString.h"
+#include "kit/runtime/OdTtfDescriptor.h"
+
+#include <cstdarg>
+
+class OdDbHostAppProgressMeter;
+
+// What the kit asks of its host application while it reads, writes and draws drawings: support files,
+// fonts, messages, progress and warnings. Hosts derive their services from ExHostAppServices.
+class OdDbBaseHostAppServices : public OdRxObject {
+    KV_RX_DECLARE_MEMBERS(OdDbBaseHostAppServices)
+
+public:
+    enum FindFileHint {
+        kDefault = 0,
+        kFontFile = 1,
+        kCompiledShapeFile = 2,
+        kTrueTypeFontFile = 3,
+        kEmbeddedImageFile = 4,
+        kXRefDrawing = 5,
+        kPatternFile = 6,
+        kTXApplication = 7,
+        kFontMapFile = 8,
+        kUnderlayFile = 9,
+        kTextureMapFile = 10,
+    };
+
+    // The full path of a support file, or the empty text. The default answers the name itself when it
+    // names a readable file.
+    virtual OdString findFile(const OdString& fileName, OdRxObject* database = nullptr, FindFileHint hint = kDefault);
+    // The file of a TrueType font description. The default knows no font files and answers false.
+    virtual bool ttfFileNameByDescriptor(const OdTtfDescriptor& description, OdString& fileName);
+    // The font to use for a missing one: the alternate font for SHX fonts and shapes, nothing (the
+    // empty text) for TrueType and big fonts.
+    virtual OdString getSubstituteFont(const OdString& fontName, OdFontType fontType);
+    virtual OdString getAlternateFontName() const;
+    // The message of a result code (the kit's message table).
+    virtual OdString formatMessage(unsigned int code, va_list* argList = nullptr);
+    OdString getErrorDescription(unsigned int code) { return formatMessage(code); }
+
+    // A progress meter for one operation, or null; given back with releaseProgressMeter.
+    virtual OdDbHostAppProgressMeter* newProgressMeter();
+    virtual void releaseProgressMeter(OdDbHostAppProgressMeter* meter);
+
+    // Warnings of the kit; dropped unless a host overrides them.
+    virtual void warning(const OdString& message);
+    virtual void warning(OdResult warningCode);
+};

@@ -1,0 +1,35 @@
+#include "kit/runtime/OdDbHostAppServices.h"
+
+#include "kit/runtime/OdError.h"
+
+namespace {
+
+OdDbReadFileFunc g_readFile = nullptr;
+OdDbCreateDatabaseFunc g_createDatabase = nullptr;
+
+} // namespace
+
+OdDbDatabasePtr OdDbHostAppServices::readFile(const OdString& fileName, bool allowCPConversion, bool partialLoad,
+    Oda::FileShareMode shareMode, const OdPassword& password)
+{
+    if (g_readFile == nullptr)
+        throw OdError(eNotImplementedYet);
+    return g_readFile(*this, fileName, allowCPConversion, partialLoad, shareMode, password);
+}
+
+OdDbDatabasePtr OdDbHostAppServices::createDatabase(bool defaultContent, OdDb::MeasurementValue measurement)
+{
+    if (g_createDatabase == nullptr)
+        throw OdError(eNotImplementedYet);
+    return g_createDatabase(*this, defaultContent, measurement);
+}
+
+void OdDbHostAppServices::setReadFileFunc(OdDbReadFileFunc func)
+{
+    g_readFile = func;
+}
+
+void OdDbHostAppServices::setCreateDatabaseFunc(OdDbCreateDatabaseFunc func)
+{
+    g_createDatabase = func;
+}

@@ -1,0 +1,6 @@
+#include "kit/runtime/OdEdEmptyInput.h"
+
+OdEdEmptyInput::OdEdEmptyInput()
+    : OdError(eInvalidInput, OdString(L"Empty input"))
+{
+}

@@ -1,0 +1,73 @@
+#include "kit/runtime/OdResultMessage.h"
+
+#include "kit/ge/OdResult.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct NamedMessage {
+    OdResult code;
+    const char* text;
+};
+
+constexpr NamedMessage kNamed[] = {
+    { eOk, "No error" },
+    { eMakeMeProxy, "Make me proxy" },
+    { eInvalidDrawing, "Invalid Drawing" },
+    { eNotImplementedYet, "Not implemented yet" },
+    { eNotApplicable, "Not applicable" },
+    { eInvalidInput, "Invalid input" },
+    { eDegenerateGeometry, "Degenerate geometry" },
+    { eNotThatKindOfClass, "Object is not of the required class" },
+    { eNullPtr, "Null pointer" },
+    { eExtendedError, "Extended error" },
+    { eFileNotFound, "File not found" },
+    { eCantOpenFile, "Cannot open file" },
+    { eFileExists, "File already exists" },
+    { eFileAccessErr, "File access error" },
+    { eEndOfFile, "Unexpected end of file" },
+    { eOutOfMemory, "Out of memory" },
+    { eKeyNotFound, "Key not found" },
+    { eDuplicateKey, "Duplicate key" },
+    { eInvalidLayoutName, "Invalid layout name" },
+    { eNotRegistered, "Class is not registered" },
+    { eAlreadyRegistered, "Class is already registered" },
+    { eNullObjectId, "null object id(s) found" },
+};
+
+const std::array<std::string, kOdResultMessageCount>& table()
+{
+    static const std::array<std::string, kOdResultMessageCount> texts = [] {
+        std::array<std::string, kOdResultMessageCount> t;
+        for (unsigned code = 0; code < kOdResultMessageCount; ++code) {
+            char text[48];
+            std::snprintf(text, sizeof text, "Reserved result code %u", code);
+            t[code] = text;
+        }
+        for (const auto& named : kNamed)
+            t[static_cast<unsigned>(named.code)] = named.text;
+        return t;
+    }();
+    return texts;
+}
+
+} // namespace
+
+const char* odResultMessage(unsigned code)
+{
+    if (code >= kOdResultMessageCount)
+        return nullptr;
+    return table()[code].c_str();
+}
+
+std::string odResultText(unsigned code)
+{
+    if (const char* text = odResultMessage(code))
+        return text;
+    char text[48];
+    std::snprintf(text, sizeof text, "Unknown message (code: %d)", static_cast<int>(code));
+    return text;
+}

@@ -1,0 +1,5 @@
+#include "kit/runtime/OdRxModule.h"
+
+#include "kit/runtime/OdRxClass.h"
+
+KV_RX_NO_CONS_DEFINE_MEMBERS(OdRxModule, OdRxObject)
