@@ -1,10 +1,12 @@
 #include "kit/runtime/OdCharMapper.h"
 
+#include "foundation/KvIconv.h"
 #include "kit/runtime/OdCodePageNames.h"
 #include "kit/runtime/OdRxSystemServices.h"
 #include "kit/runtime/OdString.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -133,6 +135,24 @@ size_t measure(const char* text, int length)
     return std::strlen(text);
 }
 
+// The code-page converter sizes its output for eight units per input unit; longer texts are cut.
+int clampLength(size_t n)
+{
+    constexpr size_t kMax = (INT_MAX - 1) / 8;
+    return static_cast<int>(n > kMax ? kMax : n);
+}
+
+// The code-page converter lists the tables of its data file on first use (one attempt per process).
+KvIconv* codePageConverter()
+{
+    static bool listed = [] {
+        KvIconv::Instance()->init(KvIconv::dataFilePath());
+        return true;
+    }();
+    (void)listed;
+    return KvIconv::Instance();
+}
+
 std::string narrowPath(const OdString& path)
 {
     std::string out;
@@ -259,10 +279,9 @@ void OdCharMapper::multiByteToWide(OdCodePageId codePage, const char* text, int 
         decodeUtf8(reinterpret_cast<const unsigned char*>(text), n, out);
         return;
     }
-    // Without code-page tables every byte stands for itself.
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        out += static_cast<OdChar>(static_cast<unsigned char>(text[i]));
+    std::vector<wchar_t> units;
+    codePageConverter()->multiByteToWideChar(static_cast<int>(cp), text, clampLength(n), units, true);
+    out.assign(units.begin(), units.end());
 }
 
 void OdCharMapper::wideToMultiByte(OdCodePageId codePage, const OdChar* text, int length, std::string& out)
@@ -276,15 +295,19 @@ void OdCharMapper::wideToMultiByte(OdCodePageId codePage, const OdChar* text, in
         encodeUtf8(text, n, out);
         return;
     }
-    out.reserve(n);
+    // The converter works on UTF-16 units: a character above U+FFFF goes as its surrogate pair.
+    std::vector<wchar_t> units;
+    units.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const unsigned long u = static_cast<unsigned long>(text[i]);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
+        if (u > 0xFFFF && u <= 0x10FFFF) {
+            units.push_back(static_cast<wchar_t>(0xD800 + ((u - 0x10000) >> 10)));
+            units.push_back(static_cast<wchar_t>(0xDC00 + (u & 0x3FF)));
         } else {
-            char escape[16];
-            std::snprintf(escape, sizeof escape, "\\U+%04lX", u & 0xFFFF);
-            out += escape;
+            units.push_back(static_cast<wchar_t>(u > 0xFFFF ? 0xFFFD : u));
         }
     }
+    std::vector<char> bytes;
+    codePageConverter()->wideCharToMultiByte(static_cast<int>(cp), units.data(), clampLength(units.size()), bytes);
+    out.assign(bytes.begin(), bytes.end());
 }

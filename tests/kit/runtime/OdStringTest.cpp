@@ -77,3 +77,55 @@ TEST(OdCharMapper, Utf8OfWideUnits)
     ASSERT_EQ(truncated.size(), 2u);
     EXPECT_EQ(truncated[0], 0xE4);
 }
+
+TEST(OdString, CodePagesRoundTripThroughTheConverterTables)
+{
+    struct Case {
+        OdCodePageId codePage;
+        std::wstring wide;
+        std::string narrow;
+    };
+    const Case cases[] = {
+        { CP_ANSI_1252, L"caf\u00E9", "caf\xE9" },
+        { CP_ANSI_1252, L"\u20AC", "\x80" },
+        { CP_ANSI_936, L"\u4E2D\u6587", "\xD6\xD0\xCE\xC4" },
+        { CP_GB2312, L"\u4E2D", "\xD6\xD0" }, // uses the table of ANSI_936
+        { CP_UTF_8, L"\u4E2D\u00E9", "\xE4\xB8\xAD\xC3\xA9" },
+        // Units a code page cannot hold travel as "\U+XXXX" escapes and come back whole.
+        { CP_ANSI_1252, L"\u4E2D", "\\U+4E2D" },
+        { CP_ANSI_1252, L"x\U0001F600", "x\\U+D83D\\U+DE00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.codePage));
+        const OdString wide(c.wide);
+        EXPECT_EQ(OdAnsiString(wide, c.codePage).str(), c.narrow);
+        const OdString back(c.narrow.c_str(), c.codePage);
+        if (c.wide.back() == L'\U0001F600')
+            EXPECT_EQ(back, OdString(L"x\xD83D\xDE00"));
+        else
+            EXPECT_EQ(back, wide);
+    }
+}
+
+TEST(OdString, UnmappableBytesComeBackAsTheConverterEscapes)
+{
+    // A lead byte with a trail that ANSI_936 does not map becomes "\M+5XXXX"; a byte that maps to
+    // nothing (a lead byte without its trail, 0x81 in ANSI_1252) becomes a unit of its own value,
+    // which no table holds on the way back: "\U+00XX". Once escaped, the text is stable.
+    struct Case {
+        OdCodePageId codePage;
+        std::string bytes;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        { CP_ANSI_936, "\x81\x20z", "\\M+58120z" },
+        { CP_ANSI_936, "ab\x81", "ab\\U+0081" },
+        { CP_ANSI_1252, "\x81\x8D", "\\U+0081\\U+008D" },
+    };
+    for (const Case& c : cases) {
+        const OdString wide(c.bytes.c_str(), c.codePage);
+        const std::string once = OdAnsiString(wide, c.codePage).str();
+        EXPECT_EQ(once, c.escaped);
+        EXPECT_EQ(OdString(once.c_str(), c.codePage), wide);
+    }
+}
