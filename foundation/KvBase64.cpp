@@ -1,6 +1,13 @@
 #include "foundation/KvBase64.h"
 
+#include "foundation/KvFile.h"
+
+#include <climits>
+#include <new>
+
 namespace {
+
+const char kDataUrlPrefix[] = "data:image/png;base64,";
 
 const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -73,4 +80,31 @@ std::vector<unsigned char> KvBase64::base64_decode(const std::string& text)
         bytes.push_back(static_cast<unsigned char>(group >> 2));
     }
     return bytes;
+}
+
+std::string KvBase64::base64_encode_file(const char* path)
+{
+    KvFile file;
+    if (!file.Open(path, 0x8040)) // binary read
+        return std::string();
+    const long length = file.GetLength();
+    // The encoder takes a 32-bit length, and the text is a third longer than the content.
+    if (length <= 0 || static_cast<unsigned long>(length) > UINT_MAX / 4 * 3)
+        return std::string();
+    std::vector<unsigned char> data;
+    try {
+        data.resize(static_cast<size_t>(length));
+    } catch (const std::bad_alloc&) {
+        return std::string();
+    }
+    size_t total = 0;
+    while (total < data.size()) {
+        const unsigned got = file.Read(data.data() + total, static_cast<unsigned>(data.size() - total));
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (total == 0)
+        return std::string();
+    return kDataUrlPrefix + base64_encode(data.data(), static_cast<unsigned int>(total));
 }
