@@ -65,6 +65,8 @@ bool createDir(const char* path);
 bool readFileData(const char* path, size_t& size, void*& data);
 // 32 lower-case hexadecimal digits of the MD5 digest of a file's content; empty when unreadable or empty.
 std::string getFileMd5(const std::string& path);
+// The whole text of a file up to its first zero byte; empty when the file is missing or empty.
+std::string ReadTextFile(const std::string& path);
 bool DeleteFile(const char* path);
 bool isFileExist(const KvStringA& path);
 bool CheckFolderExist(const KvStringA& path);

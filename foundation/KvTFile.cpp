@@ -1,5 +1,6 @@
 #include "foundation/KvT.h"
 
+#include "foundation/KvFile.h"
 #include "foundation/KvMd5.h"
 
 #include <cctype>
@@ -218,4 +219,28 @@ const char* KvT::getGlobalStaticString(const char* text)
         return "";
     kept = text;
     return kept.c_str();
+}
+
+std::string KvT::ReadTextFile(const std::string& path)
+{
+    KvFile file;
+    if (!file.Open(path.c_str(), 0x4000)) // read, text
+        return std::string();
+    const long length = file.GetLength();
+    // Read in pieces up to the stated length: memory follows what the file really holds, whatever
+    // length a special file claims.
+    std::string text;
+    char piece[65536];
+    while (length > 0 && text.size() < static_cast<unsigned long>(length)) {
+        const unsigned long left = static_cast<unsigned long>(length) - text.size();
+        const unsigned count = static_cast<unsigned>(left < sizeof piece ? left : sizeof piece);
+        const unsigned got = file.Read(piece, count);
+        if (got == 0)
+            break;
+        text.append(piece, got);
+    }
+    const size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    return text;
 }
