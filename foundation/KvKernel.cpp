@@ -84,7 +84,8 @@ const char* Kv::GetDllPath()
 
 const char* Kv::GetShxFileDir()
 {
-    static KvStringA folder;
+    // Never destroyed, so the text outlives every exit handler that may still ask for it.
+    static KvStringA& folder = *new KvStringA;
     if (folder.empty())
         folder.Format("%s%s", dllPath().c_str(), KernelData::Instance()->m_fontFilePath.c_str());
     return folder.c_str();
