@@ -40,7 +40,8 @@ public:
     const OdChar* c_str() const { return m_text.c_str(); }
     const std::wstring& str() const { return m_text; }
     operator const OdChar*() const { return m_text.c_str(); }
-    // The text in the system code page. The pointer stays valid until the string changes.
+    // The text in the system code page. The pointer stays valid until the string changes or is
+    // converted again.
     operator const char*() const;
 
     // Unit at an index; out of range gives 0 (getAt) or throws std::out_of_range (setAt).
