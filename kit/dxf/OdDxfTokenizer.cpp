@@ -1,0 +1,437 @@
+#include "kit/dxf/OdDxfTokenizer.h"
+
+#include "foundation/KvStringA.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view t)
+{
+    while (!t.empty() && IsBlank(t.front())) {
+        t.remove_prefix(1);
+    }
+    while (!t.empty() && (IsBlank(t.back()) || t.back() == '\r')) {
+        t.remove_suffix(1);
+    }
+    return t;
+}
+
+// A short printable copy of outside text for an error message.
+std::string Shown(std::string_view t)
+{
+    constexpr std::size_t kMax = 40;
+    std::string out;
+    for (std::size_t i = 0; i < t.size() && i < kMax; ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        out += (c >= 0x20 && c < 0x7F && c != '"') ? static_cast<char>(c) : '?';
+    }
+    if (t.size() > kMax) {
+        out += "...";
+    }
+    return out;
+}
+
+// Decimal integer with an optional sign, blanks around it allowed.
+bool ParseInteger(std::string_view t, std::int64_t& value)
+{
+    t = Trim(t);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty() || t.size() > 19) {
+        return false;
+    }
+    std::uint64_t v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    // 19 digits fit in 64 bits unsigned; the signed range is checked here.
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0)) {
+        return false;
+    }
+    value = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+    return true;
+}
+
+bool ParseReal(std::string_view t, double& value)
+{
+    t = Trim(t);
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+    }
+    if (t.empty()) {
+        return false;
+    }
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// Integer values wider than their type are refused; 16-bit values may be written unsigned.
+bool InRange(OdDxfValueType type, std::int64_t v)
+{
+    switch (type) {
+    case OdDxfValueType::kInt8:
+    case OdDxfValueType::kInt16:
+        return v >= -32768 && v <= 65535;
+    case OdDxfValueType::kInt32:
+        return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::uint32_t>::max();
+    default:
+        return true;
+    }
+}
+
+template <typename T> T Load(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::int64_t LoadSigned(const char* p, int width)
+{
+    switch (width) {
+    case 1:
+        return static_cast<std::int8_t>(*p);
+    case 2:
+        return Load<std::int16_t>(p);
+    case 4:
+        return Load<std::int32_t>(p);
+    default:
+        return Load<std::int64_t>(p);
+    }
+}
+
+} // namespace
+
+OdDxfTokenizer::OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType type)
+    : m_data(data)
+    , m_size(data == nullptr ? 0 : size)
+{
+    if (type == OdDxfFileType::kAscii) {
+        if (m_size >= 3 && std::memcmp(m_data, "\xEF\xBB\xBF", 3) == 0) {
+            m_pos = 3;
+        }
+        // Blank lines before the first group.
+        while (m_pos < m_size) {
+            const std::size_t save = m_pos;
+            if (!Trim(readLine()).empty()) {
+                m_pos = save;
+                --m_line;
+                break;
+            }
+        }
+        return;
+    }
+    if (type != OdDxfFileType::kBinary) {
+        m_error = "the data is not a DXF file";
+        return;
+    }
+    startBinary();
+    if (m_codeWidth == 1 || failed()) {
+        return;
+    }
+    // Take the first pair of widths for codes 280-299 under which the whole file reads, else the
+    // pair that read furthest (whose error then stands).
+    static constexpr int kWidths[][2] = { { 1, 1 }, { 2, 1 }, { 2, 2 }, { 1, 2 } };
+    std::size_t furthest = 0;
+    int best = 0;
+    for (int i = 0; i < 4; ++i) {
+        OdDxfTokenizer probe(data, size, kWidths[i][0], kWidths[i][1]);
+        OdDxfGroup g;
+        while (probe.next(g)) {
+        }
+        if (!probe.failed()) {
+            best = i;
+            break;
+        }
+        if (probe.m_pos > furthest) {
+            furthest = probe.m_pos;
+            best = i;
+        }
+    }
+    m_int8Width = kWidths[best][0];
+    m_boolWidth = kWidths[best][1];
+}
+
+OdDxfTokenizer::OdDxfTokenizer(const char* data, std::size_t size, int int8Width, int boolWidth)
+    : m_data(data)
+    , m_size(size)
+    , m_int8Width(int8Width)
+    , m_boolWidth(boolWidth)
+{
+    startBinary();
+}
+
+void OdDxfTokenizer::startBinary()
+{
+    m_binary = true;
+    if (m_size < kOdDxfBinarySentinelSize) {
+        fail(0, "the binary sentinel is cut short");
+        return;
+    }
+    m_pos = kOdDxfBinarySentinelSize;
+    // The first group is (0, "SECTION"): a zero byte after the first code byte means the code
+    // took two bytes.
+    m_codeWidth = (m_pos + 1 < m_size && m_data[m_pos + 1] == 0) ? 2 : 1;
+}
+
+bool OdDxfTokenizer::fail(std::size_t where, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    KvStringA detail;
+    detail.FormatV(format, args);
+    va_end(args);
+    KvStringA text;
+    text.Format(m_binary ? "byte offset %zu: %s" : "line %zu: %s", where, detail.c_str());
+    m_error = std::move(text);
+    m_pos = m_size; // nothing more is read
+    m_hasLast = false;
+    m_pushedBack = false;
+    return false;
+}
+
+bool OdDxfTokenizer::next(OdDxfGroup& group)
+{
+    if (m_pushedBack) {
+        m_pushedBack = false;
+        group = m_last;
+        return true;
+    }
+    if (failed()) {
+        return false;
+    }
+    if (!(m_binary ? nextBinary(group) : nextAscii(group))) {
+        m_hasLast = false;
+        return false;
+    }
+    m_last = group;
+    m_hasLast = true;
+    return true;
+}
+
+std::string_view OdDxfTokenizer::readLine()
+{
+    const char* start = m_data + m_pos;
+    const std::size_t left = m_size - m_pos;
+    const void* nl = std::memchr(start, '\n', left);
+    std::size_t length;
+    if (nl != nullptr) {
+        length = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+        m_pos += length + 1;
+    } else {
+        length = left;
+        m_pos = m_size;
+    }
+    ++m_line;
+    if (length > 0 && start[length - 1] == '\r') {
+        --length;
+    }
+    return { start, length };
+}
+
+bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
+{
+    for (;;) {
+        if (m_pos >= m_size) {
+            return false;
+        }
+        const std::size_t codeLine = m_line + 1;
+        const std::string_view codeText = readLine();
+        std::int64_t code = 0;
+        if (!ParseInteger(codeText, code) || code < -32768 || code > 32767) {
+            if (Trim(codeText).empty()) {
+                // Blank lines after the last group end the data.
+                std::size_t i = m_pos;
+                while (i < m_size && (IsBlank(m_data[i]) || m_data[i] == '\r' || m_data[i] == '\n')) {
+                    ++i;
+                }
+                if (i == m_size) {
+                    m_pos = m_size;
+                    return false;
+                }
+            }
+            return fail(codeLine, "invalid group code \"%s\"", Shown(codeText).c_str());
+        }
+        if (m_pos >= m_size) {
+            return fail(codeLine, "group code %d has no value (end of data)", static_cast<int>(code));
+        }
+        const std::size_t valueLine = m_line + 1;
+        const std::string_view value = readLine();
+        if (value.size() > kMaxValueLength) {
+            return fail(valueLine, "value of group code %d is %zu bytes long", static_cast<int>(code), value.size());
+        }
+        if (code == 999) {
+            continue;
+        }
+        group.code = static_cast<int>(code);
+        group.position = codeLine;
+        group.type = odDxfValueType(group.code);
+        group.text = {};
+        group.real = 0.0;
+        group.integer = 0;
+        switch (group.type) {
+        case OdDxfValueType::kUnknown:
+        case OdDxfValueType::kString:
+            group.text = value;
+            return true;
+        case OdDxfValueType::kReal:
+            if (!ParseReal(value, group.real)) {
+                return fail(valueLine, "invalid real value \"%s\" of group code %d", Shown(value).c_str(), group.code);
+            }
+            return true;
+        case OdDxfValueType::kBinary: {
+            const std::string_view hex = Trim(value);
+            if (hex.size() % 2 != 0) {
+                return fail(valueLine, "odd number of hex digits in group code %d", group.code);
+            }
+            m_scratch.resize(hex.size() / 2);
+            for (std::size_t i = 0; i < m_scratch.size(); ++i) {
+                const int hi = HexDigit(hex[2 * i]);
+                const int lo = HexDigit(hex[2 * i + 1]);
+                if (hi < 0 || lo < 0) {
+                    return fail(valueLine, "invalid hex digits \"%s\" in group code %d", Shown(hex).c_str(), group.code);
+                }
+                m_scratch[i] = static_cast<char>(hi * 16 + lo);
+            }
+            group.text = m_scratch;
+            return true;
+        }
+        default: {
+            std::int64_t v = 0;
+            if (!ParseInteger(value, v) || !InRange(group.type, v)) {
+                return fail(valueLine, "invalid integer value \"%s\" of group code %d", Shown(value).c_str(),
+                    group.code);
+            }
+            group.integer = group.type == OdDxfValueType::kBool ? (v != 0 ? 1 : 0) : v;
+            return true;
+        }
+        }
+    }
+}
+
+bool OdDxfTokenizer::nextBinary(OdDxfGroup& group)
+{
+    if (m_pos >= m_size) {
+        return false;
+    }
+    const std::size_t start = m_pos;
+    const std::size_t left = m_size - m_pos;
+    const char* p = m_data + m_pos;
+    int code = 0;
+    std::size_t used = 0;
+    if (m_codeWidth == 1) {
+        code = static_cast<unsigned char>(p[0]);
+        used = 1;
+        if (code == 255) {
+            if (left < 3) {
+                return fail(start, "extended group code cut short");
+            }
+            code = Load<std::int16_t>(p + 1);
+            used = 3;
+        }
+    } else {
+        if (left < 2) {
+            return fail(start, "group code cut short");
+        }
+        code = Load<std::int16_t>(p);
+        used = 2;
+    }
+    const OdDxfValueType type = odDxfValueType(code);
+    if (type == OdDxfValueType::kUnknown) {
+        return fail(start, "unknown group code %d", code);
+    }
+    p += used;
+    const std::size_t rest = left - used;
+    group.code = code;
+    group.type = type;
+    group.position = start;
+    group.text = {};
+    group.real = 0.0;
+    group.integer = 0;
+
+    std::size_t width = 0;
+    switch (type) {
+    case OdDxfValueType::kString: {
+        const void* nul = std::memchr(p, 0, rest);
+        if (nul == nullptr) {
+            return fail(start, "string of group code %d runs past the end of the data", code);
+        }
+        const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+        group.text = { p, length };
+        m_pos += used + length + 1;
+        return true;
+    }
+    case OdDxfValueType::kBinary: {
+        if (rest < 1) {
+            return fail(start, "binary chunk of group code %d cut short", code);
+        }
+        const std::size_t length = static_cast<unsigned char>(p[0]);
+        if (rest - 1 < length) {
+            return fail(start, "binary chunk of group code %d (%zu bytes) runs past the end of the data", code, length);
+        }
+        group.text = { p + 1, length };
+        m_pos += used + 1 + length;
+        return true;
+    }
+    case OdDxfValueType::kReal:
+        width = 8;
+        break;
+    case OdDxfValueType::kInt8:
+        width = m_codeWidth == 1 ? 2 : static_cast<std::size_t>(m_int8Width);
+        break;
+    case OdDxfValueType::kBool:
+        width = m_codeWidth == 1 ? 2 : static_cast<std::size_t>(m_boolWidth);
+        break;
+    case OdDxfValueType::kInt16:
+        width = 2;
+        break;
+    case OdDxfValueType::kInt32:
+        width = 4;
+        break;
+    default:
+        width = 8;
+        break;
+    }
+    if (rest < width) {
+        return fail(start, "value of group code %d cut short", code);
+    }
+    if (type == OdDxfValueType::kReal) {
+        group.real = Load<double>(p);
+        if (!std::isfinite(group.real)) {
+            return fail(start, "real value of group code %d is not a finite number", code);
+        }
+    } else {
+        const std::int64_t v = LoadSigned(p, static_cast<int>(width));
+        group.integer = type == OdDxfValueType::kBool ? (v != 0 ? 1 : 0) : v;
+    }
+    m_pos += used + width;
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "kit/dxf/OdDxfFileType.h"
+#include "kit/dxf/OdDxfGroup.h"
+
+#include <cstddef>
+#include <string>
+
+// Splits the bytes of an ASCII or binary DXF file into (group code, value) pairs. The data stays the
+// caller's and must outlive the tokenizer. Nothing is read outside [data, data + size): every value
+// is checked against the end of the data before it is taken, and every step moves forward, so a
+// pass over any input ends.
+//
+// ASCII: a group is two lines (LF or CR LF), the code and the value; comments (999) are skipped;
+// a byte-order mark and blank lines before the first group, and blanks after the last, are allowed.
+// Binary: the sentinel, then codes of one byte (255 escapes a two-byte code) in files before
+// release 13, or of two bytes, each followed by its value in the width of its type.
+class OdDxfTokenizer {
+public:
+    // The longest value line accepted in an ASCII file (legal values are a few thousand bytes).
+    static constexpr std::size_t kMaxValueLength = std::size_t(1) << 20;
+
+    // type must be kAscii or kBinary; any other leaves the tokenizer failed.
+    OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType type);
+
+    // Reads the next group. False at the end of the data, and on malformed data, after which
+    // failed() is true and errorText() names the line or byte offset.
+    bool next(OdDxfGroup& group);
+    // Makes the next call of next() deliver the last group again.
+    void pushBack() { m_pushedBack = m_hasLast; }
+
+    bool failed() const { return !m_error.empty(); }
+    // "line 12: ..." (ASCII) or "byte offset 345: ..." (binary).
+    const std::string& errorText() const { return m_error; }
+    bool isBinary() const { return m_binary; }
+    // Bytes consumed so far.
+    std::size_t offset() const { return m_pos; }
+
+    // Layout of a binary file: width of the group codes (1 or 2), and of the values of codes
+    // 280-289 and 290-299 in files with two-byte codes. The widths of those are not fixed by the
+    // format description; the tokenizer takes the pair under which the whole file reads.
+    int codeWidth() const { return m_codeWidth; }
+    int int8Width() const { return m_int8Width; }
+    int boolWidth() const { return m_boolWidth; }
+
+private:
+    OdDxfTokenizer(const char* data, std::size_t size, int int8Width, int boolWidth);
+    void startBinary();
+    bool nextAscii(OdDxfGroup& group);
+    bool nextBinary(OdDxfGroup& group);
+    std::string_view readLine();
+    bool fail(std::size_t where, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    const char* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+    std::size_t m_line = 0; // lines consumed (ASCII)
+    bool m_binary = false;
+    int m_codeWidth = 2;
+    int m_int8Width = 1;
+    int m_boolWidth = 1;
+    bool m_hasLast = false;
+    bool m_pushedBack = false;
+    OdDxfGroup m_last;
+    std::string m_scratch; // decoded hex of binary chunks in ASCII files
+    std::string m_error;
+};
