@@ -1,7 +1,8 @@
 #pragma once
 
-// How the value of a DXF group is stored, chosen by the range its group code falls in. ASCII files
-// hold every value as a line of text; binary files store each kind in its own width.
+// How the value of a DXF group is stored in a file, from the kind of its group code
+// (OdDxfCode::_getType). ASCII files hold every value as a line of text; binary files store each
+// kind in its own width. Handles and object references stay text at this level.
 enum class OdDxfValueType : unsigned char {
     kUnknown, // the code belongs to no range
     kString, // text, names and handles (handles stay text at this level)
@@ -14,5 +15,5 @@ enum class OdDxfValueType : unsigned char {
     kBinary, // 310-319 and 1004: bytes (hex digits in ASCII files)
 };
 
-// The value type of a group code by the ranges of the DXF reference; kUnknown outside them.
+// The value type of a group code; kUnknown for codes without a value kind.
 OdDxfValueType odDxfValueType(int code);
