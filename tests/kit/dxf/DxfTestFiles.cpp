@@ -1,6 +1,8 @@
 #include "DxfTestFiles.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +70,125 @@ std::vector<std::pair<int, std::string>> scanAsciiPairs(const std::string& text)
         pairs.emplace_back(std::stoi(code), value);
     }
     return pairs;
+}
+
+std::map<std::string, std::map<std::string, int>> countEntitiesBySpace(
+    const std::vector<std::pair<int, std::string>>& pairs)
+{
+    std::map<std::string, std::map<std::string, int>> counts;
+    std::string section;
+    std::string block;
+    // The value of the first group with this code in the record that starts at i, or null.
+    auto field = [&pairs](std::size_t i, int code) -> const std::string* {
+        for (std::size_t j = i + 1; j < pairs.size() && pairs[j].first != 0; ++j) {
+            if (pairs[j].first == code) {
+                return &pairs[j].second;
+            }
+        }
+        return nullptr;
+    };
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].first != 0) {
+            continue;
+        }
+        const std::string& name = pairs[i].second;
+        if (name == "SECTION") {
+            const std::string* s = field(i, 2);
+            section = s != nullptr ? *s : std::string();
+        } else if (name == "ENDSEC") {
+            section.clear();
+        } else if (name == "VERTEX" || name == "ATTRIB" || name == "SEQEND" || name == "ENDBLK") {
+            continue;
+        } else if (section == "ENTITIES") {
+            const std::string* paper = field(i, 67);
+            ++counts[paper != nullptr && std::atoi(paper->c_str()) != 0 ? "*Paper_Space" : "*Model_Space"][name];
+        } else if (section == "BLOCKS") {
+            if (name == "BLOCK") {
+                const std::string* b = field(i, 2);
+                block = b != nullptr ? *b : std::string();
+                counts[block];
+            } else {
+                ++counts[block][name];
+            }
+        }
+    }
+    return counts;
+}
+
+std::string PropertyDump::text(const std::string& name) const
+{
+    const auto it = values.find(name);
+    if (it == values.end()) {
+        return {};
+    }
+    std::string v = it->second;
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') {
+        v = v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+
+std::vector<double> PropertyDump::numbers(const std::string& name) const
+{
+    std::vector<double> out;
+    const auto it = values.find(name);
+    if (it == values.end()) {
+        return out;
+    }
+    const char* p = it->second.c_str();
+    if (*p == '(') {
+        ++p;
+    }
+    for (;;) {
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p) {
+            break;
+        }
+        out.push_back(v);
+        p = end;
+    }
+    return out;
+}
+
+PropertyDump readPropertyDump(const std::string& path)
+{
+    PropertyDump dump;
+    std::istringstream in(readFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("; IAcad", 0) == 0) {
+            dump.interfaceName = line.substr(2, line.find(':') - 2);
+            continue;
+        }
+        if (line.rfind(";   ", 0) != 0) {
+            continue;
+        }
+        const std::size_t eq = line.find(" = ");
+        if (eq == std::string::npos) {
+            continue;
+        }
+        std::string key = line.substr(4, eq - 4);
+        const std::size_t ro = key.find(" (RO)");
+        if (ro != std::string::npos) {
+            key.erase(ro);
+        }
+        dump.values[key] = line.substr(eq + 3);
+    }
+    return dump;
+}
+
+bool agreesWithDump(double value, double printed)
+{
+    if (printed == 0.0) {
+        return std::fabs(value) < 1e-9;
+    }
+    // Half a unit of the sixth significant digit, with a little room for the rounding of the print.
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(printed))) - 5);
+    return std::fabs(value - printed) <= 0.51 * unit;
 }
 
 } // namespace dxftest

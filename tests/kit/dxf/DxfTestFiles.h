@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,5 +17,28 @@ std::string readFile(const std::string& path);
 // A plain scan of an ASCII DXF: lines in pairs, the code trimmed and converted, the value with its
 // line end removed. Comments (999) are kept. Stops at the end of the text.
 std::vector<std::pair<int, std::string>> scanAsciiPairs(const std::string& text);
+
+// Entities by the space or block that holds them, counted on the group pairs of an ASCII DXF:
+// key "*Model_Space" or "*Paper_Space" for the ENTITIES section (by the paper-space flag, group
+// 67), else the name of the BLOCK record in the BLOCKS section; value: count by DXF name. Records
+// that belong to another entity (VERTEX, ATTRIB, SEQEND) and the BLOCK and ENDBLK records are not
+// counted.
+std::map<std::string, std::map<std::string, int>> countEntitiesBySpace(
+    const std::vector<std::pair<int, std::string>>& pairs);
+
+// The property dump of one entity as the authoring program writes it beside a drawing:
+// "; IAcadArc: ..." then lines ";   Name (RO) = value".
+struct PropertyDump {
+    std::string interfaceName; // "IAcadArc"
+    std::map<std::string, std::string> values; // raw value text, by property name
+    // A text property without its quotes, or empty.
+    std::string text(const std::string& name) const;
+    // The numbers of a property: one for a scalar, three for a point "(x y z)". Empty when absent.
+    std::vector<double> numbers(const std::string& name) const;
+};
+PropertyDump readPropertyDump(const std::string& path);
+
+// True when a value agrees with its dump text: the dump prints six significant digits.
+bool agreesWithDump(double value, double printed);
 
 } // namespace dxftest
