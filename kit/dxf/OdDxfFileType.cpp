@@ -6,7 +6,10 @@ namespace {
 
 constexpr char kSentinel[kOdDxfBinarySentinelSize + 1] = "AutoCAD Binary DXF\r\n\x1a";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // DWG files open with six characters of version: "AC1015", "AC1032", the older "AC1.50",
 // "AC2.10", or "MC0.0" (five characters and a zero byte).

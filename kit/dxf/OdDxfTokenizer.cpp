@@ -11,7 +11,10 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view t)
 {
@@ -150,7 +153,8 @@ OdDxfTokenizer::OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType
         return;
     }
     if (type != OdDxfFileType::kBinary) {
-        m_error = "the data is not a DXF file";
+        m_error
+            = type == OdDxfFileType::kDwg ? "the data is a DWG drawing, not a DXF file" : "the data is not a DXF file";
         return;
     }
     startBinary();
@@ -165,8 +169,7 @@ OdDxfTokenizer::OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType
     for (int i = 0; i < 4; ++i) {
         OdDxfTokenizer probe(data, size, kWidths[i][0], kWidths[i][1]);
         OdDxfGroup g;
-        while (probe.next(g)) {
-        }
+        while (probe.next(g)) { }
         if (!probe.failed()) {
             best = i;
             break;
@@ -317,7 +320,8 @@ bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
                 const int hi = HexDigit(hex[2 * i]);
                 const int lo = HexDigit(hex[2 * i + 1]);
                 if (hi < 0 || lo < 0) {
-                    return fail(valueLine, "invalid hex digits \"%s\" in group code %d", Shown(hex).c_str(), group.code);
+                    return fail(
+                        valueLine, "invalid hex digits \"%s\" in group code %d", Shown(hex).c_str(), group.code);
                 }
                 m_scratch[i] = static_cast<char>(hi * 16 + lo);
             }
@@ -327,8 +331,8 @@ bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
         default: {
             std::int64_t v = 0;
             if (!ParseInteger(value, v) || !InRange(group.type, v)) {
-                return fail(valueLine, "invalid integer value \"%s\" of group code %d", Shown(value).c_str(),
-                    group.code);
+                return fail(
+                    valueLine, "invalid integer value \"%s\" of group code %d", Shown(value).c_str(), group.code);
             }
             group.integer = group.type == OdDxfValueType::kBool ? (v != 0 ? 1 : 0) : v;
             return true;

@@ -22,8 +22,14 @@ TEST(OdDxfTextDecoder, DecodesCodePagesEscapesAndCarets)
         { false, CP_ANSI_1252, false, "^J", L"^J" }, // binary files hold control characters as they are
         { false, CP_ANSI_936, true, "\xD6\xD0", L"\u4E2D" },
         // A trail byte equal to the caret or the backslash belongs to its character.
-        { false, CP_ANSI_936, true, "\x81\x5E" "J", L"\u4E5BJ" },
-        { false, CP_ANSI_936, true, "\x81\x5C" "U+0041", L"\u4E57U+0041" },
+        { false, CP_ANSI_936, true,
+            "\x81\x5E"
+            "J",
+            L"\u4E5BJ" },
+        { false, CP_ANSI_936, true,
+            "\x81\x5C"
+            "U+0041",
+            L"\u4E57U+0041" },
         { true, CP_ANSI_1252, true, "caf\xC3\xA9 \xE4\xB8\xAD", L"caf\u00E9 \u4E2D" },
         // Beyond the first plane: a surrogate pair.
         { true, CP_ANSI_1252, true, "\xF0\x9F\x98\x80", L"\xD83D\xDE00" },

@@ -112,9 +112,10 @@ TEST(OdDxfFileType, TellsAsciiBinaryAndDwgApart)
 
 TEST(OdDxfTokenizer, AsciiGroupsCarryTypedValuesAndTheirLines)
 {
-    const std::string text = "\xEF\xBB\xBF\r\n  0\r\nSECTION\r\n999\r\na comment\r\n  2\r\nHEADER\r\n 10\r\n-1.5e2\r\n"
-                             " 70\r\n   65535\r\n 90\r\n-7\r\n160\r\n123456789012\r\n290\r\n     1\r\n"
-                             "310\r\n00ff7A\r\n  1\r\n text with blanks \r\n 40\r\n+.5\n1000\nlf only\n  0\nEOF\n\n  \n";
+    const std::string text
+        = "\xEF\xBB\xBF\r\n  0\r\nSECTION\r\n999\r\na comment\r\n  2\r\nHEADER\r\n 10\r\n-1.5e2\r\n"
+          " 70\r\n   65535\r\n 90\r\n-7\r\n160\r\n123456789012\r\n290\r\n     1\r\n"
+          "310\r\n00ff7A\r\n  1\r\n text with blanks \r\n 40\r\n+.5\n1000\nlf only\n  0\nEOF\n\n  \n";
     OdDxfTokenizer t(text.data(), text.size(), OdDxfFileType::kAscii);
     std::vector<std::string> texts;
     const std::vector<OdDxfGroup> g = ReadAll(t, &texts);
@@ -178,7 +179,8 @@ TEST(OdDxfTokenizer, MalformedAsciiNamesTheLine)
         { "0\nSECTION\n40\n1e999\n", "line 4: invalid real value \"1e999\" of group code 40" },
         { "0\nSECTION\n70\n65536\n", "line 4: invalid integer value \"65536\" of group code 70" },
         { "0\nSECTION\n70\n1.5\n", "line 4: invalid integer value \"1.5\" of group code 70" },
-        { "0\nSECTION\n90\n99999999999999999999\n", "line 4: invalid integer value \"99999999999999999999\" of group code 90" },
+        { "0\nSECTION\n90\n99999999999999999999\n",
+            "line 4: invalid integer value \"99999999999999999999\" of group code 90" },
         { "0\nSECTION\n310\nABC\n", "line 4: odd number of hex digits in group code 310" },
         { "0\nSECTION\n1004\nZZ\n", "line 4: invalid hex digits \"ZZ\" in group code 1004" },
         { "0\nSECTION\n1\n\x01\x80\"\n0\n", "" }, // strings take any bytes
@@ -264,8 +266,11 @@ TEST(OdDxfTokenizer, BinaryWidthsOfSmallIntegersFollowTheFile)
 TEST(OdDxfTokenizer, OldBinaryFilesUseOneByteCodesWithAnEscape)
 {
     BinaryWriter w(1);
-    w.str(0, "SECTION").integer<std::int16_t>(70, 12).integer<std::int32_t>(1071, 999999).chunk(1004, "ab").str(
-        1001, "APP");
+    w.str(0, "SECTION")
+        .integer<std::int16_t>(70, 12)
+        .integer<std::int32_t>(1071, 999999)
+        .chunk(1004, "ab")
+        .str(1001, "APP");
     w.str(0, "EOF");
     OdDxfTokenizer t(w.data().data(), w.data().size(), OdDxfFileType::kBinary);
     std::vector<std::string> texts;
@@ -314,7 +319,9 @@ TEST(OdDxfTokenizer, TruncatedBinaryFailsAtTheGroupsOffset)
     OdDxfTokenizer s(shortSentinel.data(), shortSentinel.size(), OdDxfFileType::kBinary);
     EXPECT_TRUE(s.failed());
     OdDxfTokenizer d("AC1015", 6, OdDxfFileType::kDwg);
-    EXPECT_EQ(d.errorText(), "the data is not a DXF file");
+    EXPECT_EQ(d.errorText(), "the data is a DWG drawing, not a DXF file");
+    OdDxfTokenizer u("PK", 2, OdDxfFileType::kUnknown);
+    EXPECT_EQ(u.errorText(), "the data is not a DXF file");
 }
 
 TEST(OdDxfTokenizer, CorpusFilesTokenizeLikeAPlainScan)
