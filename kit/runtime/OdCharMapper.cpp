@@ -142,15 +142,17 @@ int clampLength(size_t n)
     return static_cast<int>(n > kMax ? kMax : n);
 }
 
-// The code-page converter lists the tables of its data file on first use (one attempt per process).
+// The code-page converter lists the tables of its data file once per converter object (the engine may
+// destroy and recreate the converter when it stops and starts).
 KvIconv* codePageConverter()
 {
-    static bool listed = [] {
-        KvIconv::Instance()->init(KvIconv::dataFilePath());
-        return true;
-    }();
-    (void)listed;
-    return KvIconv::Instance();
+    static KvIconv* prepared = nullptr;
+    KvIconv* converter = KvIconv::Instance();
+    if (converter != prepared) {
+        converter->init(KvIconv::dataFilePath());
+        prepared = converter;
+    }
+    return converter;
 }
 
 std::string narrowPath(const OdString& path)
