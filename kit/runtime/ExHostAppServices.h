@@ -13,7 +13,7 @@ public:
     void setLimit(int max) override;
 
     OdDbHostAppProgressMeter* newProgressMeter() override { return this; }
-    void releaseProgressMeter(OdDbHostAppProgressMeter* /*meter*/) override {}
+    void releaseProgressMeter(OdDbHostAppProgressMeter* /*meter*/) override { }
 
     void disableOutput(bool disable) { m_disableOutput = disable; }
     bool isOutputDisabled() const { return m_disableOutput; }

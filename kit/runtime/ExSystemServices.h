@@ -3,5 +3,4 @@
 #include "kit/runtime/RxSystemServicesImpl.h"
 
 // The system services a host derives its own from.
-class ExSystemServices : public RxSystemServicesImpl {
-};
+class ExSystemServices : public RxSystemServicesImpl { };

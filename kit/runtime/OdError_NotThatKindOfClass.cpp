@@ -13,7 +13,7 @@ OdString className(const OdRxClass* rxClass)
 
 OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const OdRxClass* objectClass, const OdRxClass* wantedClass)
     : OdError(eNotThatKindOfClass,
-          OdString(L"Object of class ") + className(objectClass) + L" can't be cast to " + className(wantedClass) + L".")
+        OdString(L"Object of class ") + className(objectClass) + L" can't be cast to " + className(wantedClass) + L".")
 {
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kit/runtime/OdDbHandle.h"
 #include "kit/ge/OdCmColor.h"
 #include "kit/ge/OdGePoint3d.h"
 #include "kit/runtime/OdBinaryData.h"
+#include "kit/runtime/OdDbHandle.h"
 #include "kit/runtime/OdRxObject.h"
 #include "kit/runtime/OdString.h"
 

@@ -7,7 +7,8 @@
 KV_RX_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
 
 OdRxClass::OdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType constructor, int dwgVer,
-    int maintVer, int proxyFlags, const OdString& dxfName, const OdString& appName, AppNameChangeFuncPtr appNameCallback)
+    int maintVer, int proxyFlags, const OdString& dxfName, const OdString& appName,
+    AppNameChangeFuncPtr appNameCallback)
     : m_name(name)
     , m_dxfName(dxfName)
     , m_appName(appName)

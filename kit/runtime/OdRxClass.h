@@ -59,9 +59,10 @@ private:
 
 // Registers a new runtime class in the class dictionary and answers its descriptor (the dictionary
 // holds it). OdError eAlreadyRegistered when a class of that name is registered.
-OdRxClass* newOdRxClass(const OdString& className, OdRxClass* parentClass, OdPseudoConstructorType pseudoConstructor = nullptr,
-    int dwgVer = 0, int maintVer = 0, int proxyFlags = 0, const OdString& dxfName = OdString::kEmpty,
-    const OdString& appName = OdString::kEmpty, AppNameChangeFuncPtr appNameCallback = nullptr);
+OdRxClass* newOdRxClass(const OdString& className, OdRxClass* parentClass,
+    OdPseudoConstructorType pseudoConstructor = nullptr, int dwgVer = 0, int maintVer = 0, int proxyFlags = 0,
+    const OdString& dxfName = OdString::kEmpty, const OdString& appName = OdString::kEmpty,
+    AppNameChangeFuncPtr appNameCallback = nullptr);
 // Removes a class from the class dictionary; the descriptor is destroyed with its last reference.
 // OdError eNotRegistered when the class is not registered.
 void deleteOdRxClass(OdRxClass* rxClass);
@@ -88,27 +89,45 @@ void odrxUnregisterClass(OdRxClass*& slot);
 
 // Defines what KV_RX_DECLARE_MEMBERS declares, except the constructors. RegName, DxfName and AppName
 // are wide literals; Ctor is ClassName::pseudoConstructor or nullptr.
-#define KV_RX_DEFINE_MEMBERS(ClassName, ParentName, RegName, DxfName, AppName, DwgVer, MaintVer, ProxyFlags, Ctor)    \
-    namespace {                                                                                                    \
-    OdRxClass* g_kvRxDesc_##ClassName = nullptr;                                                                   \
-    const OdRxClassSpec g_kvRxSpec_##ClassName = { RegName, &ParentName::desc, Ctor, DxfName, AppName,             \
-        DwgVer, MaintVer, ProxyFlags };                                                                            \
-    }                                                                                                              \
-    OdRxClass* ClassName::desc() { return odrxEnsureClass(g_kvRxDesc_##ClassName, g_kvRxSpec_##ClassName); }       \
-    OdRxClass* ClassName::isA() const { return ClassName::desc(); }                                                \
-    void ClassName::rxInit() { odrxRegisterClass(g_kvRxDesc_##ClassName, g_kvRxSpec_##ClassName); }                \
-    void ClassName::rxUninit() { odrxUnregisterClass(g_kvRxDesc_##ClassName); }
+#define KV_RX_DEFINE_MEMBERS(ClassName, ParentName, RegName, DxfName, AppName, DwgVer, MaintVer, ProxyFlags, Ctor)     \
+    namespace {                                                                                                        \
+    OdRxClass* g_kvRxDesc_##ClassName = nullptr;                                                                       \
+    const OdRxClassSpec g_kvRxSpec_##ClassName                                                                         \
+        = { RegName, &ParentName::desc, Ctor, DxfName, AppName, DwgVer, MaintVer, ProxyFlags };                        \
+    }                                                                                                                  \
+    OdRxClass* ClassName::desc()                                                                                       \
+    {                                                                                                                  \
+        return odrxEnsureClass(g_kvRxDesc_##ClassName, g_kvRxSpec_##ClassName);                                        \
+    }                                                                                                                  \
+    OdRxClass* ClassName::isA() const                                                                                  \
+    {                                                                                                                  \
+        return ClassName::desc();                                                                                      \
+    }                                                                                                                  \
+    void ClassName::rxInit()                                                                                           \
+    {                                                                                                                  \
+        odrxRegisterClass(g_kvRxDesc_##ClassName, g_kvRxSpec_##ClassName);                                             \
+    }                                                                                                                  \
+    void ClassName::rxUninit()                                                                                         \
+    {                                                                                                                  \
+        odrxUnregisterClass(g_kvRxDesc_##ClassName);                                                                   \
+    }
 
 // The runtime class under its C++ name, without DXF data and without a constructor.
-#define KV_RX_NO_CONS_DEFINE_MEMBERS(ClassName, ParentName)                                                         \
+#define KV_RX_NO_CONS_DEFINE_MEMBERS(ClassName, ParentName)                                                            \
     KV_RX_DEFINE_MEMBERS(ClassName, ParentName, L## #ClassName, L"", L"", 0, 0, 0, nullptr)
 
 // Pseudo-constructor and createObject of a class whose objects are OdRxObjectImpl<ClassName>.
-#define KV_RX_DEFINE_CONS(ClassName)                                                                               \
-    OdRxObjectPtr ClassName::pseudoConstructor() { return OdRxObjectImpl<ClassName>::createObject(); }             \
-    OdSmartPtr<ClassName> ClassName::createObject() { return OdRxObjectImpl<ClassName>::createObject(); }
+#define KV_RX_DEFINE_CONS(ClassName)                                                                                   \
+    OdRxObjectPtr ClassName::pseudoConstructor()                                                                       \
+    {                                                                                                                  \
+        return OdRxObjectImpl<ClassName>::createObject();                                                              \
+    }                                                                                                                  \
+    OdSmartPtr<ClassName> ClassName::createObject()                                                                    \
+    {                                                                                                                  \
+        return OdRxObjectImpl<ClassName>::createObject();                                                              \
+    }
 
 // The runtime class under its C++ name with a constructor.
-#define KV_RX_CONS_DEFINE_MEMBERS(ClassName, ParentName)                                                            \
-    KV_RX_DEFINE_MEMBERS(ClassName, ParentName, L## #ClassName, L"", L"", 0, 0, 0, &ClassName::pseudoConstructor)  \
+#define KV_RX_CONS_DEFINE_MEMBERS(ClassName, ParentName)                                                               \
+    KV_RX_DEFINE_MEMBERS(ClassName, ParentName, L## #ClassName, L"", L"", 0, 0, 0, &ClassName::pseudoConstructor)      \
     KV_RX_DEFINE_CONS(ClassName)

@@ -12,8 +12,8 @@ class OdRxModule : public OdRxObject {
 
 public:
     // Called once when the module is loaded, and once when it is unloaded.
-    virtual void initApp() {}
-    virtual void uninitApp() {}
+    virtual void initApp() { }
+    virtual void uninitApp() { }
     const OdString& moduleName() const { return m_moduleName; }
 
 private:

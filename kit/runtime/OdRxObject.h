@@ -51,15 +51,15 @@ protected:
 //   cast(p)     p as this class (queryX), or null
 //   rxInit()    registers the descriptor; OdError eAlreadyRegistered when the name is taken
 //   rxUninit()  removes it; OdError eNotRegistered when it is not registered
-#define KV_RX_DECLARE_MEMBERS(ClassName)                                                                            \
-public:                                                                                                            \
-    static OdRxClass* desc();                                                                                      \
-    OdRxClass* isA() const override;                                                                               \
-    static OdSmartPtr<ClassName> cast(const OdRxObject* object)                                                    \
-    {                                                                                                              \
-        return OdSmartPtr<ClassName>(static_cast<ClassName*>(odrxQueryX(object, desc())), kOdRxObjAttach);         \
-    }                                                                                                              \
-    static OdRxObjectPtr pseudoConstructor();                                                                      \
-    static OdSmartPtr<ClassName> createObject();                                                                   \
-    static void rxInit();                                                                                          \
+#define KV_RX_DECLARE_MEMBERS(ClassName)                                                                               \
+public:                                                                                                                \
+    static OdRxClass* desc();                                                                                          \
+    OdRxClass* isA() const override;                                                                                   \
+    static OdSmartPtr<ClassName> cast(const OdRxObject* object)                                                        \
+    {                                                                                                                  \
+        return OdSmartPtr<ClassName>(static_cast<ClassName*>(odrxQueryX(object, desc())), kOdRxObjAttach);             \
+    }                                                                                                                  \
+    static OdRxObjectPtr pseudoConstructor();                                                                          \
+    static OdSmartPtr<ClassName> createObject();                                                                       \
+    static void rxInit();                                                                                              \
     static void rxUninit();

@@ -26,7 +26,7 @@ OdRxObject* odrxQueryX(const OdRxObject* object, const OdRxClass* wanted);
 template <class T> class OdSmartPtr {
 public:
     OdSmartPtr() = default;
-    OdSmartPtr(std::nullptr_t) {}
+    OdSmartPtr(std::nullptr_t) { }
     OdSmartPtr(const T* object)
         : m_object(toBase(object))
     {
@@ -50,17 +50,12 @@ public:
     // From a pointer to an object of any other class of the class system: a derived class converts
     // directly, every other one goes through queryX (and throws when it is not a T).
     template <class U>
-        requires(!std::is_same_v<U, T> && std::is_base_of_v<OdRxObject, U>)
-    OdSmartPtr(const U* object)
+    requires(!std::is_same_v<U, T> && std::is_base_of_v<OdRxObject, U>) OdSmartPtr(const U* object)
     {
         assignOther(object);
     }
     template <class U>
-        requires(!std::is_same_v<U, T>)
-    OdSmartPtr(const OdSmartPtr<U>& other)
-    {
-        assignOther(other.get());
-    }
+    requires(!std::is_same_v<U, T>) OdSmartPtr(const OdSmartPtr<U>& other) { assignOther(other.get()); }
     ~OdSmartPtr()
     {
         if (m_object != nullptr)
@@ -88,8 +83,7 @@ public:
         return *this;
     }
     template <class U>
-        requires(!std::is_same_v<U, T>)
-    OdSmartPtr& operator=(const OdSmartPtr<U>& other)
+    requires(!std::is_same_v<U, T>) OdSmartPtr& operator=(const OdSmartPtr<U>& other)
     {
         OdSmartPtr(other).swap(*this);
         return *this;
@@ -147,7 +141,10 @@ private:
                 odrxThrowNotThatKindOfClass(base, T::desc());
         }
     }
-    static OdRxObject* toBase(const T* object) { return const_cast<OdRxObject*>(static_cast<const OdRxObject*>(object)); }
+    static OdRxObject* toBase(const T* object)
+    {
+        return const_cast<OdRxObject*>(static_cast<const OdRxObject*>(object));
+    }
     static void addRefObject(OdRxObject* object);
     static void releaseObject(OdRxObject* object);
 

@@ -14,7 +14,7 @@ public:
     {
     }
 
-    void addRef() override {}
-    void release() override {}
+    void addRef() override { }
+    void release() override { }
     long numRefs() const override { return 1; }
 };

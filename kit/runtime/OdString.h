@@ -88,14 +88,44 @@ OdString operator+(const OdString& a, const OdChar* b);
 OdString operator+(const OdChar* a, const OdString& b);
 OdString operator+(const OdString& a, OdChar b);
 
-inline bool operator==(const OdString& a, const OdString& b) { return a.compare(b) == 0; }
-inline bool operator==(const OdString& a, const OdChar* b) { return a.compare(b) == 0; }
-inline bool operator==(const OdChar* a, const OdString& b) { return b.compare(a) == 0; }
+inline bool operator==(const OdString& a, const OdString& b)
+{
+    return a.compare(b) == 0;
+}
+inline bool operator==(const OdString& a, const OdChar* b)
+{
+    return a.compare(b) == 0;
+}
+inline bool operator==(const OdChar* a, const OdString& b)
+{
+    return b.compare(a) == 0;
+}
 bool operator==(const OdString& a, const char* b);
-inline bool operator!=(const OdString& a, const OdString& b) { return !(a == b); }
-inline bool operator!=(const OdString& a, const OdChar* b) { return !(a == b); }
-inline bool operator!=(const OdString& a, const char* b) { return !(a == b); }
-inline bool operator<(const OdString& a, const OdString& b) { return a.compare(b) < 0; }
-inline bool operator>(const OdString& a, const OdString& b) { return a.compare(b) > 0; }
-inline bool operator<=(const OdString& a, const OdString& b) { return a.compare(b) <= 0; }
-inline bool operator>=(const OdString& a, const OdString& b) { return a.compare(b) >= 0; }
+inline bool operator!=(const OdString& a, const OdString& b)
+{
+    return !(a == b);
+}
+inline bool operator!=(const OdString& a, const OdChar* b)
+{
+    return !(a == b);
+}
+inline bool operator!=(const OdString& a, const char* b)
+{
+    return !(a == b);
+}
+inline bool operator<(const OdString& a, const OdString& b)
+{
+    return a.compare(b) < 0;
+}
+inline bool operator>(const OdString& a, const OdString& b)
+{
+    return a.compare(b) > 0;
+}
+inline bool operator<=(const OdString& a, const OdString& b)
+{
+    return a.compare(b) <= 0;
+}
+inline bool operator>=(const OdString& a, const OdString& b)
+{
+    return a.compare(b) >= 0;
+}

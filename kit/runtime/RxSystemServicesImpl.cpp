@@ -36,7 +36,7 @@ public:
     OdUInt64 length() override
     {
         std::fflush(m_file);
-        struct stat st {};
+        struct stat st { };
         if (fstat(fileno(m_file), &st) != 0)
             throw OdError(eFileAccessErr);
         return static_cast<OdUInt64>(st.st_size);
@@ -52,7 +52,8 @@ public:
 
     OdUInt64 seek(OdInt64 offset, OdDb::FilerSeekType from) override
     {
-        const int whence = from == OdDb::kSeekFromCurrent ? SEEK_CUR : (from == OdDb::kSeekFromEnd ? SEEK_END : SEEK_SET);
+        const int whence
+            = from == OdDb::kSeekFromCurrent ? SEEK_CUR : (from == OdDb::kSeekFromEnd ? SEEK_END : SEEK_SET);
         if (fseeko(m_file, static_cast<off_t>(offset), whence) != 0)
             throw OdError(eInvalidInput);
         m_lastWrite = false;
@@ -157,7 +158,7 @@ OdStreamBufPtr RxSystemServicesImpl::createFile(const OdString& fileName, Oda::F
         const int error = errno;
         throw OdError(error == ENOENT ? eFileNotFound : (error == EEXIST ? eFileExists : eCantOpenFile));
     }
-    struct stat st {};
+    struct stat st { };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw OdError(eCantOpenFile);
@@ -173,7 +174,7 @@ OdStreamBufPtr RxSystemServicesImpl::createFile(const OdString& fileName, Oda::F
 bool RxSystemServicesImpl::accessFile(const OdString& fileName, unsigned accessMode)
 {
     const std::string path = nativePath(fileName);
-    struct stat st {};
+    struct stat st { };
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     int mode = 0;

@@ -86,8 +86,7 @@ TEST(OdCharMapperFile, DamagedFilesAreRefusedAndChangeNothing)
         good + "x", // trailing bytes
         "kvcodX" + good.substr(6), // wrong magic
         mapperFile({ { 30, "A" } }, 2), // unknown version
-        bigCount,
-        mapperFile({}), // no records
+        bigCount, mapperFile({}), // no records
         mapperFile({ { 46, "CNT" } }), // no such code page
         mapperFile({ { 30, "A" }, { 30, "B" } }), // a code page twice
         mapperFile({ { 30, "" } }), // empty name

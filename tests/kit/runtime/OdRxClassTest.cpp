@@ -1,6 +1,6 @@
+#include "kit/runtime/OdRxClass.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdError_NotThatKindOfClass.h"
-#include "kit/runtime/OdRxClass.h"
 #include "kit/runtime/OdRxDictionary.h"
 #include "kit/runtime/OdRxObjectImpl.h"
 #include "kit/runtime/OdRxSafeCreateObject.h"

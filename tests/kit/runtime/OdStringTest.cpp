@@ -1,6 +1,6 @@
+#include "kit/runtime/OdString.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdCharMapper.h"
-#include "kit/runtime/OdString.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,9 @@ TEST(OdString, Utf8RoundTripsWithoutSystemServices)
     EXPECT_EQ(OdString(OdAnsiString(utf8, CP_UTF_8)), s);
 
     // A malformed byte becomes a unit of its own value and never stops the conversion.
-    OdString bad("a\xFF" "b", CP_UTF_8);
+    OdString bad("a\xFF"
+                 "b",
+        CP_UTF_8);
     ASSERT_EQ(bad.getLength(), 3);
     EXPECT_EQ(bad.getAt(1), 0xFF);
 }

@@ -93,7 +93,8 @@ TEST(SystemServices, CreateFileFollowsTheDisposition)
         EXPECT_EQ(codeOf([&] { stream->putByte(1); }), eFileAccessErr);
     }
     {
-        OdStreamBufPtr stream = services.createFile(file.name(), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kTruncateExisting);
+        OdStreamBufPtr stream
+            = services.createFile(file.name(), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kTruncateExisting);
         stream->putBytes("z", 1);
     }
     EXPECT_EQ(file.read(), "z");
@@ -107,8 +108,9 @@ TEST(SystemServices, MissingFilesAndFolders)
     EXPECT_FALSE(services.accessFile(L".", Oda::kFileRead)); // a folder is no file
     EXPECT_EQ(codeOf([&] { services.createFile(missing.name()); }), eFileNotFound);
     EXPECT_EQ(codeOf([&] { services.createFile(L"."); }), eCantOpenFile);
-    EXPECT_EQ(codeOf([&] { services.createFile(L"no_such_folder/x.dwg", Oda::kFileWrite, Oda::kShareDenyNo,
-                  Oda::kCreateAlways); }),
+    EXPECT_EQ(codeOf([&] {
+        services.createFile(L"no_such_folder/x.dwg", Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+    }),
         eFileNotFound);
 
     missing.write("x");
