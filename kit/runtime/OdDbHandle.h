@@ -42,7 +42,6 @@ public:
         ++m_value;
         return old;
     }
-    OdDbHandle operator+(OdUInt64 n) const { return OdDbHandle(m_value + n); }
 
     friend bool operator==(const OdDbHandle& a, const OdDbHandle& b) { return a.m_value == b.m_value; }
     friend bool operator!=(const OdDbHandle& a, const OdDbHandle& b) { return a.m_value != b.m_value; }

@@ -6,6 +6,8 @@ namespace {
 
 OdDbReadFileFunc g_readFile = nullptr;
 OdDbCreateDatabaseFunc g_createDatabase = nullptr;
+OdDbPlotSettingsValidatorFunc g_plotSettingsValidator = nullptr;
+OdDbLayoutManagerFunc g_layoutManager = nullptr;
 
 } // namespace
 
@@ -32,4 +34,24 @@ void OdDbHostAppServices::setReadFileFunc(OdDbReadFileFunc func)
 void OdDbHostAppServices::setCreateDatabaseFunc(OdDbCreateDatabaseFunc func)
 {
     g_createDatabase = func;
+}
+
+OdDbPlotSettingsValidator* OdDbHostAppServices::plotSettingsValidator()
+{
+    return g_plotSettingsValidator != nullptr ? g_plotSettingsValidator() : nullptr;
+}
+
+OdDbLayoutManager* OdDbHostAppServices::layoutManager()
+{
+    return g_layoutManager != nullptr ? g_layoutManager() : nullptr;
+}
+
+void OdDbHostAppServices::setPlotSettingsValidatorFunc(OdDbPlotSettingsValidatorFunc func)
+{
+    g_plotSettingsValidator = func;
+}
+
+void OdDbHostAppServices::setLayoutManagerFunc(OdDbLayoutManagerFunc func)
+{
+    g_layoutManager = func;
 }

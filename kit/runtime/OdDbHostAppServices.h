@@ -5,6 +5,8 @@
 #include "kit/runtime/OdaFileModes.h"
 
 class OdDbDatabase;
+class OdDbLayoutManager;
+class OdDbPlotSettingsValidator;
 typedef OdSmartPtr<OdDbDatabase> OdDbDatabasePtr;
 typedef OdString OdPassword;
 class OdDbHostAppServices;
@@ -14,6 +16,9 @@ typedef OdDbDatabasePtr (*OdDbReadFileFunc)(OdDbHostAppServices& services, const
     bool allowCPConversion, bool partialLoad, Oda::FileShareMode shareMode, const OdPassword& password);
 typedef OdDbDatabasePtr (*OdDbCreateDatabaseFunc)(
     OdDbHostAppServices& services, bool defaultContent, OdDb::MeasurementValue measurement);
+// The drawing database installs these to hand out its plot-settings validator and layout manager.
+typedef OdDbPlotSettingsValidator* (*OdDbPlotSettingsValidatorFunc)();
+typedef OdDbLayoutManager* (*OdDbLayoutManagerFunc)();
 
 // Host services of the drawing database: reading and creating databases and the loading switches.
 class OdDbHostAppServices : public OdDbBaseHostAppServices {
@@ -30,6 +35,11 @@ public:
     virtual OdDbDatabasePtr createDatabase(
         bool defaultContent = true, OdDb::MeasurementValue measurement = OdDb::kEnglish);
 
+    // The validator of page setups and the layout manager of the drawing database; null while the
+    // database layer is not part of the program.
+    virtual OdDbPlotSettingsValidator* plotSettingsValidator();
+    virtual OdDbLayoutManager* layoutManager();
+
     int getMtMode() const { return m_mtMode; }
     void setMtMode(int mode) { m_mtMode = mode; }
     bool getRecomputeDimBlocksRequired() const { return m_recomputeDimBlocks; }
@@ -37,6 +47,8 @@ public:
 
     static void setReadFileFunc(OdDbReadFileFunc func);
     static void setCreateDatabaseFunc(OdDbCreateDatabaseFunc func);
+    static void setPlotSettingsValidatorFunc(OdDbPlotSettingsValidatorFunc func);
+    static void setLayoutManagerFunc(OdDbLayoutManagerFunc func);
 
 private:
     int m_mtMode = 0;

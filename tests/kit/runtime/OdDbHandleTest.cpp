@@ -38,7 +38,7 @@ TEST(OdDbHandle, OrderAndArithmetic)
     EXPECT_TRUE(OdDbHandle().isNull());
     EXPECT_FALSE(h.isNull());
     EXPECT_LT(h, OdDbHandle(0xD));
-    EXPECT_EQ((h + 1).value(), 0xDu);
+    EXPECT_EQ(OdDbHandle(h + 1).value(), 0xDu);
     ++h;
     EXPECT_EQ(h.ascii(), OdString(L"D"));
 }

@@ -1,0 +1,121 @@
+#include "kit/db/OdDbAbstractViewTableRecord.h"
+
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbUCSTableRecord.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdRxClass.h"
+
+KV_RX_DEFINE_MEMBERS(OdDbAbstractViewTableRecord, OdDbSymbolTableRecord, L"AcDbAbstractViewTableRecord", L"",
+    L"ObjectDBX Classes", 0, 0, 0, nullptr)
+
+namespace {
+
+bool loading(const OdDbObject* object)
+{
+    return object->database() != nullptr && object->database()->isDatabaseLoading();
+}
+
+} // namespace
+
+void OdDbAbstractViewTableRecord::setHeight(double height)
+{
+    if (!(height > 0.0) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_height = height;
+}
+
+void OdDbAbstractViewTableRecord::setWidth(double width)
+{
+    if (!(width > 0.0) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_width = width;
+}
+
+void OdDbAbstractViewTableRecord::setViewDirection(const OdGeVector3d& direction)
+{
+    if (direction.x == 0.0 && direction.y == 0.0 && direction.z == 0.0 && !loading(this))
+        throw OdError(eOutOfRange);
+    m_direction = direction;
+}
+
+void OdDbAbstractViewTableRecord::setLensLength(double length)
+{
+    if (!(length > 0.0) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_lensLength = length;
+}
+
+void OdDbAbstractViewTableRecord::setRenderMode(int mode)
+{
+    if ((mode < 0 || mode > 6) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_renderMode = static_cast<OdUInt8>(mode);
+}
+
+void OdDbAbstractViewTableRecord::getUcs(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& yAxis) const
+{
+    origin = m_ucsOrigin;
+    xAxis = m_ucsX;
+    yAxis = m_ucsY;
+}
+
+void OdDbAbstractViewTableRecord::setUcs(
+    const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis)
+{
+    m_ucsOrigin = origin;
+    m_ucsX = xAxis;
+    m_ucsY = yAxis;
+    m_ucsName = nullptr;
+    m_orthoView = OdDb::kNonOrthoView;
+    m_ucsSaved = true;
+}
+
+void OdDbAbstractViewTableRecord::setUcs(OdDb::OrthographicView view)
+{
+    static const double axes[7][6] = {
+        { 1, 0, 0, 0, 1, 0 }, // none: world
+        { 1, 0, 0, 0, 1, 0 }, // top
+        { 1, 0, 0, 0, -1, 0 }, // bottom
+        { 1, 0, 0, 0, 0, 1 }, // front
+        { -1, 0, 0, 0, 0, 1 }, // back
+        { 0, -1, 0, 0, 0, 1 }, // left
+        { 0, 1, 0, 0, 0, 1 }, // right
+    };
+    if ((view < OdDb::kNonOrthoView || view > OdDb::kRightView) && !loading(this))
+        throw OdError(eOutOfRange);
+    const double* a = axes[view >= 0 && view <= 6 ? view : 0];
+    m_ucsOrigin = OdGePoint3d();
+    m_ucsX = OdGeVector3d(a[0], a[1], a[2]);
+    m_ucsY = OdGeVector3d(a[3], a[4], a[5]);
+    m_ucsName = nullptr;
+    m_orthoView = static_cast<OdUInt8>(view);
+    m_ucsSaved = true;
+}
+
+void OdDbAbstractViewTableRecord::setUcs(OdDbObjectId ucsId)
+{
+    OdDbUCSTableRecordPtr ucs = OdDbUCSTableRecord::cast(ucsId.openObject().get());
+    if (ucs.isNull()) {
+        if (!loading(this))
+            throw OdError(eWrongObjectType);
+        m_ucsName = ucsId;
+        return;
+    }
+    m_ucsOrigin = ucs->origin();
+    m_ucsX = ucs->xAxis();
+    m_ucsY = ucs->yAxis();
+    m_ucsName = ucsId;
+    m_orthoView = OdDb::kNonOrthoView;
+    m_ucsSaved = true;
+}
+
+void OdDbAbstractViewTableRecord::setUcsToWorld()
+{
+    setUcs(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0));
+}
+
+bool OdDbAbstractViewTableRecord::isUcsOrthographic(OdDb::OrthographicView& view) const
+{
+    view = static_cast<OdDb::OrthographicView>(m_orthoView);
+    return m_orthoView != OdDb::kNonOrthoView;
+}

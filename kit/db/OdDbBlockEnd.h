@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/db/OdDbEntity.h"
+
+// The ENDBLK object that closes a block definition in drawing files. Owned by its block table record.
+class OdDbBlockEnd : public OdDbEntity {
+    KV_RX_DECLARE_MEMBERS(OdDbBlockEnd)
+
+protected:
+    OdDbBlockEnd() = default;
+};
+
+typedef OdSmartPtr<OdDbBlockEnd> OdDbBlockEndPtr;

@@ -1,0 +1,129 @@
+// Reading and writing drawing files through the codecs, and the database's part of the kit's start.
+#include "kit/db/OdDbClasses.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbLayoutManager.h"
+#include "kit/db/OdDbPlotSettingsValidator.h"
+#include "kit/runtime/OdDbHostAppServices.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdRxSystemServices.h"
+#include "kit/runtime/OdStaticRxObject.h"
+#include "kit/runtime/OdStreamBuf.h"
+
+namespace {
+
+constexpr int kSaveTypes = 3;
+OdDbDatabase::FileWriter g_writers[kSaveTypes] = {};
+OdDbDatabase::FileReader g_readers[kSaveTypes] = {};
+
+bool validType(OdDb::SaveType type)
+{
+    return type >= OdDb::kDwg && type <= OdDb::kDxb;
+}
+
+// Resets the loading flag however the reader leaves.
+struct LoadingScope {
+    OdDbDatabase& db;
+    explicit LoadingScope(OdDbDatabase& database)
+        : db(database)
+    {
+        db.setDatabaseLoading(true);
+    }
+    ~LoadingScope() { db.setDatabaseLoading(false); }
+};
+
+OdDbDatabasePtr createDatabaseHook(
+    OdDbHostAppServices& services, bool defaultContent, OdDb::MeasurementValue measurement)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->setAppServices(&services);
+    if (defaultContent)
+        db->initialize(measurement);
+    return db;
+}
+
+OdDbDatabasePtr readFileHook(OdDbHostAppServices& services, const OdString& fileName, bool, bool partialLoad,
+    Oda::FileShareMode shareMode, const OdPassword& password)
+{
+    OdRxSystemServices* system = odSystemServices();
+    if (system == nullptr)
+        throw OdError(eNotApplicable);
+    OdStreamBufPtr stream = system->createFile(fileName, Oda::kFileRead, shareMode, Oda::kOpenExisting);
+    return OdDbDatabase::readFile(&services, *stream, fileName, partialLoad, password);
+}
+
+OdStaticRxObject<OdDbPlotSettingsValidator> g_validator;
+OdStaticRxObject<OdDbLayoutManager> g_layoutManager;
+
+OdDbPlotSettingsValidator* validatorHook()
+{
+    return &g_validator;
+}
+
+OdDbLayoutManager* layoutManagerHook()
+{
+    return &g_layoutManager;
+}
+
+} // namespace
+
+void odDbInstallHooks()
+{
+    OdDbHostAppServices::setCreateDatabaseFunc(&createDatabaseHook);
+    OdDbHostAppServices::setReadFileFunc(&readFileHook);
+    OdDbHostAppServices::setPlotSettingsValidatorFunc(&validatorHook);
+    OdDbHostAppServices::setLayoutManagerFunc(&layoutManagerHook);
+}
+
+void odDbStartLayer()
+{
+    odDbInstallHooks();
+    odDbRegisterClasses();
+}
+
+void OdDbDatabase::setFileWriter(OdDb::SaveType type, FileWriter writer)
+{
+    if (!validType(type))
+        throw OdError(eInvalidInput);
+    g_writers[type] = writer;
+}
+
+void OdDbDatabase::setFileReader(OdDb::SaveType type, FileReader reader)
+{
+    if (!validType(type))
+        throw OdError(eInvalidInput);
+    g_readers[type] = reader;
+}
+
+void OdDbDatabase::writeFile(
+    OdStreamBuf* stream, OdDb::SaveType type, OdDb::DwgVersion version, bool saveThumbnailImage, int dxfPrecision)
+{
+    if (stream == nullptr || !validType(type))
+        throw OdError(eInvalidInput);
+    if (g_writers[type] == nullptr)
+        throw OdError(eNotImplementedYet);
+    g_writers[type](*this, *stream, type, version, saveThumbnailImage, dxfPrecision);
+}
+
+OdDbDatabasePtr OdDbDatabase::readFile(OdDbHostAppServices* services, OdStreamBuf& stream, const OdString& fileName,
+    bool partialLoad, const OdString& password)
+{
+    // The first bytes tell the format: "AC10" opens every DWG file.
+    char head[4] = {};
+    const OdUInt64 length = stream.length();
+    const OdUInt64 start = stream.tell();
+    if (length - start >= 4)
+        stream.getBytes(head, 4);
+    stream.seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
+    const bool dwg = head[0] == 'A' && head[1] == 'C' && head[2] == '1' && head[3] == '0';
+    const FileReader reader = g_readers[dwg ? OdDb::kDwg : OdDb::kDxf];
+    if (reader == nullptr)
+        throw OdError(eNotImplementedYet);
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->setAppServices(services);
+    db->setFilename(fileName);
+    {
+        LoadingScope loading(*db);
+        reader(*db, stream, partialLoad, password);
+    }
+    return db;
+}

@@ -1,0 +1,138 @@
+#include "kit/db/OdDbLayerTableRecord.h"
+
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfUtil.h"
+#include "kit/db/OdDbLinetypeTableRecord.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdRxClass.h"
+
+KV_DB_DEFINE_MEMBERS(OdDbLayerTableRecord, OdDbSymbolTableRecord, L"AcDbLayerTableRecord", L"LAYER", 0, 0, 0)
+
+namespace {
+
+bool loading(const OdDbObject* object)
+{
+    return object->database() != nullptr && object->database()->isDatabaseLoading();
+}
+
+} // namespace
+
+OdDbLayerTableRecord::OdDbLayerTableRecord()
+{
+    m_color.setColorIndex(7);
+}
+
+void OdDbLayerTableRecord::setColor(const OdCmColor& color)
+{
+    if ((color.isByLayer() || color.isByBlock()) && !loading(this))
+        throw OdError(eInvalidInput);
+    m_color = color;
+}
+
+void OdDbLayerTableRecord::setLinetypeObjectId(OdDbObjectId linetypeId)
+{
+    if (!loading(this) && !linetypeId.isNull()) {
+        OdRxClass* cls = linetypeId.objectClass();
+        if (cls == nullptr || !cls->isDerivedFrom(OdDbLinetypeTableRecord::desc()))
+            throw OdError(eWrongObjectType);
+    }
+    m_linetype = linetypeId;
+}
+
+void OdDbLayerTableRecord::setLineWeight(OdDb::LineWeight weight)
+{
+    if (!loading(this)
+        && (!odDbIsValidLineWeight(weight) || weight == OdDb::kLnWtByLayer || weight == OdDb::kLnWtByBlock))
+        throw OdError(eInvalidInput);
+    m_lineWeight = static_cast<OdInt16>(weight);
+}
+
+void OdDbLayerTableRecord::subAddedToDatabase()
+{
+    OdDbDatabase* db = database();
+    if (m_linetype == nullptr && !db->isDatabaseLoading())
+        m_linetype = db->getLinetypeContinuousId();
+}
+
+void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(L"AcDbLayerTableRecord");
+    OdInt16 flags = 0;
+    if (isFrozen())
+        flags |= 1;
+    if (VPDFLT())
+        flags |= 2;
+    if (isLocked())
+        flags |= 4;
+    dxfOutNameAndFlags(filer, flags);
+    const OdInt16 index = static_cast<OdInt16>(m_color.colorIndex());
+    filer->wrInt16(62, isOff() ? static_cast<OdInt16>(-index) : index);
+    if (m_color.isByColor())
+        filer->wrInt32(420, static_cast<OdInt32>(m_color.color() & 0xFFFFFF));
+    filer->wrString(6, OdDbDxfUtil::recordName(linetypeObjectId()));
+    if (!isPlottable())
+        filer->wrBool(290, false);
+    filer->wrInt16(370, m_lineWeight);
+    filer->wrObjectIdOpt(390, plotStyleNameId());
+    filer->wrObjectIdOpt(347, materialId());
+}
+
+OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer)
+{
+    const OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    if (!filer->atSubclassData(L"AcDbLayerTableRecord"))
+        return eBadDxfSequence;
+    OdDbDatabase* db = database() != nullptr ? database() : filer->database();
+    while (!filer->atEndOfSubclass()) {
+        switch (filer->nextItem()) {
+        case 2:
+            setNameRaw(filer->rdString());
+            break;
+        case 70: {
+            const OdInt16 flags = dxfInFlags(filer->rdInt16());
+            setIsFrozen((flags & 1) != 0);
+            setVPDFLT((flags & 2) != 0);
+            setIsLocked((flags & 4) != 0);
+            break;
+        }
+        case 62: {
+            const OdInt16 index = filer->rdInt16();
+            setIsOff(index < 0);
+            if (!m_color.isByColor())
+                m_color.setColorIndex(static_cast<OdUInt16>(index < 0 ? -index : index));
+            break;
+        }
+        case 420: {
+            const OdUInt32 rgb = static_cast<OdUInt32>(filer->rdInt32());
+            m_color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+            break;
+        }
+        case 6:
+            if (db != nullptr) {
+                const OdDbObjectId id = OdDbDxfUtil::findRecord(db->getLinetypeTableId(), filer->rdString());
+                if (!id.isNull())
+                    m_linetype = id;
+            }
+            break;
+        case 290:
+            setIsPlottable(filer->rdBool());
+            break;
+        case 370:
+            m_lineWeight = filer->rdInt16();
+            break;
+        case 390:
+            m_plotStyleName = filer->rdObjectId();
+            break;
+        case 347:
+            m_material = filer->rdObjectId();
+            break;
+        default:
+            break;
+        }
+    }
+    return eOk;
+}

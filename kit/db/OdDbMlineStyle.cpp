@@ -1,0 +1,183 @@
+#include "kit/db/OdDbMlineStyle.h"
+
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfUtil.h"
+#include "kit/db/OdDbSymUtil.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdRxClass.h"
+
+#include <cmath>
+
+KV_DB_DEFINE_MEMBERS(OdDbMlineStyle, OdDbObject, L"AcDbMlineStyle", L"MLINESTYLE", 0, 0, 0)
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool loading(const OdDbObject* object)
+{
+    return object->database() != nullptr && object->database()->isDatabaseLoading();
+}
+
+} // namespace
+
+OdDbMlineStyle::OdDbMlineStyle()
+{
+    initMlineStyle();
+}
+
+void OdDbMlineStyle::initMlineStyle()
+{
+    m_description = OdString();
+    m_fillColor = OdCmColor();
+    m_startAngle = kPi / 2;
+    m_endAngle = kPi / 2;
+    m_elements.clear();
+    m_flags = 0;
+}
+
+void OdDbMlineStyle::setDefaultStandard()
+{
+    initMlineStyle();
+    m_name = L"Standard";
+    OdCmColor byLayer;
+    byLayer.setColorIndex(256);
+    m_fillColor = byLayer;
+    m_elements.push_back({ 0.5, byLayer, nullptr });
+    m_elements.push_back({ -0.5, byLayer, nullptr });
+    if (database() != nullptr)
+        for (Element& element : m_elements)
+            element.linetype = database()->getLinetypeByLayerId();
+}
+
+void OdDbMlineStyle::setName(const OdString& name)
+{
+    if (!loading(this) && !OdDbSymUtil::isValidSymbolName(name))
+        throw OdError(eInvalidSymbolTableName);
+    m_name = name;
+}
+
+void OdDbMlineStyle::setStartAngle(double angle)
+{
+    if (!(angle >= kPi / 18 - 1e-10 && angle <= 17 * kPi / 18 + 1e-10) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_startAngle = angle;
+}
+
+void OdDbMlineStyle::setEndAngle(double angle)
+{
+    if (!(angle >= kPi / 18 - 1e-10 && angle <= 17 * kPi / 18 + 1e-10) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_endAngle = angle;
+}
+
+void OdDbMlineStyle::getElementAt(int index, double& offset, OdCmColor& color, OdDbObjectId& linetypeId) const
+{
+    if (index < 0 || index >= numElements())
+        throw OdError(eInvalidIndex);
+    const Element& element = m_elements[static_cast<size_t>(index)];
+    offset = element.offset;
+    color = element.color;
+    linetypeId = element.linetype;
+}
+
+int OdDbMlineStyle::addElement(double offset, const OdCmColor& color, OdDbObjectId linetypeId, bool)
+{
+    if (m_elements.size() >= 16)
+        throw OdError(eOutOfRange);
+    size_t at = 0;
+    while (at < m_elements.size() && m_elements[at].offset >= offset)
+        ++at;
+    m_elements.insert(m_elements.begin() + static_cast<std::ptrdiff_t>(at), { offset, color, linetypeId });
+    return static_cast<int>(at);
+}
+
+void OdDbMlineStyle::setElement(int index, double offset, const OdCmColor& color, OdDbObjectId linetypeId)
+{
+    if (index < 0 || index >= numElements())
+        throw OdError(eInvalidIndex);
+    m_elements.erase(m_elements.begin() + index);
+    addElement(offset, color, linetypeId);
+}
+
+void OdDbMlineStyle::removeElementAt(int index)
+{
+    if (index < 0 || index >= numElements())
+        throw OdError(eInvalidIndex);
+    m_elements.erase(m_elements.begin() + index);
+}
+
+void OdDbMlineStyle::dxfOutFields(OdDbDxfFiler* filer) const
+{
+    OdDbObject::dxfOutFields(filer);
+    filer->wrSubclassMarker(L"AcDbMlineStyle");
+    filer->wrString(2, m_name);
+    filer->wrInt16(70, static_cast<OdInt16>(m_flags));
+    filer->wrString(3, m_description);
+    filer->wrInt16(62, static_cast<OdInt16>(m_fillColor.colorIndex()));
+    filer->wrDouble(51, m_startAngle * 180.0 / kPi);
+    filer->wrDouble(52, m_endAngle * 180.0 / kPi);
+    filer->wrInt8(71, static_cast<OdInt8>(m_elements.size()));
+    for (const Element& element : m_elements) {
+        filer->wrDouble(49, element.offset);
+        filer->wrInt16(62, static_cast<OdInt16>(element.color.colorIndex()));
+        const OdString linetype = OdDbDxfUtil::recordName(OdDbObjectId(element.linetype));
+        filer->wrString(6, linetype.isEmpty() ? OdString(L"BYLAYER") : linetype);
+    }
+}
+
+OdResult OdDbMlineStyle::dxfInFields(OdDbDxfFiler* filer)
+{
+    const OdResult res = OdDbObject::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    if (!filer->atSubclassData(L"AcDbMlineStyle"))
+        return eBadDxfSequence;
+    m_elements.clear();
+    OdDbDatabase* db = database() != nullptr ? database() : filer->database();
+    bool inElements = false;
+    while (!filer->atEndOfSubclass()) {
+        switch (filer->nextItem()) {
+        case 2:
+            m_name = filer->rdString();
+            break;
+        case 70:
+            m_flags = static_cast<OdUInt16>(filer->rdInt16());
+            break;
+        case 3:
+            m_description = filer->rdString();
+            break;
+        case 62: {
+            const OdInt16 index = filer->rdInt16();
+            OdCmColor color;
+            color.setColorIndex(static_cast<OdUInt16>(index < 0 ? -index : index));
+            if (inElements && !m_elements.empty())
+                m_elements.back().color = color;
+            else
+                m_fillColor = color;
+            break;
+        }
+        case 51:
+            m_startAngle = filer->rdDouble() * kPi / 180.0;
+            break;
+        case 52:
+            m_endAngle = filer->rdDouble() * kPi / 180.0;
+            break;
+        case 71:
+            inElements = true;
+            break;
+        case 49:
+            if (m_elements.size() < 16)
+                m_elements.push_back({ filer->rdDouble(), OdCmColor(), nullptr });
+            break;
+        case 6:
+            if (!m_elements.empty() && db != nullptr)
+                m_elements.back().linetype = OdDbDxfUtil::findRecord(db->getLinetypeTableId(), filer->rdString());
+            break;
+        default:
+            break;
+        }
+    }
+    return eOk;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/db/OdDbSymbolTableRecord.h"
+
+// A registered application: the name under which objects carry extended data.
+class OdDbRegAppTableRecord : public OdDbSymbolTableRecord {
+    KV_RX_DECLARE_MEMBERS(OdDbRegAppTableRecord)
+
+protected:
+    OdDbRegAppTableRecord() = default;
+};
+
+typedef OdSmartPtr<OdDbRegAppTableRecord> OdDbRegAppTableRecordPtr;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "kit/db/OdDbSymbolTable.h"
+#include "kit/db/OdDbTextStyleTableRecord.h"
+
+// The text style table (text styles and loaded shape files; shape files have empty names).
+class OdDbTextStyleTable : public OdDbSymbolTable {
+    KV_DB_DECLARE_TABLE(OdDbTextStyleTable, OdDbTextStyleTableRecord)
+
+protected:
+    OdDbTextStyleTable() = default;
+};
+
+typedef OdSmartPtr<OdDbTextStyleTable> OdDbTextStyleTablePtr;

@@ -1,0 +1,228 @@
+#include "kit/db/OdDbViewportTableRecord.h"
+
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDxfFiler.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdRxClass.h"
+
+KV_DB_DEFINE_MEMBERS(
+    OdDbViewportTableRecord, OdDbAbstractViewTableRecord, L"AcDbViewportTableRecord", L"VPORT", 0, 0, 0)
+
+namespace {
+
+bool loading(const OdDbObject* object)
+{
+    return object->database() != nullptr && object->database()->isDatabaseLoading();
+}
+
+} // namespace
+
+void OdDbViewportTableRecord::setSnapPair(OdInt16 pair)
+{
+    if ((pair < 0 || pair > 2) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_snapPair = pair;
+}
+
+void OdDbViewportTableRecord::setCircleSides(OdUInt16 sides)
+{
+    if ((sides < 1 || sides > 20000) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_circleSides = sides;
+}
+
+void OdDbViewportTableRecord::setGridMajor(OdUInt16 major)
+{
+    if ((major < 1 || major > 100) && !loading(this))
+        throw OdError(eOutOfRange);
+    m_gridMajor = major;
+}
+
+void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(L"AcDbViewportTableRecord");
+    dxfOutNameAndFlags(filer, 0);
+    filer->wrPoint2d(10, m_lowerLeft);
+    filer->wrPoint2d(11, m_upperRight);
+    filer->wrPoint2d(12, centerPoint());
+    filer->wrPoint2d(13, m_snapBase);
+    filer->wrPoint2d(14, OdGePoint2d(m_snapIncrements.x, m_snapIncrements.y));
+    filer->wrPoint2d(15, OdGePoint2d(m_gridIncrements.x, m_gridIncrements.y));
+    filer->wrVector3d(16, viewDirection());
+    filer->wrPoint3d(17, target());
+    filer->wrDouble(40, height());
+    filer->wrDouble(41, height() != 0.0 ? width() / height() : 1.0);
+    filer->wrDouble(42, lensLength());
+    filer->wrDouble(43, frontClipDistance());
+    filer->wrDouble(44, backClipDistance());
+    filer->wrDouble(50, m_snapAngle);
+    filer->wrDouble(51, viewTwist());
+    filer->wrInt16(71, static_cast<OdInt16>(viewMode()));
+    filer->wrInt16(72, static_cast<OdInt16>(m_circleSides));
+    filer->wrInt16(73, m_fastZoom ? 1 : 0);
+    filer->wrInt16(74, static_cast<OdInt16>((m_iconOn ? 1 : 0) | (m_iconAtOrigin ? 2 : 0)));
+    filer->wrInt16(75, m_snapOn ? 1 : 0);
+    filer->wrInt16(76, m_gridOn ? 1 : 0);
+    filer->wrInt16(77, m_isometricSnap ? 1 : 0);
+    filer->wrInt16(78, m_snapPair);
+    filer->wrInt8(281, static_cast<OdInt8>(renderMode()));
+    filer->wrInt16(65, m_ucsPerViewport ? 1 : 0);
+    OdGePoint3d origin;
+    OdGeVector3d xAxis, yAxis;
+    getUcs(origin, xAxis, yAxis);
+    filer->wrPoint3d(110, origin);
+    filer->wrVector3d(111, xAxis);
+    filer->wrVector3d(112, yAxis);
+    filer->wrDouble(146, elevation());
+    filer->wrInt16(60, static_cast<OdInt16>(m_gridFlags));
+    filer->wrInt16(61, static_cast<OdInt16>(m_gridMajor));
+    filer->wrInt16(292, isDefaultLightingOn() ? 1 : 0);
+    filer->wrInt16(282, static_cast<OdInt16>(defaultLightingType()));
+    filer->wrDouble(141, brightness());
+    filer->wrDouble(142, contrast());
+}
+
+OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
+{
+    const OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    if (!filer->atSubclassData(L"AcDbViewportTableRecord"))
+        return eBadDxfSequence;
+    double aspect = 1.0;
+    OdGePoint3d origin;
+    OdGeVector3d xAxis(1, 0, 0), yAxis(0, 1, 0);
+    bool hasUcs = false;
+    while (!filer->atEndOfSubclass()) {
+        switch (filer->nextItem()) {
+        case 2:
+            setNameRaw(filer->rdString());
+            break;
+        case 70:
+            dxfInFlags(filer->rdInt16());
+            break;
+        case 10:
+            m_lowerLeft = filer->rdPoint2d();
+            break;
+        case 11:
+            m_upperRight = filer->rdPoint2d();
+            break;
+        case 12:
+            setCenterPoint(filer->rdPoint2d());
+            break;
+        case 13:
+            m_snapBase = filer->rdPoint2d();
+            break;
+        case 14: {
+            const OdGePoint2d p = filer->rdPoint2d();
+            m_snapIncrements = OdGeVector2d(p.x, p.y);
+            break;
+        }
+        case 15: {
+            const OdGePoint2d p = filer->rdPoint2d();
+            m_gridIncrements = OdGeVector2d(p.x, p.y);
+            break;
+        }
+        case 16:
+            setViewDirection(filer->rdVector3d());
+            break;
+        case 17:
+            setTarget(filer->rdPoint3d());
+            break;
+        case 40:
+            setHeight(filer->rdDouble());
+            break;
+        case 41:
+            aspect = filer->rdDouble();
+            break;
+        case 42:
+            setLensLength(filer->rdDouble());
+            break;
+        case 43:
+            setFrontClipDistance(filer->rdDouble());
+            break;
+        case 44:
+            setBackClipDistance(filer->rdDouble());
+            break;
+        case 50:
+            m_snapAngle = filer->rdDouble();
+            break;
+        case 51:
+            setViewTwist(filer->rdDouble());
+            break;
+        case 71:
+            setViewMode(static_cast<OdUInt16>(filer->rdInt16()));
+            break;
+        case 72:
+            m_circleSides = static_cast<OdUInt16>(filer->rdInt16());
+            break;
+        case 73:
+            m_fastZoom = filer->rdInt16() != 0;
+            break;
+        case 74: {
+            const OdInt16 icon = filer->rdInt16();
+            m_iconOn = (icon & 1) != 0;
+            m_iconAtOrigin = (icon & 2) != 0;
+            break;
+        }
+        case 75:
+            m_snapOn = filer->rdInt16() != 0;
+            break;
+        case 76:
+            m_gridOn = filer->rdInt16() != 0;
+            break;
+        case 77:
+            m_isometricSnap = filer->rdInt16() != 0;
+            break;
+        case 78:
+            m_snapPair = filer->rdInt16();
+            break;
+        case 281:
+            setRenderMode(filer->rdInt8());
+            break;
+        case 65:
+            m_ucsPerViewport = filer->rdInt16() != 0;
+            break;
+        case 110:
+            origin = filer->rdPoint3d();
+            hasUcs = true;
+            break;
+        case 111:
+            xAxis = filer->rdVector3d();
+            hasUcs = true;
+            break;
+        case 112:
+            yAxis = filer->rdVector3d();
+            hasUcs = true;
+            break;
+        case 146:
+            setElevation(filer->rdDouble());
+            break;
+        case 60:
+            m_gridFlags = static_cast<OdUInt8>(filer->rdInt16());
+            break;
+        case 61:
+            m_gridMajor = static_cast<OdUInt16>(filer->rdInt16());
+            break;
+        case 292:
+            setDefaultLightingOn(filer->rdInt16() != 0);
+            break;
+        case 282:
+            setDefaultLightingType(filer->rdInt16());
+            break;
+        case 141:
+            setBrightness(filer->rdDouble());
+            break;
+        case 142:
+            setContrast(filer->rdDouble());
+            break;
+        default:
+            break;
+        }
+    }
+    setWidth(height() * aspect);
+    if (hasUcs)
+        setUcs(origin, xAxis, yAxis);
+    return eOk;
+}

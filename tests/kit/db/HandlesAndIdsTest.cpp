@@ -1,0 +1,125 @@
+#include "DbTestSupport.h"
+
+#include "kit/db/OdDbDictionary.h"
+#include "kit/runtime/OdError.h"
+
+#include <gtest/gtest.h>
+
+TEST(Handles, AddUnderAHandleInUseGivesAFreshOne)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    const OdDbHandle seed = db->handseed();
+    OdDbDictionaryPtr a = OdDbDictionary::createObject();
+    const OdDbObjectId idA = db->addOdDbObject(a, OdDbObjectId::kNull, OdDbHandle(0x2)); // the layer table's
+    EXPECT_EQ(idA.getHandle(), seed);
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0x2)), db->getLayerTableId());
+    EXPECT_TRUE(a->ownerId().isNull());
+
+    OdDbDictionaryPtr b = OdDbDictionary::createObject();
+    const OdDbObjectId idB = db->addOdDbObject(b, OdDbObjectId::kNull, OdDbHandle(0x5000));
+    EXPECT_EQ(idB.getHandle().value(), 0x5000u);
+    EXPECT_EQ(db->handseed().value(), 0x5001u);
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0x5000)), idB);
+    EXPECT_EQ(db->getOdDbObjectId(seed), idA);
+    EXPECT_THROW(db->addOdDbObject(b), OdError);
+}
+
+TEST(Handles, SwapHandlesMovesTheEarlierHolder)
+{
+    // The way a converter puts a new object under a handle an object of the new database holds.
+    OdDbDatabasePtr db = newTestDatabase();
+    const OdDbHandle wanted(0x2);
+    const OdDbObjectId earlier = db->getOdDbObjectId(wanted);
+    OdDbDictionaryPtr fresh = OdDbDictionary::createObject();
+    const OdDbObjectId freshId = db->addOdDbObject(fresh, OdDbObjectId::kNull, wanted);
+    const OdDbHandle freeHandle = freshId.getHandle();
+    db->swapHandles(earlier, freshId);
+    EXPECT_EQ(freshId.getHandle(), wanted);
+    EXPECT_EQ(earlier.getHandle(), freeHandle);
+    EXPECT_EQ(db->getOdDbObjectId(wanted), freshId);
+    EXPECT_EQ(db->getOdDbObjectId(freeHandle), earlier);
+    EXPECT_EQ(fresh->getDbHandle(), wanted);
+    EXPECT_EQ(db->getLayerTableId(), earlier); // ids stay with their objects
+}
+
+TEST(Handles, ReferenceBeforeObjectTakesTheHandleItNamed)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0x900)).isNull());
+    const OdDbObjectId early = db->getOdDbObjectId(OdDbHandle(0x900), true);
+    ASSERT_FALSE(early.isNull());
+    EXPECT_FALSE(early.isResident());
+    EXPECT_GT(db->handseed().value(), 0x900u);
+    OdDbObjectPtr object;
+    EXPECT_EQ(early.openObject(object), ePermanentlyErased);
+
+    OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+    EXPECT_EQ(db->addOdDbObject(dict, OdDbObjectId::kNull, OdDbHandle(0x900)), early);
+    EXPECT_TRUE(early.isValid());
+    EXPECT_EQ(early.openObject().get(), dict.get());
+}
+
+TEST(Handles, EveryObjectIsFoundByItsHandle)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    for (int i = 0; i < 100; ++i)
+        appendTestLine(db);
+    for (const OdDbObjectId& id : db->allObjectIds())
+        EXPECT_EQ(db->getOdDbObjectId(id.getHandle()), id);
+}
+
+TEST(Ids, OpeningErasedObjectsAndNullIds)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    const OdDbObjectId id = appendTestLine(db);
+    OdDbObjectPtr line = id.safeOpenObject(OdDb::kForWrite);
+    EXPECT_EQ(line->erase(), eOk);
+    EXPECT_TRUE(id.isErased());
+    EXPECT_FALSE(id.isValid());
+    EXPECT_TRUE(id.openObject().isNull());
+    OdDbObjectPtr object;
+    EXPECT_EQ(id.openObject(object), eWasErased);
+    EXPECT_EQ(id.openObject(OdDb::kForRead, true).get(), line.get());
+    try {
+        id.safeOpenObject();
+        FAIL();
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eWasErased);
+    }
+    EXPECT_EQ(line->erase(false), eOk);
+    EXPECT_TRUE(id.isValid());
+
+    const OdDbObjectId null;
+    EXPECT_TRUE(null.isNull());
+    EXPECT_FALSE(null.isValid());
+    EXPECT_TRUE(null.openObject().isNull());
+    EXPECT_EQ(null.objectClass(), nullptr);
+    try {
+        null.safeOpenObject();
+        FAIL();
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eNullObjectId);
+    }
+    EXPECT_EQ(id.objectClass(), DbTestLine::desc());
+}
+
+TEST(Ids, OrderedAndUsableAsKeys)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    const OdDbObjectId a = appendTestLine(db);
+    const OdDbObjectId b = appendTestLine(db);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE((a < b) != (b < a));
+    EXPECT_EQ(OdDbObjectId(static_cast<OdDbStub*>(a)), a);
+}
+
+TEST(Ids, ObjectsOutlivingTheirDatabaseLoseTheirIds)
+{
+    OdDbObjectPtr line;
+    {
+        OdDbDatabasePtr db = newTestDatabase();
+        line = appendTestLine(db).safeOpenObject();
+    }
+    EXPECT_TRUE(line->objectId().isNull());
+    EXPECT_EQ(line->database(), nullptr);
+}
