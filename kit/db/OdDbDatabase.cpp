@@ -16,6 +16,8 @@
 #include "kit/runtime/OdRxClass.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 KV_RX_DEFINE_MEMBERS(
     OdDbDatabase, OdRxObject, L"AcDbDatabase", L"", L"ObjectDBX Classes", 0, 0, 0, &OdDbDatabase::pseudoConstructor)
@@ -45,11 +47,16 @@ OdSmartPtr<OdDbDatabase> OdDbDatabase::createObject()
 OdDbStub* OdDbDatabaseImpl::newStub(OdUInt64 handle)
 {
     if (stubsUsedInLastChunk == kStubChunk) {
-        stubChunks.push_back(std::make_unique<OdDbStub[]>(kStubChunk));
+        void* block = std::aligned_alloc(kOdDbStubBlockBytes, kOdDbStubBlockBytes);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        auto* head = static_cast<OdDbStubBlockHead*>(block);
+        head->database = self;
+        head->reserved = 0;
+        stubChunks.emplace_back(reinterpret_cast<OdDbStub*>(head + 1));
         stubsUsedInLastChunk = 0;
     }
-    OdDbStub* stub = &stubChunks.back()[stubsUsedInLastChunk++];
-    stub->database = self;
+    OdDbStub* stub = new (stubChunks.back().get() + stubsUsedInLastChunk++) OdDbStub;
     stub->handle = handle;
     handles.insert(stub);
     if (handle >= handseed)
@@ -157,7 +164,7 @@ void OdDbDatabase::swapHandles(const OdDbObjectId& first, const OdDbObjectId& se
     OdDbStub* b = second;
     if (a == nullptr || b == nullptr)
         throw OdError(eNullObjectId);
-    if (a->database != this || b->database != this)
+    if (a->database() != this || b->database() != this)
         throw OdError(eWrongDatabase);
     if (a == b)
         return;

@@ -3,6 +3,7 @@
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbHandleMap.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,12 @@ struct OdDbDatabaseImpl {
     OdDbDatabase* self;
     OdDbHostAppServices* services = nullptr;
 
-    static constexpr std::size_t kStubChunk = 4096;
-    std::vector<std::unique_ptr<OdDbStub[]>> stubChunks;
+    // Stub blocks (the head naming the database, then the stubs).
+    struct StubBlockFree {
+        void operator()(OdDbStub* stubs) const { std::free(reinterpret_cast<OdDbStubBlockHead*>(stubs) - 1); }
+    };
+    static constexpr std::size_t kStubChunk = (kOdDbStubBlockBytes - sizeof(OdDbStubBlockHead)) / sizeof(OdDbStub);
+    std::vector<std::unique_ptr<OdDbStub, StubBlockFree>> stubChunks;
     std::size_t stubsUsedInLastChunk = kStubChunk;
     OdDbHandleMap handles;
     OdUInt64 handseed = 1;

@@ -139,13 +139,16 @@ void OdDbEntity::setLineWeight(OdDb::LineWeight weight, bool)
 OdCmTransparency OdDbEntity::transparency() const
 {
     OdCmTransparency t;
-    t.serializeIn(m_transparency);
+    if (extIfAny() != nullptr)
+        t.serializeIn(extIfAny()->transparency);
     return t;
 }
 
 void OdDbEntity::setTransparency(const OdCmTransparency& transparency, bool)
 {
-    m_transparency = transparency.serializeOut();
+    if (transparency.serializeOut() == 0 && extIfAny() == nullptr)
+        return;
+    ext().transparency = transparency.serializeOut();
 }
 
 OdDb::PlotStyleNameType OdDbEntity::getPlotStyleNameId(OdDbObjectId& id) const
@@ -282,8 +285,8 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
         filer->wrDouble(48, m_linetypeScale);
     if (m_visibility != OdDb::kVisible)
         filer->wrInt16(60, 1);
-    if (m_transparency != 0)
-        filer->wrInt32(440, static_cast<OdInt32>(m_transparency));
+    if (transparency().serializeOut() != 0)
+        filer->wrInt32(440, static_cast<OdInt32>(transparency().serializeOut()));
     OdDbObjectId plotStyle;
     if (getPlotStyleNameId(plotStyle) == OdDb::kPlotStyleNameById)
         filer->wrObjectIdOpt(390, plotStyle);
@@ -349,9 +352,12 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* filer)
         case 60:
             m_visibility = filer->rdInt16() != 0 ? OdDb::kInvisible : OdDb::kVisible;
             break;
-        case 440:
-            m_transparency = static_cast<OdUInt32>(filer->rdInt32());
+        case 440: {
+            OdCmTransparency t;
+            t.serializeIn(static_cast<OdUInt32>(filer->rdInt32()));
+            setTransparency(t);
             break;
+        }
         case 390:
             ext().plotStyleType = OdDb::kPlotStyleNameById;
             ext().plotStyleName = filer->rdObjectId();

@@ -104,7 +104,6 @@ private:
     OdDbStub* m_linetype = nullptr;
     double m_linetypeScale = 1.0;
     OdCmColor m_color;
-    OdUInt32 m_transparency = 0;
     OdInt16 m_lineWeight = OdDb::kLnWtByLayer;
     OdUInt8 m_visibility = OdDb::kVisible;
     bool m_graphicsModified = false;

@@ -1,5 +1,7 @@
 #include "kit/db/OdDbHandleMap.h"
 
+#include <algorithm>
+
 namespace {
 
 // Mixes the bits of a handle so that runs of handles spread over the table.
@@ -13,12 +15,69 @@ inline std::size_t mix(OdUInt64 h)
 
 } // namespace
 
+OdDbStub* OdDbHandleMap::find(OdUInt64 handle) const
+{
+    if (handle < m_dense.size())
+        return m_dense[static_cast<std::size_t>(handle)];
+    return hashFind(handle);
+}
+
+void OdDbHandleMap::insert(OdDbStub* stub)
+{
+    const OdUInt64 handle = stub->handle;
+    if (handle < m_dense.size() || growDenseFor(handle))
+        m_dense[static_cast<std::size_t>(handle)] = stub;
+    else
+        hashInsert(stub);
+    ++m_size;
+}
+
+bool OdDbHandleMap::erase(OdUInt64 handle)
+{
+    if (handle < m_dense.size()) {
+        OdDbStub*& slot = m_dense[static_cast<std::size_t>(handle)];
+        if (slot == nullptr)
+            return false;
+        slot = nullptr;
+        --m_size;
+        return true;
+    }
+    if (!hashErase(handle))
+        return false;
+    --m_size;
+    return true;
+}
+
+bool OdDbHandleMap::growDenseFor(OdUInt64 handle)
+{
+    // The array may cover up to four slots per stub, or a small fixed size.
+    const std::size_t limit = std::max<std::size_t>(kSmallDense, 4 * (m_size + 1));
+    if (handle >= limit)
+        return false;
+    const std::size_t wanted
+        = std::min(limit, std::max<std::size_t>(static_cast<std::size_t>(handle) + 1, 2 * m_dense.size()));
+    const std::size_t oldSize = m_dense.size();
+    m_dense.resize(wanted, nullptr);
+    // Stubs of the hash table that the array covers now move into it.
+    if (m_hashSize != 0) {
+        std::vector<OdDbStub*> moving;
+        for (OdDbStub* stub : m_slots)
+            if (stub != nullptr && stub->handle >= oldSize && stub->handle < wanted)
+                moving.push_back(stub);
+        for (OdDbStub* stub : moving) {
+            hashErase(stub->handle);
+            m_dense[static_cast<std::size_t>(stub->handle)] = stub;
+        }
+    }
+    return true;
+}
+
 std::size_t OdDbHandleMap::slotOf(OdUInt64 handle) const
 {
     return mix(handle) & (m_slots.size() - 1);
 }
 
-OdDbStub* OdDbHandleMap::find(OdUInt64 handle) const
+OdDbStub* OdDbHandleMap::hashFind(OdUInt64 handle) const
 {
     if (m_slots.empty())
         return nullptr;
@@ -32,20 +91,20 @@ OdDbStub* OdDbHandleMap::find(OdUInt64 handle) const
     }
 }
 
-void OdDbHandleMap::insert(OdDbStub* stub)
+void OdDbHandleMap::hashInsert(OdDbStub* stub)
 {
     // Kept at most three quarters full, so that every probe ends at an empty slot.
-    if ((m_size + 1) * 4 > m_slots.size() * 3)
-        grow();
+    if ((m_hashSize + 1) * 4 > m_slots.size() * 3)
+        growHash();
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = slotOf(stub->handle);
     while (m_slots[i] != nullptr)
         i = (i + 1) & mask;
     m_slots[i] = stub;
-    ++m_size;
+    ++m_hashSize;
 }
 
-bool OdDbHandleMap::erase(OdUInt64 handle)
+bool OdDbHandleMap::hashErase(OdUInt64 handle)
 {
     if (m_slots.empty())
         return false;
@@ -61,19 +120,19 @@ bool OdDbHandleMap::erase(OdUInt64 handle)
     std::size_t gap = i;
     for (std::size_t j = (i + 1) & mask; m_slots[j] != nullptr; j = (j + 1) & mask) {
         const std::size_t home = slotOf(m_slots[j]->handle);
-        // The entry at j may move into the gap when its home slot is not within (gap, j].
-        const bool homeInRun = gap <= j ? (home > gap && home <= j) : (home > gap || home <= j);
-        if (!homeInRun) {
+        // The entry at j stays when its home slot lies cyclically within (gap, j].
+        const bool stays = gap <= j ? (home > gap && home <= j) : (home > gap || home <= j);
+        if (!stays) {
             m_slots[gap] = m_slots[j];
             gap = j;
         }
     }
     m_slots[gap] = nullptr;
-    --m_size;
+    --m_hashSize;
     return true;
 }
 
-void OdDbHandleMap::grow()
+void OdDbHandleMap::growHash()
 {
     std::vector<OdDbStub*> old;
     old.swap(m_slots);

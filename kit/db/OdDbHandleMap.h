@@ -5,8 +5,12 @@
 #include <cstddef>
 #include <vector>
 
-// The handle table of a database: stubs found by their handle. An open-addressing hash table of stub
-// pointers (the key is read from the stub), so that one entry costs one pointer.
+// The handle table of a database: stubs found by their handle. Handles are mostly dense (a database
+// hands them out one after the other, and files keep them so), so the low handles live in a plain
+// array indexed by handle; the array grows while at least a quarter of it is used (or it is small),
+// and handles beyond it go to an open-addressing hash table of stub pointers (the key is read from
+// the stub). Either way an entry costs about one pointer, and no handle values can make the array
+// grow past four pointers per stub.
 class OdDbHandleMap {
 public:
     OdDbStub* find(OdUInt64 handle) const;
@@ -18,15 +22,27 @@ public:
     // Every stub, in no particular order.
     template <class F> void forEach(F&& f) const
     {
+        for (OdDbStub* stub : m_dense)
+            if (stub != nullptr)
+                f(stub);
         for (OdDbStub* stub : m_slots)
             if (stub != nullptr)
                 f(stub);
     }
 
 private:
-    std::size_t slotOf(OdUInt64 handle) const;
-    void grow();
+    static constexpr std::size_t kSmallDense = 65536;
 
+    // Grows the array to cover the handle when the density rule allows; false otherwise.
+    bool growDenseFor(OdUInt64 handle);
+    OdDbStub* hashFind(OdUInt64 handle) const;
+    void hashInsert(OdDbStub* stub);
+    bool hashErase(OdUInt64 handle);
+    std::size_t slotOf(OdUInt64 handle) const;
+    void growHash();
+
+    std::vector<OdDbStub*> m_dense;
     std::vector<OdDbStub*> m_slots;
+    std::size_t m_hashSize = 0;
     std::size_t m_size = 0;
 };

@@ -27,7 +27,7 @@ OdDbHandle OdDbObject::getDbHandle() const
 
 OdDbDatabase* OdDbObject::database() const
 {
-    return m_stub != nullptr ? m_stub->database : nullptr;
+    return m_stub != nullptr ? m_stub->database() : nullptr;
 }
 
 void OdDbObject::setOwnerId(OdDbObjectId ownerId)

@@ -22,6 +22,7 @@ struct OdDbObjectExt {
     std::vector<XDataGroup> xdata;
 
     // Entity properties (see OdDbEntity).
+    OdUInt32 transparency = 0;
     OdDbStub* plotStyleName = nullptr;
     OdUInt8 plotStyleType = 0;
     OdUInt8 shadowFlags = 0;

@@ -27,7 +27,7 @@ OdDbHandle OdDbObjectId::getHandle() const
 
 OdDbDatabase* OdDbObjectId::database() const
 {
-    return m_stub != nullptr ? m_stub->database : nullptr;
+    return m_stub != nullptr ? m_stub->database() : nullptr;
 }
 
 OdRxClass* OdDbObjectId::objectClass() const

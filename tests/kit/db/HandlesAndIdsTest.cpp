@@ -123,3 +123,52 @@ TEST(Ids, ObjectsOutlivingTheirDatabaseLoseTheirIds)
     EXPECT_TRUE(line->objectId().isNull());
     EXPECT_EQ(line->database(), nullptr);
 }
+
+#include "kit/db/OdDbHandleMap.h"
+
+#include <random>
+
+TEST(HandleMap, DenseSparseAndHostileHandles)
+{
+    // Handles near each other, far apart and moved back and forth all stay found.
+    std::vector<OdDbStub> stubs(3000);
+    std::mt19937_64 random(7);
+    OdDbHandleMap map;
+    for (std::size_t i = 0; i < stubs.size(); ++i) {
+        if (i < 1000)
+            stubs[i].handle = i + 1; // dense
+        else if (i < 2000)
+            stubs[i].handle = (random() | (1ull << 40)); // far beyond the array
+        else
+            stubs[i].handle = 70000 + 3 * i; // just past the first array size, filling in later
+        if (map.find(stubs[i].handle) != nullptr)
+            continue;
+        map.insert(&stubs[i]);
+    }
+    std::size_t found = 0;
+    for (OdDbStub& stub : stubs)
+        found += map.find(stub.handle) == &stub ? 1 : 0;
+    EXPECT_EQ(found, map.size());
+    EXPECT_EQ(map.find(999999999), nullptr);
+    std::size_t visited = 0;
+    map.forEach([&](OdDbStub*) { ++visited; });
+    EXPECT_EQ(visited, map.size());
+
+    // Enough dense handles that the array grows over the handles kept in the hash table so far.
+    std::vector<OdDbStub> more(24000);
+    for (std::size_t i = 0; i < more.size(); ++i) {
+        more[i].handle = 1001 + i;
+        map.insert(&more[i]);
+    }
+    for (std::size_t i = 2000; i < stubs.size(); ++i)
+        EXPECT_EQ(map.find(stubs[i].handle), &stubs[i]);
+    for (OdDbStub& stub : more)
+        EXPECT_EQ(map.find(stub.handle), &stub);
+
+    // Erase half, then look for all.
+    for (std::size_t i = 0; i < stubs.size(); i += 2)
+        EXPECT_TRUE(map.erase(stubs[i].handle));
+    EXPECT_FALSE(map.erase(stubs[0].handle));
+    for (std::size_t i = 0; i < stubs.size(); ++i)
+        EXPECT_EQ(map.find(stubs[i].handle), i % 2 == 0 ? nullptr : &stubs[i]) << i;
+}
