@@ -45,7 +45,7 @@ void OdDbAbstractViewTableRecord::setLensLength(double length)
     m_lensLength = length;
 }
 
-void OdDbAbstractViewTableRecord::setRenderMode(int mode)
+void OdDbAbstractViewTableRecord::setRenderMode(OdDb::RenderMode mode)
 {
     if ((mode < 0 || mode > 6) && !loading(this))
         throw OdError(eOutOfRange);

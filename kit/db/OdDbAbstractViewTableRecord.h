@@ -48,10 +48,9 @@ public:
     OdUInt16 viewMode() const { return m_viewMode; }
     void setViewMode(OdUInt16 mode) { m_viewMode = mode; }
 
-    // Render mode: 0 2D optimised, 1 wireframe, 2 hidden line, 3 flat, 4 Gouraud, 5 flat with
-    // wireframe, 6 Gouraud with wireframe.
-    int renderMode() const { return m_renderMode; }
-    void setRenderMode(int mode);
+    // Another value throws OdError(eOutOfRange).
+    OdDb::RenderMode renderMode() const { return static_cast<OdDb::RenderMode>(m_renderMode); }
+    void setRenderMode(OdDb::RenderMode mode);
     OdDbObjectId visualStyle() const { return OdDbObjectId(m_visualStyle); }
     void setVisualStyle(OdDbObjectId visualStyleId) { m_visualStyle = visualStyleId; }
     bool isDefaultLightingOn() const { return m_defaultLightingOn; }

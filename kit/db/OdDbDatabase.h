@@ -150,6 +150,9 @@ public:
     void setSysVar(const OdString& name, const OdResBuf* value);
     // The names of all header variables, in alphabetical order.
     static OdArray<OdString> sysVarNames();
+    // The group code of a header variable's value in the HEADER section of a DXF file (the name
+    // without "$"); 0 for a name the database does not know.
+    static int sysVarDxfCode(const OdString& name);
 
     // --- Versions, loading, undo, files --------------------------------------------------------
     // The format version of the file the database was read from; the current version for a new one.

@@ -394,6 +394,7 @@ template <Kind K, class T> T fromRb(OdDbDatabase& db, const OdResBuf* rb)
 
 struct SysVarEntry {
     const OdChar* name;
+    int dxfCode;
     OdResBufPtr (*get)(const OdDbDatabase&);
     void (*set)(OdDbDatabase&, const OdResBuf*);
 };
@@ -403,12 +404,12 @@ const std::vector<SysVarEntry>& sysVarTable()
     static const std::vector<SysVarEntry> table = [] {
         std::vector<SysVarEntry> t = {
 #define KV_HV(NAME, KIND, DXF, ENGLISH, METRIC, CHECK)                                                                 \
-    { L## #NAME, [](const OdDbDatabase& db) { return toRb<Kind::KIND>(db.get##NAME()); },                              \
+    { L## #NAME, DXF, [](const OdDbDatabase& db) { return toRb<Kind::KIND>(db.get##NAME()); },                         \
         [](OdDbDatabase& db, const OdResBuf* rb) { db.set##NAME(fromRb<Kind::KIND, KvHvT_##KIND>(db, rb)); } },
 #include "kit/db/OdDbHeaderVars.h"
 #undef KV_HV
 #define KV_DV(NAME, GETTER, SETTER, KIND, HEADERDXF, RECORDDXF, ENGLISH, METRIC, CHECK)                                \
-    { L## #NAME, [](const OdDbDatabase& db) { return toRb<Kind::KIND>(db.GETTER()); },                                 \
+    { L## #NAME, HEADERDXF, [](const OdDbDatabase& db) { return toRb<Kind::KIND>(db.GETTER()); },                      \
         [](OdDbDatabase& db, const OdResBuf* rb) { db.SETTER(fromRb<Kind::KIND, KvHvT_##KIND>(db, rb)); } },
 #include "kit/db/OdDbDimVars.h"
 #undef KV_DV
@@ -446,6 +447,12 @@ void OdDbDatabase::setSysVar(const OdString& name, const OdResBuf* value)
     if (entry == nullptr)
         throw OdError(eInvalidInput);
     entry->set(*this, value);
+}
+
+int OdDbDatabase::sysVarDxfCode(const OdString& name)
+{
+    const SysVarEntry* entry = findSysVar(name);
+    return entry != nullptr ? entry->dxfCode : 0;
 }
 
 OdArray<OdString> OdDbDatabase::sysVarNames()

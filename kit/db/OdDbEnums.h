@@ -88,6 +88,17 @@ enum OrthographicView {
     kRightView = 6,
 };
 
+// How a viewport shades what it shows.
+enum RenderMode {
+    k2DOptimized = 0,
+    kWireframe = 1,
+    kHiddenLine = 2,
+    kFlatShaded = 3,
+    kGouraudShaded = 4,
+    kFlatShadedWithWireframe = 5,
+    kGouraudShadedWithWireframe = 6,
+};
+
 } // namespace OdDb
 
 // True for the line weights the kit accepts: the standard weights and the three references

@@ -88,6 +88,13 @@ void OdDbObject::createExtensionDictionary()
     ext().extensionDictionary = id;
 }
 
+void OdDbObject::setExtensionDictionary(OdDbObjectId dictionaryId)
+{
+    if (dictionaryId.isNull() && !m_ext)
+        return;
+    ext().extensionDictionary = dictionaryId;
+}
+
 bool OdDbObject::releaseExtensionDictionary()
 {
     const OdDbObjectId id = extensionDictionary();

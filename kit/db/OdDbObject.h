@@ -52,6 +52,8 @@ public:
     OdDbObjectId extensionDictionary() const;
     // Creates the extension dictionary when the object has none; the object must be in a database.
     void createExtensionDictionary();
+    // Names the extension dictionary of an object read from a file (the dictionary may come later).
+    void setExtensionDictionary(OdDbObjectId dictionaryId);
     // Removes an empty extension dictionary (erasing it); false when there is none or it holds entries.
     bool releaseExtensionDictionary();
 

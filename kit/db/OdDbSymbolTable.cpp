@@ -80,8 +80,11 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
     if (record->database() != nullptr) {
         if (record->database() != db)
             throw OdError(eWrongDatabase);
-        if (!record->ownerId().isNull())
+        if (!record->ownerId().isNull() && record->ownerId() != objectId())
             throw OdError(eAlreadyInDb);
+        for (OdDbStub* stub : m_records)
+            if (stub == static_cast<OdDbStub*>(record->objectId()))
+                throw OdError(eAlreadyInDb);
     }
     if (!db->isDatabaseLoading()) {
         const OdString name = nameForNewRecord(record->getName());

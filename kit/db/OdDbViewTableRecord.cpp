@@ -83,7 +83,7 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
             setViewMode(static_cast<OdUInt16>(filer->rdInt16()));
             break;
         case 281:
-            setRenderMode(filer->rdInt8());
+            setRenderMode(static_cast<OdDb::RenderMode>(filer->rdInt8()));
             break;
         case 73:
             m_cameraPlottable = filer->rdInt16() != 0;

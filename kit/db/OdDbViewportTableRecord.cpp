@@ -179,7 +179,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
             m_snapPair = filer->rdInt16();
             break;
         case 281:
-            setRenderMode(filer->rdInt8());
+            setRenderMode(static_cast<OdDb::RenderMode>(filer->rdInt8()));
             break;
         case 65:
             m_ucsPerViewport = filer->rdInt16() != 0;

@@ -57,6 +57,10 @@ TEST(HeaderVariables, EveryVariableReadsBackWhatIsSetByName)
         EXPECT_EQ(after->getPoint3d(), before->getPoint3d()) << name.c_str();
     }
     EXPECT_TRUE(db->getSysVar(L"NOSUCHVAR").isNull());
+    EXPECT_EQ(OdDbDatabase::sysVarDxfCode(L"LTSCALE"), 40);
+    EXPECT_EQ(OdDbDatabase::sysVarDxfCode(L"clayer"), 8);
+    EXPECT_EQ(OdDbDatabase::sysVarDxfCode(L"DIMTXSTY"), 7);
+    EXPECT_EQ(OdDbDatabase::sysVarDxfCode(L"NOSUCHVAR"), 0);
     EXPECT_THROW(db->setSysVar(L"NOSUCHVAR", OdResBuf::newRb(70)), OdError);
 }
 
