@@ -81,9 +81,11 @@ OdDbDatabase::~OdDbDatabase()
     // references go.
     std::vector<OdDbObject*> objects;
     objects.reserve(m_impl->handles.size());
+    bool survivors = false;
     m_impl->handles.forEach([&](OdDbStub* stub) {
         if (stub->object != nullptr) {
             objects.push_back(stub->object);
+            survivors = survivors || stub->object->numRefs() > 1;
             stub->object->m_stub = nullptr;
             stub->object->m_owner = nullptr;
             stub->object = nullptr;
@@ -91,6 +93,16 @@ OdDbDatabase::~OdDbDatabase()
     });
     for (OdDbObject* object : objects)
         object->release();
+    if (survivors) {
+        // The survivors may still hold ids of this database (a layer, an owner of a sub-object). Their
+        // stubs stay readable, empty and without database, until the program ends.
+        static std::vector<std::unique_ptr<OdDbStub, OdDbDatabaseImpl::StubBlockFree>> retired;
+        for (auto& block : m_impl->stubChunks) {
+            (reinterpret_cast<OdDbStubBlockHead*>(block.get()) - 1)->database = nullptr;
+            retired.push_back(std::move(block));
+        }
+        m_impl->stubChunks.clear();
+    }
 }
 
 void OdDbDatabase::release()

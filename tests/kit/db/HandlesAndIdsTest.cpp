@@ -122,6 +122,12 @@ TEST(Ids, ObjectsOutlivingTheirDatabaseLoseTheirIds)
     }
     EXPECT_TRUE(line->objectId().isNull());
     EXPECT_EQ(line->database(), nullptr);
+    // The ids it holds stay safe to ask.
+    const OdDbObjectId layer = OdDbEntityPtr(line)->layerId();
+    EXPECT_FALSE(layer.isNull());
+    EXPECT_FALSE(layer.isValid());
+    EXPECT_EQ(layer.database(), nullptr);
+    EXPECT_TRUE(layer.openObject().isNull());
 }
 
 #include "kit/db/OdDbHandleMap.h"
