@@ -42,6 +42,29 @@ OdDbObjectExt& OdDbObject::ext()
     return *m_ext;
 }
 
+OdResult OdDbObject::handOverTo(OdDbObject* newObject)
+{
+    if (newObject == nullptr)
+        return eNullPtr;
+    if (newObject == this)
+        return eInvalidInput;
+    if (m_stub == nullptr)
+        return eNoDatabase;
+    if (newObject->m_stub != nullptr)
+        return eAlreadyInDb;
+    OdDbStub* stub = m_stub;
+    newObject->addRef(); // the database's reference
+    stub->object = newObject;
+    newObject->m_stub = stub;
+    newObject->m_owner = m_owner;
+    newObject->m_ext = std::move(m_ext);
+    m_stub = nullptr;
+    m_owner = nullptr;
+    newObject->subAddedToDatabase();
+    release(); // the database's reference to this object; the caller keeps its own
+    return eOk;
+}
+
 OdResult OdDbObject::erase(bool erasing)
 {
     if (isErased() == erasing)

@@ -42,6 +42,14 @@ public:
     void upgradeOpen() { m_flags |= kOpenForWrite; }
     void downgradeOpen() { m_flags &= ~kOpenForWrite; }
 
+    // Puts another object in this object's place: the id, handle and owner, the extension dictionary,
+    // the reactors and the extended data pass to newObject, which joins the database (and may add the
+    // objects it owns); this object leaves the database (its own reference is given up). Used when an
+    // object is replaced by one of another class (a 2D polyline by a lightweight polyline). Answers
+    // eNullPtr, eNoDatabase when this object is not in a database, eAlreadyInDb when newObject is in
+    // one, eInvalidInput for the object itself.
+    OdResult handOverTo(OdDbObject* newObject);
+
     // Erasing marks the object (and its extension dictionary); un-erasing clears the mark. An
     // erased object is skipped by the tables, dictionaries and block iterators and is opened only on
     // request. Answers the result of subErase, which may refuse.
