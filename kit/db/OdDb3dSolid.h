@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/db/OdDbOpaqueEntity.h"
+
+// A solid body of the solid modeler; its model data is kept as read.
+class OdDb3dSolid : public OdDbOpaqueEntity {
+    KV_RX_DECLARE_MEMBERS(OdDb3dSolid)
+
+protected:
+    OdDb3dSolid() = default;
+};
+
+typedef OdSmartPtr<OdDb3dSolid> OdDb3dSolidPtr;

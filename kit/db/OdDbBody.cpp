@@ -1,0 +1,5 @@
+#include "kit/db/OdDbBody.h"
+
+#include "kit/runtime/OdRxClass.h"
+
+KV_DB_DEFINE_MEMBERS(OdDbBody, OdDbOpaqueEntity, L"AcDbBody", L"BODY", 0, 0, 0)

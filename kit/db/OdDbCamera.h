@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/db/OdDbOpaqueEntity.h"
+
+// A camera glyph of a named view; its data is kept as read.
+class OdDbCamera : public OdDbOpaqueEntity {
+    KV_RX_DECLARE_MEMBERS(OdDbCamera)
+
+protected:
+    OdDbCamera() = default;
+};
+
+typedef OdSmartPtr<OdDbCamera> OdDbCameraPtr;

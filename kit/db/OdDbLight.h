@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/db/OdDbOpaqueEntity.h"
+
+// A light of the renderer; its data is kept as read.
+class OdDbLight : public OdDbOpaqueEntity {
+    KV_RX_DECLARE_MEMBERS(OdDbLight)
+
+protected:
+    OdDbLight() = default;
+};
+
+typedef OdSmartPtr<OdDbLight> OdDbLightPtr;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/db/OdDbOpaqueEntity.h"
+
+// An embedded or linked object of another program; its data is kept as read.
+class OdDbOle2Frame : public OdDbOpaqueEntity {
+    KV_RX_DECLARE_MEMBERS(OdDbOle2Frame)
+
+protected:
+    OdDbOle2Frame() = default;
+};
+
+typedef OdSmartPtr<OdDbOle2Frame> OdDbOle2FramePtr;

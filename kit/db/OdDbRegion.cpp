@@ -1,0 +1,5 @@
+#include "kit/db/OdDbRegion.h"
+
+#include "kit/runtime/OdRxClass.h"
+
+KV_DB_DEFINE_MEMBERS(OdDbRegion, OdDbOpaqueEntity, L"AcDbRegion", L"REGION", 0, 0, 0)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/db/OdDbOpaqueEntity.h"
+
+// A closed planar area of the solid modeler; its model data is kept as read.
+class OdDbRegion : public OdDbOpaqueEntity {
+    KV_RX_DECLARE_MEMBERS(OdDbRegion)
+
+protected:
+    OdDbRegion() = default;
+};
+
+typedef OdSmartPtr<OdDbRegion> OdDbRegionPtr;
