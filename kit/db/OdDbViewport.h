@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/db/OdDbEntity.h"
+#include "kit/db/OdDbEnums.h"
 #include "kit/ge/OdCmColor.h"
 #include "kit/ge/OdGePoint2d.h"
 #include "kit/ge/OdGePoint3d.h"
@@ -193,8 +194,8 @@ public:
     // --- Plotting and rendering -------------------------------------------------------------------
     OdString plotStyleSheet() const { return m_plotStyleSheet; }
     void setPlotStyleSheet(const OdString& sheet) { m_plotStyleSheet = sheet; }
-    int renderMode() const { return m_renderMode; }
-    void setRenderMode(int mode) { m_renderMode = static_cast<OdInt8>(mode); }
+    OdDb::RenderMode renderMode() const { return static_cast<OdDb::RenderMode>(m_renderMode); }
+    void setRenderMode(OdDb::RenderMode mode) { m_renderMode = static_cast<OdInt8>(mode); }
     ShadePlotType shadePlot() const { return static_cast<ShadePlotType>(m_shadePlot); }
     void setShadePlot(ShadePlotType type) { m_shadePlot = static_cast<OdInt16>(type); }
     OdDbObjectId shadePlotId() const { return OdDbObjectId(m_shadePlotId); }

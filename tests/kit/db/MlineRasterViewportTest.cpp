@@ -178,7 +178,7 @@ TEST(ViewportEntity, ValuesAndSwitches)
     viewport->setSnapAngle(0.2);
     viewport->setCircleSides(5000);
     viewport->setPlotStyleSheet(L"mono.ctb");
-    viewport->setRenderMode(2);
+    viewport->setRenderMode(OdDb::kHiddenLine);
     viewport->setBrightness(0.3);
     viewport->setContrast(0.4);
     viewport->setUcs(OdGePoint3d(1, 0, 0), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
@@ -199,7 +199,7 @@ TEST(ViewportEntity, ValuesAndSwitches)
     EXPECT_EQ(viewport->snapAngle(), 0.2);
     EXPECT_EQ(viewport->circleSides(), 5000);
     EXPECT_EQ(viewport->plotStyleSheet(), OdString(L"mono.ctb"));
-    EXPECT_EQ(viewport->renderMode(), 2);
+    EXPECT_EQ(viewport->renderMode(), OdDb::kHiddenLine);
     EXPECT_EQ(viewport->brightness(), 0.3);
     EXPECT_EQ(viewport->contrast(), 0.4);
     OdGePoint3d origin;
