@@ -6,6 +6,10 @@
 class OdDbRegAppTableRecord : public OdDbSymbolTableRecord {
     KV_RX_DECLARE_MEMBERS(OdDbRegAppTableRecord)
 
+public:
+    void dxfOutFields(OdDbDxfFiler* filer) const override;
+    OdResult dxfInFields(OdDbDxfFiler* filer) override;
+
 protected:
     OdDbRegAppTableRecord() = default;
 };

@@ -62,6 +62,31 @@ bool OdDbViewportTable::allowsDuplicateName(const std::wstring& key) const
     return !key.empty() && key[0] == L'*';
 }
 
+#include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbRegAppTableRecord.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbRegAppTableRecord, OdDbSymbolTableRecord, L"AcDbRegAppTableRecord", L"APPID", 0, 0, 0)
+
+void OdDbRegAppTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
+{
+    OdDbSymbolTableRecord::dxfOutFields(filer);
+    filer->wrSubclassMarker(L"AcDbRegAppTableRecord");
+    dxfOutNameAndFlags(filer, 0);
+}
+
+OdResult OdDbRegAppTableRecord::dxfInFields(OdDbDxfFiler* filer)
+{
+    const OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
+    if (res != eOk)
+        return res;
+    if (!filer->atSubclassData(L"AcDbRegAppTableRecord"))
+        return eBadDxfSequence;
+    while (!filer->atEndOfSubclass()) {
+        const int code = filer->nextItem();
+        if (code == 2)
+            setNameRaw(filer->rdString());
+        else if (code == 70)
+            dxfInFlags(filer->rdInt16());
+    }
+    return eOk;
+}

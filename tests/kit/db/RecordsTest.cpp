@@ -1,0 +1,180 @@
+#include "DbTestSupport.h"
+
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbDimStyleTable.h"
+#include "kit/db/OdDbEntGet.h"
+#include "kit/db/OdDbLayerTable.h"
+#include "kit/db/OdDbLinetypeTable.h"
+#include "kit/db/OdDbTextStyleTable.h"
+#include "kit/db/OdDbViewportTable.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdResBuf.h"
+
+#include <gtest/gtest.h>
+
+TEST(Records, LinetypeDashesWithShapesAndTexts)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbLinetypeTablePtr linetypes = db->getLinetypeTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbLinetypeTableRecordPtr gas = OdDbLinetypeTableRecord::createObject();
+    gas->setName(L"GAS_LINE");
+    gas->setComments(L"Gas line ----GAS----");
+    gas->setNumDashes(3);
+    gas->setDashLengthAt(0, 0.5);
+    gas->setDashLengthAt(1, -0.2);
+    gas->setDashLengthAt(2, -0.25);
+    gas->setShapeStyleAt(1, db->getTEXTSTYLE());
+    gas->setTextAt(1, L"GAS");
+    gas->setShapeScaleAt(1, 0.1);
+    gas->setShapeOffsetAt(1, OdGeVector2d(-0.1, -0.05));
+    gas->setShapeRotationAt(1, 0.0);
+    gas->setShapeIsUcsOrientedAt(1, true);
+    gas->setPatternLength(0.95);
+    linetypes->add(gas);
+    EXPECT_EQ(gas->numDashes(), 3);
+    EXPECT_EQ(gas->textAt(1), OdString(L"GAS"));
+    EXPECT_EQ(gas->shapeStyleAt(1), db->getTEXTSTYLE());
+    EXPECT_EQ(gas->shapeOffsetAt(1), OdGeVector2d(-0.1, -0.05));
+    EXPECT_TRUE(gas->shapeIsUcsOrientedAt(1));
+    EXPECT_EQ(gas->shapeNumberAt(0), 0);
+    EXPECT_THROW(gas->dashLengthAt(3), OdError);
+    EXPECT_THROW(gas->setTextAt(-1, L"x"), OdError);
+    EXPECT_THROW(gas->setNumDashes(13), OdError);
+
+    // Through the DXF data list and back.
+    OdResBufPtr data = oddbEntGet(gas);
+    OdDbLinetypeTableRecordPtr copy = OdDbLinetypeTableRecord::createObject();
+    EXPECT_EQ(oddbEntMod(copy, data), eOk);
+    EXPECT_EQ(copy->getName(), OdString(L"GAS_LINE"));
+    EXPECT_EQ(copy->numDashes(), 3);
+    EXPECT_EQ(copy->dashLengthAt(2), -0.25);
+    EXPECT_EQ(copy->textAt(1), OdString(L"GAS"));
+    EXPECT_EQ(copy->shapeScaleAt(1), 0.1);
+    EXPECT_EQ(copy->comments(), gas->comments());
+}
+
+TEST(Records, TextStyleFontAndFlags)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbTextStyleTablePtr styles = db->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(L"Title");
+    style->setFont(L"Arial", true, false, 0, 34);
+    style->setFileName(L"arial.ttf");
+    style->setBigFontFileName(L"");
+    style->setTextSize(3.5);
+    style->setXScale(0.8);
+    style->setObliquingAngle(0.2);
+    style->setIsBackwards(true);
+    style->setIsVertical(true);
+    styles->add(style);
+    OdString typeface;
+    bool bold = false, italic = true;
+    int charset = -1, pitch = -1;
+    style->font(typeface, bold, italic, charset, pitch);
+    EXPECT_EQ(typeface, OdString(L"Arial"));
+    EXPECT_TRUE(bold);
+    EXPECT_FALSE(italic);
+    EXPECT_EQ(charset, 0);
+    EXPECT_EQ(pitch, 34);
+    EXPECT_TRUE(style->isBackwards());
+    EXPECT_FALSE(style->isUpsideDown());
+    EXPECT_TRUE(style->isVertical());
+    EXPECT_FALSE(style->isShapeFile());
+    EXPECT_THROW(style->setXScale(0.0), OdError);
+    EXPECT_THROW(style->setTextSize(-1.0), OdError);
+}
+
+TEST(Records, DimensionStyleVariablesAndArrowBlocks)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbDimStyleTablePtr styles = db->getDimStyleTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::createObject();
+    style->setName(L"Arch");
+    styles->add(style);
+    EXPECT_DOUBLE_EQ(style->dimasz(), 0.18);
+    style->setDimasz(3.0);
+    style->setDimtad(1);
+    style->setDimdsep(L',');
+    style->setDimadec(-1);
+    style->setDimlwd(OdDb::kLnWt025);
+    style->setDimtxsty(db->getTEXTSTYLE());
+    style->setDimltype(db->getLinetypeContinuousId());
+    EXPECT_THROW(style->setDimtxsty(db->getLayerZeroId()), OdError);
+    EXPECT_THROW(style->setDimtad(5), OdError);
+    EXPECT_THROW(style->setDimaltf(0.0), OdError);
+    style->setDimblk(L"_ARCHTICK");
+    style->setDimblk1(L"archtick");
+    EXPECT_EQ(style->dimblk(), style->dimblk1());
+    EXPECT_EQ(style->getDimblk(), OdString(L"_ARCHTICK"));
+    style->setDimldrblk(L".");
+    EXPECT_TRUE(style->dimldrblk().isNull());
+    EXPECT_TRUE(OdDbBlockTablePtr(db->getBlockTableId().safeOpenObject())->has(L"_ARCHTICK"));
+
+    OdDbDimStyleTableRecordPtr copy = OdDbDimStyleTableRecord::createObject();
+    db->addOdDbObject(copy);
+    EXPECT_EQ(oddbEntMod(copy, oddbEntGet(style)), eOk);
+    EXPECT_EQ(copy->getName(), OdString(L"Arch"));
+    EXPECT_DOUBLE_EQ(copy->dimasz(), 3.0);
+    EXPECT_EQ(copy->dimtad(), 1);
+    EXPECT_EQ(copy->dimdsep(), L',');
+    EXPECT_EQ(copy->dimadec(), -1);
+    EXPECT_EQ(copy->dimlwd(), OdDb::kLnWt025);
+    EXPECT_EQ(copy->dimblk(), style->dimblk());
+    EXPECT_EQ(copy->dimltype(), db->getLinetypeContinuousId());
+}
+
+TEST(Records, LayerStatesAndColours)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbLayerTableRecordPtr layer = db->getLayerZeroId().safeOpenObject(OdDb::kForWrite);
+    layer->setIsOff(true);
+    layer->setIsLocked(true);
+    layer->setIsPlottable(false);
+    OdCmColor blue;
+    blue.setColorIndex(5);
+    layer->setColor(blue);
+    layer->setLineWeight(OdDb::kLnWt035);
+    EXPECT_THROW(layer->setColor(OdCmColor()), OdError); // by layer is no layer colour
+    EXPECT_THROW(layer->setLineWeight(OdDb::kLnWtByLayer), OdError);
+    EXPECT_THROW(layer->setLinetypeObjectId(db->getLayerZeroId()), OdError);
+
+    OdResBufPtr data = oddbEntGet(layer);
+    bool negativeColour = false;
+    for (const OdResBuf* rb = data.get(); rb != nullptr; rb = rb->next().get())
+        negativeColour = negativeColour || (rb->restype() == 62 && rb->getInt16() == -5);
+    EXPECT_TRUE(negativeColour); // off layers store a negative colour
+    layer->setIsOff(false);
+    EXPECT_EQ(oddbEntMod(layer, data), eOk);
+    EXPECT_TRUE(layer->isOff());
+    EXPECT_TRUE(layer->isLocked());
+    EXPECT_FALSE(layer->isPlottable());
+    EXPECT_EQ(layer->color().colorIndex(), 5);
+    EXPECT_EQ(layer->lineWeight(), OdDb::kLnWt035);
+    EXPECT_EQ(layer->linetypeObjectId(), db->getLinetypeContinuousId());
+}
+
+TEST(Records, ViewportRecordThroughItsDataList)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbViewportTablePtr viewports = db->getViewportTableId().safeOpenObject();
+    OdDbViewportTableRecordPtr active = viewports->getAt(L"*ACTIVE", OdDb::kForWrite);
+    ASSERT_FALSE(active.isNull());
+    active->setViewTwist(0.3);
+    active->setGridMajor(10);
+    active->setUcs(OdGePoint3d(1, 2, 3), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
+    active->setRenderMode(OdDb::kGouraudShaded);
+    OdDbViewportTableRecordPtr copy = OdDbViewportTableRecord::createObject();
+    EXPECT_EQ(oddbEntMod(copy, oddbEntGet(active)), eOk);
+    EXPECT_EQ(copy->getName(), OdString(L"*Active"));
+    EXPECT_DOUBLE_EQ(copy->viewTwist(), 0.3);
+    EXPECT_DOUBLE_EQ(copy->height(), active->height());
+    EXPECT_DOUBLE_EQ(copy->width(), active->width());
+    EXPECT_EQ(copy->gridMajor(), 10);
+    EXPECT_EQ(copy->renderMode(), OdDb::kGouraudShaded);
+    OdGePoint3d origin;
+    OdGeVector3d xAxis, yAxis;
+    copy->getUcs(origin, xAxis, yAxis);
+    EXPECT_EQ(origin, OdGePoint3d(1, 2, 3));
+    EXPECT_EQ(yAxis, OdGeVector3d(-1, 0, 0));
+}
