@@ -262,3 +262,51 @@ TEST(ViewportEntity, ValuesAndSwitches)
     EXPECT_EQ(viewport->snapIsoPair(), 2);
     EXPECT_EQ(odErrorOf([&] { viewport->setSnapIsoPair(3); }), eInvalidInput);
 }
+
+TEST(ViewportEntity, FrozenLayersAndViewSettings)
+{
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    OdDbStub stubs[3];
+    const OdDbObjectIdArray layers = { OdDbObjectId(&stubs[0]), OdDbObjectId(&stubs[1]), OdDbObjectId(&stubs[0]) };
+    viewport->freezeLayersInViewport(layers);
+    OdDbObjectIdArray frozen;
+    viewport->getFrozenLayerList(frozen);
+    ASSERT_EQ(frozen.size(), 2u); // each layer once, in order
+    EXPECT_EQ(frozen[1], OdDbObjectId(&stubs[1]));
+    EXPECT_TRUE(viewport->isLayerFrozenInViewport(OdDbObjectId(&stubs[1])));
+    EXPECT_FALSE(viewport->isLayerFrozenInViewport(OdDbObjectId(&stubs[2])));
+    viewport->thawLayersInViewport({ OdDbObjectId(&stubs[0]) });
+    viewport->getFrozenLayerList(frozen);
+    EXPECT_EQ(frozen.size(), 1u);
+    viewport->thawAllLayersInViewport();
+    viewport->getFrozenLayerList(frozen);
+    EXPECT_TRUE(frozen.isEmpty());
+
+    viewport->setNonRectClipEntityId(OdDbObjectId(&stubs[2]));
+    viewport->setUcsName(OdDbObjectId(&stubs[1]));
+    viewport->setShadePlot(OdDbViewport::kHidden);
+    viewport->setVisualStyle(OdDbObjectId(&stubs[0]));
+    viewport->setElevation(2);
+    viewport->setUcsPerViewport(true);
+    viewport->setUcsOrthoViewType(3);
+    viewport->setGridMajor(10);
+    viewport->setDefaultLightingOn(false);
+    viewport->setAmbientLightColor(OdCmColor(OdCmEntityColor::kByBlock));
+    viewport->setNumber(2);
+    viewport->setGridAdaptive(true);
+    viewport->setGridBoundToLimits(false);
+    EXPECT_EQ(viewport->nonRectClipEntityId(), OdDbObjectId(&stubs[2]));
+    EXPECT_EQ(viewport->ucsName(), OdDbObjectId(&stubs[1]));
+    EXPECT_EQ(viewport->shadePlot(), OdDbViewport::kHidden);
+    EXPECT_EQ(viewport->visualStyle(), OdDbObjectId(&stubs[0]));
+    EXPECT_EQ(viewport->elevation(), 2);
+    EXPECT_TRUE(viewport->isUcsSavedWithViewport());
+    EXPECT_EQ(viewport->ucsOrthoViewType(), 3);
+    EXPECT_EQ(viewport->gridMajor(), 10);
+    EXPECT_FALSE(viewport->isDefaultLightingOn());
+    EXPECT_TRUE(viewport->ambientLightColor().isByBlock());
+    EXPECT_EQ(viewport->number(), 2);
+    EXPECT_TRUE(viewport->isGridAdaptive());
+    EXPECT_FALSE(viewport->isGridBoundToLimits());
+    EXPECT_NE(viewport->statusFlags() & OdDbViewport::kGridBeyondLimits, 0u);
+}

@@ -9,8 +9,11 @@
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbFaceRecord.h"
+#include "kit/db/OdDbMInsertBlock.h"
 #include "kit/db/OdDbPolyFaceMesh.h"
 #include "kit/db/OdDbPolyFaceMeshVertex.h"
+#include "kit/db/OdDbPolygonMesh.h"
+#include "kit/db/OdDbPolygonMeshVertex.h"
 #include "kit/db/OdDbPolyline.h"
 #include "kit/db/OdDbSequenceEnd.h"
 
@@ -288,4 +291,50 @@ TEST(OwnedEntities, BlockReferenceScaleAndTransform)
     expectNear(reference->position(), OdGePoint3d(10, 0, 0));
     EXPECT_EQ(reference->ocsPosition(), OdGePoint3d(-10, 0, 0));
     expectNear(reference->blockTransform() * OdGePoint3d(1, 0, 0), OdGePoint3d(10, 0, 0));
+}
+
+TEST(OwnedEntities, PolygonMeshGrid)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbPolygonMeshPtr mesh = OdDbPolygonMesh::createObject();
+    mesh->setMSize(2);
+    mesh->setNSize(3);
+    mesh->makeMClosed();
+    mesh->makeNOpen();
+    mesh->setMSurfaceDensity(6);
+    mesh->setNSurfaceDensity(7);
+    mesh->setPolyMeshType(OdDb::kCubicSurfaceMesh);
+    for (int i = 0; i < 6; ++i) {
+        OdDbPolygonMeshVertexPtr vertex = OdDbPolygonMeshVertex::createObject();
+        vertex->setPosition(OdGePoint3d(i / 3, i % 3, 0));
+        vertex->setVertexType(i == 0 ? OdDb::k3dControlVertex : OdDb::k3dSimpleVertex);
+        mesh->appendVertex(vertex);
+    }
+    appendToModelSpace(db, mesh);
+    EXPECT_TRUE(mesh->mSize() == 2 && mesh->nSize() == 3);
+    EXPECT_TRUE(mesh->isMClosed() && !mesh->isNClosed());
+    EXPECT_TRUE(mesh->mSurfaceDensity() == 6 && mesh->nSurfaceDensity() == 7);
+    EXPECT_EQ(mesh->polyMeshType(), OdDb::kCubicSurfaceMesh);
+    EXPECT_EQ(mesh->numVerts(), 6u);
+    int i = 0;
+    for (OdDbObjectIteratorPtr it = mesh->vertexIterator(); !it->done(); it->step(), ++i) {
+        OdDbPolygonMeshVertexPtr vertex = OdDbPolygonMeshVertex::cast(it->entity().get());
+        EXPECT_EQ(vertex->position(), OdGePoint3d(i / 3, i % 3, 0));
+        EXPECT_EQ(vertex->ownerId(), mesh->objectId());
+    }
+    EXPECT_EQ(i, 6);
+}
+
+TEST(OwnedEntities, MInsertRowsAndColumns)
+{
+    OdDbMInsertBlockPtr minsert = OdDbMInsertBlock::createObject();
+    EXPECT_TRUE(minsert->columns() == 1 && minsert->rows() == 1);
+    minsert->setColumns(3);
+    minsert->setRows(2);
+    minsert->setColumnSpacing(5);
+    minsert->setRowSpacing(-4);
+    EXPECT_TRUE(minsert->columns() == 3 && minsert->rows() == 2);
+    EXPECT_TRUE(minsert->columnSpacing() == 5 && minsert->rowSpacing() == -4);
+    minsert->appendAttribute(newAttribute(L"X")); // attributes as on any block reference
+    EXPECT_EQ(tagsOf(minsert->attributeIterator()), L"X");
 }
