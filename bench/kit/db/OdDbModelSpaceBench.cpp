@@ -2,33 +2,14 @@
 // per line, at least two million adds per second on one core).
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbEntity.h"
-#include "kit/ge/OdGePoint3d.h"
-#include "kit/ge/OdGeVector3d.h"
+#include "kit/db/OdDbLine.h"
 #include "kit/runtime/ExHostAppServices.h"
-#include "kit/runtime/OdRxClass.h"
 #include "kit/runtime/OdStaticRxObject.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <malloc.h>
-
-// A line as drawing files carry one: two points, thickness and normal.
-class BenchLine : public OdDbEntity {
-    KV_RX_DECLARE_MEMBERS(BenchLine)
-
-public:
-    OdGePoint3d start;
-    OdGePoint3d end;
-    double thickness = 0.0;
-    OdGeVector3d normal { 0.0, 0.0, 1.0 };
-
-protected:
-    BenchLine() = default;
-};
-
-KV_DB_DEFINE_MEMBERS(BenchLine, OdDbEntity, L"BenchLine", L"BENCHLINE", 0, 0, 0)
 
 namespace {
 
@@ -54,9 +35,9 @@ void BM_AddAndOpenMillionLines(benchmark::State& state)
 
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kLines; ++i) {
-            OdSmartPtr<BenchLine> line = BenchLine::createObject();
-            line->start.set(i, 0, 0);
-            line->end.set(i, 1, 0);
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(i, 0, 0));
+            line->setEndPoint(OdGePoint3d(i, 1, 0));
             line->setLayer(layer, false);
             modelSpace->appendOdDbEntity(line);
         }
@@ -65,8 +46,8 @@ void BM_AddAndOpenMillionLines(benchmark::State& state)
 
         double sum = 0.0;
         for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done(); it->step()) {
-            OdSmartPtr<BenchLine> line = it->objectId().openObject();
-            sum += line->end.y;
+            OdDbLinePtr line = it->objectId().openObject();
+            sum += line->endPoint().y;
         }
         benchmark::DoNotOptimize(sum);
 
