@@ -151,6 +151,18 @@ void OdDbEntity::setTransparency(const OdCmTransparency& transparency, bool)
     ext().transparency = transparency.serializeOut();
 }
 
+OdBinaryData OdDbEntity::proxyGraphics() const
+{
+    return extIfAny() != nullptr ? extIfAny()->graphics : OdBinaryData();
+}
+
+void OdDbEntity::setProxyGraphics(const OdBinaryData& graphics)
+{
+    if (graphics.isEmpty() && extIfAny() == nullptr)
+        return;
+    ext().graphics = graphics;
+}
+
 OdDb::PlotStyleNameType OdDbEntity::getPlotStyleNameId(OdDbObjectId& id) const
 {
     const OdDbObjectExt* e = extIfAny();
@@ -292,6 +304,19 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
         filer->wrObjectIdOpt(390, plotStyle);
     if (shadowFlags() != 0)
         filer->wrInt8(284, static_cast<OdInt8>(shadowFlags()));
+    const OdBinaryData graphics = proxyGraphics();
+    if (!graphics.isEmpty()) {
+        // The byte count, then the bytes in chunks of at most 127 (254 hexadecimal digits a line).
+        filer->wrInt32(92, static_cast<OdInt32>(graphics.size()));
+        OdBinaryData chunk;
+        for (OdBinaryData::size_type at = 0; at < graphics.size(); ++at) {
+            chunk.push_back(graphics[at]);
+            if (chunk.size() == 127 || at + 1 == graphics.size()) {
+                filer->wrBinaryChunk(310, chunk);
+                chunk.clear();
+            }
+        }
+    }
 }
 
 OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* filer)
@@ -365,6 +390,15 @@ OdResult OdDbEntity::dxfInFields(OdDbDxfFiler* filer)
         case 284:
             ext().shadowFlags = static_cast<OdUInt8>(filer->rdInt8() & 3);
             break;
+        case 92:
+        case 160:
+            // The announced byte count; the 310 chunks that follow carry the bytes themselves.
+            ext().graphics.clear();
+            break;
+        case 310: {
+            ext().graphics.append(filer->rdBinaryChunk());
+            break;
+        }
         default:
             break;
         }

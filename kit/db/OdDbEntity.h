@@ -4,6 +4,7 @@
 #include "kit/db/OdDbEnums.h"
 #include "kit/db/OdDbObject.h"
 #include "kit/ge/OdCmColor.h"
+#include "kit/runtime/OdBinaryData.h"
 
 typedef OdArray<OdRxObjectPtr> OdRxObjectPtrArray;
 
@@ -89,6 +90,11 @@ public:
     // Notes that the graphics of the entity changed; the kit keeps no graphics cache.
     virtual void recordGraphicsModified(bool setModified = true);
     bool isGraphicsModified() const { return m_graphicsModified; }
+
+    // The graphics a drawing file stores with the entity for programs that cannot draw its class
+    // (DXF 92/310, DWG entity graphics): kept as read and written back unchanged; empty when none.
+    OdBinaryData proxyGraphics() const;
+    void setProxyGraphics(const OdBinaryData& graphics);
 
     // The pieces the entity breaks into; the base answers eNotApplicable.
     virtual OdResult explode(OdRxObjectPtrArray& entitySet) const;

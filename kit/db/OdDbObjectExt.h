@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/db/OdDbStub.h"
+#include "kit/runtime/OdBinaryData.h"
 #include "kit/runtime/OdSmartPtr.h"
 #include "kit/runtime/OdString.h"
 
@@ -30,4 +31,5 @@ struct OdDbObjectExt {
     OdDbStub* visualStyle[3] = { nullptr, nullptr, nullptr };
     OdString colorName;
     OdString colorBookName;
+    OdBinaryData graphics; // proxy graphics stored with the entity, as read
 };

@@ -74,7 +74,10 @@ void OdDbObject::setXData(const OdResBuf* xdata)
     if (xdata == nullptr)
         return;
     OdDbDatabase* db = database();
-    const bool loading = db != nullptr && db->isDatabaseLoading();
+    // Application names are checked against the registered applications of the object's database.
+    // An object not yet in a database (a new entity or attribute about to be appended) keeps its
+    // groups by name, as does an object of a file being read.
+    const bool checkNames = db != nullptr && !db->isDatabaseLoading();
 
     // Splits the chain into groups and checks them all before anything changes.
     struct NewGroup {
@@ -94,7 +97,7 @@ void OdDbObject::setXData(const OdResBuf* xdata)
             if (group.name.isEmpty())
                 throw OdError(eBadDxfSequence);
             const OdDbObjectId appId = regApps.isNull() ? OdDbObjectId() : regApps->getAt(group.name);
-            if (appId.isNull() && !loading)
+            if (appId.isNull() && checkNames)
                 throw OdError(eRegappIdNotFound);
             group.regApp = appId;
             groups.push_back(std::move(group));

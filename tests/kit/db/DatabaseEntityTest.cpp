@@ -4,6 +4,7 @@
 #include "kit/db/OdDbAnnotativeObjectPE.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDimStyleTable.h"
+#include "kit/db/OdDbEntGet.h"
 #include "kit/db/OdDbFcf.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbMline.h"
@@ -104,4 +105,22 @@ TEST(DatabaseEntities, ToleranceTextColour)
     tail->setString(L"}");
     fcf->setXData(head);
     EXPECT_EQ(fcf->dimclrt().colorIndex(), 3);
+}
+
+// Graphics stored with an entity survive the DXF data list whole, across several 310 chunks.
+TEST(DatabaseEntities, ProxyGraphicsKeptAcrossChunks)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbTextPtr text = OdDbText::createObject();
+    OdBinaryData graphics;
+    for (int i = 0; i < 300; ++i)
+        graphics.push_back(static_cast<OdUInt8>(i * 7));
+    text->setProxyGraphics(graphics);
+    db->addOdDbObject(text);
+
+    OdDbTextPtr copy = OdDbText::createObject();
+    db->addOdDbObject(copy);
+    ASSERT_EQ(oddbEntMod(copy, oddbEntGet(text)), eOk);
+    EXPECT_EQ(copy->proxyGraphics(), graphics);
+    EXPECT_TRUE(OdDbText::createObject()->proxyGraphics().isEmpty());
 }

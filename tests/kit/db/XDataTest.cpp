@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "kit/db/OdDbLine.h"
+
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
 
@@ -63,6 +65,18 @@ TEST(XData, RegisteredApplicationsOnly)
     // Items outside the extended-data codes, or before any application.
     EXPECT_THROW(line->setXData(chain({ { 1001, L"ACAD" }, { 8, L"0" } })), OdError);
     EXPECT_THROW(line->setXData(chain({ { 1000, L"x" } })), OdError);
+}
+
+TEST(XData, KeptOnAnObjectBeforeItJoinsADatabase)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    db->newRegApp(L"APP_NEW");
+    OdDbLinePtr line = OdDbLine::createObject();
+    ASSERT_NO_THROW(line->setXData(chain({ { 1001, L"APP_NEW" }, { 1000, L"kept" } })));
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    space->appendOdDbEntity(line);
+    using Items = std::vector<std::pair<int, OdString>>;
+    EXPECT_EQ(items(line->xData(L"app_new")), (Items { { 1001, L"APP_NEW" }, { 1000, L"kept" } }));
 }
 
 TEST(XData, GroupsByApplicationInOrder)
