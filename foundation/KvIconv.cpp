@@ -3,13 +3,13 @@
 #include "foundation/CCharCodePage.h"
 #include "foundation/KvFile.h"
 #include "foundation/KvIconvCharMap.h"
+#include "foundation/KvKernel.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <unistd.h>
 
 KvIconv* KvIconv::m_pInstance = nullptr;
 
@@ -23,27 +23,6 @@ std::string& DataFilePathSetting()
 {
     static std::string path;
     return path;
-}
-
-// Folder of the running executable with one trailing "/", or the working folder when the link
-// cannot be read; empty when neither is known.
-std::string ExecutableFolder()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n > 0) {
-        std::string path(buffer, static_cast<size_t>(n));
-        const size_t slash = path.rfind('/');
-        if (slash != std::string::npos) {
-            path.erase(slash);
-            return path + "/";
-        }
-    }
-    char cwd[1024];
-    if (getcwd(cwd, sizeof cwd) != nullptr) {
-        return std::string(cwd) + "/";
-    }
-    return std::string();
 }
 
 // Table sharing between DWG numbers, applied before every lookup.
@@ -178,7 +157,7 @@ void KvIconv::destroyInstance()
 std::string KvIconv::dataFilePath()
 {
     const std::string& set = DataFilePathSetting();
-    return set.empty() ? ExecutableFolder() + "kviconv.data" : set;
+    return set.empty() ? std::string(Kv::GetDllPath()) + "kviconv.data" : set;
 }
 
 void KvIconv::setDataFilePath(const std::string& path)
