@@ -1,26 +1,14 @@
 #pragma once
 
-#include "kit/db/OdDbEntityEnums.h"
-#include "kit/db/OdDbVertex.h"
-#include "kit/ge/OdGePoint3d.h"
+#include "kit/db/OdDb3dTypedVertex.h"
 
 // A vertex of a polygon mesh, in world coordinates. The vertex type tells spline frame control points
 // and the vertices a surface fit made from them.
-class OdDbPolygonMeshVertex : public OdDbVertex {
+class OdDbPolygonMeshVertex : public OdDb3dTypedVertex {
     KV_RX_DECLARE_MEMBERS(OdDbPolygonMeshVertex)
-
-public:
-    OdGePoint3d position() const { return m_position; }
-    void setPosition(const OdGePoint3d& position) { m_position = position; }
-    OdDb::Vertex3dType vertexType() const { return static_cast<OdDb::Vertex3dType>(m_type); }
-    void setVertexType(OdDb::Vertex3dType type) { m_type = static_cast<OdUInt8>(type); }
 
 protected:
     OdDbPolygonMeshVertex() = default;
-
-private:
-    OdGePoint3d m_position;
-    OdUInt8 m_type = OdDb::k3dSimpleVertex;
 };
 
 typedef OdSmartPtr<OdDbPolygonMeshVertex> OdDbPolygonMeshVertexPtr;
