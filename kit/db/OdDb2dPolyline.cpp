@@ -13,24 +13,10 @@ void OdDb2dPolyline::setNormal(const OdGeVector3d& normal)
 
 OdDbObjectId OdDb2dPolyline::appendVertex(OdDb2dVertex* vertex)
 {
-    return m_vertices.append(this, vertex);
+    return subentities().append(this, vertex);
 }
 
 OdDbObjectIteratorPtr OdDb2dPolyline::vertexIterator(bool atBeginning, bool skipDeleted) const
 {
-    return m_vertices.newIterator(this, atBeginning, skipDeleted);
-}
-
-void OdDb2dPolyline::subAddedToDatabase()
-{
-    OdDbCurve::subAddedToDatabase();
-    m_vertices.addedToDatabase(this);
-}
-
-OdResult OdDb2dPolyline::subErase(bool erasing)
-{
-    const OdResult result = OdDbCurve::subErase(erasing);
-    if (result == eOk)
-        m_vertices.erase(erasing);
-    return result;
+    return subentities().newIterator(this, atBeginning, skipDeleted);
 }

@@ -3,16 +3,15 @@
 #include "kit/db/OdDbCurve.h"
 #include "kit/db/OdDbEntityEnums.h"
 #include "kit/db/OdDbObjectIterator.h"
-#include "kit/db/OdDbSubentityList.h"
+#include "kit/db/OdDbSubentityOwner.h"
 #include "kit/ge/OdGeVector3d.h"
 
 class OdDb2dVertex;
-class OdDbSequenceEnd;
 
 // The old-style 2D polyline: a list of 2D vertex entities it owns (closed by a SEQEND in drawing
 // files) in the plane of the normal at an elevation, with default segment widths, thickness, the
 // kind of fit and the linetype-generation switch.
-class OdDb2dPolyline : public OdDbCurve {
+class OdDb2dPolyline : public OdDbSubentityOwner<OdDbCurve> {
     KV_RX_DECLARE_MEMBERS(OdDb2dPolyline)
 
 public:
@@ -42,18 +41,12 @@ public:
     // follow it into the database it is added to.
     OdDbObjectId appendVertex(OdDb2dVertex* vertex);
     OdDbObjectIteratorPtr vertexIterator(bool atBeginning = true, bool skipDeleted = true) const;
-    unsigned numVerts() const { return m_vertices.size(); }
-    OdDbObjectId sequenceEndId() { return m_vertices.sequenceEndId(this); }
-    bool hasSequenceEnd() const { return m_vertices.hasSequenceEnd(); }
-    void setSequenceEnd(OdDbSequenceEnd* sequenceEnd) { m_vertices.setSequenceEnd(this, sequenceEnd); }
+    unsigned numVerts() const { return subentities().size(); }
 
 protected:
     OdDb2dPolyline() = default;
-    void subAddedToDatabase() override;
-    OdResult subErase(bool erasing) override;
 
 private:
-    OdDbSubentityList m_vertices;
     OdGeVector3d m_normal = OdGeVector3d::kZAxis;
     double m_startWidth = 0.0;
     double m_endWidth = 0.0;

@@ -3,14 +3,13 @@
 #include "kit/db/OdDbCurve.h"
 #include "kit/db/OdDbEntityEnums.h"
 #include "kit/db/OdDbObjectIterator.h"
-#include "kit/db/OdDbSubentityList.h"
+#include "kit/db/OdDbSubentityOwner.h"
 
 class OdDb3dPolylineVertex;
-class OdDbSequenceEnd;
 
 // The 3D polyline: a list of 3D vertex entities in world coordinates it owns (closed by a SEQEND
 // in drawing files), straight or spline fit.
-class OdDb3dPolyline : public OdDbCurve {
+class OdDb3dPolyline : public OdDbSubentityOwner<OdDbCurve> {
     KV_RX_DECLARE_MEMBERS(OdDb3dPolyline)
 
 public:
@@ -25,18 +24,12 @@ public:
     // follow it into the database it is added to.
     OdDbObjectId appendVertex(OdDb3dPolylineVertex* vertex);
     OdDbObjectIteratorPtr vertexIterator(bool atBeginning = true, bool skipDeleted = true) const;
-    unsigned numVerts() const { return m_vertices.size(); }
-    OdDbObjectId sequenceEndId() { return m_vertices.sequenceEndId(this); }
-    bool hasSequenceEnd() const { return m_vertices.hasSequenceEnd(); }
-    void setSequenceEnd(OdDbSequenceEnd* sequenceEnd) { m_vertices.setSequenceEnd(this, sequenceEnd); }
+    unsigned numVerts() const { return subentities().size(); }
 
 protected:
     OdDb3dPolyline() = default;
-    void subAddedToDatabase() override;
-    OdResult subErase(bool erasing) override;
 
 private:
-    OdDbSubentityList m_vertices;
     OdUInt8 m_type = OdDb::k3dSimplePoly;
     bool m_closed = false;
 };

@@ -55,24 +55,10 @@ OdGeMatrix3d OdDbBlockReference::blockTransform() const
 
 OdDbObjectId OdDbBlockReference::appendAttribute(OdDbAttribute* attribute)
 {
-    return m_attributes.append(this, attribute);
+    return subentities().append(this, attribute);
 }
 
 OdDbObjectIteratorPtr OdDbBlockReference::attributeIterator(bool atBeginning, bool skipDeleted) const
 {
-    return m_attributes.newIterator(this, atBeginning, skipDeleted);
-}
-
-void OdDbBlockReference::subAddedToDatabase()
-{
-    OdDbEntity::subAddedToDatabase();
-    m_attributes.addedToDatabase(this);
-}
-
-OdResult OdDbBlockReference::subErase(bool erasing)
-{
-    const OdResult result = OdDbEntity::subErase(erasing);
-    if (result == eOk)
-        m_attributes.erase(erasing);
-    return result;
+    return subentities().newIterator(this, atBeginning, skipDeleted);
 }

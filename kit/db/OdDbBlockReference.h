@@ -2,13 +2,12 @@
 
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbObjectIterator.h"
-#include "kit/db/OdDbSubentityList.h"
+#include "kit/db/OdDbSubentityOwner.h"
 #include "kit/ge/OdGeMatrix3d.h"
 #include "kit/ge/OdGeScale3d.h"
 #include "kit/ge/OdGeVector3d.h"
 
 class OdDbAttribute;
-class OdDbSequenceEnd;
 
 // An insert of a block: the block table record, the insertion point, scale factors and rotation in
 // the plane of the normal, and the attributes the reference owns (closed by a SEQEND in drawing
@@ -17,7 +16,7 @@ class OdDbSequenceEnd;
 // The insertion point is kept in the object coordinates of the normal, as the drawing formats store
 // it (ocsPosition); position() and setPosition() work in world coordinates, and setNormal keeps the
 // world position. The rotation is measured in the object coordinate system.
-class OdDbBlockReference : public OdDbEntity {
+class OdDbBlockReference : public OdDbSubentityOwner<OdDbEntity> {
     KV_RX_DECLARE_MEMBERS(OdDbBlockReference)
 
 public:
@@ -49,19 +48,12 @@ public:
     // while the reference is not in a database).
     OdDbObjectId appendAttribute(OdDbAttribute* attribute);
     OdDbObjectIteratorPtr attributeIterator(bool atBeginning = true, bool skipDeleted = true) const;
-    unsigned numAttributes() const { return m_attributes.size(); }
-    // The SEQEND that closes the attributes (made when missing) and the one a reader gives it.
-    OdDbObjectId sequenceEndId() { return m_attributes.sequenceEndId(this); }
-    bool hasSequenceEnd() const { return m_attributes.hasSequenceEnd(); }
-    void setSequenceEnd(OdDbSequenceEnd* sequenceEnd) { m_attributes.setSequenceEnd(this, sequenceEnd); }
+    unsigned numAttributes() const { return subentities().size(); }
 
 protected:
     OdDbBlockReference() = default;
-    void subAddedToDatabase() override;
-    OdResult subErase(bool erasing) override;
 
 private:
-    OdDbSubentityList m_attributes;
     OdGePoint3d m_position;
     OdGeScale3d m_scale;
     OdGeVector3d m_normal = OdGeVector3d::kZAxis;

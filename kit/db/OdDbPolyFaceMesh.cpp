@@ -8,33 +8,19 @@ KV_DB_DEFINE_MEMBERS(OdDbPolyFaceMesh, OdDbEntity, L"AcDbPolyFaceMesh", L"POLYLI
 
 OdDbObjectId OdDbPolyFaceMesh::appendVertex(OdDbPolyFaceMeshVertex* vertex)
 {
-    const OdDbObjectId id = m_entities.append(this, vertex);
+    const OdDbObjectId id = subentities().append(this, vertex);
     ++m_numVertices;
     return id;
 }
 
 OdDbObjectId OdDbPolyFaceMesh::appendFaceRecord(OdDbFaceRecord* face)
 {
-    const OdDbObjectId id = m_entities.append(this, face);
+    const OdDbObjectId id = subentities().append(this, face);
     ++m_numFaces;
     return id;
 }
 
 OdDbObjectIteratorPtr OdDbPolyFaceMesh::vertexIterator(bool atBeginning, bool skipDeleted) const
 {
-    return m_entities.newIterator(this, atBeginning, skipDeleted);
-}
-
-void OdDbPolyFaceMesh::subAddedToDatabase()
-{
-    OdDbEntity::subAddedToDatabase();
-    m_entities.addedToDatabase(this);
-}
-
-OdResult OdDbPolyFaceMesh::subErase(bool erasing)
-{
-    const OdResult result = OdDbEntity::subErase(erasing);
-    if (result == eOk)
-        m_entities.erase(erasing);
-    return result;
+    return subentities().newIterator(this, atBeginning, skipDeleted);
 }

@@ -2,16 +2,15 @@
 
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbObjectIterator.h"
-#include "kit/db/OdDbSubentityList.h"
+#include "kit/db/OdDbSubentityOwner.h"
 
 class OdDbFaceRecord;
 class OdDbPolyFaceMeshVertex;
-class OdDbSequenceEnd;
 
 // A polyface mesh: mesh vertices followed by face records that refer to them by number, all owned
 // by the mesh (closed by a SEQEND in drawing files). vertexIterator walks vertices and face records
 // in that order.
-class OdDbPolyFaceMesh : public OdDbEntity {
+class OdDbPolyFaceMesh : public OdDbSubentityOwner<OdDbEntity> {
     KV_RX_DECLARE_MEMBERS(OdDbPolyFaceMesh)
 
 public:
@@ -22,17 +21,11 @@ public:
     OdDbObjectIteratorPtr vertexIterator(bool atBeginning = true, bool skipDeleted = true) const;
     OdInt32 numVertices() const { return m_numVertices; }
     OdInt32 numFaces() const { return m_numFaces; }
-    OdDbObjectId sequenceEndId() { return m_entities.sequenceEndId(this); }
-    bool hasSequenceEnd() const { return m_entities.hasSequenceEnd(); }
-    void setSequenceEnd(OdDbSequenceEnd* sequenceEnd) { m_entities.setSequenceEnd(this, sequenceEnd); }
 
 protected:
     OdDbPolyFaceMesh() = default;
-    void subAddedToDatabase() override;
-    OdResult subErase(bool erasing) override;
 
 private:
-    OdDbSubentityList m_entities;
     OdInt32 m_numVertices = 0;
     OdInt32 m_numFaces = 0;
 };

@@ -3,15 +3,14 @@
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbEntityEnums.h"
 #include "kit/db/OdDbObjectIterator.h"
-#include "kit/db/OdDbSubentityList.h"
+#include "kit/db/OdDbSubentityOwner.h"
 
 class OdDbPolygonMeshVertex;
-class OdDbSequenceEnd;
 
 // A polygon mesh: an M by N grid of vertex entities in world coordinates, row by row, owned by the
 // mesh (closed by a SEQEND in drawing files), open or closed in each direction, with the kind of
 // surface fit and its densities.
-class OdDbPolygonMesh : public OdDbEntity {
+class OdDbPolygonMesh : public OdDbSubentityOwner<OdDbEntity> {
     KV_RX_DECLARE_MEMBERS(OdDbPolygonMesh)
 
 public:
@@ -36,18 +35,12 @@ public:
     // database it is added to.
     OdDbObjectId appendVertex(OdDbPolygonMeshVertex* vertex);
     OdDbObjectIteratorPtr vertexIterator(bool atBeginning = true, bool skipDeleted = true) const;
-    unsigned numVerts() const { return m_vertices.size(); }
-    OdDbObjectId sequenceEndId() { return m_vertices.sequenceEndId(this); }
-    bool hasSequenceEnd() const { return m_vertices.hasSequenceEnd(); }
-    void setSequenceEnd(OdDbSequenceEnd* sequenceEnd) { m_vertices.setSequenceEnd(this, sequenceEnd); }
+    unsigned numVerts() const { return subentities().size(); }
 
 protected:
     OdDbPolygonMesh() = default;
-    void subAddedToDatabase() override;
-    OdResult subErase(bool erasing) override;
 
 private:
-    OdDbSubentityList m_vertices;
     OdInt16 m_type = OdDb::kSimpleMesh;
     OdInt16 m_mSize = 0;
     OdInt16 m_nSize = 0;
