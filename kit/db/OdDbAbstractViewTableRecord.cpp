@@ -1,6 +1,6 @@
 #include "kit/db/OdDbAbstractViewTableRecord.h"
 
-#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbLoading.h"
 #include "kit/db/OdDbUCSTableRecord.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
@@ -8,46 +8,37 @@
 KV_RX_DEFINE_MEMBERS(OdDbAbstractViewTableRecord, OdDbSymbolTableRecord, L"AcDbAbstractViewTableRecord", L"",
     L"ObjectDBX Classes", 0, 0, 0, nullptr)
 
-namespace {
-
-bool loading(const OdDbObject* object)
-{
-    return object->database() != nullptr && object->database()->isDatabaseLoading();
-}
-
-} // namespace
-
 void OdDbAbstractViewTableRecord::setHeight(double height)
 {
-    if (!(height > 0.0) && !loading(this))
+    if (!(height > 0.0) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_height = height;
 }
 
 void OdDbAbstractViewTableRecord::setWidth(double width)
 {
-    if (!(width > 0.0) && !loading(this))
+    if (!(width > 0.0) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_width = width;
 }
 
 void OdDbAbstractViewTableRecord::setViewDirection(const OdGeVector3d& direction)
 {
-    if (direction.x == 0.0 && direction.y == 0.0 && direction.z == 0.0 && !loading(this))
+    if (direction.x == 0.0 && direction.y == 0.0 && direction.z == 0.0 && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_direction = direction;
 }
 
 void OdDbAbstractViewTableRecord::setLensLength(double length)
 {
-    if (!(length > 0.0) && !loading(this))
+    if (!(length > 0.0) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_lensLength = length;
 }
 
 void OdDbAbstractViewTableRecord::setRenderMode(OdDb::RenderMode mode)
 {
-    if ((mode < 0 || mode > 6) && !loading(this))
+    if ((mode < 0 || mode > 6) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_renderMode = static_cast<OdUInt8>(mode);
 }
@@ -81,7 +72,7 @@ void OdDbAbstractViewTableRecord::setUcs(OdDb::OrthographicView view)
         { 0, -1, 0, 0, 0, 1 }, // left
         { 0, 1, 0, 0, 0, 1 }, // right
     };
-    if ((view < OdDb::kNonOrthoView || view > OdDb::kRightView) && !loading(this))
+    if ((view < OdDb::kNonOrthoView || view > OdDb::kRightView) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     const double* a = axes[view >= 0 && view <= 6 ? view : 0];
     m_ucsOrigin = OdGePoint3d();
@@ -96,7 +87,7 @@ void OdDbAbstractViewTableRecord::setUcs(OdDbObjectId ucsId)
 {
     OdDbUCSTableRecordPtr ucs = OdDbUCSTableRecord::cast(ucsId.openObject().get());
     if (ucs.isNull()) {
-        if (!loading(this))
+        if (!odDbIsLoading(this))
             throw OdError(eWrongObjectType);
         m_ucsName = ucsId;
         return;

@@ -6,6 +6,7 @@
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
+#include "kit/db/OdDbLoading.h"
 #include "kit/db/OdDbSymUtil.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/runtime/OdError.h"
@@ -32,16 +33,11 @@ template <class T, class A, class B> void setDefault(T& target, bool metric, con
         target = OdDbObjectId();
 }
 
-bool loading(const OdDbObject* object)
-{
-    return object->database() != nullptr && object->database()->isDatabaseLoading();
-}
-
 // The class the ids of a dimension variable name (by the kind's value type and the variable).
 template <class T> void checkIdClass(const OdDbObject* record, const T& value, OdRxClass* wanted)
 {
     if constexpr (std::is_same_v<T, OdDbObjectId>) {
-        if (value.isNull() || wanted == nullptr || loading(record))
+        if (value.isNull() || wanted == nullptr || odDbIsLoading(record))
             return;
         OdRxClass* actual = value.objectClass();
         if (actual == nullptr || !actual->isDerivedFrom(wanted))
@@ -121,7 +117,7 @@ void OdDbDimStyleTableRecord::setDefaults(OdDb::MeasurementValue measurement)
     }                                                                                                                  \
     void OdDbDimStyleTableRecord::SETTER(KvHvA_##KIND value)                                                           \
     {                                                                                                                  \
-        if (!loading(this)) {                                                                                          \
+        if (!odDbIsLoading(this)) {                                                                                    \
             checkIdClass(this, value, classOfKind(#KIND));                                                             \
             [[maybe_unused]] const KvHvT_##KIND& v = value;                                                            \
             if (!(CHECK))                                                                                              \

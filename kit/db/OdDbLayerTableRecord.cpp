@@ -4,19 +4,11 @@
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
+#include "kit/db/OdDbLoading.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbLayerTableRecord, OdDbSymbolTableRecord, L"AcDbLayerTableRecord", L"LAYER", 0, 0, 0)
-
-namespace {
-
-bool loading(const OdDbObject* object)
-{
-    return object->database() != nullptr && object->database()->isDatabaseLoading();
-}
-
-} // namespace
 
 OdDbLayerTableRecord::OdDbLayerTableRecord()
 {
@@ -25,14 +17,14 @@ OdDbLayerTableRecord::OdDbLayerTableRecord()
 
 void OdDbLayerTableRecord::setColor(const OdCmColor& color)
 {
-    if ((color.isByLayer() || color.isByBlock()) && !loading(this))
+    if ((color.isByLayer() || color.isByBlock()) && !odDbIsLoading(this))
         throw OdError(eInvalidInput);
     m_color = color;
 }
 
 void OdDbLayerTableRecord::setLinetypeObjectId(OdDbObjectId linetypeId)
 {
-    if (!loading(this) && !linetypeId.isNull()) {
+    if (!odDbIsLoading(this) && !linetypeId.isNull()) {
         OdRxClass* cls = linetypeId.objectClass();
         if (cls == nullptr || !cls->isDerivedFrom(OdDbLinetypeTableRecord::desc()))
             throw OdError(eWrongObjectType);
@@ -42,7 +34,7 @@ void OdDbLayerTableRecord::setLinetypeObjectId(OdDbObjectId linetypeId)
 
 void OdDbLayerTableRecord::setLineWeight(OdDb::LineWeight weight)
 {
-    if (!loading(this)
+    if (!odDbIsLoading(this)
         && (!odDbIsValidLineWeight(weight) || weight == OdDb::kLnWtByLayer || weight == OdDb::kLnWtByBlock))
         throw OdError(eInvalidInput);
     m_lineWeight = static_cast<OdInt16>(weight);

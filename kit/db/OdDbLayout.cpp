@@ -3,6 +3,7 @@
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbLoading.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -12,7 +13,7 @@ KV_DB_DEFINE_MEMBERS(OdDbLayout, OdDbPlotSettings, L"AcDbLayout", L"LAYOUT", 0, 
 
 void OdDbLayout::setLayoutName(const OdString& name)
 {
-    const bool loading = database() != nullptr && database()->isDatabaseLoading();
+    const bool loading = odDbIsLoading(this);
     if (!loading) {
         bool valid = !name.isEmpty() && name.getLength() <= 255;
         for (int i = 0; valid && i < name.getLength(); ++i) {

@@ -3,6 +3,7 @@
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbDxfUtil.h"
+#include "kit/db/OdDbLoading.h"
 #include "kit/db/OdDbSymUtil.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
@@ -14,11 +15,6 @@ KV_DB_DEFINE_MEMBERS(OdDbMlineStyle, OdDbObject, L"AcDbMlineStyle", L"MLINESTYLE
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-bool loading(const OdDbObject* object)
-{
-    return object->database() != nullptr && object->database()->isDatabaseLoading();
-}
 
 } // namespace
 
@@ -53,21 +49,21 @@ void OdDbMlineStyle::setDefaultStandard()
 
 void OdDbMlineStyle::setName(const OdString& name)
 {
-    if (!loading(this) && !OdDbSymUtil::isValidSymbolName(name))
+    if (!odDbIsLoading(this) && !OdDbSymUtil::isValidSymbolName(name))
         throw OdError(eInvalidSymbolTableName);
     m_name = name;
 }
 
 void OdDbMlineStyle::setStartAngle(double angle)
 {
-    if (!(angle >= kPi / 18 - 1e-10 && angle <= 17 * kPi / 18 + 1e-10) && !loading(this))
+    if (!(angle >= kPi / 18 - 1e-10 && angle <= 17 * kPi / 18 + 1e-10) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_startAngle = angle;
 }
 
 void OdDbMlineStyle::setEndAngle(double angle)
 {
-    if (!(angle >= kPi / 18 - 1e-10 && angle <= 17 * kPi / 18 + 1e-10) && !loading(this))
+    if (!(angle >= kPi / 18 - 1e-10 && angle <= 17 * kPi / 18 + 1e-10) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_endAngle = angle;
 }

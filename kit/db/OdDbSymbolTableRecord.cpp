@@ -2,6 +2,7 @@
 
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbLoading.h"
 #include "kit/db/OdDbSymUtil.h"
 #include "kit/db/OdDbSymbolTable.h"
 #include "kit/runtime/OdError.h"
@@ -13,7 +14,7 @@ KV_RX_DEFINE_MEMBERS(
 void OdDbSymbolTableRecord::setName(const OdString& name)
 {
     OdDbDatabase* db = database();
-    const bool loading = db != nullptr && db->isDatabaseLoading();
+    const bool loading = odDbIsLoading(this);
     if (!loading && !OdDbSymUtil::isValidSymbolName(name))
         throw OdError(eInvalidSymbolTableName);
     OdDbSymbolTablePtr table;

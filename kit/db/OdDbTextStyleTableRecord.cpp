@@ -1,31 +1,22 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 
-#include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbLoading.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord, L"AcDbTextStyleTableRecord", L"STYLE", 0, 0, 0)
 
-namespace {
-
-bool loading(const OdDbObject* object)
-{
-    return object->database() != nullptr && object->database()->isDatabaseLoading();
-}
-
-} // namespace
-
 void OdDbTextStyleTableRecord::setTextSize(double size)
 {
-    if (!(size >= 0.0) && !loading(this))
+    if (!(size >= 0.0) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_textSize = size;
 }
 
 void OdDbTextStyleTableRecord::setXScale(double scale)
 {
-    if (!(scale > 0.0) && !loading(this))
+    if (!(scale > 0.0) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_xScale = scale;
 }

@@ -1,39 +1,30 @@
 #include "kit/db/OdDbViewportTableRecord.h"
 
-#include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbLoading.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(
     OdDbViewportTableRecord, OdDbAbstractViewTableRecord, L"AcDbViewportTableRecord", L"VPORT", 0, 0, 0)
 
-namespace {
-
-bool loading(const OdDbObject* object)
-{
-    return object->database() != nullptr && object->database()->isDatabaseLoading();
-}
-
-} // namespace
-
 void OdDbViewportTableRecord::setSnapPair(OdInt16 pair)
 {
-    if ((pair < 0 || pair > 2) && !loading(this))
+    if ((pair < 0 || pair > 2) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_snapPair = pair;
 }
 
 void OdDbViewportTableRecord::setCircleSides(OdUInt16 sides)
 {
-    if ((sides < 1 || sides > 20000) && !loading(this))
+    if ((sides < 1 || sides > 20000) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_circleSides = sides;
 }
 
 void OdDbViewportTableRecord::setGridMajor(OdUInt16 major)
 {
-    if ((major < 1 || major > 100) && !loading(this))
+    if ((major < 1 || major > 100) && !odDbIsLoading(this))
         throw OdError(eOutOfRange);
     m_gridMajor = major;
 }
