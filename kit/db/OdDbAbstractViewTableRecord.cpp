@@ -1,5 +1,6 @@
 #include "kit/db/OdDbAbstractViewTableRecord.h"
 
+#include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbLoading.h"
 #include "kit/db/OdDbUCSTableRecord.h"
 #include "kit/runtime/OdError.h"
@@ -109,4 +110,63 @@ bool OdDbAbstractViewTableRecord::isUcsOrthographic(OdDb::OrthographicView& view
 {
     view = static_cast<OdDb::OrthographicView>(m_orthoView);
     return m_orthoView != OdDb::kNonOrthoView;
+}
+
+bool OdDbAbstractViewTableRecord::dxfInViewItem(OdDbDxfFiler* filer, int code, DxfUcs& ucs)
+{
+    switch (code) {
+    case 42:
+        setLensLength(filer->rdDouble());
+        return true;
+    case 43:
+        setFrontClipDistance(filer->rdDouble());
+        return true;
+    case 44:
+        setBackClipDistance(filer->rdDouble());
+        return true;
+    case 71:
+        setViewMode(static_cast<OdUInt16>(filer->rdInt16()));
+        return true;
+    case 281:
+        setRenderMode(static_cast<OdDb::RenderMode>(filer->rdInt8()));
+        return true;
+    case 110:
+        ucs.origin = filer->rdPoint3d();
+        ucs.read = true;
+        return true;
+    case 111:
+        ucs.xAxis = filer->rdVector3d();
+        ucs.read = true;
+        return true;
+    case 112:
+        ucs.yAxis = filer->rdVector3d();
+        ucs.read = true;
+        return true;
+    case 146:
+        setElevation(filer->rdDouble());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void OdDbAbstractViewTableRecord::dxfInUcsEnd(const DxfUcs& ucs)
+{
+    if (ucs.read)
+        setUcs(ucs.origin, ucs.xAxis, ucs.yAxis);
+}
+
+void OdDbAbstractViewTableRecord::dxfOutLensAndClipping(OdDbDxfFiler* filer) const
+{
+    filer->wrDouble(42, lensLength());
+    filer->wrDouble(43, frontClipDistance());
+    filer->wrDouble(44, backClipDistance());
+}
+
+void OdDbAbstractViewTableRecord::dxfOutUcs(OdDbDxfFiler* filer) const
+{
+    filer->wrPoint3d(110, m_ucsOrigin);
+    filer->wrVector3d(111, m_ucsX);
+    filer->wrVector3d(112, m_ucsY);
+    filer->wrDouble(146, elevation());
 }

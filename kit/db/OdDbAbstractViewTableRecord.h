@@ -88,6 +88,24 @@ public:
 
 protected:
     OdDbAbstractViewTableRecord() = default;
+
+    // DXF groups that view and viewport records code alike. The UCS groups (110 origin, 111 X axis,
+    // 112 Y axis) are gathered while the record is read and set at its end when any came.
+    struct DxfUcs {
+        OdGePoint3d origin;
+        OdGeVector3d xAxis { 1.0, 0.0, 0.0 };
+        OdGeVector3d yAxis { 0.0, 1.0, 0.0 };
+        bool read = false;
+    };
+    // Reads lens length (42), clipping distances (43, 44), view mode (71), render mode (281), the UCS
+    // and its elevation (146); answers false, reading nothing, for any other group.
+    bool dxfInViewItem(OdDbDxfFiler* filer, int code, DxfUcs& ucs);
+    void dxfInUcsEnd(const DxfUcs& ucs);
+    // Writes lens length and clipping distances (42, 43, 44).
+    void dxfOutLensAndClipping(OdDbDxfFiler* filer) const;
+    // Writes the UCS (110, 111, 112) and its elevation (146).
+    void dxfOutUcs(OdDbDxfFiler* filer) const;
+
     void setMode(OdUInt16 bit, bool on) { m_viewMode = on ? (m_viewMode | bit) : (m_viewMode & ~bit); }
     enum ViewMode : OdUInt16 {
         kPerspective = 1,

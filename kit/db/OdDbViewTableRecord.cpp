@@ -15,23 +15,14 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrDouble(41, width());
     filer->wrVector3d(11, viewDirection());
     filer->wrPoint3d(12, target());
-    filer->wrDouble(42, lensLength());
-    filer->wrDouble(43, frontClipDistance());
-    filer->wrDouble(44, backClipDistance());
+    dxfOutLensAndClipping(filer);
     filer->wrDouble(50, viewTwist());
     filer->wrInt16(71, static_cast<OdInt16>(viewMode()));
     filer->wrInt8(281, static_cast<OdInt8>(renderMode()));
     filer->wrInt16(72, isUcsAssociatedToView() ? 1 : 0);
     filer->wrInt16(73, m_cameraPlottable ? 1 : 0);
-    if (isUcsAssociatedToView()) {
-        OdGePoint3d origin;
-        OdGeVector3d xAxis, yAxis;
-        getUcs(origin, xAxis, yAxis);
-        filer->wrPoint3d(110, origin);
-        filer->wrVector3d(111, xAxis);
-        filer->wrVector3d(112, yAxis);
-        filer->wrDouble(146, elevation());
-    }
+    if (isUcsAssociatedToView())
+        dxfOutUcs(filer);
 }
 
 OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
@@ -41,11 +32,12 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbViewTableRecord"))
         return eBadDxfSequence;
-    OdGePoint3d origin;
-    OdGeVector3d xAxis(1, 0, 0), yAxis(0, 1, 0);
-    bool hasUcs = false;
+    DxfUcs ucs;
     while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
+        const int code = filer->nextItem();
+        if (dxfInViewItem(filer, code, ucs))
+            continue;
+        switch (code) {
         case 2:
             setNameRaw(filer->rdString());
             break;
@@ -67,47 +59,16 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
         case 12:
             setTarget(filer->rdPoint3d());
             break;
-        case 42:
-            setLensLength(filer->rdDouble());
-            break;
-        case 43:
-            setFrontClipDistance(filer->rdDouble());
-            break;
-        case 44:
-            setBackClipDistance(filer->rdDouble());
-            break;
         case 50:
             setViewTwist(filer->rdDouble());
             break;
-        case 71:
-            setViewMode(static_cast<OdUInt16>(filer->rdInt16()));
-            break;
-        case 281:
-            setRenderMode(static_cast<OdDb::RenderMode>(filer->rdInt8()));
-            break;
         case 73:
             m_cameraPlottable = filer->rdInt16() != 0;
-            break;
-        case 110:
-            origin = filer->rdPoint3d();
-            hasUcs = true;
-            break;
-        case 111:
-            xAxis = filer->rdVector3d();
-            hasUcs = true;
-            break;
-        case 112:
-            yAxis = filer->rdVector3d();
-            hasUcs = true;
-            break;
-        case 146:
-            setElevation(filer->rdDouble());
             break;
         default:
             break;
         }
     }
-    if (hasUcs)
-        setUcs(origin, xAxis, yAxis);
+    dxfInUcsEnd(ucs);
     return eOk;
 }

@@ -44,9 +44,7 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrPoint3d(17, target());
     filer->wrDouble(40, height());
     filer->wrDouble(41, height() != 0.0 ? width() / height() : 1.0);
-    filer->wrDouble(42, lensLength());
-    filer->wrDouble(43, frontClipDistance());
-    filer->wrDouble(44, backClipDistance());
+    dxfOutLensAndClipping(filer);
     filer->wrDouble(50, m_snapAngle);
     filer->wrDouble(51, viewTwist());
     filer->wrInt16(71, static_cast<OdInt16>(viewMode()));
@@ -59,13 +57,7 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrInt16(78, m_snapPair);
     filer->wrInt8(281, static_cast<OdInt8>(renderMode()));
     filer->wrInt16(65, m_ucsPerViewport ? 1 : 0);
-    OdGePoint3d origin;
-    OdGeVector3d xAxis, yAxis;
-    getUcs(origin, xAxis, yAxis);
-    filer->wrPoint3d(110, origin);
-    filer->wrVector3d(111, xAxis);
-    filer->wrVector3d(112, yAxis);
-    filer->wrDouble(146, elevation());
+    dxfOutUcs(filer);
     filer->wrInt16(60, static_cast<OdInt16>(m_gridFlags));
     filer->wrInt16(61, static_cast<OdInt16>(m_gridMajor));
     filer->wrInt16(292, isDefaultLightingOn() ? 1 : 0);
@@ -82,11 +74,12 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
     if (!filer->atSubclassData(L"AcDbViewportTableRecord"))
         return eBadDxfSequence;
     double aspect = 1.0;
-    OdGePoint3d origin;
-    OdGeVector3d xAxis(1, 0, 0), yAxis(0, 1, 0);
-    bool hasUcs = false;
+    DxfUcs ucs;
     while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
+        const int code = filer->nextItem();
+        if (dxfInViewItem(filer, code, ucs))
+            continue;
+        switch (code) {
         case 2:
             setNameRaw(filer->rdString());
             break;
@@ -127,23 +120,11 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
         case 41:
             aspect = filer->rdDouble();
             break;
-        case 42:
-            setLensLength(filer->rdDouble());
-            break;
-        case 43:
-            setFrontClipDistance(filer->rdDouble());
-            break;
-        case 44:
-            setBackClipDistance(filer->rdDouble());
-            break;
         case 50:
             m_snapAngle = filer->rdDouble();
             break;
         case 51:
             setViewTwist(filer->rdDouble());
-            break;
-        case 71:
-            setViewMode(static_cast<OdUInt16>(filer->rdInt16()));
             break;
         case 72:
             m_circleSides = static_cast<OdUInt16>(filer->rdInt16());
@@ -169,26 +150,8 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
         case 78:
             m_snapPair = filer->rdInt16();
             break;
-        case 281:
-            setRenderMode(static_cast<OdDb::RenderMode>(filer->rdInt8()));
-            break;
         case 65:
             m_ucsPerViewport = filer->rdInt16() != 0;
-            break;
-        case 110:
-            origin = filer->rdPoint3d();
-            hasUcs = true;
-            break;
-        case 111:
-            xAxis = filer->rdVector3d();
-            hasUcs = true;
-            break;
-        case 112:
-            yAxis = filer->rdVector3d();
-            hasUcs = true;
-            break;
-        case 146:
-            setElevation(filer->rdDouble());
             break;
         case 60:
             m_gridFlags = static_cast<OdUInt8>(filer->rdInt16());
@@ -213,7 +176,6 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
         }
     }
     setWidth(height() * aspect);
-    if (hasUcs)
-        setUcs(origin, xAxis, yAxis);
+    dxfInUcsEnd(ucs);
     return eOk;
 }

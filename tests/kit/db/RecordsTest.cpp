@@ -6,6 +6,7 @@
 #include "kit/db/OdDbLayerTable.h"
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbTextStyleTable.h"
+#include "kit/db/OdDbViewTableRecord.h"
 #include "kit/db/OdDbViewportTable.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
@@ -176,5 +177,44 @@ TEST(Records, ViewportRecordThroughItsDataList)
     OdGeVector3d xAxis, yAxis;
     copy->getUcs(origin, xAxis, yAxis);
     EXPECT_EQ(origin, OdGePoint3d(1, 2, 3));
+    EXPECT_EQ(yAxis, OdGeVector3d(-1, 0, 0));
+}
+
+TEST(Records, ViewRecordThroughItsDataList)
+{
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+    view->setName(L"NORTH");
+    view->setIsPaperspaceView(true);
+    view->setCenterPoint(OdGePoint2d(4, 5));
+    view->setHeight(20);
+    view->setWidth(30);
+    view->setLensLength(35);
+    view->setFrontClipDistance(1.5);
+    view->setBackClipDistance(-2.5);
+    view->setPerspectiveEnabled(true);
+    view->setFrontClipEnabled(true);
+    view->setViewTwist(0.25);
+    view->setRenderMode(OdDb::kFlatShaded);
+    view->setUcs(OdGePoint3d(1, 2, 3), OdGeVector3d(0, 1, 0), OdGeVector3d(-1, 0, 0));
+    view->setElevation(7);
+    OdDbViewTableRecordPtr copy = OdDbViewTableRecord::createObject();
+    EXPECT_EQ(oddbEntMod(copy, oddbEntGet(view)), eOk);
+    EXPECT_EQ(copy->getName(), OdString(L"NORTH"));
+    EXPECT_TRUE(copy->isPaperspaceView());
+    EXPECT_EQ(copy->centerPoint(), OdGePoint2d(4, 5));
+    EXPECT_EQ(copy->width(), 30);
+    EXPECT_EQ(copy->lensLength(), 35);
+    EXPECT_EQ(copy->frontClipDistance(), 1.5);
+    EXPECT_EQ(copy->backClipDistance(), -2.5);
+    EXPECT_EQ(copy->viewMode(), view->viewMode());
+    EXPECT_TRUE(copy->perspectiveEnabled());
+    EXPECT_EQ(copy->viewTwist(), 0.25);
+    EXPECT_EQ(copy->renderMode(), OdDb::kFlatShaded);
+    EXPECT_EQ(copy->elevation(), 7);
+    OdGePoint3d origin;
+    OdGeVector3d xAxis, yAxis;
+    copy->getUcs(origin, xAxis, yAxis);
+    EXPECT_EQ(origin, OdGePoint3d(1, 2, 3));
+    EXPECT_EQ(xAxis, OdGeVector3d(0, 1, 0));
     EXPECT_EQ(yAxis, OdGeVector3d(-1, 0, 0));
 }
