@@ -6,8 +6,7 @@
 // What opaque entities and opaque objects share: the record of the class as the file names it and the
 // raw data a codec read, on top of Base (OdDbEntity or OdDbObject). Each class answers the class names
 // itself (originalClassName, originalDxfName) from the names given here.
-template <class Base>
-class OdDbOpaqueBase : public Base {
+template <class Base> class OdDbOpaqueBase : public Base {
 public:
     // The application that defines the class and its proxy flags.
     OdString originalAppName() const { return m_appName; }

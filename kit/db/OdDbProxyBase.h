@@ -5,8 +5,7 @@
 
 // What proxy entities and proxy objects share, on top of Base (OdDbEntity or OdDbObject): the class
 // names, the custom data and the objects it refers to, kept as read.
-template <class Base>
-class OdDbProxyBase : public Base {
+template <class Base> class OdDbProxyBase : public Base {
 public:
     OdString originalClassName() const { return m_data.className; }
     OdString originalDxfName() const { return m_data.dxfName; }

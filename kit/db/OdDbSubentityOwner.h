@@ -8,8 +8,7 @@ class OdDbSequenceEnd;
 // reference and its attributes, an old-style polyline or mesh and its vertices. The owned entities
 // join the owner's database with it and are erased and restored with it; each owner adds the typed
 // calls that append to the list and walk it.
-template <class Base>
-class OdDbSubentityOwner : public Base {
+template <class Base> class OdDbSubentityOwner : public Base {
 public:
     // The SEQEND that closes the owned entities (made when missing) and the one a reader gives it.
     OdDbObjectId sequenceEndId() { return m_subentities.sequenceEndId(this); }
