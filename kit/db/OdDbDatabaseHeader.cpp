@@ -107,25 +107,9 @@ template <Kind K, class T> void validateKind(const OdDbDatabase& db, const T& va
 
 // --- Typed getters and setters ------------------------------------------------------------------
 
-#define KV_HV(NAME, KIND, DXF, ENGLISH, METRIC, CHECK)                                                                 \
-    KvHvT_##KIND OdDbDatabase::get##NAME() const                                                                       \
-    {                                                                                                                  \
-        return m_impl->header.v_##NAME;                                                                                \
-    }                                                                                                                  \
-    void OdDbDatabase::set##NAME(KvHvA_##KIND value)                                                                   \
-    {                                                                                                                  \
-        if (checking(*this)) {                                                                                         \
-            validateKind<Kind::KIND>(*this, value);                                                                    \
-            [[maybe_unused]] const KvHvT_##KIND& v = value;                                                            \
-            if (!(CHECK))                                                                                              \
-                throw OdError(eOutOfRange);                                                                            \
-        }                                                                                                              \
-        m_impl->header.v_##NAME = value;                                                                               \
-    }
-#include "kit/db/OdDbHeaderVars.h"
-#undef KV_HV
-
-#define KV_DV(NAME, GETTER, SETTER, KIND, HEADERDXF, RECORDDXF, ENGLISH, METRIC, CHECK)                                \
+// The getter and setter of one variable: the setter checks the value (ids: the database and the class
+// of the object) unless the database is loading.
+#define KV_HEADER_ACCESSORS(NAME, GETTER, SETTER, KIND, CHECK)                                                         \
     KvHvT_##KIND OdDbDatabase::GETTER() const                                                                          \
     {                                                                                                                  \
         return m_impl->header.v_##NAME;                                                                                \
@@ -140,8 +124,14 @@ template <Kind K, class T> void validateKind(const OdDbDatabase& db, const T& va
         }                                                                                                              \
         m_impl->header.v_##NAME = value;                                                                               \
     }
+#define KV_HV(NAME, KIND, DXF, ENGLISH, METRIC, CHECK) KV_HEADER_ACCESSORS(NAME, get##NAME, set##NAME, KIND, CHECK)
+#include "kit/db/OdDbHeaderVars.h"
+#undef KV_HV
+#define KV_DV(NAME, GETTER, SETTER, KIND, HEADERDXF, RECORDDXF, ENGLISH, METRIC, CHECK)                                \
+    KV_HEADER_ACCESSORS(NAME, GETTER, SETTER, KIND, CHECK)
 #include "kit/db/OdDbDimVars.h"
 #undef KV_DV
+#undef KV_HEADER_ACCESSORS
 
 void OdDbDatabase::setDimblk(const OdString& name)
 {
@@ -403,16 +393,17 @@ const std::vector<SysVarEntry>& sysVarTable()
 {
     static const std::vector<SysVarEntry> table = [] {
         std::vector<SysVarEntry> t = {
-#define KV_HV(NAME, KIND, DXF, ENGLISH, METRIC, CHECK)                                                                 \
-    { L## #NAME, DXF, [](const OdDbDatabase& db) { return toRb<Kind::KIND>(db.get##NAME()); },                         \
-        [](OdDbDatabase& db, const OdResBuf* rb) { db.set##NAME(fromRb<Kind::KIND, KvHvT_##KIND>(db, rb)); } },
+#define KV_SYSVAR_ENTRY(NAME, DXF, GETTER, SETTER, KIND)                                                               \
+    { L## #NAME, DXF, [](const OdDbDatabase& db) { return toRb<Kind::KIND>(db.GETTER()); },                            \
+        [](OdDbDatabase& db, const OdResBuf* rb) { db.SETTER(fromRb<Kind::KIND, KvHvT_##KIND>(db, rb)); } },
+#define KV_HV(NAME, KIND, DXF, ENGLISH, METRIC, CHECK) KV_SYSVAR_ENTRY(NAME, DXF, get##NAME, set##NAME, KIND)
 #include "kit/db/OdDbHeaderVars.h"
 #undef KV_HV
 #define KV_DV(NAME, GETTER, SETTER, KIND, HEADERDXF, RECORDDXF, ENGLISH, METRIC, CHECK)                                \
-    { L## #NAME, HEADERDXF, [](const OdDbDatabase& db) { return toRb<Kind::KIND>(db.GETTER()); },                      \
-        [](OdDbDatabase& db, const OdResBuf* rb) { db.SETTER(fromRb<Kind::KIND, KvHvT_##KIND>(db, rb)); } },
+    KV_SYSVAR_ENTRY(NAME, HEADERDXF, GETTER, SETTER, KIND)
 #include "kit/db/OdDbDimVars.h"
 #undef KV_DV
+#undef KV_SYSVAR_ENTRY
         };
         std::sort(t.begin(), t.end(),
             [](const SysVarEntry& a, const SysVarEntry& b) { return std::wcscmp(a.name, b.name) < 0; });
