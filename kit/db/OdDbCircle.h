@@ -1,40 +1,13 @@
 #pragma once
 
-#include "kit/db/OdDbCurve.h"
-#include "kit/ge/OdGePoint3d.h"
-#include "kit/ge/OdGeVector3d.h"
+#include "kit/db/OdDbCircularCurve.h"
 
 // A full circle in the plane of its normal, with thickness along the normal.
-//
-// The drawing formats store the center in the object coordinates of the normal; the class keeps it
-// that way (ocsCenter). center() and setCenter() work in world coordinates. setNormal keeps the
-// world position of the circle, so a reader sets the normal before the object-coordinate center.
-class OdDbCircle : public OdDbCurve {
+class OdDbCircle : public OdDbCircularCurve {
     KV_RX_DECLARE_MEMBERS(OdDbCircle)
-
-public:
-    OdGePoint3d center() const;
-    void setCenter(const OdGePoint3d& center);
-    double radius() const { return m_radius; }
-    void setRadius(double radius) { m_radius = radius; }
-
-    double thickness() const { return m_thickness; }
-    void setThickness(double thickness) { m_thickness = thickness; }
-    OdGeVector3d normal() const { return m_normal; }
-    // The unit normal; a zero vector throws OdError(eInvalidInput).
-    void setNormal(const OdGeVector3d& normal);
-
-    OdGePoint3d ocsCenter() const { return m_center; }
-    void setOcsCenter(const OdGePoint3d& center) { m_center = center; }
 
 protected:
     OdDbCircle() = default;
-
-private:
-    OdGePoint3d m_center;
-    OdGeVector3d m_normal = OdGeVector3d::kZAxis;
-    double m_radius = 0.0;
-    double m_thickness = 0.0;
 };
 
 typedef OdSmartPtr<OdDbCircle> OdDbCirclePtr;
