@@ -1,25 +1,13 @@
 #pragma once
 
-#include "kit/db/OdDbCurve.h"
-#include "kit/ge/OdGePoint3d.h"
-#include "kit/ge/OdGeVector3d.h"
+#include "kit/db/OdDbUnboundedLine.h"
 
 // An infinite construction line through a base point along a unit direction (world coordinates).
-class OdDbXline : public OdDbCurve {
+class OdDbXline : public OdDbUnboundedLine {
     KV_RX_DECLARE_MEMBERS(OdDbXline)
-
-public:
-    OdGePoint3d basePoint() const { return m_basePoint; }
-    void setBasePoint(const OdGePoint3d& point) { m_basePoint = point; }
-    OdGeVector3d unitDir() const { return m_direction; }
-    void setUnitDir(const OdGeVector3d& direction) { m_direction = direction; }
 
 protected:
     OdDbXline() = default;
-
-private:
-    OdGePoint3d m_basePoint;
-    OdGeVector3d m_direction = OdGeVector3d::kXAxis;
 };
 
 typedef OdSmartPtr<OdDbXline> OdDbXlinePtr;
