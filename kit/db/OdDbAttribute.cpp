@@ -7,18 +7,6 @@
 
 KV_DB_DEFINE_MEMBERS(OdDbAttribute, OdDbText, L"AcDbAttribute", L"ATTRIB", 0, 0, 0)
 
-OdDbMTextPtr OdDbAttribute::getMTextAttribute() const
-{
-    if (m_mtext.isNull())
-        return OdDbMTextPtr();
-    return OdDbMText::cast(m_mtext->clone().get());
-}
-
-void OdDbAttribute::setMTextAttribute(const OdDbMText* mtext)
-{
-    m_mtext = mtext == nullptr ? OdDbMTextPtr() : OdDbMText::cast(mtext->clone().get());
-}
-
 void OdDbAttribute::setAttributeFromBlock(const OdDbAttributeDefinition* definition, const OdGeMatrix3d& blockTransform)
 {
     if (definition == nullptr)
@@ -37,12 +25,7 @@ void OdDbAttribute::setAttributeFromBlock(const OdDbAttributeDefinition* definit
     setGenerationFlags(definition->generationFlags());
     setTextStyle(definition->textStyle());
     setThickness(definition->thickness());
-    m_tag = definition->tag();
-    m_fieldLength = definition->fieldLength();
-    m_flags = definition->attributeFlags();
-    m_version = definition->attributeVersion();
-    m_lockPosition = definition->lockPositionInBlock();
-    m_mtext = definition->getMTextAttributeDefinition();
+    setAttributeDataFrom(*definition);
     setAttributeFromBlock(blockTransform);
 }
 

@@ -1,64 +1,28 @@
 #pragma once
 
-#include "kit/db/OdDbMText.h"
-#include "kit/db/OdDbText.h"
+#include "kit/db/OdDbAttributeText.h"
 
 // The definition of an attribute in a block: a text (its default value) with a tag, a prompt, a
 // field length and the flags invisible, constant, verifiable and preset. A multiline definition
 // carries its text as multiline text as well.
-class OdDbAttributeDefinition : public OdDbText {
+class OdDbAttributeDefinition : public OdDbAttributeText {
     KV_RX_DECLARE_MEMBERS(OdDbAttributeDefinition)
 
 public:
-    OdString tag() const { return m_tag; }
-    void setTag(const OdString& tag) { m_tag = tag; }
     OdString prompt() const { return m_prompt; }
     void setPrompt(const OdString& prompt) { m_prompt = prompt; }
-    OdUInt16 fieldLength() const { return m_fieldLength; }
-    void setFieldLength(OdUInt16 length) { m_fieldLength = length; }
-
-    bool isInvisible() const { return (m_flags & kInvisible) != 0; }
-    void setInvisible(bool value) { setFlag(kInvisible, value); }
-    bool isConstant() const { return (m_flags & kConstant) != 0; }
-    void setConstant(bool value) { setFlag(kConstant, value); }
-    bool isVerifiable() const { return (m_flags & kVerifiable) != 0; }
-    void setVerifiable(bool value) { setFlag(kVerifiable, value); }
-    bool isPreset() const { return (m_flags & kPreset) != 0; }
-    void setPreset(bool value) { setFlag(kPreset, value); }
-    // The attribute flags as the drawing formats store them (1 invisible, 2 constant, 4 verifiable,
-    // 8 preset).
-    OdUInt8 attributeFlags() const { return m_flags; }
-    void setAttributeFlags(OdUInt8 flags) { m_flags = flags; }
-
-    bool lockPositionInBlock() const { return m_lockPosition; }
-    void setLockPositionInBlock(bool lock) { m_lockPosition = lock; }
-    // The attribute data version the drawing formats store (0 before it was introduced).
-    OdUInt8 attributeVersion() const { return m_version; }
-    void setAttributeVersion(OdUInt8 version) { m_version = version; }
 
     // Multiline definitions: the text as multiline text (null for a single-line definition). The
     // definition keeps its own copy.
-    bool isMTextAttributeDefinition() const { return !m_mtext.isNull(); }
-    OdDbMTextPtr getMTextAttributeDefinition() const;
-    void setMTextAttributeDefinition(const OdDbMText* mtext);
+    bool isMTextAttributeDefinition() const { return hasMText(); }
+    OdDbMTextPtr getMTextAttributeDefinition() const { return mtextCopy(); }
+    void setMTextAttributeDefinition(const OdDbMText* mtext) { setMTextCopy(mtext); }
 
 protected:
     OdDbAttributeDefinition() = default;
 
 private:
-    enum Flags : OdUInt8 { kInvisible = 1, kConstant = 2, kVerifiable = 4, kPreset = 8 };
-    void setFlag(Flags flag, bool value)
-    {
-        m_flags = static_cast<OdUInt8>(value ? (m_flags | flag) : (m_flags & ~flag));
-    }
-
-    OdString m_tag;
     OdString m_prompt;
-    OdDbMTextPtr m_mtext;
-    OdUInt16 m_fieldLength = 0;
-    OdUInt8 m_flags = 0;
-    OdUInt8 m_version = 0;
-    bool m_lockPosition = false;
 };
 
 typedef OdSmartPtr<OdDbAttributeDefinition> OdDbAttributeDefinitionPtr;
