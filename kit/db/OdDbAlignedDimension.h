@@ -1,29 +1,13 @@
 #pragma once
 
-#include "kit/db/OdDbDimension.h"
+#include "kit/db/OdDbLinearDimension.h"
 
 // A linear dimension measured along the line through its two extension line origins. All points are world points.
-class OdDbAlignedDimension : public OdDbDimension {
+class OdDbAlignedDimension : public OdDbLinearDimension {
     KV_RX_DECLARE_MEMBERS(OdDbAlignedDimension)
-
-public:
-    OdGePoint3d xLine1Point() const { return m_xLine1Point; }
-    void setXLine1Point(const OdGePoint3d& point) { m_xLine1Point = point; }
-    OdGePoint3d xLine2Point() const { return m_xLine2Point; }
-    void setXLine2Point(const OdGePoint3d& point) { m_xLine2Point = point; }
-    OdGePoint3d dimLinePoint() const { return m_dimLinePoint; }
-    void setDimLinePoint(const OdGePoint3d& point) { m_dimLinePoint = point; }
-    double oblique() const { return m_oblique; }
-    void setOblique(double value) { m_oblique = value; }
 
 protected:
     OdDbAlignedDimension() = default;
-
-private:
-    OdGePoint3d m_xLine1Point;
-    OdGePoint3d m_xLine2Point;
-    OdGePoint3d m_dimLinePoint;
-    double m_oblique = 0.0;
 };
 
 typedef OdSmartPtr<OdDbAlignedDimension> OdDbAlignedDimensionPtr;
