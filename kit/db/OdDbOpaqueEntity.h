@@ -8,7 +8,7 @@
 // raw data so that reading never fails because of it and the codec of the same format writes it
 // back unchanged.
 //
-// The classes the kit names (OdDb3dSolid, OdDbRay, ...) derive from this class and answer their own
+// The classes the kit names (OdDb3dSolid, OdDbRegion, ...) derive from this class and answer their own
 // names; a plain opaque entity answers the names it was given.
 class OdDbOpaqueEntity : public OdDbOpaqueBase<OdDbEntity> {
     KV_RX_DECLARE_MEMBERS(OdDbOpaqueEntity)
