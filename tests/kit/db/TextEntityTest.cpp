@@ -148,6 +148,29 @@ TEST(TextEntities, AttributeFromBlockFollowsTheBlockTransform)
     EXPECT_NEAR(std::fmod(mirrored->rotation() + 2 * std::numbers::pi, 2 * std::numbers::pi), 0, 1e-12);
 }
 
+// An attribute made from a multiline definition takes the position lock, the data version and its
+// own copy of the multiline text.
+TEST(TextEntities, AttributeFromBlockTakesTheMultilineData)
+{
+    OdDbAttributeDefinitionPtr def = OdDbAttributeDefinition::createObject();
+    def->setTag(L"T");
+    def->setHeight(1);
+    def->setLockPositionInBlock(true);
+    def->setAttributeVersion(1);
+    OdDbMTextPtr mtext = OdDbMText::createObject();
+    mtext->setContents(L"line 1\\Pline 2");
+    def->setMTextAttributeDefinition(mtext.get());
+
+    OdDbAttributePtr attribute = OdDbAttribute::createObject();
+    attribute->setAttributeFromBlock(def.get(), OdGeMatrix3d::kIdentity);
+    EXPECT_TRUE(attribute->lockPositionInBlock());
+    EXPECT_EQ(attribute->attributeVersion(), 1);
+    ASSERT_TRUE(attribute->isMTextAttribute());
+    def->setMTextAttributeDefinition(nullptr);
+    ASSERT_TRUE(attribute->isMTextAttribute());
+    EXPECT_EQ(attribute->getMTextAttribute()->contents(), OdString(L"line 1\\Pline 2"));
+}
+
 TEST(TextEntities, MTextKeepsEveryField)
 {
     OdDbMTextPtr mtext = OdDbMText::createObject();
