@@ -4,10 +4,7 @@
 
 KvFile::~KvFile()
 {
-    if (m_pFile != nullptr) {
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-    }
+    KvFile::Close();
 }
 
 void KvFile::Close()
