@@ -33,6 +33,7 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
     if (!filer->atSubclassData(L"AcDbViewTableRecord"))
         return eBadDxfSequence;
     DxfUcs ucs;
+    bool ucsAssociated = true;
     while (!filer->atEndOfSubclass()) {
         const int code = filer->nextItem();
         if (dxfInViewItem(filer, code, ucs))
@@ -62,6 +63,9 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
         case 50:
             setViewTwist(filer->rdDouble());
             break;
+        case 72:
+            ucsAssociated = filer->rdInt16() != 0;
+            break;
         case 73:
             m_cameraPlottable = filer->rdInt16() != 0;
             break;
@@ -70,5 +74,7 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
         }
     }
     dxfInUcsEnd(ucs);
+    if (!ucsAssociated)
+        disassociateUcsFromView();
     return eOk;
 }

@@ -217,4 +217,11 @@ TEST(Records, ViewRecordThroughItsDataList)
     EXPECT_EQ(origin, OdGePoint3d(1, 2, 3));
     EXPECT_EQ(xAxis, OdGeVector3d(0, 1, 0));
     EXPECT_EQ(yAxis, OdGeVector3d(-1, 0, 0));
+    EXPECT_TRUE(copy->isUcsAssociatedToView());
+
+    // A view saved without its own coordinate system stays so.
+    view->disassociateUcsFromView();
+    OdDbViewTableRecordPtr plain = OdDbViewTableRecord::createObject();
+    EXPECT_EQ(oddbEntMod(plain, oddbEntGet(view)), eOk);
+    EXPECT_FALSE(plain->isUcsAssociatedToView());
 }
