@@ -1,6 +1,8 @@
 // Speed of DXF reading on the largest drawing of the shared drawings folder (goal: 60 MB/s of
 // ASCII DXF on one core).
+#include "kit/db/OdDbDatabase.h"
 #include "kit/dxf/OdDxfFileType.h"
+#include "kit/dxf/OdDxfReader.h"
 #include "kit/dxf/OdDxfTokenizer.h"
 
 #include <benchmark/benchmark.h>
@@ -68,5 +70,26 @@ void BM_TokenizeAsciiDxf(benchmark::State& state)
     state.SetLabel(std::filesystem::path(path).filename().string());
 }
 BENCHMARK(BM_TokenizeAsciiDxf);
+
+// The whole reader: a database from the bytes, every section read, references resolved.
+void BM_ReadAsciiDxf(benchmark::State& state)
+{
+    const std::string path = LargestAsciiDxf();
+    if (path.empty()) {
+        state.SkipWithError("no shared drawings");
+        return;
+    }
+    const std::string data = ReadAll(path);
+    for (auto _ : state) {
+        OdDbDatabasePtr db = OdDbDatabase::createObject();
+        db->setDatabaseLoading(true);
+        OdDxfReader::read(*db, data.data(), data.size());
+        db->setDatabaseLoading(false);
+        benchmark::DoNotOptimize(db.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    state.SetLabel(std::filesystem::path(path).filename().string());
+}
+BENCHMARK(BM_ReadAsciiDxf);
 
 } // namespace

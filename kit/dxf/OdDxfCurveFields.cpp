@@ -1,0 +1,790 @@
+#include "kit/dxf/OdDxfCurveFields.h"
+
+#include "kit/db/OdDb2dPolyline.h"
+#include "kit/db/OdDb2dVertex.h"
+#include "kit/db/OdDb3dPolyline.h"
+#include "kit/db/OdDb3dPolylineVertex.h"
+#include "kit/db/OdDbArc.h"
+#include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbEllipse.h"
+#include "kit/db/OdDbFace.h"
+#include "kit/db/OdDbFaceRecord.h"
+#include "kit/db/OdDbHelix.h"
+#include "kit/db/OdDbLeader.h"
+#include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbMline.h"
+#include "kit/db/OdDbPoint.h"
+#include "kit/db/OdDbPolyFaceMesh.h"
+#include "kit/db/OdDbPolyFaceMeshVertex.h"
+#include "kit/db/OdDbPolygonMesh.h"
+#include "kit/db/OdDbPolygonMeshVertex.h"
+#include "kit/db/OdDbPolyline.h"
+#include "kit/db/OdDbRay.h"
+#include "kit/db/OdDbSolid.h"
+#include "kit/db/OdDbTrace.h"
+#include "kit/db/OdDbXline.h"
+#include "kit/dxf/OdDxfFields.h"
+#include "kit/dxf/OdDxfReadContext.h"
+
+#include <vector>
+
+namespace {
+
+// Reads the NURBS and fit data of a spline from the groups [begin, end).
+void ReadSpline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbSpline* spline, std::size_t begin, std::size_t end)
+{
+    const auto& d = f.data();
+    std::int64_t flags = 0;
+    int degree = 3;
+    double knotTol = 1e-10;
+    double controlTol = 1e-10;
+    double fitTol = 0.0;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    bool hasNormal = false;
+    OdGeVector3d startTangent;
+    OdGeVector3d endTangent;
+    OdGeDoubleArray knots;
+    OdGeDoubleArray weights;
+    OdGePoint3dArray controlPoints;
+    OdGePoint3dArray fitPoints;
+    for (std::size_t i = begin; i < end; ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 210:
+            normal = ctx.normal(f, i);
+            hasNormal = true;
+            break;
+        case 70:
+            flags = g.integer;
+            break;
+        case 71:
+            degree = static_cast<int>(g.integer);
+            break;
+        case 42:
+            knotTol = g.real;
+            break;
+        case 43:
+            controlTol = g.real;
+            break;
+        case 44:
+            fitTol = g.real;
+            break;
+        case 12:
+            startTangent = f.vector3d(i);
+            break;
+        case 13:
+            endTangent = f.vector3d(i);
+            break;
+        case 40:
+            knots.append(g.real);
+            break;
+        case 41:
+            weights.append(g.real);
+            break;
+        case 10:
+            controlPoints.append(f.point3d(i));
+            break;
+        case 11:
+            fitPoints.append(f.point3d(i));
+            break;
+        default:
+            break;
+        }
+    }
+    const bool rational = (flags & 4) != 0;
+    if (!rational || weights.size() != controlPoints.size()) {
+        if (rational && !weights.isEmpty()) {
+            ctx.warn(f.position(), "SPLINE: %u weights for %u control points; the weights are dropped", weights.size(),
+                controlPoints.size());
+        }
+        weights.clear();
+    }
+    if (hasNormal) {
+        spline->setNormal(normal);
+    }
+    spline->setPlanarFlag((flags & 8) != 0);
+    spline->setLinearFlag((flags & 16) != 0);
+    if (!controlPoints.isEmpty() || fitPoints.isEmpty()) {
+        spline->setNurbsData(degree, rational && !weights.isEmpty(), (flags & 1) != 0, (flags & 2) != 0, controlPoints,
+            knots, weights, controlTol, knotTol);
+    }
+    if (!fitPoints.isEmpty()) {
+        spline->setFitData(fitPoints, degree, fitTol, startTangent, endTangent);
+        if (controlPoints.isEmpty()) {
+            spline->setSplineMethod(OdDbSpline::kFitPoints);
+        }
+    }
+}
+
+OdDb::Vertex3dType Vertex3dTypeOf(std::int64_t flags)
+{
+    if ((flags & 16) != 0) {
+        return OdDb::k3dControlVertex;
+    }
+    if ((flags & 8) != 0) {
+        return OdDb::k3dFitVertex;
+    }
+    return OdDb::k3dSimpleVertex;
+}
+
+} // namespace
+
+void OdDxfCurveFields::line(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbLine* line = static_cast<OdDbLine*>(entity);
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        switch (d[i].code) {
+        case 39:
+            line->setThickness(d[i].real);
+            break;
+        case 10:
+            line->setStartPoint(f.point3d(i));
+            break;
+        case 11:
+            line->setEndPoint(f.point3d(i));
+            break;
+        case 210:
+            line->setNormal(ctx.normal(f, i));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void OdDxfCurveFields::point(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbPoint* point = static_cast<OdDbPoint*>(entity);
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        switch (d[i].code) {
+        case 39:
+            point->setThickness(d[i].real);
+            break;
+        case 10:
+            point->setPosition(f.point3d(i));
+            break;
+        case 50:
+            point->setEcsRotation(OdDxfFields::radians(d[i].real));
+            break;
+        case 210:
+            point->setNormal(ctx.normal(f, i));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void OdDxfCurveFields::circle(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbCircle* circle = static_cast<OdDbCircle*>(entity);
+    OdGePoint3d center;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        switch (d[i].code) {
+        case 39:
+            circle->setThickness(d[i].real);
+            break;
+        case 10:
+            center = f.point3d(i);
+            break;
+        case 40:
+            circle->setRadius(d[i].real);
+            break;
+        case 210:
+            circle->setNormal(ctx.normal(f, i));
+            break;
+        default:
+            break;
+        }
+    }
+    // The center is in the object coordinates of the normal, which is set first.
+    circle->setOcsCenter(center);
+}
+
+void OdDxfCurveFields::arc(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbArc* arc = static_cast<OdDbArc*>(entity);
+    OdGePoint3d center;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        switch (d[i].code) {
+        case 39:
+            arc->setThickness(d[i].real);
+            break;
+        case 10:
+            center = f.point3d(i);
+            break;
+        case 40:
+            arc->setRadius(d[i].real);
+            break;
+        case 50:
+            arc->setStartAngle(OdDxfFields::radians(d[i].real));
+            break;
+        case 51:
+            arc->setEndAngle(OdDxfFields::radians(d[i].real));
+            break;
+        case 210:
+            arc->setNormal(ctx.normal(f, i));
+            break;
+        default:
+            break;
+        }
+    }
+    arc->setOcsCenter(center);
+}
+
+void OdDxfCurveFields::ellipse(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbEllipse* ellipse = static_cast<OdDbEllipse*>(entity);
+    OdGePoint3d center;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    OdGeVector3d majorAxis = OdGeVector3d::kXAxis;
+    double ratio = 1.0;
+    double start = 0.0;
+    double end = 2.0 * 3.14159265358979323846;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        switch (d[i].code) {
+        case 10:
+            center = f.point3d(i);
+            break;
+        case 11:
+            majorAxis = f.vector3d(i);
+            break;
+        case 210:
+            normal = ctx.normal(f, i);
+            break;
+        case 40:
+            ratio = d[i].real;
+            break;
+        case 41:
+            start = d[i].real;
+            break;
+        case 42:
+            end = d[i].real;
+            break;
+        default:
+            break;
+        }
+    }
+    ellipse->set(center, normal, majorAxis, ratio, start, end);
+}
+
+void OdDxfCurveFields::quad(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdGePoint3d corners[4];
+    bool fourth = false;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    double thickness = 0.0;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const int code = d[i].code;
+        if (code >= 10 && code <= 13) {
+            fourth = fourth || code == 13;
+            corners[code - 10] = f.point3d(i);
+        } else if (code == 39) {
+            thickness = d[i].real;
+        } else if (code == 210) {
+            normal = ctx.normal(f, i);
+        }
+    }
+    // Three corners make a triangle: the fourth repeats the third.
+    if (!fourth) {
+        corners[3] = corners[2];
+    }
+    if (OdDbSolid* solid = OdDbSolid::cast(entity).get()) {
+        solid->setNormal(normal);
+        solid->setThickness(thickness);
+        for (int k = 0; k < 4; ++k) {
+            solid->setOcsPointAt(k, corners[k]);
+        }
+    } else if (OdDbTrace* trace = OdDbTrace::cast(entity).get()) {
+        trace->setNormal(normal);
+        trace->setThickness(thickness);
+        for (int k = 0; k < 4; ++k) {
+            trace->setOcsPointAt(k, corners[k]);
+        }
+    }
+}
+
+void OdDxfCurveFields::face(OdDxfReadContext&, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbFace* face = static_cast<OdDbFace*>(entity);
+    OdGePoint3d corners[4];
+    bool fourth = false;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const int code = d[i].code;
+        if (code >= 10 && code <= 13) {
+            fourth = fourth || code == 13;
+            corners[code - 10] = f.point3d(i);
+        } else if (code == 70) {
+            face->setInvisibleEdgeFlags(static_cast<OdUInt8>(d[i].integer));
+        }
+    }
+    if (!fourth) {
+        corners[3] = corners[2];
+    }
+    for (int k = 0; k < 4; ++k) {
+        face->setVertexAt(k, corners[k]);
+    }
+}
+
+void OdDxfCurveFields::ray(OdDxfReadContext&, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbRay* ray = static_cast<OdDbRay*>(entity);
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        if (d[i].code == 10) {
+            ray->setBasePoint(f.point3d(i));
+        } else if (d[i].code == 11) {
+            ray->setUnitDir(f.vector3d(i));
+        }
+    }
+}
+
+void OdDxfCurveFields::xline(OdDxfReadContext&, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbXline* xline = static_cast<OdDbXline*>(entity);
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        if (d[i].code == 10) {
+            xline->setBasePoint(f.point3d(i));
+        } else if (d[i].code == 11) {
+            xline->setUnitDir(f.vector3d(i));
+        }
+    }
+}
+
+void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbPolyline* pline = static_cast<OdDbPolyline*>(entity);
+    struct Vertex {
+        OdGePoint2d point;
+        double bulge = 0.0;
+        double startWidth = 0.0;
+        double endWidth = 0.0;
+        OdInt32 id = 0;
+    };
+    std::vector<Vertex> vertices;
+    bool widths = false;
+    std::int64_t flags = 0;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 70:
+            flags = g.integer;
+            break;
+        case 43:
+            pline->setConstantWidth(g.real);
+            break;
+        case 38:
+            pline->setElevation(g.real);
+            break;
+        case 39:
+            pline->setThickness(g.real);
+            break;
+        case 210:
+            pline->setNormal(ctx.normal(f, i));
+            break;
+        case 10:
+            vertices.emplace_back().point = f.point2d(i);
+            break;
+        // The groups of a vertex follow its point.
+        case 40:
+            if (!vertices.empty()) {
+                vertices.back().startWidth = g.real;
+                widths = true;
+            }
+            break;
+        case 41:
+            if (!vertices.empty()) {
+                vertices.back().endWidth = g.real;
+                widths = true;
+            }
+            break;
+        case 42:
+            if (!vertices.empty()) {
+                vertices.back().bulge = g.real;
+            }
+            break;
+        case 91:
+            if (!vertices.empty()) {
+                vertices.back().id = static_cast<OdInt32>(g.integer);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    for (const Vertex& v : vertices) {
+        pline->addVertexAt(
+            pline->numVerts(), v.point, v.bulge, widths ? v.startWidth : -1.0, widths ? v.endWidth : -1.0, v.id);
+    }
+    pline->setClosed((flags & 1) != 0);
+    pline->setPlinegen((flags & 128) != 0);
+}
+
+void OdDxfCurveFields::polyline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    const std::int64_t flags = f.integer(70);
+    const std::int64_t curveType = f.integer(75);
+    double elevation = 0.0;
+    double thickness = 0.0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        switch (d[i].code) {
+        case 10:
+            elevation = f.point3d(i).z;
+            break;
+        case 39:
+            thickness = d[i].real;
+            break;
+        case 40:
+            startWidth = d[i].real;
+            break;
+        case 41:
+            endWidth = d[i].real;
+            break;
+        case 210:
+            normal = ctx.normal(f, i);
+            break;
+        default:
+            break;
+        }
+    }
+    if (OdDb2dPolyline* pline = OdDb2dPolyline::cast(entity).get()) {
+        pline->setNormal(normal);
+        pline->setElevation(elevation);
+        pline->setThickness(thickness);
+        pline->setDefaultStartWidth(startWidth);
+        pline->setDefaultEndWidth(endWidth);
+        pline->setClosed((flags & 1) != 0);
+        if ((flags & 128) != 0) {
+            pline->setLinetypeGenerationOn();
+        }
+        OdDb::Poly2dType type = OdDb::k2dSimplePoly;
+        if ((flags & 4) != 0) {
+            type = curveType == 5 ? OdDb::k2dQuadSplinePoly : OdDb::k2dCubicSplinePoly;
+        } else if ((flags & 2) != 0) {
+            type = OdDb::k2dFitCurvePoly;
+        }
+        pline->setPolyType(type);
+    } else if (OdDb3dPolyline* pline3d = OdDb3dPolyline::cast(entity).get()) {
+        pline3d->setClosed((flags & 1) != 0);
+        OdDb::Poly3dType type = OdDb::k3dSimplePoly;
+        if ((flags & 4) != 0) {
+            type = curveType == 5 ? OdDb::k3dQuadSplinePoly : OdDb::k3dCubicSplinePoly;
+        }
+        pline3d->setPolyType(type);
+    } else if (OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(entity).get()) {
+        if ((flags & 1) != 0) {
+            mesh->makeMClosed();
+        }
+        if ((flags & 32) != 0) {
+            mesh->makeNClosed();
+        }
+        mesh->setMSize(static_cast<OdInt16>(f.integer(71)));
+        mesh->setNSize(static_cast<OdInt16>(f.integer(72)));
+        mesh->setMSurfaceDensity(static_cast<OdInt16>(f.integer(73)));
+        mesh->setNSurfaceDensity(static_cast<OdInt16>(f.integer(74)));
+        const bool smooth = (flags & 4) != 0 && (curveType == 5 || curveType == 6 || curveType == 8);
+        mesh->setPolyMeshType(smooth ? static_cast<OdDb::PolyMeshType>(curveType) : OdDb::kSimpleMesh);
+    }
+    // A polyface mesh counts its vertices and faces as they are appended.
+}
+
+void OdDxfCurveFields::vertex(OdDxfReadContext&, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdGePoint3d position;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    double bulge = 0.0;
+    double tangent = 0.0;
+    OdInt32 id = 0;
+    std::int64_t faceVertices[4] = { 0, 0, 0, 0 };
+    bool hasWidths[2] = { false, false };
+    const std::int64_t flags = f.integer(70);
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 10:
+            position = f.point3d(i);
+            break;
+        case 40:
+            startWidth = g.real;
+            hasWidths[0] = true;
+            break;
+        case 41:
+            endWidth = g.real;
+            hasWidths[1] = true;
+            break;
+        case 42:
+            bulge = g.real;
+            break;
+        case 50:
+            tangent = OdDxfFields::radians(g.real);
+            break;
+        case 71:
+        case 72:
+        case 73:
+        case 74:
+            faceVertices[g.code - 71] = g.integer;
+            break;
+        case 91:
+            id = static_cast<OdInt32>(g.integer);
+            break;
+        default:
+            break;
+        }
+    }
+    if (OdDb2dVertex* v2d = OdDb2dVertex::cast(entity).get()) {
+        v2d->setPosition(position);
+        v2d->setBulge(bulge);
+        v2d->setVertexIdentifier(id);
+        // A vertex without widths takes the polyline's default widths.
+        OdDb2dPolylinePtr owner = OdDb2dPolyline::cast(entity->ownerId().openObject().get());
+        v2d->setStartWidth(hasWidths[0] || owner.isNull() ? startWidth : owner->defaultStartWidth());
+        v2d->setEndWidth(hasWidths[1] || owner.isNull() ? endWidth : owner->defaultEndWidth());
+        OdDb::Vertex2dType type = OdDb::k2dVertex;
+        if ((flags & 1) != 0) {
+            type = OdDb::k2dCurveFitVertex;
+        } else if ((flags & 8) != 0) {
+            type = OdDb::k2dSplineFitVertex;
+        } else if ((flags & 16) != 0) {
+            type = OdDb::k2dSplineCtlVertex;
+        }
+        v2d->setVertexType(type);
+        if ((flags & 2) != 0) {
+            v2d->setTangent(tangent);
+        }
+    } else if (OdDb3dPolylineVertex* v3d = OdDb3dPolylineVertex::cast(entity).get()) {
+        v3d->setPosition(position);
+        v3d->setVertexType(Vertex3dTypeOf(flags));
+    } else if (OdDbPolygonMeshVertex* mv = OdDbPolygonMeshVertex::cast(entity).get()) {
+        mv->setPosition(position);
+        mv->setVertexType(Vertex3dTypeOf(flags));
+    } else if (OdDbPolyFaceMeshVertex* pv = OdDbPolyFaceMeshVertex::cast(entity).get()) {
+        pv->setPosition(position);
+    } else if (OdDbFaceRecord* face = OdDbFaceRecord::cast(entity).get()) {
+        // Vertex numbers count from 1; a negative number hides the edge that starts there.
+        for (int k = 0; k < 4; ++k) {
+            face->setRawVertexAt(k, static_cast<OdInt16>(faceVertices[k]));
+        }
+    }
+}
+
+void OdDxfCurveFields::spline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    ReadSpline(ctx, f, static_cast<OdDbSpline*>(entity), 0, f.data().size());
+}
+
+void OdDxfCurveFields::helix(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbHelix* helix = static_cast<OdDbHelix*>(entity);
+    const std::size_t mark = f.markerIndex("AcDbHelix");
+    ReadSpline(ctx, f, helix, 0, mark);
+    const auto& d = f.data();
+    for (std::size_t i = mark; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 90:
+            helix->setMajorVersion(static_cast<OdInt32>(g.integer));
+            break;
+        case 91:
+            helix->setMaintenanceVersion(static_cast<OdInt32>(g.integer));
+            break;
+        case 10:
+            helix->setAxisPoint(f.point3d(i));
+            break;
+        case 11:
+            helix->setStartPoint(f.point3d(i));
+            break;
+        case 12:
+            helix->setAxisVector(f.vector3d(i));
+            break;
+        case 41:
+            helix->setTurns(g.real);
+            break;
+        case 42:
+            helix->setTurnHeight(g.real);
+            break;
+        case 290:
+            helix->setTwist(g.integer != 0 ? OdDbHelix::kCCW : OdDbHelix::kCW);
+            break;
+        case 280:
+            helix->setConstrain(static_cast<OdDbHelix::ConstrainType>(g.integer));
+            break;
+        default:
+            break;
+        }
+    }
+    // The radius the file gives (40) is the top radius; the base radius is the distance of the
+    // start point from the axis.
+    OdGeVector3d axis = helix->axisVector();
+    const OdGeVector3d fromAxis = helix->startPoint() - helix->axisPoint();
+    if (axis.normalize().isZeroLength()) {
+        axis = OdGeVector3d::kZAxis;
+    }
+    helix->setBaseRadius((fromAxis - axis * fromAxis.dotProduct(axis)).length());
+}
+
+void OdDxfCurveFields::mline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbMline* mline = static_cast<OdDbMline*>(entity);
+    struct Vertex {
+        OdGePoint3d point;
+        OdGeVector3d direction;
+        OdGeVector3d miter;
+        OdMLSegmentArray parameters;
+    };
+    std::vector<Vertex> vertices;
+    std::int64_t flags = 0;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 340:
+            mline->setStyle(ctx.ref(g));
+            break;
+        case 40:
+            mline->setScale(g.real);
+            break;
+        case 70:
+            mline->setJustification(static_cast<Mline::MlineJustification>(g.integer));
+            break;
+        case 71:
+            flags = g.integer;
+            break;
+        case 210:
+            normal = ctx.normal(f, i);
+            break;
+        case 11:
+            vertices.emplace_back().point = f.point3d(i);
+            break;
+        case 12:
+            if (!vertices.empty()) {
+                vertices.back().direction = f.vector3d(i);
+            }
+            break;
+        case 13:
+            if (!vertices.empty()) {
+                vertices.back().miter = f.vector3d(i);
+            }
+            break;
+        // Each element of the style: 74 then its segment parameters, 75 then its area-fill
+        // parameters.
+        case 74:
+            if (!vertices.empty()) {
+                vertices.back().parameters.append(OdMLSegment());
+            }
+            break;
+        case 41:
+            if (!vertices.empty() && !vertices.back().parameters.isEmpty()) {
+                vertices.back().parameters.last().m_SegParams.append(g.real);
+            }
+            break;
+        case 42:
+            if (!vertices.empty() && !vertices.back().parameters.isEmpty()) {
+                vertices.back().parameters.last().m_AreaFillParams.append(g.real);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    mline->setNormal(normal);
+    mline->setClosedMline((flags & 2) != 0);
+    mline->setSupressStartCaps((flags & 4) != 0);
+    mline->setSupressEndCaps((flags & 8) != 0);
+    for (const Vertex& v : vertices) {
+        mline->appendSeg(v.point);
+    }
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
+        const int index = static_cast<int>(k);
+        if (!vertices[k].direction.isZeroLength()) {
+            mline->setAxisAt(index, vertices[k].direction);
+        }
+        if (!vertices[k].miter.isZeroLength()) {
+            mline->setMiterAt(index, vertices[k].miter);
+        }
+        mline->setParametersAt(index, vertices[k].parameters);
+    }
+}
+
+void OdDxfCurveFields::leader(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbLeader* leader = static_cast<OdDbLeader*>(entity);
+    OdGePoint3dArray vertices;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 3:
+            leader->setDimensionStyle(ctx.record(OdDxfReadContext::kDimStyleName, g));
+            break;
+        case 71:
+            if (g.integer != 0) {
+                leader->enableArrowHead();
+            } else {
+                leader->disableArrowHead();
+            }
+            break;
+        case 72:
+            if (g.integer != 0) {
+                leader->setToSplineLeader();
+            } else {
+                leader->setToStraightLeader();
+            }
+            break;
+        case 73:
+            leader->setAnnoType(static_cast<OdDbLeader::AnnoType>(g.integer));
+            break;
+        case 74:
+            leader->setHookLineOnXDir(g.integer != 0);
+            break;
+        case 75:
+            leader->setHasHookLine(g.integer != 0);
+            break;
+        case 40:
+            leader->setAnnoHeight(g.real);
+            break;
+        case 41:
+            leader->setAnnoWidth(g.real);
+            break;
+        case 10:
+            vertices.append(f.point3d(i));
+            break;
+        case 77:
+            leader->setByBlockColor(static_cast<OdInt16>(g.integer));
+            break;
+        case 340:
+            leader->setAnnotationObjId(ctx.ref(g));
+            break;
+        case 210:
+            leader->setNormal(ctx.normal(f, i));
+            break;
+        case 211:
+            leader->setHorizontalDirection(f.vector3d(i));
+            break;
+        case 212:
+            leader->setBlockOffset(f.vector3d(i));
+            break;
+        case 213:
+            leader->setAnnotationOffset(f.vector3d(i));
+            break;
+        default:
+            break;
+        }
+    }
+    leader->setVertices(vertices);
+}

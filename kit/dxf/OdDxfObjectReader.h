@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kit/db/OdDbObjectId.h"
+
+class OdDbObject;
+class OdDxfFields;
+class OdDxfReadContext;
+
+// The OBJECTS section: dictionaries (their entries are linked when every object exists), extended
+// records, groups, layouts and page setups, multiline styles, image definitions, draw order
+// tables, spatial filters, wipeout variables, place holders and proxy objects. Objects of classes
+// the kit does not model are kept as opaque objects with their group codes. The first dictionary
+// without owner is the named-objects dictionary.
+class OdDxfObjectReader {
+public:
+    explicit OdDxfObjectReader(OdDxfReadContext& context)
+        : m_ctx(context)
+    {
+    }
+
+    void read(const OdDxfFields& f);
+
+private:
+    void readDictionary(const OdDxfFields& f, OdDbObject* object);
+    void readXrecord(const OdDxfFields& f, OdDbObject* object);
+    void readGroup(const OdDxfFields& f, OdDbObject* object);
+    void readPlotSettings(const OdDxfFields& f, OdDbObject* object, std::size_t end);
+    void readLayout(const OdDxfFields& f, OdDbObject* object);
+    void readMlineStyle(const OdDxfFields& f, OdDbObject* object);
+    void readImageDef(const OdDxfFields& f, OdDbObject* object);
+    void readSortents(const OdDxfFields& f, OdDbObject* object);
+    void readSpatialFilter(const OdDxfFields& f, OdDbObject* object);
+    void readWipeoutVariables(const OdDxfFields& f, OdDbObject* object);
+    void readProxy(const OdDxfFields& f, OdDbObject* object);
+    void readOpaque(const OdDxfFields& f, OdDbObject* object);
+
+    OdDxfReadContext& m_ctx;
+};

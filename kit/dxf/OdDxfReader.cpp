@@ -1,0 +1,616 @@
+#include "kit/dxf/OdDxfReader.h"
+
+#include "kit/db/OdDb2dPolyline.h"
+#include "kit/db/OdDb2dVertex.h"
+#include "kit/db/OdDb3dPolyline.h"
+#include "kit/db/OdDb3dPolylineVertex.h"
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbBlockBegin.h"
+#include "kit/db/OdDbBlockEnd.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbFaceRecord.h"
+#include "kit/db/OdDbPolyFaceMesh.h"
+#include "kit/db/OdDbPolyFaceMeshVertex.h"
+#include "kit/db/OdDbPolygonMesh.h"
+#include "kit/db/OdDbPolygonMeshVertex.h"
+#include "kit/db/OdDbSequenceEnd.h"
+#include "kit/dxf/OdDxfDrawingCompletion.h"
+#include "kit/dxf/OdDxfEntityReader.h"
+#include "kit/dxf/OdDxfFields.h"
+#include "kit/dxf/OdDxfFileType.h"
+#include "kit/dxf/OdDxfHeaderReader.h"
+#include "kit/dxf/OdDxfObjectReader.h"
+#include "kit/dxf/OdDxfReadContext.h"
+#include "kit/dxf/OdDxfRecord.h"
+#include "kit/dxf/OdDxfTableReader.h"
+#include "kit/dxf/OdDxfTokenizer.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdInitialize.h"
+#include "kit/runtime/OdRxClass.h"
+#include "kit/runtime/OdStreamBuf.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::string Trimmed(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) {
+        t.remove_prefix(1);
+    }
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) {
+        t.remove_suffix(1);
+    }
+    return std::string(t);
+}
+
+// Enters every handle the file gives an object (the first group 5 of each record of the sections
+// that hold objects; 105 for dimension styles) before anything is read, so that references resolve
+// wherever their object comes, and fresh handles never take one of the file's. Errors are left to
+// the reading pass.
+void EnterHandles(OdDbDatabase& db, const char* data, std::size_t size, OdDxfFileType type)
+{
+    OdDxfTokenizer tokens(data, size, type);
+    OdDxfGroup g;
+    bool sectionName = false;
+    bool objectSection = false;
+    bool inRecord = false;
+    bool handleSeen = false;
+    int handleCode = 5;
+    while (tokens.next(g)) {
+        if (g.code == 0) {
+            const std::string name = Trimmed(g.text);
+            if (name == "SECTION") {
+                sectionName = true;
+                objectSection = false;
+                inRecord = false;
+            } else if (name == "ENDSEC") {
+                objectSection = false;
+                inRecord = false;
+            } else {
+                inRecord = objectSection;
+                handleSeen = false;
+                handleCode = name == "DIMSTYLE" ? 105 : 5;
+            }
+            continue;
+        }
+        if (sectionName) {
+            sectionName = false;
+            if (g.code == 2) {
+                const std::string name = Trimmed(g.text);
+                objectSection = name == "TABLES" || name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS";
+            }
+            continue;
+        }
+        if (g.code == 1001) {
+            inRecord = false;
+        }
+        if (inRecord && !handleSeen && g.code == handleCode) {
+            handleSeen = true;
+            const OdUInt64 handle = OdDxfReadContext::handleValue(g);
+            if (handle != 0) {
+                db.getOdDbObjectId(OdDbHandle(handle), true);
+            }
+        }
+    }
+}
+
+class Reader {
+public:
+    Reader(OdDbDatabase& db, const char* data, std::size_t size, OdDxfFileType type)
+        : m_tokens(data, size, type)
+        , m_ctx(db, type == OdDxfFileType::kBinary)
+        , m_tables(m_ctx)
+        , m_entities(m_ctx)
+        , m_objects(m_ctx)
+    {
+    }
+
+    void run();
+
+private:
+    bool nextRecord();
+    const std::string& sectionEnd() const;
+    void readHeader();
+    void readClasses();
+    void readTables();
+    void readBlocks();
+    void readEntities();
+    void readObjects();
+    void readThumbnail();
+    void skipSection();
+    void ensureTables();
+
+    void readEntity(OdDbObjectId blockId, bool inBlocks);
+    void readSubentity();
+    void closeSequence(bool warnMissing);
+    void beginBlock();
+    void endBlock();
+    OdDbObjectId placement();
+
+    OdDxfTokenizer m_tokens;
+    OdDxfReadContext m_ctx;
+    OdDxfRecord m_record;
+    OdDxfFields m_fields;
+    OdDxfGroup m_pending;
+    bool m_hasPending = false;
+    std::string m_section;
+
+    OdDxfHeaderReader m_header;
+    OdDxfTableReader m_tables;
+    OdDxfEntityReader m_entities;
+    OdDxfObjectReader m_objects;
+    bool m_tablesEnsured = false;
+
+    OdDbObjectId m_block; // the block of the BLOCKS section being read
+    OdDbEntityPtr m_sequence; // the POLYLINE or INSERT whose VERTEX or ATTRIB records follow
+    bool m_sequenceNeedsEnd = false;
+    OdDbObjectId m_modelSpace;
+    OdDbObjectId m_paperSpace;
+};
+
+bool Reader::nextRecord()
+{
+    OdDxfGroup g;
+    if (m_hasPending) {
+        g = m_pending;
+        m_hasPending = false;
+    } else {
+        if (!m_tokens.next(g)) {
+            if (m_tokens.failed()) {
+                throw OdDxfReadContext::Malformed { m_tokens.errorText() };
+            }
+            return false;
+        }
+        if (g.code != 0) {
+            m_ctx.malformed(g.position, "group code %d where a record (group code 0) should start", g.code);
+        }
+    }
+    m_record.start(g);
+    while (m_tokens.next(g)) {
+        if (g.code == 0) {
+            m_pending = g;
+            m_hasPending = true;
+            return true;
+        }
+        m_record.add(g);
+    }
+    if (m_tokens.failed()) {
+        throw OdDxfReadContext::Malformed { m_tokens.errorText() };
+    }
+    return true;
+}
+
+void Reader::run()
+{
+    while (nextRecord()) {
+        if (m_record.name() == "EOF") {
+            break;
+        }
+        if (m_record.name() != "SECTION") {
+            m_ctx.malformed(m_record.position(), "record \"%.40s\" outside a section", m_record.name().c_str());
+        }
+        const OdDxfGroup* name = m_record.find(2);
+        if (name == nullptr) {
+            m_ctx.malformed(m_record.position(), "section without a name");
+        }
+        m_section = Trimmed(name->text);
+        const std::size_t start = m_record.position();
+        bool ended = false;
+        if (m_section == "HEADER") {
+            readHeader();
+        } else if (m_section == "CLASSES") {
+            readClasses();
+        } else if (m_section == "TABLES") {
+            readTables();
+        } else if (m_section == "BLOCKS") {
+            readBlocks();
+        } else if (m_section == "ENTITIES") {
+            readEntities();
+        } else if (m_section == "OBJECTS") {
+            readObjects();
+        } else if (m_section == "THUMBNAILIMAGE") {
+            readThumbnail();
+        } else {
+            skipSection();
+        }
+        ended = m_record.name() == "ENDSEC";
+        if (!ended) {
+            m_ctx.malformed(start, "section %.40s has no ENDSEC (the data ends)", m_section.c_str());
+        }
+    }
+
+    OdDbDatabase& db = m_ctx.db();
+    ensureTables();
+    m_ctx.resolveDeferredBlocks();
+    m_ctx.linkDictionaryEntries();
+    m_header.apply(m_ctx);
+    OdDxfDrawingCompletion::finish(m_ctx);
+    db.setOriginalFileVersion(m_ctx.version());
+}
+
+// The sections below read records until the ENDSEC record, which they leave in m_record; at the
+// end of the data m_record holds the last record read.
+
+void Reader::readHeader()
+{
+    m_header.read(m_record, m_ctx);
+    while (nextRecord() && m_record.name() != "ENDSEC") { }
+}
+
+void Reader::readClasses()
+{
+    while (nextRecord() && m_record.name() != "ENDSEC") {
+        if (m_record.name() != "CLASS") {
+            continue;
+        }
+        OdDxfReadContext::ClassInfo info;
+        std::string dxfName;
+        for (const OdDxfGroup& g : m_record.groups()) {
+            switch (g.code) {
+            case 1:
+                dxfName = Trimmed(g.text);
+                info.dxfName = m_ctx.name(g);
+                break;
+            case 2:
+                info.className = m_ctx.name(g);
+                break;
+            case 3:
+                info.appName = m_ctx.text(g);
+                break;
+            case 90:
+                info.proxyFlags = static_cast<OdUInt32>(g.integer);
+                break;
+            case 281:
+                info.isEntity = g.integer != 0;
+                break;
+            default:
+                break;
+            }
+        }
+        m_ctx.addClass(info, dxfName);
+    }
+}
+
+void Reader::readTables()
+{
+    while (nextRecord() && m_record.name() != "ENDSEC") {
+        m_fields.split(m_record, false);
+        if (m_record.name() == "TABLE") {
+            m_tables.beginTable(m_fields);
+        } else if (m_record.name() == "ENDTAB") {
+            m_tables.endTable();
+        } else {
+            m_tables.readRecord(m_fields);
+        }
+    }
+    m_tables.endTable();
+}
+
+void Reader::ensureTables()
+{
+    if (m_tablesEnsured) {
+        return;
+    }
+    m_tablesEnsured = true;
+    OdDxfDrawingCompletion::ensureTables(m_ctx);
+    m_modelSpace = m_ctx.db().getModelSpaceId();
+    m_paperSpace = m_ctx.db().getPaperSpaceId();
+}
+
+void Reader::readBlocks()
+{
+    ensureTables();
+    m_block = OdDbObjectId();
+    while (nextRecord() && m_record.name() != "ENDSEC") {
+        const std::string& name = m_record.name();
+        m_fields.split(m_record, true);
+        if (name == "BLOCK") {
+            closeSequence(true);
+            beginBlock();
+        } else if (name == "ENDBLK") {
+            closeSequence(true);
+            endBlock();
+        } else {
+            readEntity(m_block, true);
+        }
+    }
+    closeSequence(true);
+    m_block = OdDbObjectId();
+}
+
+void Reader::readEntities()
+{
+    ensureTables();
+    while (nextRecord() && m_record.name() != "ENDSEC") {
+        m_fields.split(m_record, true);
+        readEntity(OdDbObjectId(), false);
+    }
+    closeSequence(true);
+}
+
+void Reader::readObjects()
+{
+    ensureTables();
+    while (nextRecord() && m_record.name() != "ENDSEC") {
+        m_fields.split(m_record, false);
+        m_objects.read(m_fields);
+    }
+}
+
+void Reader::readThumbnail()
+{
+    // The preview: its size (90) and its bytes (310). The kit keeps no preview, so it is only
+    // checked against its size.
+    std::int64_t size = -1;
+    std::size_t bytes = 0;
+    for (const OdDxfGroup& g : m_record.groups()) {
+        if (g.code == 90) {
+            size = g.integer;
+        } else if (g.code == 310) {
+            bytes += g.text.size();
+        }
+    }
+    if (size >= 0 && static_cast<std::size_t>(size) != bytes) {
+        m_ctx.warn(m_record.position(), "THUMBNAILIMAGE: %zu bytes where the section gives %lld", bytes,
+            static_cast<long long>(size));
+    }
+    while (nextRecord() && m_record.name() != "ENDSEC") { }
+}
+
+void Reader::skipSection()
+{
+    while (nextRecord() && m_record.name() != "ENDSEC") { }
+}
+
+OdDbObjectId Reader::placement()
+{
+    // Entities of the ENTITIES section belong to the block record their owner names; without one
+    // (release 12), to model or paper space by their paper-space flag.
+    if (const OdDxfGroup* owner = m_fields.owner()) {
+        const OdDbObjectId id = m_ctx.db().getOdDbObjectId(OdDbHandle(OdDxfReadContext::handleValue(*owner)), false);
+        OdRxClass* cls = id.objectClass();
+        if (cls != nullptr && cls->isDerivedFrom(OdDbBlockTableRecord::desc())) {
+            return id;
+        }
+    }
+    return OdDxfEntityReader::inPaperSpace(m_fields) ? m_paperSpace : m_modelSpace;
+}
+
+void Reader::readEntity(OdDbObjectId blockId, bool inBlocks)
+{
+    const std::string& name = m_fields.name();
+    if (OdDxfEntityReader::isSubentity(name)) {
+        readSubentity();
+        return;
+    }
+    closeSequence(true);
+    if (!inBlocks) {
+        blockId = placement();
+    }
+    OdDbEntityPtr entity = m_entities.create(m_fields, nullptr);
+    m_ctx.addObject(entity, blockId, m_fields);
+    m_entities.read(m_fields, entity);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
+    if (block.isNull()) {
+        m_ctx.warn(m_fields.position(), "%s outside a block; it is kept without owner", name.c_str());
+    } else {
+        block->appendOdDbEntity(entity);
+    }
+    // Old-style polylines are followed by their vertices, block references by their attributes
+    // when group 66 says so; SEQEND closes the list.
+    const bool polyline = entity->isKindOf(OdDb2dPolyline::desc()) || entity->isKindOf(OdDb3dPolyline::desc())
+        || entity->isKindOf(OdDbPolygonMesh::desc()) || entity->isKindOf(OdDbPolyFaceMesh::desc());
+    const bool attributes = entity->isKindOf(OdDbBlockReference::desc()) && m_fields.integer(66) != 0;
+    if (polyline || attributes) {
+        m_sequence = entity;
+        m_sequenceNeedsEnd = true;
+    } else if (entity->isKindOf(OdDbBlockReference::desc())) {
+        // Attributes may follow a reference that does not announce them.
+        m_sequence = entity;
+        m_sequenceNeedsEnd = false;
+    }
+}
+
+void Reader::readSubentity()
+{
+    const std::string& name = m_fields.name();
+    OdDbEntity* parent = m_sequence.get();
+    const bool vertexOwner = parent != nullptr && !parent->isKindOf(OdDbBlockReference::desc());
+    const bool attributeOwner = parent != nullptr && parent->isKindOf(OdDbBlockReference::desc());
+    const bool fits = name == "SEQEND" ? parent != nullptr && (m_sequenceNeedsEnd || attributeOwner)
+                                       : (name == "VERTEX" ? vertexOwner : attributeOwner);
+    if (!fits) {
+        // A stray record is kept without owner, so that its handle still names it.
+        m_ctx.warn(m_fields.position(), "%s without the entity it belongs to; it is kept without owner", name.c_str());
+        OdDbEntityPtr stray = m_entities.create(m_fields, nullptr);
+        m_ctx.addObject(stray, OdDbObjectId(), m_fields);
+        m_entities.read(m_fields, stray);
+        return;
+    }
+    OdDbEntityPtr child = m_entities.create(m_fields, parent);
+    m_ctx.addObject(child, parent->objectId(), m_fields);
+    m_entities.read(m_fields, child);
+    if (name == "SEQEND") {
+        OdDbSequenceEnd* end = static_cast<OdDbSequenceEnd*>(child.get());
+        if (OdDb2dPolyline* p2 = OdDb2dPolyline::cast(parent).get()) {
+            p2->setSequenceEnd(end);
+        } else if (OdDb3dPolyline* p3 = OdDb3dPolyline::cast(parent).get()) {
+            p3->setSequenceEnd(end);
+        } else if (OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(parent).get()) {
+            mesh->setSequenceEnd(end);
+        } else if (OdDbPolyFaceMesh* pface = OdDbPolyFaceMesh::cast(parent).get()) {
+            pface->setSequenceEnd(end);
+        } else if (OdDbBlockReference* ref = OdDbBlockReference::cast(parent).get()) {
+            ref->setSequenceEnd(end);
+        }
+        m_sequence.release();
+        m_sequenceNeedsEnd = false;
+        return;
+    }
+    if (OdDb2dPolyline* p2 = OdDb2dPolyline::cast(parent).get()) {
+        p2->appendVertex(static_cast<OdDb2dVertex*>(child.get()));
+    } else if (OdDb3dPolyline* p3 = OdDb3dPolyline::cast(parent).get()) {
+        p3->appendVertex(static_cast<OdDb3dPolylineVertex*>(child.get()));
+    } else if (OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(parent).get()) {
+        mesh->appendVertex(static_cast<OdDbPolygonMeshVertex*>(child.get()));
+    } else if (OdDbPolyFaceMesh* pface = OdDbPolyFaceMesh::cast(parent).get()) {
+        if (OdDbFaceRecord* face = OdDbFaceRecord::cast(child).get()) {
+            pface->appendFaceRecord(face);
+        } else {
+            pface->appendVertex(static_cast<OdDbPolyFaceMeshVertex*>(child.get()));
+        }
+    } else if (OdDbBlockReference* ref = OdDbBlockReference::cast(parent).get()) {
+        ref->appendAttribute(static_cast<OdDbAttribute*>(child.get()));
+        m_sequenceNeedsEnd = true;
+    }
+}
+
+void Reader::closeSequence(bool warnMissing)
+{
+    if (!m_sequence.isNull() && m_sequenceNeedsEnd && warnMissing) {
+        m_ctx.warn(m_fields.position(), "the vertices or attributes before this record end without SEQEND");
+    }
+    m_sequence.release();
+    m_sequenceNeedsEnd = false;
+}
+
+void Reader::beginBlock()
+{
+    OdDbDatabase& db = m_ctx.db();
+    OdDbObjectId blockId;
+    // The block record the BLOCK record belongs to: its owner (files of release 13 and later), else
+    // the record of its name, else a new record (release 12 has no block records).
+    if (const OdDxfGroup* owner = m_fields.owner()) {
+        const OdDbObjectId id = db.getOdDbObjectId(OdDbHandle(OdDxfReadContext::handleValue(*owner)), false);
+        OdRxClass* cls = id.objectClass();
+        if (cls != nullptr && cls->isDerivedFrom(OdDbBlockTableRecord::desc())) {
+            blockId = id;
+        }
+    }
+    OdString name;
+    if (const OdDxfGroup* g = m_fields.find(2)) {
+        name = m_ctx.name(*g);
+    } else if (const OdDxfGroup* g3 = m_fields.find(3)) {
+        name = m_ctx.name(*g3);
+    }
+    // Release 12 writes the spaces of later drawings as $MODEL_SPACE and $PAPER_SPACE.
+    if (m_ctx.isR12()) {
+        if (name.iCompare(L"$MODEL_SPACE") == 0) {
+            name = L"*Model_Space";
+        } else if (name.iCompare(L"$PAPER_SPACE") == 0) {
+            name = L"*Paper_Space";
+        }
+    }
+    OdDbBlockTablePtr table = OdDbBlockTable::cast(db.getBlockTableId().openObject(OdDb::kForWrite).get());
+    if (blockId.isNull() && !name.isEmpty()) {
+        const OdDbObjectId existing = table->getAt(name);
+        OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(existing.openObject().get());
+        // A record that has its BLOCK already belongs to an earlier definition of the same name.
+        if (!record.isNull() && record->blockBeginId().isNull()) {
+            blockId = existing;
+        }
+    }
+    if (blockId.isNull()) {
+        OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+        db.addOdDbObject(record);
+        record->setName(name);
+        blockId = table->add(record);
+    }
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
+    OdDbBlockBeginPtr begin = OdDbBlockBegin::createObject();
+    const OdDbObjectId beginId = m_ctx.addObject(begin, blockId, m_fields);
+    m_entities.read(m_fields, begin);
+    block->setBlockBeginId(beginId);
+    const auto& d = m_fields.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 70:
+            block->setIsFromExternalReference((g.integer & 4) != 0);
+            block->setIsFromOverlayReference((g.integer & 8) != 0);
+            break;
+        case 10:
+            block->setOrigin(m_fields.point3d(i));
+            break;
+        case 1:
+            block->setPathName(m_ctx.text(g));
+            break;
+        case 4:
+            block->setComments(m_ctx.text(g));
+            break;
+        default:
+            break;
+        }
+    }
+    m_block = blockId;
+}
+
+void Reader::endBlock()
+{
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(m_block.openObject(OdDb::kForWrite).get());
+    OdDbBlockEndPtr end = OdDbBlockEnd::createObject();
+    const OdDbObjectId endId = m_ctx.addObject(end, m_block, m_fields);
+    m_entities.read(m_fields, end);
+    if (block.isNull()) {
+        m_ctx.warn(m_fields.position(), "ENDBLK without BLOCK; it is kept without owner");
+    } else {
+        block->setBlockEndId(endId);
+    }
+    m_block = OdDbObjectId();
+}
+
+void ReadDxfFile(OdDbDatabase& database, OdStreamBuf& stream, bool, const OdString&)
+{
+    const OdUInt64 start = stream.tell();
+    const OdUInt64 length = stream.length();
+    const OdUInt64 size = length > start ? length - start : 0;
+    if (size > std::numeric_limits<std::size_t>::max() / 2) {
+        throw OdError(eOutOfMemory);
+    }
+    std::string data(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const std::size_t chunk = std::min<std::size_t>(data.size() - done, std::size_t(1) << 30);
+        stream.getBytes(data.data() + done, static_cast<OdUInt32>(chunk));
+        done += chunk;
+    }
+    OdDxfReader::read(database, data.data(), data.size());
+}
+
+// The reader joins every program that holds it, and every kit start.
+const bool g_installed = [] {
+    OdDxfReader::install();
+    odrxAddLayerHooks(&OdDxfReader::install, nullptr);
+    return true;
+}();
+
+} // namespace
+
+void OdDxfReader::read(OdDbDatabase& database, const char* data, std::size_t size)
+{
+    const OdDxfFileType type = odDxfFileType(data, size);
+    if (type != OdDxfFileType::kAscii && type != OdDxfFileType::kBinary) {
+        throw OdError(eInvalidDrawing,
+            OdString(type == OdDxfFileType::kDwg ? "the data is a DWG drawing, not a DXF file"
+                                                 : "the data is not a DXF file",
+                CP_ASCII));
+    }
+    try {
+        EnterHandles(database, data, size, type);
+        Reader reader(database, data, size, type);
+        reader.run();
+    } catch (const OdDxfReadContext::Malformed& e) {
+        throw OdError(eInvalidDrawing, OdString(e.text.c_str(), CP_UTF_8));
+    }
+}
+
+void OdDxfReader::install()
+{
+    (void)g_installed;
+    OdDbDatabase::setFileReader(OdDb::kDxf, &ReadDxfFile);
+}

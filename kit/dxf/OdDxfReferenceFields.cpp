@@ -1,0 +1,358 @@
+#include "kit/dxf/OdDxfReferenceFields.h"
+
+#include "kit/db/OdDbMInsertBlock.h"
+#include "kit/db/OdDbRasterImage.h"
+#include "kit/db/OdDbTable.h"
+#include "kit/db/OdDbViewport.h"
+#include "kit/dxf/OdDxfFields.h"
+#include "kit/dxf/OdDxfReadContext.h"
+#include "kit/ge/OdGeScale3d.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdResBuf.h"
+
+namespace {
+
+void SetBlock(OdDbObject* object, OdDbObjectId blockId)
+{
+    static_cast<OdDbBlockReference*>(object)->setBlockTableRecord(blockId);
+}
+
+// The block reference groups [begin, end) of INSERT and ACAD_TABLE.
+void ReadReference(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbBlockReference* ref, std::size_t end)
+{
+    OdGePoint3d position;
+    OdGeScale3d scale(1.0, 1.0, 1.0);
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    const OdDxfGroup* name = nullptr;
+    OdDbMInsertBlock* minsert = OdDbMInsertBlock::cast(ref).get();
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < end; ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 2:
+            name = &g;
+            break;
+        case 10:
+            position = f.point3d(i);
+            break;
+        case 41:
+            scale.sx = g.real;
+            break;
+        case 42:
+            scale.sy = g.real;
+            break;
+        case 43:
+            scale.sz = g.real;
+            break;
+        case 50:
+            ref->setRotation(OdDxfFields::radians(g.real));
+            break;
+        case 210:
+            normal = ctx.normal(f, i);
+            break;
+        case 70:
+            if (minsert != nullptr) {
+                minsert->setColumns(static_cast<OdUInt16>(g.integer));
+            }
+            break;
+        case 71:
+            if (minsert != nullptr) {
+                minsert->setRows(static_cast<OdUInt16>(g.integer));
+            }
+            break;
+        case 44:
+            if (minsert != nullptr) {
+                minsert->setColumnSpacing(g.real);
+            }
+            break;
+        case 45:
+            if (minsert != nullptr) {
+                minsert->setRowSpacing(g.real);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (name != nullptr) {
+        const OdDbObjectId blockId = ctx.record(OdDxfReadContext::kBlockName, *name);
+        if (blockId.isNull()) {
+            ctx.deferBlock(ref->objectId(), *name, &SetBlock);
+        } else {
+            ref->setBlockTableRecord(blockId);
+        }
+    }
+    ref->setNormal(normal);
+    ref->setOcsPosition(position);
+    try {
+        ref->setScaleFactors(scale);
+    } catch (const OdError&) {
+        ctx.warn(f.position(), "%s: scale (%g, %g, %g) refused; the scale stays 1", f.name().c_str(), scale.sx,
+            scale.sy, scale.sz);
+    }
+}
+
+} // namespace
+
+void OdDxfReferenceFields::insert(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    ReadReference(ctx, f, static_cast<OdDbBlockReference*>(entity), f.data().size());
+}
+
+void OdDxfReferenceFields::table(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbTable* table = static_cast<OdDbTable*>(entity);
+    // The block reference part is read; the table's own data is kept as it stands.
+    const std::size_t mark = f.markerIndex("AcDbTable");
+    ReadReference(ctx, f, table, mark);
+    table->tableData().dxfGroups = ctx.resBufChain(f.data(), mark, f.data().size(), false);
+}
+
+void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbViewport* vp = static_cast<OdDbViewport*>(entity);
+    OdGePoint3d ucsOrigin;
+    OdGeVector3d ucsX = OdGeVector3d::kXAxis;
+    OdGeVector3d ucsY = OdGeVector3d::kYAxis;
+    bool hasUcs = false;
+    bool hasFlags = false;
+    std::int64_t status = 1;
+    OdDbObjectIdArray frozen;
+    OdCmColor ambient;
+    bool trueAmbient = false;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 10:
+            vp->setCenterPoint(f.point3d(i));
+            break;
+        case 40:
+            vp->setWidth(g.real);
+            break;
+        case 41:
+            vp->setHeight(g.real);
+            break;
+        case 68:
+            status = g.integer;
+            break;
+        case 69:
+            vp->setNumber(static_cast<OdInt16>(g.integer));
+            break;
+        case 12:
+            vp->setViewCenter(f.point2d(i));
+            break;
+        case 13:
+            vp->setSnapBasePoint(f.point2d(i));
+            break;
+        case 14: {
+            const OdGePoint2d p = f.point2d(i);
+            vp->setSnapIncrement(OdGeVector2d(p.x, p.y));
+            break;
+        }
+        case 15: {
+            const OdGePoint2d p = f.point2d(i);
+            vp->setGridIncrement(OdGeVector2d(p.x, p.y));
+            break;
+        }
+        case 16:
+            vp->setViewDirection(f.vector3d(i));
+            break;
+        case 17:
+            vp->setViewTarget(f.point3d(i));
+            break;
+        case 42:
+            vp->setLensLength(g.real);
+            break;
+        case 43:
+            vp->setFrontClipDistance(g.real);
+            break;
+        case 44:
+            vp->setBackClipDistance(g.real);
+            break;
+        case 45:
+            vp->setViewHeight(g.real);
+            break;
+        case 50:
+            vp->setSnapAngle(OdDxfFields::radians(g.real));
+            break;
+        case 51:
+            vp->setTwistAngle(OdDxfFields::radians(g.real));
+            break;
+        case 72:
+            vp->setCircleSides(static_cast<OdUInt16>(g.integer));
+            break;
+        case 331:
+        case 341: {
+            const OdDbObjectId id = ctx.ref(g);
+            if (!id.isNull()) {
+                frozen.append(id);
+            }
+            break;
+        }
+        case 340:
+            vp->setNonRectClipEntityId(ctx.ref(g));
+            break;
+        case 90:
+            vp->setStatusFlags(static_cast<OdUInt32>(g.integer));
+            hasFlags = true;
+            break;
+        case 1:
+            vp->setPlotStyleSheet(ctx.text(g));
+            break;
+        case 281:
+            vp->setRenderMode(static_cast<OdDb::RenderMode>(g.integer));
+            break;
+        case 71:
+            vp->setUcsPerViewport(g.integer != 0);
+            break;
+        case 110:
+            ucsOrigin = f.point3d(i);
+            hasUcs = true;
+            break;
+        case 111:
+            ucsX = f.vector3d(i);
+            hasUcs = true;
+            break;
+        case 112:
+            ucsY = f.vector3d(i);
+            hasUcs = true;
+            break;
+        case 345:
+            vp->setUcsName(ctx.ref(g));
+            break;
+        case 346:
+            vp->setBaseUcsName(ctx.ref(g));
+            break;
+        case 79:
+            vp->setUcsOrthoViewType(static_cast<OdInt16>(g.integer));
+            break;
+        case 146:
+            vp->setElevation(g.real);
+            break;
+        case 170:
+            vp->setShadePlot(static_cast<OdDbViewport::ShadePlotType>(g.integer));
+            break;
+        case 61:
+            vp->setGridMajor(static_cast<OdUInt16>(g.integer));
+            break;
+        case 332:
+            vp->setBackground(ctx.ref(g));
+            break;
+        case 333:
+            vp->setShadePlotId(ctx.ref(g));
+            break;
+        case 348:
+            vp->setVisualStyle(ctx.ref(g));
+            break;
+        case 361:
+            vp->setSunId(ctx.ref(g));
+            break;
+        case 292:
+            vp->setDefaultLightingOn(g.integer != 0);
+            break;
+        case 282:
+            vp->setDefaultLightingType(static_cast<OdInt8>(g.integer));
+            break;
+        case 141:
+            vp->setBrightness(g.real);
+            break;
+        case 142:
+            vp->setContrast(g.real);
+            break;
+        case 63:
+            if (!trueAmbient) {
+                ambient.setColorIndex(static_cast<OdUInt16>(g.integer < 0 || g.integer > 257 ? 256 : g.integer));
+            }
+            break;
+        case 421: {
+            const auto rgb = static_cast<OdUInt32>(g.integer);
+            ambient.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+            trueAmbient = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (hasUcs) {
+        vp->setUcs(ucsOrigin, ucsX, ucsY);
+    }
+    // Files without the status word (release 12 keeps it in extended data) tell only on and off.
+    if (!hasFlags && status == 0) {
+        vp->setOff();
+    }
+    vp->setAmbientLightColor(ambient);
+    vp->freezeLayersInViewport(frozen);
+}
+
+void OdDxfReferenceFields::image(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbRasterImage* image = static_cast<OdDbRasterImage*>(entity);
+    OdGePoint3d origin;
+    OdGeVector3d u = OdGeVector3d::kXAxis;
+    OdGeVector3d v = OdGeVector3d::kYAxis;
+    OdGePoint2dArray clip;
+    std::int64_t clipType = 0;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 90:
+            image->setClassVersion(static_cast<OdInt32>(g.integer));
+            break;
+        case 10:
+            origin = f.point3d(i);
+            break;
+        case 11:
+            u = f.vector3d(i);
+            break;
+        case 12:
+            v = f.vector3d(i);
+            break;
+        case 13: {
+            const OdGePoint2d size = f.point2d(i);
+            image->setImageSize(OdGeVector2d(size.x, size.y));
+            break;
+        }
+        case 340:
+            image->setImageDefId(ctx.ref(g));
+            break;
+        case 360:
+            image->setReactorId(ctx.ref(g));
+            break;
+        case 70:
+            image->setDisplayOptions(static_cast<OdUInt16>(g.integer));
+            break;
+        case 280:
+            image->setClipped(g.integer != 0);
+            break;
+        case 281:
+            image->setBrightness(static_cast<OdInt8>(g.integer));
+            break;
+        case 282:
+            image->setContrast(static_cast<OdInt8>(g.integer));
+            break;
+        case 283:
+            image->setFade(static_cast<OdInt8>(g.integer));
+            break;
+        case 71:
+            clipType = g.integer;
+            break;
+        case 14:
+            clip.append(f.point2d(i));
+            break;
+        case 290:
+            image->setClipInverted(g.integer != 0);
+            break;
+        default:
+            break;
+        }
+    }
+    image->setPixelOrientation(origin, u, v);
+    const bool clipped = image->isClipped();
+    if (!clip.isEmpty() && (clipType == OdDbRasterImage::kRect || clipType == OdDbRasterImage::kPoly)) {
+        image->setClipBoundary(static_cast<OdDbRasterImage::ClipBoundaryType>(clipType), clip);
+        image->setClipped(clipped);
+    }
+}

@@ -1,0 +1,416 @@
+#include "kit/dxf/OdDxfTextFields.h"
+
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbAttributeDefinition.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbFcf.h"
+#include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbShape.h"
+#include "kit/db/OdDbText.h"
+#include "kit/dxf/OdDxfFields.h"
+#include "kit/dxf/OdDxfReadContext.h"
+
+#include <string>
+
+namespace {
+
+enum class TextKind { kText, kAttributeDefinition, kAttribute };
+
+// The text style a group names; the drawing's "Standard" style when the group is missing or names
+// no style.
+OdDbObjectId StyleOf(OdDxfReadContext& ctx, const OdDxfGroup* g, const char* entity)
+{
+    if (g != nullptr) {
+        const OdDbObjectId id = ctx.record(OdDxfReadContext::kTextStyleName, *g);
+        if (!id.isNull()) {
+            return id;
+        }
+        ctx.warn(g->position, "%s: text style \"%.64s\" is not in the style table; Standard is taken", entity,
+            std::string(g->text).c_str());
+    }
+    return ctx.record(OdDxfReadContext::kTextStyleName, OdString(L"Standard"));
+}
+
+OdCmColor IndexColor(std::int64_t index)
+{
+    OdCmColor color;
+    color.setColorIndex(static_cast<OdUInt16>(index < 0 || index > 257 ? 256 : index));
+    return color;
+}
+
+// TEXT, ATTDEF and ATTRIB: the text groups, then the attribute groups. In attributes 73 is the
+// field length and 74 the vertical alignment; in texts 73 is the vertical alignment.
+void ReadText(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbText* text, TextKind kind)
+{
+    OdGePoint3d position;
+    OdGePoint3d alignment;
+    bool hasAlignment = false;
+    const OdDxfGroup* style = nullptr;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    OdDbAttribute* attribute = kind == TextKind::kAttribute ? static_cast<OdDbAttribute*>(text) : nullptr;
+    OdDbAttributeDefinition* definition
+        = kind == TextKind::kAttributeDefinition ? static_cast<OdDbAttributeDefinition*>(text) : nullptr;
+    const auto& d = f.data();
+    std::size_t end = d.size();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        if (d[i].code == 101) {
+            end = i;
+            break;
+        }
+    }
+    // The attribute subclass carries two 280 groups in later versions: the version first, the
+    // locked position last. A single 280 is the version when it opens the subclass.
+    const std::size_t attributeMark
+        = f.markerIndex(kind == TextKind::kAttribute ? "AcDbAttribute" : "AcDbAttributeDefinition");
+    std::size_t first280 = end;
+    std::size_t last280 = end;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (d[i].code == 280) {
+            first280 = first280 == end ? i : first280;
+            last280 = i;
+        }
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 39:
+            text->setThickness(g.real);
+            break;
+        case 10:
+            position = f.point3d(i);
+            break;
+        case 11:
+            alignment = f.point3d(i);
+            hasAlignment = true;
+            break;
+        case 40:
+            text->setHeight(g.real);
+            break;
+        case 1:
+            text->setTextString(ctx.text(g));
+            break;
+        case 50:
+            text->setRotation(OdDxfFields::radians(g.real));
+            break;
+        case 41:
+            text->setWidthFactor(g.real);
+            break;
+        case 51:
+            text->setOblique(OdDxfFields::radians(g.real));
+            break;
+        case 7:
+            style = &g;
+            break;
+        case 71:
+            text->setGenerationFlags(static_cast<OdInt16>(g.integer));
+            break;
+        case 72:
+            text->setHorizontalMode(static_cast<OdDb::TextHorzMode>(g.integer));
+            break;
+        case 73:
+            if (kind == TextKind::kText) {
+                text->setVerticalMode(static_cast<OdDb::TextVertMode>(g.integer));
+            } else if (attribute != nullptr) {
+                attribute->setFieldLength(static_cast<OdUInt16>(g.integer));
+            } else {
+                definition->setFieldLength(static_cast<OdUInt16>(g.integer));
+            }
+            break;
+        case 74:
+            if (kind != TextKind::kText) {
+                text->setVerticalMode(static_cast<OdDb::TextVertMode>(g.integer));
+            }
+            break;
+        case 210:
+            normal = ctx.normal(f, i);
+            break;
+        case 2:
+            if (attribute != nullptr) {
+                attribute->setTag(ctx.text(g));
+            } else if (definition != nullptr) {
+                definition->setTag(ctx.text(g));
+            }
+            break;
+        case 3:
+            if (definition != nullptr) {
+                definition->setPrompt(ctx.text(g));
+            }
+            break;
+        case 70:
+            if (attribute != nullptr) {
+                attribute->setAttributeFlags(static_cast<OdUInt8>(g.integer));
+            } else if (definition != nullptr) {
+                definition->setAttributeFlags(static_cast<OdUInt8>(g.integer));
+            }
+            break;
+        case 280: {
+            if (kind == TextKind::kText) {
+                break;
+            }
+            const bool version = first280 != last280 ? i == first280 : i == attributeMark + 1;
+            if (attribute != nullptr) {
+                if (version) {
+                    attribute->setAttributeVersion(static_cast<OdUInt8>(g.integer));
+                } else {
+                    attribute->setLockPositionInBlock(g.integer != 0);
+                }
+            } else if (definition != nullptr) {
+                if (version) {
+                    definition->setAttributeVersion(static_cast<OdUInt8>(g.integer));
+                } else {
+                    definition->setLockPositionInBlock(g.integer != 0);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    text->setTextStyle(StyleOf(ctx, style, f.name().c_str()));
+    text->setNormal(normal);
+    text->setOcsPosition(position);
+    if (hasAlignment) {
+        text->setOcsAlignmentPoint(alignment);
+    }
+    // A multiline attribute keeps its text as embedded multiline text after a 101 group.
+    if (end < d.size() && kind != TextKind::kText) {
+        OdDbMTextPtr mtext = OdDbMText::createObject();
+        OdDxfTextFields::readMText(ctx, f, mtext, end + 1, d.size());
+        if (attribute != nullptr) {
+            attribute->setMTextAttribute(mtext);
+        } else {
+            definition->setMTextAttributeDefinition(mtext);
+        }
+    }
+}
+
+} // namespace
+
+void OdDxfTextFields::text(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    ReadText(ctx, f, static_cast<OdDbText*>(entity), TextKind::kText);
+}
+
+void OdDxfTextFields::attributeDefinition(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    ReadText(ctx, f, static_cast<OdDbText*>(entity), TextKind::kAttributeDefinition);
+}
+
+void OdDxfTextFields::attribute(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    ReadText(ctx, f, static_cast<OdDbText*>(entity), TextKind::kAttribute);
+}
+
+void OdDxfTextFields::mtext(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    readMText(ctx, f, static_cast<OdDbMText*>(entity), 0, f.data().size());
+}
+
+void OdDxfTextFields::readMText(
+    OdDxfReadContext& ctx, const OdDxfFields& f, OdDbMText* mtext, std::size_t begin, std::size_t end)
+{
+    const auto& d = f.data();
+    // The text comes in pieces of 250 bytes (3) and a last piece (1); the bytes are joined before
+    // they are decoded, since a piece may end inside a character.
+    std::string contents;
+    bool hasText = false;
+    const OdDxfGroup* style = nullptr;
+    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    OdGeVector3d direction;
+    bool hasDirection = false;
+    double rotation = 0.0;
+    bool hasRotation = false;
+    bool columns = false;
+    OdGeDoubleArray heights;
+    OdCmColor background;
+    bool trueBackground = false;
+    for (std::size_t i = begin; i < end && i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        if (g.code == 101) {
+            break;
+        }
+        switch (g.code) {
+        case 10:
+            mtext->setLocation(f.point3d(i));
+            break;
+        case 40:
+            mtext->setTextHeight(g.real);
+            break;
+        case 41:
+            mtext->setWidth(g.real);
+            break;
+        case 46:
+            mtext->setHeight(g.real);
+            break;
+        case 71:
+            mtext->setAttachment(static_cast<OdDbMText::AttachmentPoint>(g.integer));
+            break;
+        case 72:
+            mtext->setFlowDirection(static_cast<OdDbMText::FlowDirection>(g.integer));
+            break;
+        case 3:
+        case 1:
+            contents.append(g.text);
+            hasText = true;
+            break;
+        case 7:
+            style = &g;
+            break;
+        case 210:
+            normal = ctx.normal(f, i);
+            break;
+        case 11:
+            direction = f.vector3d(i);
+            hasDirection = true;
+            break;
+        case 42:
+            mtext->setActualWidth(g.real);
+            break;
+        case 43:
+            mtext->setActualHeight(g.real);
+            break;
+        case 50:
+            if (columns) {
+                heights.append(g.real);
+            } else {
+                rotation = g.real;
+                hasRotation = true;
+            }
+            break;
+        case 73:
+            mtext->setLineSpacingStyle(static_cast<OdDb::LineSpacingStyle>(g.integer));
+            break;
+        case 44:
+            mtext->setLineSpacingFactor(g.real);
+            break;
+        case 90:
+            mtext->setBackgroundFlags(static_cast<OdInt32>(g.integer));
+            break;
+        case 63:
+            if (!trueBackground) {
+                background = IndexColor(g.integer);
+            }
+            break;
+        case 421: {
+            const auto rgb = static_cast<OdUInt32>(g.integer);
+            background.setRGB(
+                static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+            trueBackground = true;
+            break;
+        }
+        case 45:
+            mtext->setBackgroundScaleFactor(g.real);
+            break;
+        case 441: {
+            OdCmTransparency transparency;
+            transparency.serializeIn(static_cast<OdUInt32>(g.integer));
+            mtext->setBackgroundTransparency(transparency);
+            break;
+        }
+        case 75:
+            mtext->setColumnType(static_cast<OdDbMText::ColumnType>(g.integer));
+            columns = true;
+            break;
+        case 76:
+            mtext->setColumnCount(static_cast<OdInt32>(g.integer));
+            columns = true;
+            break;
+        case 78:
+            mtext->setColumnFlowReversed(g.integer != 0);
+            break;
+        case 79:
+            mtext->setColumnAutoHeight(g.integer != 0);
+            break;
+        case 48:
+            mtext->setColumnWidth(g.real);
+            break;
+        case 49:
+            mtext->setColumnGutterWidth(g.real);
+            break;
+        default:
+            break;
+        }
+    }
+    if (hasText) {
+        mtext->setContents(ctx.decoder().toString(contents));
+    }
+    mtext->setTextStyle(StyleOf(ctx, style, f.name().c_str()));
+    mtext->setNormal(normal);
+    if (hasDirection && !direction.isZeroLength()) {
+        mtext->setDirection(direction);
+    } else if (hasRotation) {
+        mtext->setRotation(rotation);
+    }
+    mtext->setBackgroundFillColor(background);
+    if (!heights.isEmpty()) {
+        mtext->setColumnHeights(heights);
+    }
+}
+
+void OdDxfTextFields::shape(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbShape* shape = static_cast<OdDbShape*>(entity);
+    OdGePoint3d position;
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 39:
+            shape->setThickness(g.real);
+            break;
+        case 10:
+            position = f.point3d(i);
+            break;
+        case 40:
+            shape->setSize(g.real);
+            break;
+        case 2:
+            shape->setName(ctx.text(g));
+            break;
+        case 50:
+            shape->setRotation(OdDxfFields::radians(g.real));
+            break;
+        case 41:
+            shape->setWidthFactor(g.real);
+            break;
+        case 51:
+            shape->setOblique(OdDxfFields::radians(g.real));
+            break;
+        case 210:
+            shape->setNormal(ctx.normal(f, i));
+            break;
+        default:
+            break;
+        }
+    }
+    shape->setOcsPosition(position);
+}
+
+void OdDxfTextFields::tolerance(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
+{
+    OdDbFcf* fcf = static_cast<OdDbFcf*>(entity);
+    const auto& d = f.data();
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const OdDxfGroup& g = d[i];
+        switch (g.code) {
+        case 3:
+            fcf->setDimensionStyle(ctx.record(OdDxfReadContext::kDimStyleName, g));
+            break;
+        case 10:
+            fcf->setLocation(f.point3d(i));
+            break;
+        case 1:
+            fcf->setText(ctx.text(g));
+            break;
+        case 210:
+            fcf->setNormal(ctx.normal(f, i));
+            break;
+        case 11:
+            fcf->setDirection(f.vector3d(i));
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "kit/db/OdDbDatabase.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dxftest {
+
+// One value an object holds: text, a number, or a reference (by handle).
+struct Fact {
+    enum Kind { kText, kNumber, kRef };
+    std::string key;
+    Kind kind = kText;
+    std::string text;
+    double number = 0.0;
+    std::uint64_t handle = 0;
+};
+
+// What an object holds, as far as the tests compare drawings: its data list (oddbEntGet with every
+// application's extended data) and, for entities, their geometry and text.
+struct ObjectDigest {
+    std::uint64_t handle = 0;
+    std::string className;
+    std::vector<Fact> facts;
+};
+
+// Every object of the database in ascending handle order.
+std::vector<ObjectDigest> digest(OdDbDatabase* db);
+
+// Compares two digests object by object (in handle order, so handles are matched one to one),
+// numbers at the relative tolerance, references through that matching. Answers the first
+// difference, or the empty text.
+std::string compareDigests(const std::vector<ObjectDigest>& a, const std::vector<ObjectDigest>& b, double tolerance);
+
+} // namespace dxftest

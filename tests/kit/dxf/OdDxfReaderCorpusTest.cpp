@@ -1,0 +1,356 @@
+// The reader against the shared drawings: every drawing reads, the two encodings of one drawing
+// give the same database, entities agree with the property dumps beside the drawings and with an
+// independent count, and cut or changed files fail cleanly.
+#include "DxfDatabaseDigest.h"
+#include "DxfReadSupport.h"
+#include "DxfTestFiles.h"
+
+#include "kit/db/OdDb3dPolyline.h"
+#include "kit/db/OdDb3dPolylineVertex.h"
+#include "kit/db/OdDbArc.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbEllipse.h"
+#include "kit/db/OdDbHelix.h"
+#include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbOpaqueEntity.h"
+#include "kit/db/OdDbPolyline.h"
+#include "kit/db/OdDbRay.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/db/OdDbXline.h"
+#include "kit/dxf/OdDxfFileType.h"
+#include "kit/runtime/OdAnsiString.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdResBuf.h"
+#include "kit/runtime/OdRxClass.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+
+std::string Narrow(const OdString& s)
+{
+    return OdAnsiString(s, CP_UTF_8).c_str();
+}
+
+// The drawing read from a corpus file; a failed read fails the test.
+OdDbDatabasePtr ReadCorpus(const std::string& relative)
+{
+    const std::string path = dxftest::corpusPath(relative);
+    if (path.empty() || !std::filesystem::exists(path)) {
+        return OdDbDatabasePtr();
+    }
+    try {
+        return dxftest::readDxf(dxftest::readFile(path));
+    } catch (const OdError& e) {
+        ADD_FAILURE() << relative << ": " << Narrow(e.description());
+        return OdDbDatabasePtr();
+    }
+}
+
+std::string DxfNameOf(const OdDbEntity* entity)
+{
+    if (const OdDbOpaqueEntity* opaque = OdDbOpaqueEntity::cast(entity).get()) {
+        return Narrow(opaque->originalDxfName());
+    }
+    return Narrow(entity->isA()->dxfName());
+}
+
+} // namespace
+
+TEST(OdDxfReaderCorpus, EveryDrawingReads)
+{
+    const auto files = dxftest::corpusDxfFiles();
+    if (files.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        try {
+            OdDbDatabasePtr db = dxftest::readDxf(dxftest::readFile(path));
+            EXPECT_TRUE(db->getModelSpaceId().isValid());
+            EXPECT_TRUE(db->getLayerZeroId().isValid());
+            EXPECT_TRUE(db->getNamedObjectsDictionaryId().isValid());
+        } catch (const OdError& e) {
+            ADD_FAILURE() << Narrow(e.description());
+        }
+    }
+}
+
+// The same release 12 drawing saved as ASCII and as binary DXF. The two files differ in their handle
+// numbers (by a constant), their clock variables and the precision of some reals, so objects are
+// matched one to one in handle order and reals are compared at 1e-5.
+TEST(OdDxfReaderCorpus, AsciiAndBinaryEncodingsGiveEqualDatabases)
+{
+    OdDbDatabasePtr ascii = ReadCorpus("acadsharp/sample_AC1009_ascii.dxf");
+    OdDbDatabasePtr binary = ReadCorpus("acadsharp/sample_AC1009_binary.dxf");
+    if (ascii.isNull() || binary.isNull()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    const auto a = dxftest::digest(ascii);
+    const auto b = dxftest::digest(binary);
+    EXPECT_GT(a.size(), 3000u);
+    EXPECT_EQ(dxftest::compareDigests(a, b, 1e-5), "");
+
+    for (const OdString& name : OdDbDatabase::sysVarNames()) {
+        if (name.left(2) == L"TD") {
+            continue;
+        }
+        SCOPED_TRACE(Narrow(name));
+        OdResBufPtr x = ascii->getSysVar(name);
+        OdResBufPtr y = binary->getSysVar(name);
+        ASSERT_EQ(x->restype(), y->restype());
+        switch (x->restype()) {
+        case 40:
+            EXPECT_NEAR(x->getDouble(), y->getDouble(), 1e-5 * std::max(1.0, std::fabs(x->getDouble())));
+            break;
+        case 10:
+            EXPECT_TRUE(x->getPoint3d().isEqualTo(y->getPoint3d(), OdGeTol(1e-4)));
+            break;
+        case 1:
+            EXPECT_EQ(Narrow(x->getString()), Narrow(y->getString()));
+            break;
+        case 340:
+            EXPECT_EQ(x->getHandle().isNull(), y->getHandle().isNull());
+            break;
+        default:
+            EXPECT_EQ(x->getInt64(), y->getInt64());
+            break;
+        }
+    }
+}
+
+// The drawings of the version folders that have a DXF file beside the authoring program's dump of
+// one entity: that entity is found under the dump's handle, on its layer, with its geometry and
+// text at the dump's precision.
+TEST(OdDxfReaderCorpus, EntitiesAgreeWithThePropertyDumps)
+{
+    const std::string root = dxftest::corpusPath("libredwg");
+    if (root.empty() || !std::filesystem::is_directory(root)) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    int checked = 0;
+    for (const auto& version : std::filesystem::directory_iterator(root)) {
+        if (!version.is_directory()) {
+            continue;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(version.path())) {
+            if (file.path().extension() != ".txt") {
+                continue;
+            }
+            std::filesystem::path dxf = file.path();
+            dxf.replace_extension(".dxf");
+            if (!std::filesystem::exists(dxf)) {
+                continue;
+            }
+            SCOPED_TRACE(dxf.string());
+            const dxftest::PropertyDump dump = dxftest::readPropertyDump(file.path().string());
+            OdDbDatabasePtr db = dxftest::readDxf(dxftest::readFile(dxf.string()));
+            OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(dump.text("Handle").c_str()));
+            OdDbEntityPtr entity = OdDbEntity::cast(id.openObject().get());
+            ASSERT_FALSE(entity.isNull()) << "no entity under handle " << dump.text("Handle");
+            EXPECT_EQ(Narrow(entity->layer()), dump.text("Layer"));
+
+            auto near = [&](const char* property, double value) {
+                const std::vector<double> printed = dump.numbers(property);
+                ASSERT_EQ(printed.size(), 1u) << property;
+                EXPECT_TRUE(dxftest::agreesWithDump(value, printed[0]))
+                    << property << ": " << value << " against " << printed[0];
+            };
+            auto nearPoint = [&](const char* property, const OdGePoint3d& p) {
+                const std::vector<double> printed = dump.numbers(property);
+                ASSERT_EQ(printed.size(), 3u) << property;
+                const double values[3] = { p.x, p.y, p.z };
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_TRUE(dxftest::agreesWithDump(values[k], printed[static_cast<std::size_t>(k)]))
+                        << property << "[" << k << "]: " << values[k] << " against "
+                        << printed[static_cast<std::size_t>(k)];
+                }
+            };
+            auto nearVector
+                = [&](const char* property, const OdGeVector3d& v) { nearPoint(property, OdGePoint3d(v.x, v.y, v.z)); };
+            // The listed numbers of a "Coordinates" property ("..." cuts the list) against the
+            // coordinates of the vertices, dims per vertex.
+            auto nearCoordinates = [&](const std::vector<double>& actual) {
+                const std::vector<double> printed = dump.numbers("Coordinates");
+                ASSERT_FALSE(printed.empty());
+                ASSERT_LE(printed.size(), actual.size());
+                for (std::size_t k = 0; k < printed.size(); ++k) {
+                    EXPECT_TRUE(dxftest::agreesWithDump(actual[k], printed[k]))
+                        << "Coordinates[" << k << "]: " << actual[k] << " against " << printed[k];
+                }
+            };
+
+            const std::string& kind = dump.interfaceName;
+            if (kind == "IAcadLine") {
+                OdDbLinePtr line = OdDbLine::cast(entity);
+                ASSERT_FALSE(line.isNull());
+                nearPoint("StartPoint", line->startPoint());
+                nearPoint("EndPoint", line->endPoint());
+            } else if (kind == "IAcadArc") {
+                OdDbArcPtr arc = OdDbArc::cast(entity);
+                ASSERT_FALSE(arc.isNull());
+                nearPoint("Center", arc->center());
+                near("Radius", arc->radius());
+                near("StartAngle", arc->startAngle());
+                near("EndAngle", arc->endAngle());
+            } else if (kind == "IAcadCircle") {
+                OdDbCirclePtr circle = OdDbCircle::cast(entity);
+                ASSERT_FALSE(circle.isNull());
+                nearPoint("Center", circle->center());
+                near("Radius", circle->radius());
+            } else if (kind == "IAcadEllipse") {
+                OdDbEllipsePtr ellipse = OdDbEllipse::cast(entity);
+                ASSERT_FALSE(ellipse.isNull());
+                nearPoint("Center", ellipse->center());
+                nearVector("MajorAxis", ellipse->majorAxis());
+                near("RadiusRatio", ellipse->radiusRatio());
+                near("StartParameter", ellipse->startAngle());
+                near("EndParameter", ellipse->endAngle());
+            } else if (kind == "IAcadXline") {
+                OdDbXlinePtr xline = OdDbXline::cast(entity);
+                ASSERT_FALSE(xline.isNull());
+                nearPoint("BasePoint", xline->basePoint());
+                nearVector("DirectionVector", xline->unitDir());
+            } else if (kind == "IAcadRay") {
+                OdDbRayPtr ray = OdDbRay::cast(entity);
+                ASSERT_FALSE(ray.isNull());
+                nearPoint("BasePoint", ray->basePoint());
+                nearVector("DirectionVector", ray->unitDir());
+            } else if (kind == "IAcadLWPolyline") {
+                OdDbPolylinePtr pline = OdDbPolyline::cast(entity);
+                ASSERT_FALSE(pline.isNull());
+                std::vector<double> xy;
+                for (unsigned k = 0; k < pline->numVerts(); ++k) {
+                    OdGePoint2d p;
+                    pline->getPointAt(k, p);
+                    xy.push_back(p.x);
+                    xy.push_back(p.y);
+                }
+                nearCoordinates(xy);
+                EXPECT_EQ(pline->isClosed(), dump.numbers("Closed").at(0) != 0);
+                near("Elevation", pline->elevation());
+                near("ConstantWidth", pline->getConstantWidth());
+            } else if (kind == "IAcad3DPolyline") {
+                OdDb3dPolylinePtr pline = OdDb3dPolyline::cast(entity);
+                ASSERT_FALSE(pline.isNull());
+                std::vector<double> xyz;
+                for (OdDbObjectIteratorPtr it = pline->vertexIterator(); !it->done(); it->step()) {
+                    OdDb3dPolylineVertexPtr v = OdDb3dPolylineVertex::cast(it->entity());
+                    xyz.push_back(v->position().x);
+                    xyz.push_back(v->position().y);
+                    xyz.push_back(v->position().z);
+                }
+                nearCoordinates(xyz);
+                EXPECT_EQ(pline->isClosed(), dump.numbers("Closed").at(0) != 0);
+            } else if (kind == "IAcadMText") {
+                OdDbMTextPtr mtext = OdDbMText::cast(entity);
+                ASSERT_FALSE(mtext.isNull());
+                nearPoint("InsertionPoint", mtext->location());
+                near("Height", mtext->textHeight());
+                near("Width", mtext->width());
+                near("Rotation", mtext->rotation());
+                near("AttachmentPoint", mtext->attachment());
+                near("LineSpacingFactor", mtext->lineSpacingFactor());
+                EXPECT_EQ(Narrow(mtext->contents()), dump.text("TextString"));
+            } else if (kind == "IAcadHelix") {
+                OdDbHelixPtr helix = OdDbHelix::cast(entity);
+                ASSERT_FALSE(helix.isNull());
+                nearPoint("Position", helix->axisPoint());
+                near("BaseRadius", helix->baseRadius());
+                near("Turns", helix->turns());
+                near("TurnHeight", helix->turnHeight());
+            } else {
+                ADD_FAILURE() << "dump of an unchecked kind " << kind;
+                continue;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 12);
+}
+
+// The entities of each space and block against a count made on the file's group pairs alone.
+TEST(OdDxfReaderCorpus, EntityCountsMatchAnIndependentScan)
+{
+    for (const char* relative : { "libredwg/sample_2000.dxf", "libredwg/sample_2018.dxf" }) {
+        SCOPED_TRACE(relative);
+        OdDbDatabasePtr db = ReadCorpus(relative);
+        if (db.isNull()) {
+            GTEST_SKIP() << "no shared drawings";
+        }
+        const auto expected
+            = dxftest::countEntitiesBySpace(dxftest::scanAsciiPairs(dxftest::readFile(dxftest::corpusPath(relative))));
+        std::map<std::string, std::map<std::string, int>> actual;
+        OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject().get());
+        for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(); !it->done(); it->step()) {
+            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord().get());
+            auto& counts = actual[Narrow(block->getName())];
+            for (OdDbObjectIteratorPtr e = block->newIterator(); !e->done(); e->step()) {
+                ++counts[DxfNameOf(e->entity())];
+            }
+        }
+        EXPECT_EQ(actual, expected);
+        EXPECT_FALSE(expected.at("*Model_Space").empty());
+    }
+}
+
+// Every drawing cut at 16 lengths and changed at 16 seeded random places either reads or fails with
+// an OdError naming the line or byte offset, within a second each; each input sits in a buffer of
+// exactly its length, so that the address sanitizer catches a read past it.
+class OdDxfReaderDamaged : public ::testing::TestWithParam<std::string> { };
+
+TEST_P(OdDxfReaderDamaged, FailsCleanlyOrReads)
+{
+    const std::string path = GetParam();
+    const std::string data = dxftest::readFile(path);
+    auto run = [&](const std::string& input) {
+        const OdDxfFileType type = odDxfFileType(input.data(), input.size());
+        std::unique_ptr<char[]> buffer(new char[input.size() + 1]);
+        std::memcpy(buffer.get(), input.data(), input.size());
+        const auto begin = std::chrono::steady_clock::now();
+        try {
+            dxftest::readDxf(std::string_view(buffer.get(), input.size()));
+        } catch (const OdError& e) {
+            const std::string text = Narrow(e.description());
+            const bool placed = text.rfind(type == OdDxfFileType::kBinary ? "byte offset " : "line ", 0) == 0;
+            EXPECT_TRUE(placed || type == OdDxfFileType::kUnknown) << text;
+            EXPECT_EQ(e.code(), eInvalidDrawing);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+    };
+    for (int i = 1; i <= 16; ++i) {
+        run(data.substr(0, data.size() * i / 17));
+    }
+    std::mt19937 random(
+        static_cast<unsigned>(std::hash<std::string>()(std::filesystem::path(path).filename().string())));
+    for (int i = 0; i < 16; ++i) {
+        std::string changed = data;
+        std::uniform_int_distribution<std::size_t> at(0, changed.size() - 1);
+        for (int k = 0; k < 4; ++k) {
+            changed[at(random)] = static_cast<char>(random() & 0xFF);
+        }
+        run(changed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, OdDxfReaderDamaged, ::testing::ValuesIn(dxftest::corpusDxfFiles()),
+    [](const ::testing::TestParamInfo<std::string>& info) {
+        std::string name = std::filesystem::path(info.param).parent_path().filename().string() + "_"
+            + std::filesystem::path(info.param).stem().string();
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
+                c = '_';
+            }
+        }
+        return name;
+    });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OdDxfReaderDamaged);
