@@ -422,8 +422,12 @@ void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, O
         }
     }
     for (const Vertex& v : vertices) {
-        pline->addVertexAt(
-            pline->numVerts(), v.point, v.bulge, widths ? v.startWidth : -1.0, widths ? v.endWidth : -1.0, v.id);
+        pline->addVertexAt(pline->numVerts(), v.point, v.bulge, -1.0, -1.0, v.id);
+    }
+    if (widths) {
+        for (unsigned k = 0; k < vertices.size(); ++k) {
+            pline->setWidthsAt(k, vertices[k].startWidth, vertices[k].endWidth);
+        }
     }
     pline->setClosed((flags & 1) != 0);
     pline->setPlinegen((flags & 128) != 0);

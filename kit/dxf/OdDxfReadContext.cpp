@@ -147,7 +147,7 @@ OdGeVector3d OdDxfReadContext::normal(const OdDxfFields& fields, std::size_t& i)
 
 bool OdDxfReadContext::handleExists(OdUInt64 handle) const
 {
-    return handle != 0 && !m_db.getOdDbObjectId(OdDbHandle(handle), false).isNull();
+    return handle != 0 && handle < m_fileHandleLimit && !m_db.getOdDbObjectId(OdDbHandle(handle), false).isNull();
 }
 
 OdDbObjectId OdDxfReadContext::ref(const OdDxfGroup& group)
@@ -163,12 +163,12 @@ OdDbObjectId OdDxfReadContext::ref(const OdDxfGroup& group)
     if (handle == 0) {
         return OdDbObjectId();
     }
-    const OdDbObjectId id = m_db.getOdDbObjectId(OdDbHandle(handle), false);
-    if (id.isNull()) {
+    if (!handleExists(handle)) {
         warn(group.position, "group %d: no object has handle %llX; the reference is dropped", group.code,
             static_cast<unsigned long long>(handle));
+        return OdDbObjectId();
     }
-    return id;
+    return m_db.getOdDbObjectId(OdDbHandle(handle), false);
 }
 
 OdDbObjectId OdDxfReadContext::addObject(OdDbObject* object, OdDbObjectId ownerId, const OdDxfFields& fields)

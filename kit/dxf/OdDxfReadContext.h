@@ -74,6 +74,9 @@ public:
     // An extrusion direction from the point groups at index i (see OdDxfFields::point3d); a zero
     // or unusable direction gives the z axis and one log line.
     OdGeVector3d normal(const OdDxfFields& fields, std::size_t& i);
+    // Handles at or above the limit are not the file's (they are the fresh handles of objects the
+    // reader makes): a reference to one names no object of the file.
+    void setFileHandleLimit(OdUInt64 limit) { m_fileHandleLimit = limit; }
     // True when the file gives an object the handle (the object may come later in the file).
     bool handleExists(OdUInt64 handle) const;
 
@@ -135,6 +138,7 @@ private:
     OdDb::DwgVersion m_version = OdDb::vAC09;
     OdDxfTextDecoder m_decoder;
     unsigned m_warnings = 0;
+    OdUInt64 m_fileHandleLimit = ~OdUInt64(0);
     std::vector<ClassInfo> m_classes;
     std::unordered_map<std::string, std::size_t> m_classByName;
     std::unordered_map<std::string, OdDbStub*> m_names[kNameKinds];

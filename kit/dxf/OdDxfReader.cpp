@@ -111,6 +111,7 @@ public:
     }
 
     void run();
+    OdDxfReadContext& context() { return m_ctx; }
 
 private:
     bool nextRecord();
@@ -603,6 +604,7 @@ void OdDxfReader::read(OdDbDatabase& database, const char* data, std::size_t siz
     try {
         EnterHandles(database, data, size, type);
         Reader reader(database, data, size, type);
+        reader.context().setFileHandleLimit(database.handseed().value());
         reader.run();
     } catch (const OdDxfReadContext::Malformed& e) {
         throw OdError(eInvalidDrawing, OdString(e.text.c_str(), CP_UTF_8));

@@ -262,7 +262,7 @@ void OdDxfTableReader::readLayer(const OdDxfFields& f, OdDbSymbolTableRecord* re
     OdDbLayerTableRecord* layer = static_cast<OdDbLayerTableRecord*>(record);
     OdCmColor color = IndexColor(7);
     bool off = false;
-    bool hasLinetype = false;
+    const OdDxfGroup* linetypeName = nullptr;
     for (const OdDxfGroup& g : f.data()) {
         switch (g.code) {
         case 70: {
@@ -281,17 +281,9 @@ void OdDxfTableReader::readLayer(const OdDxfFields& f, OdDbSymbolTableRecord* re
         case 420:
             color = TrueColor(g.integer);
             break;
-        case 6: {
-            const OdDbObjectId id = m_ctx.record(OdDxfReadContext::kLinetypeName, g);
-            if (id.isNull()) {
-                m_ctx.warn(
-                    g.position, "LAYER: linetype \"%.64s\" is not in the linetype table", std::string(g.text).c_str());
-            } else {
-                layer->setLinetypeObjectId(id);
-                hasLinetype = true;
-            }
+        case 6:
+            linetypeName = &g;
             break;
-        }
         case 290:
             layer->setIsPlottable(g.integer != 0);
             break;
@@ -310,8 +302,30 @@ void OdDxfTableReader::readLayer(const OdDxfFields& f, OdDbSymbolTableRecord* re
     }
     layer->setColor(color);
     layer->setIsOff(off);
-    if (!hasLinetype) {
-        layer->setLinetypeObjectId(m_ctx.db().getLinetypeContinuousId());
+    const OdDbObjectId linetype = linetypeName != nullptr ? m_ctx.record(OdDxfReadContext::kLinetypeName, *linetypeName)
+                                                          : m_ctx.db().getLinetypeContinuousId();
+    if (!linetype.isNull()) {
+        layer->setLinetypeObjectId(linetype);
+    } else {
+        // The linetype table may follow the layer table, and release 12 drawings have no record of
+        // the standard linetypes: the linetype is looked up again when the whole file is read.
+        const OdDbObjectId layerId = layer->objectId();
+        const OdString name = linetypeName != nullptr ? m_ctx.name(*linetypeName) : OdString(L"Continuous");
+        const std::size_t position = linetypeName != nullptr ? linetypeName->position : f.position();
+        OdDxfReadContext* ctx = &m_ctx;
+        m_ctx.defer([ctx, layerId, name, position] {
+            OdDbLayerTableRecordPtr l = OdDbLayerTableRecord::cast(layerId.openObject(OdDb::kForWrite).get());
+            if (l.isNull()) {
+                return;
+            }
+            OdDbObjectId id = ctx->record(OdDxfReadContext::kLinetypeName, name);
+            if (id.isNull()) {
+                ctx->warn(position, "LAYER: linetype \"%s\" is not in the linetype table; Continuous is taken",
+                    OdDxfReadContext::utf8(name).c_str());
+                id = ctx->db().getLinetypeContinuousId();
+            }
+            l->setLinetypeObjectId(id);
+        });
     }
     if (const OdDxfGroup* t = XDataItem(f, "AcCmTransparency", 1071)) {
         OdCmTransparency transparency;

@@ -1,0 +1,479 @@
+// The reader on small drawings written for the behaviour they show.
+#include "DxfReadSupport.h"
+
+#include "kit/db/OdDb2LineAngularDimension.h"
+#include "kit/db/OdDb2dPolyline.h"
+#include "kit/db/OdDb2dVertex.h"
+#include "kit/db/OdDb3PointAngularDimension.h"
+#include "kit/db/OdDbAlignedDimension.h"
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbDiametricDimension.h"
+#include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbHatch.h"
+#include "kit/db/OdDbLayerTable.h"
+#include "kit/db/OdDbLayout.h"
+#include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbOpaqueEntity.h"
+#include "kit/db/OdDbOrdinateDimension.h"
+#include "kit/db/OdDbPolyline.h"
+#include "kit/db/OdDbRadialDimension.h"
+#include "kit/db/OdDbRotatedDimension.h"
+#include "kit/db/OdDbText.h"
+#include "kit/db/OdDbXrecord.h"
+#include "kit/dxf/OdDxfReader.h"
+#include "kit/ge/OdGeCircArc2d.h"
+#include "kit/ge/OdGeEllipArc2d.h"
+#include "kit/ge/OdGeLineSeg2d.h"
+#include "kit/ge/OdGeNurbCurve2d.h"
+#include "kit/runtime/ExSystemServices.h"
+#include "kit/runtime/OdAnsiString.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdInitialize.h"
+#include "kit/runtime/OdResBuf.h"
+#include "kit/runtime/OdRxClass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+typedef std::vector<std::pair<int, std::string>> Groups;
+
+// ASCII DXF text of the groups.
+std::string Dxf(const Groups& groups)
+{
+    std::string out;
+    for (const auto& [code, value] : groups) {
+        out += std::to_string(code) + "\n" + value + "\n";
+    }
+    return out;
+}
+
+// A section of records.
+Groups Section(const char* name, const Groups& body)
+{
+    Groups out = { { 0, "SECTION" }, { 2, name } };
+    out.insert(out.end(), body.begin(), body.end());
+    out.push_back({ 0, "ENDSEC" });
+    return out;
+}
+
+Groups Join(std::initializer_list<Groups> parts)
+{
+    Groups out;
+    for (const Groups& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    out.push_back({ 0, "EOF" });
+    return out;
+}
+
+std::string Narrow(const OdString& s)
+{
+    return OdAnsiString(s, CP_UTF_8).c_str();
+}
+
+std::vector<OdDbEntityPtr> EntitiesOf(OdDbObjectId blockId)
+{
+    std::vector<OdDbEntityPtr> out;
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+    for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+        out.push_back(it->entity());
+    }
+    return out;
+}
+
+int LinesContaining(const std::vector<std::string>& lines, const std::string& part)
+{
+    int n = 0;
+    for (const std::string& line : lines) {
+        n += line.find(part) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+// Release 12: no handles on tables and blocks, no block records, layers named only by entities,
+// old-style polylines and attributes closed by SEQEND, a block used before its definition.
+TEST(OdDxfReader, ReadsARelease12DrawingIntoACompleteDatabase)
+{
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1009" }, { 9, "$HANDSEED" }, { 5, "30" } }),
+        Section("TABLES",
+            { { 0, "TABLE" }, { 2, "LAYER" }, { 70, "1" }, { 0, "LAYER" }, { 2, "WALLS" }, { 70, "0" }, { 62, "-1" },
+                { 6, "CONTINUOUS" }, { 0, "ENDTAB" } }),
+        Section("BLOCKS",
+            { { 0, "BLOCK" }, { 8, "0" }, { 2, "$MODEL_SPACE" }, { 70, "0" }, { 10, "0" }, { 20, "0" }, { 30, "0" },
+                { 0, "ENDBLK" }, { 5, "21" }, { 8, "0" }, { 0, "BLOCK" }, { 8, "0" }, { 2, "DOOR" }, { 70, "2" },
+                { 10, "1" }, { 20, "2" }, { 30, "0" }, { 0, "ATTDEF" }, { 8, "0" }, { 10, "0" }, { 20, "0" },
+                { 30, "0" }, { 40, "1" }, { 1, "" }, { 3, "Number?" }, { 2, "NO" }, { 70, "0" }, { 0, "INSERT" },
+                { 8, "0" }, { 2, "WINDOW" }, { 10, "0" }, { 20, "0" }, { 30, "0" }, { 0, "ENDBLK" }, { 8, "0" },
+                { 0, "BLOCK" }, { 8, "0" }, { 2, "WINDOW" }, { 70, "0" }, { 10, "0" }, { 20, "0" }, { 30, "0" },
+                { 0, "LINE" }, { 8, "0" }, { 10, "0" }, { 20, "0" }, { 30, "0" }, { 11, "1" }, { 21, "0" }, { 31, "0" },
+                { 0, "ENDBLK" }, { 8, "0" } }),
+        Section("ENTITIES",
+            { { 0, "LINE" }, { 8, "NEWLAYER" }, { 5, "20" }, { 10, "1" }, { 20, "2" }, { 30, "3" }, { 11, "4" },
+                { 21, "5" }, { 31, "6" }, { 0, "POLYLINE" }, { 8, "WALLS" }, { 66, "1" }, { 10, "0" }, { 20, "0" },
+                { 30, "0" }, { 70, "1" }, { 0, "VERTEX" }, { 8, "WALLS" }, { 10, "0" }, { 20, "0" }, { 30, "0" },
+                { 42, "1" }, { 0, "VERTEX" }, { 8, "WALLS" }, { 10, "4" }, { 20, "0" }, { 30, "0" }, { 0, "VERTEX" },
+                { 8, "WALLS" }, { 10, "4" }, { 20, "3" }, { 30, "0" }, { 0, "SEQEND" }, { 8, "WALLS" }, { 0, "INSERT" },
+                { 8, "0" }, { 5, "28" }, { 66, "1" }, { 2, "DOOR" }, { 10, "5" }, { 20, "5" }, { 30, "0" },
+                { 0, "ATTRIB" }, { 8, "0" }, { 10, "5" }, { 20, "5" }, { 30, "0" }, { 40, "1" }, { 1, "12" },
+                { 2, "NO" }, { 70, "0" }, { 0, "SEQEND" }, { 8, "0" }, { 0, "CIRCLE" }, { 8, "0" }, { 67, "1" },
+                { 10, "0" }, { 20, "0" }, { 30, "0" }, { 40, "2" } }),
+    }));
+    OdDbDatabasePtr db = dxftest::readDxf(dxf);
+    EXPECT_EQ(db->originalFileVersion(), OdDb::vAC09);
+
+    // The spaces, the standard records and the layouts a drawing holds are there.
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db->getBlockTableId().openObject().get());
+    EXPECT_FALSE(blocks->has(L"$MODEL_SPACE"));
+    const std::vector<OdDbEntityPtr> model = EntitiesOf(db->getModelSpaceId());
+    const std::vector<OdDbEntityPtr> paper = EntitiesOf(db->getPaperSpaceId());
+    ASSERT_EQ(model.size(), 3u);
+    ASSERT_EQ(paper.size(), 1u);
+    EXPECT_TRUE(db->getLinetypeByLayerId().isValid());
+    EXPECT_EQ(db->getCLAYER(), db->getLayerZeroId());
+    OdDbBlockTableRecordPtr modelSpace = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject().get());
+    OdDbLayoutPtr modelLayout = OdDbLayout::cast(modelSpace->getLayoutId().openObject().get());
+    ASSERT_FALSE(modelLayout.isNull());
+    EXPECT_EQ(modelLayout->getLayoutName(), OdString(L"Model"));
+    EXPECT_FALSE(db->findLayoutNamed(L"Layout1").isNull());
+
+    // The file's handles stay; objects without one get handles above them.
+    OdDbLinePtr line = OdDbLine::cast(model[0]);
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(line->getDbHandle().value(), 0x20u);
+    EXPECT_EQ(line->endPoint(), OdGePoint3d(4, 5, 6));
+    EXPECT_GT(db->getLayerZeroId().getHandle().value(), 0x30u);
+    EXPECT_GT(model[1]->getDbHandle().value(), 0x30u);
+    // A layer named only by an entity joins the layer table; a negative colour turns a layer off.
+    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject().get());
+    EXPECT_EQ(line->layerId(), layers->getAt(L"NEWLAYER"));
+    OdDbLayerTableRecordPtr walls = layers->getAt(L"walls", OdDb::kForRead);
+    EXPECT_TRUE(walls->isOff());
+    EXPECT_EQ(walls->linetypeObjectId(), db->getLinetypeContinuousId());
+
+    OdDb2dPolylinePtr pline = OdDb2dPolyline::cast(model[1]);
+    ASSERT_FALSE(pline.isNull());
+    EXPECT_TRUE(pline->isClosed());
+    EXPECT_EQ(pline->numVerts(), 3u);
+    EXPECT_TRUE(pline->hasSequenceEnd());
+    OdDbObjectIteratorPtr vertices = pline->vertexIterator();
+    EXPECT_EQ(OdDb2dVertex::cast(vertices->entity())->bulge(), 1.0);
+
+    OdDbBlockReferencePtr door = OdDbBlockReference::cast(model[2]);
+    ASSERT_FALSE(door.isNull());
+    EXPECT_EQ(door->getDbHandle().value(), 0x28u);
+    EXPECT_EQ(door->blockTableRecord(), blocks->getAt(L"DOOR"));
+    ASSERT_EQ(door->numAttributes(), 1u);
+    OdDbAttributePtr number = OdDbAttribute::cast(door->attributeIterator()->entity());
+    EXPECT_EQ(number->tag(), OdString(L"NO"));
+    EXPECT_EQ(number->textString(), OdString(L"12"));
+    // The window inside the door names a block defined after it.
+    OdDbBlockTableRecordPtr doorBlock = OdDbBlockTableRecord::cast(door->blockTableRecord().openObject().get());
+    EXPECT_EQ(doorBlock->origin(), OdGePoint3d(1, 2, 0));
+    EXPECT_TRUE(doorBlock->hasAttributeDefinitions());
+    const std::vector<OdDbEntityPtr> inDoor = EntitiesOf(doorBlock->objectId());
+    ASSERT_EQ(inDoor.size(), 2u);
+    EXPECT_EQ(OdDbBlockReference::cast(inDoor[1])->blockTableRecord(), blocks->getAt(L"WINDOW"));
+}
+
+// References by handle resolve wherever their object comes; a missing one becomes the null id with
+// one log line. Dictionaries get their entries once every object is read.
+TEST(OdDxfReader, ResolvesReferencesAfterTheWholeFile)
+{
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" } }),
+        Section("ENTITIES",
+            { { 0, "LINE" }, { 5, "30" }, { 102, "{ACAD_XDICTIONARY" }, { 360, "50" }, { 102, "}" },
+                { 102, "{ACAD_REACTORS" }, { 330, "60" }, { 330, "61" }, { 102, "}" }, { 100, "AcDbEntity" },
+                { 8, "0" }, { 100, "AcDbLine" }, { 10, "0" }, { 20, "0" }, { 30, "0" }, { 11, "1" }, { 21, "1" },
+                { 31, "0" }, { 1001, "ACAD" }, { 1005, "30" }, { 1005, "62" } }),
+        Section("OBJECTS",
+            { { 0, "DICTIONARY" }, { 5, "C" }, { 330, "0" }, { 100, "AcDbDictionary" }, { 3, "MINE" }, { 350, "60" },
+                { 3, "GHOST" }, { 350, "99" }, { 0, "DICTIONARY" }, { 5, "50" }, { 330, "30" },
+                { 100, "AcDbDictionary" }, { 3, "DATA" }, { 360, "51" }, { 0, "XRECORD" }, { 5, "51" }, { 330, "50" },
+                { 100, "AcDbXrecord" }, { 280, "1" }, { 1, "text" }, { 40, "2.5" }, { 330, "30" }, { 330, "77" },
+                { 0, "DICTIONARY" }, { 5, "60" }, { 330, "C" }, { 100, "AcDbDictionary" } }),
+    }));
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dxftest::readDxf(dxf, &log);
+
+    OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject().get());
+    ASSERT_FALSE(nod.isNull());
+    EXPECT_EQ(nod->getDbHandle().value(), 0xCu);
+    EXPECT_EQ(nod->getAt(L"MINE").getHandle().value(), 0x60u);
+    EXPECT_FALSE(nod->has(L"GHOST"));
+
+    OdDbLinePtr line = OdDbLine::cast(db->getOdDbObjectId(OdDbHandle(0x30)).openObject().get());
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(line->extensionDictionary().getHandle().value(), 0x50u);
+    const OdDbObjectIdArray reactors = line->getPersistentReactors();
+    ASSERT_EQ(reactors.size(), 1u);
+    EXPECT_EQ(reactors[0].getHandle().value(), 0x60u);
+    OdResBufPtr xdata = line->xData(L"ACAD");
+    ASSERT_FALSE(xdata.isNull());
+    EXPECT_EQ(xdata->next()->getHandle().value(), 0x30u);
+    EXPECT_TRUE(xdata->next()->next()->getHandle().isNull());
+
+    OdDbDictionaryPtr xdict = OdDbDictionary::cast(line->extensionDictionary().openObject().get());
+    OdDbXrecordPtr record = OdDbXrecord::cast(xdict->getAt(L"DATA").openObject().get());
+    ASSERT_FALSE(record.isNull());
+    EXPECT_EQ(record->mergeStyle(), OdDb::kDrcIgnore);
+    OdResBufPtr items = record->rbChain();
+    ASSERT_FALSE(items.isNull());
+    EXPECT_EQ(Narrow(items->getString()), "text");
+    EXPECT_EQ(items->next()->getDouble(), 2.5);
+    EXPECT_EQ(items->next()->next()->getHandle().value(), 0x30u);
+    EXPECT_TRUE(items->next()->next()->next()->getHandle().isNull());
+
+    // One line for each reference to a handle no object has: the reactor 61, the entry GHOST, the
+    // extended data's 62 and the record's 77.
+    for (const char* missing : { "handle 61", "99", "handle 62", "handle 77" }) {
+        EXPECT_EQ(LinesContaining(log.lines, missing), 1) << missing;
+    }
+    EXPECT_EQ(log.lines.size(), 4u);
+}
+
+TEST(OdDxfReader, MalformedFilesFailWithTheLineOrOffset)
+{
+    const std::string cut = std::string("AutoCAD Binary DXF\r\n\x1A\0", 22) + std::string("\0\0SECTION\0\x02\0HEA", 15);
+    const struct {
+        std::string data;
+        const char* error;
+    } cases[] = {
+        { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n",
+            "line 1: section ENTITIES has no ENDSEC (the data ends)" },
+        { "  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n", "line 5: invalid group code \"xx\"" },
+        { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n", "line 7: group code 8 has no value (end of data)" },
+        { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n", "line 8: invalid real value \"abc\" of group code 10" },
+        { "  8\n0\n  0\nEOF\n", "line 1: group code 8 where a record (group code 0) should start" },
+        { "  0\nLINE\n  0\nEOF\n", "line 1: record \"LINE\" outside a section" },
+        { "  0\nSECTION\n  0\nENDSEC\n", "line 1: section without a name" },
+        { "AC1015\0\0\0\0\0\0", "the data is a DWG drawing, not a DXF file" },
+        { "\x01\x02\x03", "the data is not a DXF file" },
+        { cut, "byte offset 32: string of group code 2 runs past the end of the data" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        try {
+            dxftest::readDxf(c.data);
+            ADD_FAILURE() << "read";
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eInvalidDrawing);
+            EXPECT_EQ(Narrow(e.description()), c.error);
+        }
+    }
+}
+
+// Before release 2007 texts are in the drawing's code page, with \U+ escapes; from release 2007
+// on they are UTF-8, and a multiline text joins its pieces before decoding them.
+TEST(OdDxfReader, DecodesTextsByVersionAndCodePage)
+{
+    auto read = [](const char* version, const char* codePage, const Groups& entities) {
+        return dxftest::readDxf(Dxf(Join({
+            Section("HEADER", { { 9, "$ACADVER" }, { 1, version }, { 9, "$DWGCODEPAGE" }, { 3, codePage } }),
+            Section("ENTITIES", entities),
+        })));
+    };
+    const Groups text1252
+        = { { 0, "TEXT" }, { 8, "0" }, { 10, "0" }, { 20, "0" }, { 30, "0" }, { 40, "1" }, { 1, "caf\xE9 \\U+4E2D" } };
+    OdDbDatabasePtr old = read("AC1018", "ANSI_1252", text1252);
+    OdDbTextPtr text = OdDbText::cast(EntitiesOf(old->getModelSpaceId()).at(0));
+    EXPECT_EQ(text->textString(), OdString(L"caf\u00E9 \u4E2D"));
+    EXPECT_EQ(old->getDWGCODEPAGE(), CP_ANSI_1252);
+    EXPECT_EQ(text->textStyle(), OdDbObjectId(old->getTEXTSTYLE()));
+
+    const Groups mtextUtf8 = { { 0, "MTEXT" }, { 8, "0" }, { 10, "1" }, { 20, "2" }, { 30, "0" }, { 40, "2.5" },
+        { 41, "10" }, { 71, "5" }, { 3, "caf\xC3" }, { 1, "\xA9 \xE4\xB8\xAD" }, { 50, "1.5707963267948966" } };
+    OdDbDatabasePtr later = read("AC1021", "ANSI_1252", mtextUtf8);
+    OdDbMTextPtr mtext = OdDbMText::cast(EntitiesOf(later->getModelSpaceId()).at(0));
+    EXPECT_EQ(mtext->contents(), OdString(L"caf\u00E9 \u4E2D"));
+    EXPECT_EQ(mtext->attachment(), OdDbMText::kMiddleCenter);
+    EXPECT_NEAR(mtext->rotation(), 1.5707963267948966, 1e-12);
+    EXPECT_EQ(mtext->textHeight(), 2.5);
+}
+
+// Header variables the database models take the file's values once the tables are read; records
+// are found by name; unknown variables are passed over and refused values logged.
+TEST(OdDxfReader, SetsTheHeaderVariables)
+{
+    const std::string dxf = Dxf(Join({
+        Section("HEADER",
+            { { 9, "$ACADVER" }, { 1, "AC1015" }, { 9, "$MEASUREMENT" }, { 70, "1" }, { 9, "$LTSCALE" }, { 40, "2.5" },
+                { 9, "$CLAYER" }, { 8, "Walls" }, { 9, "$EXTMIN" }, { 10, "1" }, { 20, "2" }, { 30, "3" },
+                { 9, "$NOSUCHVARIABLE" }, { 70, "3" }, { 9, "$LUNITS" }, { 1, "two" } }),
+        Section("TABLES",
+            { { 0, "TABLE" }, { 2, "LAYER" }, { 0, "LAYER" }, { 2, "Walls" }, { 70, "0" }, { 62, "3" },
+                { 0, "ENDTAB" } }),
+    }));
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dxftest::readDxf(dxf, &log);
+    EXPECT_EQ(db->getLTSCALE(), 2.5);
+    EXPECT_EQ(db->getEXTMIN(), OdGePoint3d(1, 2, 3));
+    OdDbLayerTablePtr layers = OdDbLayerTable::cast(db->getLayerTableId().openObject().get());
+    EXPECT_EQ(db->getCLAYER(), layers->getAt(L"Walls"));
+    // Variables the file does not give take the metric defaults of a metric drawing.
+    EXPECT_EQ(db->getMEASUREMENT(), 1);
+    EXPECT_EQ(db->getLIMMAX(), OdGePoint2d(420, 297));
+    EXPECT_EQ(db->getLUNITS(), 2);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("$LUNITS"), std::string::npos);
+}
+
+// The class data of the entities whose groups are read by position: hatch loops and edges,
+// lightweight polyline vertices, dimension kinds; a class the kit does not model stays opaque with
+// its class from the CLASSES section and its groups.
+TEST(OdDxfReader, ReadsSequencedClassData)
+{
+    const Groups hatch = { { 0, "HATCH" }, { 5, "40" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbHatch" },
+        { 10, "0" }, { 20, "0" }, { 30, "2" }, { 210, "0" }, { 220, "0" }, { 230, "1" }, { 2, "SOLID" }, { 70, "1" },
+        { 71, "1" }, { 91, "2" },
+        // A polyline loop with a bulge.
+        { 92, "3" }, { 72, "1" }, { 73, "1" }, { 93, "2" }, { 10, "0" }, { 20, "0" }, { 42, "1" }, { 10, "4" },
+        { 20, "0" }, { 42, "0" }, { 97, "1" }, { 330, "41" },
+        // An edge loop of a line, a clockwise arc, an elliptical arc and a spline.
+        { 92, "0" }, { 93, "4" }, { 72, "1" }, { 10, "0" }, { 20, "0" }, { 11, "1" }, { 21, "0" }, { 72, "2" },
+        { 10, "1" }, { 20, "1" }, { 40, "1" }, { 50, "270" }, { 51, "180" }, { 73, "0" }, { 72, "3" }, { 10, "0" },
+        { 20, "1" }, { 11, "2" }, { 21, "0" }, { 40, "0.5" }, { 50, "0" }, { 51, "90" }, { 73, "1" }, { 72, "4" },
+        { 94, "1" }, { 73, "0" }, { 74, "0" }, { 95, "4" }, { 96, "2" }, { 40, "0" }, { 40, "0" }, { 40, "1" },
+        { 40, "1" }, { 10, "0" }, { 20, "1" }, { 10, "0" }, { 20, "0" }, { 97, "0" }, { 75, "1" }, { 76, "1" },
+        { 98, "1" }, { 10, "1" }, { 20, "1" } };
+    const Groups lwpolyline = { { 0, "LWPOLYLINE" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbPolyline" },
+        { 90, "3" }, { 70, "129" }, { 38, "1.5" }, { 10, "0" }, { 20, "0" }, { 40, "0.5" }, { 41, "0.25" }, { 10, "2" },
+        { 20, "0" }, { 42, "-1" }, { 10, "2" }, { 20, "2" } };
+    Groups dimensions;
+    for (int kind : { 0, 1, 2, 3, 4, 5, 6 + 64 }) {
+        const Groups d = { { 0, "DIMENSION" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbDimension" },
+            { 70, std::to_string(kind | 32) }, { 10, "1" }, { 20, "1" }, { 30, "0" }, { 13, "5" }, { 23, "6" },
+            { 33, "0" }, { 15, "7" }, { 25, "8" }, { 35, "0" }, { 40, "3" } };
+        dimensions.insert(dimensions.end(), d.begin(), d.end());
+    }
+    const Groups custom = { { 0, "MYSHAPE" }, { 5, "42" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "MyShape" },
+        { 10, "1" }, { 20, "2" }, { 30, "3" }, { 1, "payload" }, { 340, "40" } };
+    Groups entities = hatch;
+    entities.insert(entities.end(), lwpolyline.begin(), lwpolyline.end());
+    entities.insert(entities.end(), dimensions.begin(), dimensions.end());
+    entities.insert(entities.end(), custom.begin(), custom.end());
+    entities.push_back({ 0, "LINE" });
+    entities.push_back({ 5, "41" });
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" } }),
+        Section("CLASSES",
+            { { 0, "CLASS" }, { 1, "MYSHAPE" }, { 2, "MyShapeClass" }, { 3, "MyApp" }, { 90, "1" }, { 280, "0" },
+                { 281, "1" } }),
+        Section("ENTITIES", entities),
+    }));
+    OdDbDatabasePtr db = dxftest::readDxf(dxf);
+    const std::vector<OdDbEntityPtr> model = EntitiesOf(db->getModelSpaceId());
+    ASSERT_EQ(model.size(), 11u);
+
+    OdDbHatchPtr h = OdDbHatch::cast(model[0]);
+    ASSERT_FALSE(h.isNull());
+    EXPECT_TRUE(h->isSolidFill());
+    EXPECT_EQ(h->elevation(), 2.0);
+    ASSERT_EQ(h->numLoops(), 2);
+    OdGePoint2dArray vertices;
+    OdGeDoubleArray bulges;
+    h->getLoopAt(0, vertices, bulges);
+    ASSERT_EQ(vertices.size(), 2u);
+    EXPECT_EQ(bulges[0], 1.0);
+    OdDbObjectIdArray sources;
+    h->getAssocObjIdsAt(0, sources);
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0], model[10]->objectId());
+    OdDbHatch::EdgeArray edges;
+    h->getLoopAt(1, edges);
+    ASSERT_EQ(edges.size(), 4u);
+    ASSERT_EQ(edges[0]->type(), OdGe::kLineSeg2d);
+    const OdGeCircArc2d* arc = static_cast<const OdGeCircArc2d*>(edges[1]);
+    ASSERT_EQ(arc->type(), OdGe::kCircArc2d);
+    EXPECT_TRUE(arc->isClockWise());
+    // Stored 270 and 180 measured clockwise: from the top of the circle clockwise round to its left.
+    EXPECT_TRUE(arc->evalPoint(arc->startParam()).isEqualTo(OdGePoint2d(1, 2), OdGeTol(1e-9)));
+    EXPECT_TRUE(arc->evalPoint(arc->endParam()).isEqualTo(OdGePoint2d(0, 1), OdGeTol(1e-9)));
+    const OdGeEllipArc2d* ellipse = static_cast<const OdGeEllipArc2d*>(edges[2]);
+    ASSERT_EQ(ellipse->type(), OdGe::kEllipArc2d);
+    EXPECT_EQ(ellipse->majorRadius(), 2.0);
+    EXPECT_EQ(ellipse->minorRadius(), 1.0);
+    ASSERT_EQ(edges[3]->type(), OdGe::kNurbCurve2d);
+    EXPECT_EQ(static_cast<const OdGeNurbCurve2d*>(edges[3])->numControlPoints(), 2);
+    EXPECT_EQ(h->numSeedPoints(), 1);
+
+    OdDbPolylinePtr pline = OdDbPolyline::cast(model[1]);
+    ASSERT_FALSE(pline.isNull());
+    EXPECT_EQ(pline->numVerts(), 3u);
+    EXPECT_TRUE(pline->isClosed());
+    EXPECT_TRUE(pline->hasPlinegen());
+    EXPECT_EQ(pline->elevation(), 1.5);
+    double start = 0.0;
+    double end = 0.0;
+    pline->getWidthsAt(0, start, end);
+    EXPECT_EQ(start, 0.5);
+    EXPECT_EQ(end, 0.25);
+    EXPECT_EQ(pline->getBulgeAt(1), -1.0);
+
+    OdRxClass* kinds[] = { OdDbRotatedDimension::desc(), OdDbAlignedDimension::desc(),
+        OdDb2LineAngularDimension::desc(), OdDbDiametricDimension::desc(), OdDbRadialDimension::desc(),
+        OdDb3PointAngularDimension::desc(), OdDbOrdinateDimension::desc() };
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(model[static_cast<std::size_t>(2 + k)]->isA(), kinds[k]) << k;
+    }
+    OdDbRadialDimensionPtr radial = OdDbRadialDimension::cast(model[6]);
+    EXPECT_EQ(radial->center(), OdGePoint3d(1, 1, 0));
+    EXPECT_EQ(radial->chordPoint(), OdGePoint3d(7, 8, 0));
+    EXPECT_EQ(radial->leaderLength(), 3.0);
+    OdDbOrdinateDimensionPtr ordinate = OdDbOrdinateDimension::cast(model[8]);
+    EXPECT_TRUE(ordinate->isUsingXAxis());
+    EXPECT_EQ(ordinate->definingPoint(), OdGePoint3d(5, 6, 0));
+
+    OdDbOpaqueEntityPtr opaque = OdDbOpaqueEntity::cast(model[9]);
+    ASSERT_FALSE(opaque.isNull());
+    EXPECT_EQ(opaque->originalClassName(), OdString(L"MyShapeClass"));
+    EXPECT_EQ(opaque->originalDxfName(), OdString(L"MYSHAPE"));
+    EXPECT_EQ(opaque->originalAppName(), OdString(L"MyApp"));
+    const OdResBuf* groups = opaque->opaqueData().dxfGroups.get();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->restype(), 100);
+    EXPECT_EQ(groups->next()->getPoint3d(), OdGePoint3d(1, 2, 3));
+    EXPECT_EQ(Narrow(groups->next()->next()->getString()), "payload");
+    EXPECT_EQ(groups->next()->next()->next()->getHandle().value(), 0x40u);
+}
+
+// The host services' readFile reaches the reader for a drawing that is not DWG.
+TEST(OdDxfReader, IsTheDatabaseReaderOfDxfFiles)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "kv_kit_dxf_readfile.dxf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << Dxf(Join({ Section("ENTITIES",
+            { { 0, "LINE" }, { 8, "0" }, { 10, "1" }, { 20, "1" }, { 30, "0" }, { 11, "2" }, { 21, "2" },
+                { 31, "0" } }) }));
+    }
+    OdStaticRxObject<ExSystemServices> system;
+    odInitialize(&system);
+    OdStaticRxObject<dxftest::LogServices> services;
+    OdDbDatabasePtr db;
+    try {
+        db = services.readFile(OdString(path.string().c_str(), CP_UTF_8));
+    } catch (const OdError& e) {
+        ADD_FAILURE() << Narrow(e.description());
+    }
+    odUninitialize();
+    std::filesystem::remove(path);
+    ASSERT_FALSE(db.isNull());
+    EXPECT_FALSE(db->isDatabaseLoading());
+    const std::vector<OdDbEntityPtr> model = EntitiesOf(db->getModelSpaceId());
+    ASSERT_EQ(model.size(), 1u);
+    EXPECT_EQ(OdDbLine::cast(model[0])->endPoint(), OdGePoint3d(2, 2, 0));
+}
