@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 KV_RX_DEFINE_MEMBERS(
@@ -422,6 +423,16 @@ OdString OdDbDatabase::getFilename() const
 void OdDbDatabase::setFilename(const OdString& fileName)
 {
     m_impl->fileName = fileName;
+}
+const OdBinaryData& OdDbDatabase::thumbnailBitmap() const
+{
+    return m_impl->thumbnail;
+}
+void OdDbDatabase::setThumbnailBitmap(const void* data, OdUInt32 size)
+{
+    m_impl->thumbnail.resize(data == nullptr ? 0 : size);
+    if (data != nullptr && size != 0)
+        std::memcpy(m_impl->thumbnail.data(), data, size);
 }
 bool OdDbDatabase::isDatabaseLoading() const
 {

@@ -2,6 +2,7 @@
 
 #include "kit/db/OdDbHeaderVarKinds.h"
 #include "kit/db/OdDbObjectId.h"
+#include "kit/runtime/OdBinaryData.h"
 #include "kit/runtime/OdRxObject.h"
 
 #include <atomic>
@@ -168,6 +169,11 @@ public:
 
     OdString getFilename() const;
     void setFilename(const OdString& fileName);
+
+    // The preview image the drawing file carries (the bytes of a device-independent bitmap as the
+    // file holds them); empty when it has none.
+    const OdBinaryData& thumbnailBitmap() const;
+    void setThumbnailBitmap(const void* data, OdUInt32 size);
 
     bool isDatabaseLoading() const;
     void setDatabaseLoading(bool loading);

@@ -50,6 +50,7 @@ struct OdDbDatabaseImpl {
     OdDb::DwgVersion version = OdDb::kDHL_CURRENT;
     int maintenanceRelease = 0;
     OdString fileName;
+    OdBinaryData thumbnail;
     bool loading = false;
     bool undoDisabled = false;
     bool inputClosed = false;

@@ -345,20 +345,22 @@ void Reader::readObjects()
 
 void Reader::readThumbnail()
 {
-    // The preview: its size (90) and its bytes (310). The kit keeps no preview, so it is only
-    // checked against its size.
+    // The preview: its size (90) and its bytes (310).
     std::int64_t size = -1;
-    std::size_t bytes = 0;
+    std::string bytes;
     for (const OdDxfGroup& g : m_record.groups()) {
         if (g.code == 90) {
             size = g.integer;
         } else if (g.code == 310) {
-            bytes += g.text.size();
+            bytes.append(g.text);
         }
     }
-    if (size >= 0 && static_cast<std::size_t>(size) != bytes) {
-        m_ctx.warn(m_record.position(), "THUMBNAILIMAGE: %zu bytes where the section gives %lld", bytes,
+    if (size >= 0 && static_cast<std::size_t>(size) != bytes.size()) {
+        m_ctx.warn(m_record.position(), "THUMBNAILIMAGE: %zu bytes where the section gives %lld", bytes.size(),
             static_cast<long long>(size));
+    }
+    if (bytes.size() <= std::numeric_limits<OdUInt32>::max()) {
+        m_ctx.db().setThumbnailBitmap(bytes.data(), static_cast<OdUInt32>(bytes.size()));
     }
     while (nextRecord() && m_record.name() != "ENDSEC") { }
 }

@@ -6,7 +6,8 @@ class OdDbDatabase;
 
 // Reads a DXF file, ASCII or binary, of any version from release 12 (AC1009) to 2018 (AC1032)
 // into an empty database: the HEADER, CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS and
-// THUMBNAILIMAGE sections; ACDSDATA and sections it does not know are passed over.
+// THUMBNAILIMAGE (the database's thumbnail bitmap) sections; ACDSDATA and sections it does not know
+// are passed over.
 //
 // Texts of files before AC1021 are in the drawing's code page ($DWGCODEPAGE), later ones in UTF-8.
 // References by handle resolve to the object the file gives that handle wherever it comes; a

@@ -477,3 +477,18 @@ TEST(OdDxfReader, IsTheDatabaseReaderOfDxfFiles)
     ASSERT_EQ(model.size(), 1u);
     EXPECT_EQ(OdDbLine::cast(model[0])->endPoint(), OdGePoint3d(2, 2, 0));
 }
+
+// The preview image of the THUMBNAILIMAGE section becomes the database's thumbnail; sections the
+// reader does not know are passed over.
+TEST(OdDxfReader, KeepsThePreviewAndPassesOverUnknownSections)
+{
+    const std::string dxf = Dxf(Join({
+        Section("ACDSDATA", { { 0, "ACDSSCHEMA" }, { 90, "0" }, { 1, "AcDb3DSolid_ASM_Data" } }),
+        Section("THUMBNAILIMAGE", { { 90, "5" }, { 310, "DEADBE" }, { 310, "EF00" } }),
+    }));
+    OdDbDatabasePtr db = dxftest::readDxf(dxf);
+    const OdBinaryData& preview = db->thumbnailBitmap();
+    ASSERT_EQ(preview.size(), 5u);
+    EXPECT_EQ(preview[0], 0xDE);
+    EXPECT_EQ(preview[4], 0x00);
+}
