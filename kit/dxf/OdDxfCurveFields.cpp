@@ -91,6 +91,9 @@ void ReadSpline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbSpline* spline,
             break;
         }
     }
+    ctx.checkCount(f, 72, knots.size(), "knots");
+    ctx.checkCount(f, 73, controlPoints.size(), "control points");
+    ctx.checkCount(f, 74, fitPoints.size(), "fit points");
     const bool rational = (flags & 4) != 0;
     if (!rational || weights.size() != controlPoints.size()) {
         if (rational && !weights.isEmpty()) {
@@ -421,6 +424,7 @@ void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, O
             break;
         }
     }
+    ctx.checkCount(f, 90, vertices.size(), "vertices");
     for (const Vertex& v : vertices) {
         pline->addVertexAt(pline->numVerts(), v.point, v.bulge, -1.0, -1.0, v.id);
     }
@@ -706,6 +710,7 @@ void OdDxfCurveFields::mline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
             break;
         }
     }
+    ctx.checkCount(f, 72, vertices.size(), "vertices");
     mline->setNormal(normal);
     mline->setClosedMline((flags & 2) != 0);
     mline->setSupressStartCaps((flags & 4) != 0);
@@ -790,5 +795,6 @@ void OdDxfCurveFields::leader(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbE
             break;
         }
     }
+    ctx.checkCount(f, 76, vertices.size(), "vertices");
     leader->setVertices(vertices);
 }

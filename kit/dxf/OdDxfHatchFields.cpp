@@ -15,11 +15,15 @@
 
 namespace {
 
-// Reads a sequence of groups in the order the format gives them.
+// Reads the groups of the loops, edges, pattern lines and seeds in the order the format gives
+// them. A group the order requires that is not there (a count beyond the data) makes the file
+// malformed.
 class Cursor {
 public:
-    Cursor(const OdDxfFields& f, std::size_t at)
-        : m_d(f.data())
+    Cursor(OdDxfReadContext& ctx, const OdDxfFields& f, std::size_t at)
+        : m_ctx(ctx)
+        , m_f(f)
+        , m_d(f.data())
         , m_i(at)
     {
     }
@@ -34,103 +38,118 @@ public:
         }
         return &m_d[m_i++];
     }
-    double real(int code, double fallback = 0.0)
+    // The next group, which must have the code.
+    const OdDxfGroup& expect(int code)
+    {
+        if (!atCode(code)) {
+            const std::size_t where = m_i < m_d.size() ? m_d[m_i].position : m_f.position();
+            if (m_i < m_d.size()) {
+                m_ctx.malformed(where, "HATCH: group %d where group %d should come", m_d[m_i].code, code);
+            }
+            m_ctx.malformed(where, "HATCH: the data ends where group %d should come", code);
+        }
+        return m_d[m_i++];
+    }
+    double real(int code, double fallback)
     {
         const OdDxfGroup* g = take(code);
         return g != nullptr ? g->real : fallback;
     }
-    std::int64_t integer(int code, std::int64_t fallback = 0)
+    std::int64_t integer(int code, std::int64_t fallback)
     {
         const OdDxfGroup* g = take(code);
         return g != nullptr ? g->integer : fallback;
     }
-    // A 2D point (x, then y) when its x group is next.
-    bool point(int code, OdGePoint2d& p)
+    // A 2D point (x, then y) that must come next.
+    OdGePoint2d point(int code)
     {
-        if (!atCode(code)) {
-            return false;
-        }
-        std::size_t i = m_i;
-        p = OdDxfFields::point2d(m_d, i);
+        expect(code);
+        std::size_t i = m_i - 1;
+        const OdGePoint2d p = OdDxfFields::point2d(m_d, i);
         m_i = i + 1;
-        return true;
+        return p;
+    }
+    // A count that must come next; negative counts are malformed.
+    std::int64_t count(int code)
+    {
+        const OdDxfGroup& g = expect(code);
+        if (g.integer < 0) {
+            m_ctx.malformed(
+                g.position, "HATCH: negative count %lld in group %d", static_cast<long long>(g.integer), code);
+        }
+        return g.integer;
     }
 
 private:
+    OdDxfReadContext& m_ctx;
+    const OdDxfFields& m_f;
     const std::vector<OdDxfGroup>& m_d;
     std::size_t m_i;
 };
 
-OdGeCurve2d* ReadEdge(OdDxfReadContext& ctx, Cursor& c, const OdDxfGroup& typeGroup, bool fitData)
+std::unique_ptr<OdGeCurve2d> ReadEdge(OdDxfReadContext& ctx, Cursor& c, const OdDxfGroup& typeGroup, bool fitData)
 {
-    OdGePoint2d a;
-    OdGePoint2d b;
-    const std::int64_t type = typeGroup.integer;
-    switch (type) {
+    switch (typeGroup.integer) {
     case OdDbHatch::kLine: {
-        if (!c.point(10, a) || !c.point(11, b)) {
-            return nullptr;
-        }
-        return new OdGeLineSeg2d(a, b);
+        const OdGePoint2d a = c.point(10);
+        const OdGePoint2d b = c.point(11);
+        return std::make_unique<OdGeLineSeg2d>(a, b);
     }
     case OdDbHatch::kCirArc: {
-        if (!c.point(10, a)) {
-            return nullptr;
-        }
-        const double radius = c.real(40);
-        const double start = OdDxfFields::radians(c.real(50));
-        const double end = OdDxfFields::radians(c.real(51));
+        const OdGePoint2d center = c.point(10);
+        const double radius = c.expect(40).real;
+        const double start = OdDxfFields::radians(c.expect(50).real);
+        const double end = OdDxfFields::radians(c.expect(51).real);
         // A clockwise arc gives its angles measured clockwise.
         const bool ccw = c.integer(73, 1) != 0;
-        return new OdGeCircArc2d(a, radius, start, end, OdGeVector2d::kXAxis, !ccw);
+        return std::make_unique<OdGeCircArc2d>(center, radius, start, end, OdGeVector2d::kXAxis, !ccw);
     }
     case OdDbHatch::kEllArc: {
-        if (!c.point(10, a) || !c.point(11, b)) {
-            return nullptr;
-        }
-        const double ratio = c.real(40, 1.0);
-        const double start = OdDxfFields::radians(c.real(50));
-        const double end = OdDxfFields::radians(c.real(51));
+        const OdGePoint2d center = c.point(10);
+        const OdGePoint2d end = c.point(11);
+        const double ratio = c.expect(40).real;
+        const double startAngle = OdDxfFields::radians(c.expect(50).real);
+        const double endAngle = OdDxfFields::radians(c.expect(51).real);
         const bool ccw = c.integer(73, 1) != 0;
-        OdGeVector2d major(b.x, b.y);
+        OdGeVector2d major(end.x, end.y);
         const double majorRadius = major.length();
         if (!(majorRadius > 0.0)) {
+            ctx.warn(typeGroup.position, "HATCH: elliptical edge without a major axis is dropped");
             return nullptr;
         }
         major /= majorRadius;
         const OdGeVector2d minor = ccw ? OdGeVector2d(-major.y, major.x) : OdGeVector2d(major.y, -major.x);
-        return new OdGeEllipArc2d(a, major, minor, majorRadius, majorRadius * ratio, start, end);
+        return std::make_unique<OdGeEllipArc2d>(
+            center, major, minor, majorRadius, majorRadius * ratio, startAngle, endAngle);
     }
     case OdDbHatch::kSpline: {
-        const int degree = static_cast<int>(c.integer(94, 3));
-        const bool rational = c.integer(73) != 0;
-        const bool periodic = c.integer(74) != 0;
-        const std::int64_t knotCount = c.integer(95);
-        const std::int64_t controlCount = c.integer(96);
+        const int degree = static_cast<int>(c.expect(94).integer);
+        const bool rational = c.integer(73, 0) != 0;
+        const bool periodic = c.integer(74, 0) != 0;
+        const std::int64_t knotCount = c.count(95);
+        const std::int64_t controlCount = c.count(96);
         OdGeDoubleArray knots;
-        for (std::int64_t k = 0; k < knotCount && c.atCode(40); ++k) {
-            knots.append(c.real(40));
+        for (std::int64_t k = 0; k < knotCount; ++k) {
+            knots.append(c.expect(40).real);
         }
         OdGePoint2dArray controls;
         OdGeDoubleArray weights;
-        for (std::int64_t k = 0; k < controlCount && c.point(10, a); ++k) {
-            controls.append(a);
+        for (std::int64_t k = 0; k < controlCount; ++k) {
+            controls.append(c.point(10));
             if (rational) {
                 weights.append(c.real(42, 1.0));
             }
         }
-        auto* spline = new OdGeNurbCurve2d(degree, OdGeKnotVector(knots), controls, weights, periodic);
+        auto spline = std::make_unique<OdGeNurbCurve2d>(degree, OdGeKnotVector(knots), controls, weights, periodic);
         // Files of release 2010 and later add the fit data to every spline edge.
         if (fitData && c.atCode(97)) {
-            const std::int64_t fitCount = c.integer(97);
+            const std::int64_t fitCount = c.count(97);
             OdGePoint2dArray fit;
-            for (std::int64_t k = 0; k < fitCount && c.point(11, a); ++k) {
-                fit.append(a);
+            for (std::int64_t k = 0; k < fitCount; ++k) {
+                fit.append(c.point(11));
             }
-            OdGePoint2d startTangent;
-            OdGePoint2d endTangent;
-            c.point(12, startTangent);
-            c.point(13, endTangent);
+            const OdGePoint2d startTangent = c.atCode(12) ? c.point(12) : OdGePoint2d();
+            const OdGePoint2d endTangent = c.atCode(13) ? c.point(13) : OdGePoint2d();
             if (!fit.isEmpty()) {
                 spline->setFitData(
                     fit, OdGeVector2d(startTangent.x, startTangent.y), OdGeVector2d(endTangent.x, endTangent.y));
@@ -139,60 +158,56 @@ OdGeCurve2d* ReadEdge(OdDxfReadContext& ctx, Cursor& c, const OdDxfGroup& typeGr
         return spline;
     }
     default:
-        ctx.warn(typeGroup.position, "HATCH: unknown edge type %lld", static_cast<long long>(type));
-        return nullptr;
+        ctx.malformed(typeGroup.position, "HATCH: unknown edge type %lld", static_cast<long long>(typeGroup.integer));
     }
 }
 
 // The loops after a 91 group; answers the index after them.
 std::size_t ReadLoops(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbHatch* hatch, std::size_t at, std::int64_t count)
 {
-    Cursor c(f, at);
+    Cursor c(ctx, f, at);
     const bool fitData = ctx.version() >= OdDb::vAC24;
     for (std::int64_t n = 0; n < count; ++n) {
-        const OdDxfGroup* typeGroup = c.take(92);
-        if (typeGroup == nullptr) {
-            ctx.warn(f.position(), "HATCH: %lld of %lld boundary loops read; the data ends", static_cast<long long>(n),
-                static_cast<long long>(count));
-            break;
-        }
-        const std::int64_t type = typeGroup->integer;
+        const OdDxfGroup& typeGroup = c.expect(92);
+        const std::int64_t type = typeGroup.integer;
         bool appended = true;
         if ((type & OdDbHatch::kPolyline) != 0) {
-            const bool bulges = c.integer(72) != 0;
+            const bool bulges = c.integer(72, 0) != 0;
             const bool closed = c.integer(73, 1) != 0;
-            const std::int64_t vertexCount = c.integer(93);
+            const std::int64_t vertexCount = c.count(93);
             OdGePoint2dArray vertices;
             OdGeDoubleArray bulgeValues;
-            OdGePoint2d p;
-            for (std::int64_t k = 0; k < vertexCount && c.point(10, p); ++k) {
-                vertices.append(p);
-                bulgeValues.append(bulges ? c.real(42) : 0.0);
+            for (std::int64_t k = 0; k < vertexCount; ++k) {
+                vertices.append(c.point(10));
+                bulgeValues.append(bulges ? c.real(42, 0.0) : 0.0);
             }
             hatch->appendLoop(static_cast<OdInt32>(type), vertices, bulgeValues);
             hatch->setPolylineLoopClosedAt(hatch->numLoops() - 1, closed);
         } else {
-            const std::int64_t edgeCount = c.integer(93);
-            OdDbHatch::EdgeArray edges;
-            for (std::int64_t k = 0; k < edgeCount && c.atCode(72); ++k) {
-                OdGeCurve2d* edge = ReadEdge(ctx, c, *c.take(72), fitData);
-                if (edge == nullptr) {
-                    break;
+            const std::int64_t edgeCount = c.count(93);
+            std::vector<std::unique_ptr<OdGeCurve2d>> read;
+            for (std::int64_t k = 0; k < edgeCount; ++k) {
+                std::unique_ptr<OdGeCurve2d> edge = ReadEdge(ctx, c, c.expect(72), fitData);
+                if (edge != nullptr) {
+                    read.push_back(std::move(edge));
                 }
-                edges.append(edge);
+            }
+            // The hatch takes the curves over, also when it refuses the loop.
+            OdDbHatch::EdgeArray edges;
+            for (std::unique_ptr<OdGeCurve2d>& edge : read) {
+                edges.append(edge.release());
             }
             try {
                 hatch->appendLoop(static_cast<OdInt32>(type), edges);
             } catch (const OdError&) {
-                // The hatch took the edges over and freed them with the refused loop.
-                ctx.warn(typeGroup->position, "HATCH: a boundary loop without edges is dropped");
+                ctx.warn(typeGroup.position, "HATCH: a boundary loop without edges is dropped");
                 appended = false;
             }
         }
-        const std::int64_t sources = c.integer(97);
+        const std::int64_t sources = c.atCode(97) ? c.count(97) : 0;
         OdDbObjectIdArray ids;
-        for (std::int64_t k = 0; k < sources && c.atCode(330); ++k) {
-            const OdDbObjectId id = ctx.ref(*c.take(330));
+        for (std::int64_t k = 0; k < sources; ++k) {
+            const OdDbObjectId id = ctx.ref(c.expect(330));
             if (!id.isNull()) {
                 ids.append(id);
             }
@@ -204,19 +219,20 @@ std::size_t ReadLoops(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbHatch* ha
     return c.index();
 }
 
-std::size_t ReadPatternLines(const OdDxfFields& f, std::size_t at, std::int64_t count, OdHatchPattern& lines)
+std::size_t ReadPatternLines(
+    OdDxfReadContext& ctx, const OdDxfFields& f, std::size_t at, std::int64_t count, OdHatchPattern& lines)
 {
-    Cursor c(f, at);
-    for (std::int64_t n = 0; n < count && c.atCode(53); ++n) {
+    Cursor c(ctx, f, at);
+    for (std::int64_t n = 0; n < count; ++n) {
         OdHatchPatternLine line;
-        line.m_dLineAngle = OdDxfFields::radians(c.real(53));
-        line.m_basePoint.x = c.real(43);
-        line.m_basePoint.y = c.real(44);
-        line.m_patternOffset.x = c.real(45);
-        line.m_patternOffset.y = c.real(46);
-        const std::int64_t dashes = c.integer(79);
-        for (std::int64_t k = 0; k < dashes && c.atCode(49); ++k) {
-            line.m_dashes.append(c.real(49));
+        line.m_dLineAngle = OdDxfFields::radians(c.expect(53).real);
+        line.m_basePoint.x = c.expect(43).real;
+        line.m_basePoint.y = c.expect(44).real;
+        line.m_patternOffset.x = c.expect(45).real;
+        line.m_patternOffset.y = c.expect(46).real;
+        const std::int64_t dashes = c.count(79);
+        for (std::int64_t k = 0; k < dashes; ++k) {
+            line.m_dashes.append(c.expect(49).real);
         }
         lines.append(line);
     }
@@ -280,16 +296,15 @@ void OdDxfHatchFields::hatch(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
             break;
         case 78:
             hasLines = true;
-            i = ReadPatternLines(f, i + 1, g.integer, lines) - 1;
+            i = ReadPatternLines(ctx, f, i + 1, g.integer, lines) - 1;
             break;
         case 47:
             hatch->setPixelSize(g.real);
             break;
         case 98: {
-            Cursor c(f, i + 1);
-            OdGePoint2d p;
-            for (std::int64_t k = 0; k < g.integer && c.point(10, p); ++k) {
-                seeds.append(p);
+            Cursor c(ctx, f, i + 1);
+            for (std::int64_t k = 0; k < g.integer; ++k) {
+                seeds.append(c.point(10));
             }
             i = c.index() - 1;
             break;

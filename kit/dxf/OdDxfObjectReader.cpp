@@ -598,6 +598,7 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
             break;
         }
     }
+    m_ctx.checkCount(f, 70, points.size(), "boundary points");
     filter->setBoundary(points);
     // Each matrix is 4 columns of 3 rows, written column by column.
     if (matrices.size() >= 24) {

@@ -101,6 +101,15 @@ void OdDxfReadContext::malformed(std::size_t position, const char* format, ...) 
     throw Malformed { where(position) + ": " + detail };
 }
 
+void OdDxfReadContext::checkCount(const OdDxfFields& fields, int code, std::size_t found, const char* items) const
+{
+    const OdDxfGroup* count = fields.find(code);
+    if (count != nullptr && count->integer > 0 && static_cast<std::uint64_t>(count->integer) > found) {
+        malformed(count->position, "%s: group %d counts %lld %s; the data holds %zu", fields.name().c_str(), code,
+            static_cast<long long>(count->integer), items, found);
+    }
+}
+
 void OdDxfReadContext::warn(std::size_t position, const char* format, ...)
 {
     ++m_warnings;

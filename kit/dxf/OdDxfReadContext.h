@@ -57,6 +57,9 @@ public:
     std::string where(std::size_t position) const;
     [[noreturn]] void malformed(std::size_t position, const char* format, ...) const
         __attribute__((format(printf, 3, 4)));
+    // A count group of the record against the items its data holds: a count beyond the data makes
+    // the file malformed.
+    void checkCount(const OdDxfFields& fields, int code, std::size_t found, const char* items) const;
     // One line to the host's log (its warning channel), prefixed with the place in the file.
     void warn(std::size_t position, const char* format, ...) __attribute__((format(printf, 3, 4)));
     unsigned warnings() const { return m_warnings; }

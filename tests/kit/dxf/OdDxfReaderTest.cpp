@@ -276,6 +276,45 @@ TEST(OdDxfReader, MalformedFilesFailWithTheLineOrOffset)
     }
 }
 
+// A count beyond the groups that follow it makes the record, and the file, malformed.
+TEST(OdDxfReader, CountsBeyondTheDataFail)
+{
+    const Groups common = { { 100, "AcDbEntity" }, { 8, "0" } };
+    const struct {
+        Groups record;
+        std::size_t countAt; // the index of the group the error names
+        const char* error;
+    } cases[] = {
+        { { { 0, "LWPOLYLINE" }, { 100, "AcDbPolyline" }, { 90, "5" }, { 10, "0" }, { 20, "0" }, { 10, "1" },
+              { 20, "1" } },
+            2, "LWPOLYLINE: group 90 counts 5 vertices; the data holds 2" },
+        { { { 0, "SPLINE" }, { 100, "AcDbSpline" }, { 71, "1" }, { 72, "4" }, { 73, "2" }, { 40, "0" }, { 40, "1" },
+              { 10, "0" }, { 20, "0" }, { 30, "0" }, { 10, "1" }, { 20, "0" }, { 30, "0" } },
+            3, "SPLINE: group 72 counts 4 knots; the data holds 2" },
+        { { { 0, "HATCH" }, { 100, "AcDbHatch" }, { 2, "SOLID" }, { 91, "1" }, { 92, "2" }, { 72, "0" }, { 73, "1" },
+              { 93, "3" }, { 10, "0" }, { 20, "0" }, { 97, "0" }, { 75, "0" } },
+            10, "HATCH: group 97 where group 10 should come" },
+        { { { 0, "HATCH" }, { 100, "AcDbHatch" }, { 2, "SOLID" }, { 91, "2" }, { 92, "0" }, { 93, "1" }, { 72, "1" },
+              { 10, "0" }, { 20, "0" }, { 11, "1" }, { 21, "0" }, { 97, "0" } },
+            0, "HATCH: the data ends where group 92 should come" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        Groups record = c.record;
+        record.insert(record.begin() + 1, common.begin(), common.end());
+        const Groups file = Join({ Section("ENTITIES", record) });
+        // Two header groups of the section before the record; each group takes two lines.
+        const std::size_t index = c.countAt == 0 ? 2 : 2 + c.countAt + common.size();
+        const std::string expected = "line " + std::to_string(2 * index + 1) + ": " + c.error;
+        try {
+            dxftest::readDxf(Dxf(file));
+            ADD_FAILURE() << "read";
+        } catch (const OdError& e) {
+            EXPECT_EQ(Narrow(e.description()), expected);
+        }
+    }
+}
+
 // Before release 2007 texts are in the drawing's code page, with \U+ escapes; from release 2007
 // on they are UTF-8, and a multiline text joins its pieces before decoding them.
 TEST(OdDxfReader, DecodesTextsByVersionAndCodePage)
