@@ -536,6 +536,7 @@ void Reader::beginBlock()
         case 70:
             block->setIsFromExternalReference((g.integer & 4) != 0);
             block->setIsFromOverlayReference((g.integer & 8) != 0);
+            block->setIsResolved((g.integer & 32) != 0);
             break;
         case 10:
             block->setOrigin(m_fields.point3d(i));

@@ -10,6 +10,8 @@
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
 
+#include <vector>
+
 namespace {
 
 void SetBlock(OdDbObject* object, OdDbObjectId blockId)
@@ -89,6 +91,79 @@ void ReadReference(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbBlockReferen
     } catch (const OdError&) {
         ctx.warn(f.position(), "%s: scale (%g, %g, %g) refused; the scale stays 1", f.name().c_str(), scale.sx,
             scale.sy, scale.sz);
+    }
+}
+
+// The view of a release 12 viewport: the extended data "ACAD" "MVIEW" { version, target,
+// direction, twist, view height, view center x and y, lens length, front and back clip, view mode,
+// circle sides, fast zoom, UCS icon, snap, grid, snap style, snap pair, snap angle, snap base x and
+// y, snap spacing x and y, grid spacing x and y, hidden in plot, { frozen layers } }.
+void ReadRelease12View(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbViewport* vp, OdDbObjectIdArray& frozen)
+{
+    const auto& x = f.xdata();
+    std::size_t i = 0;
+    while (i < x.size() && !x[i].is(1001, "ACAD")) {
+        ++i;
+    }
+    if (i + 2 >= x.size() || !x[i + 1].is(1000, "MVIEW") || !x[i + 2].is(1002, "{")) {
+        return;
+    }
+    i += 3;
+    // The items in order; the view is taken only when they are all there.
+    std::vector<const OdDxfGroup*> items;
+    const int codes[] = { 1070, 1010, 1010, 1040, 1040, 1040, 1040, 1040, 1040, 1040, 1070, 1070, 1070, 1070, 1070,
+        1070, 1070, 1070, 1040, 1040, 1040, 1040, 1040, 1040, 1040, 1070 };
+    for (const int code : codes) {
+        if (i >= x.size() || x[i].code != code) {
+            return;
+        }
+        items.push_back(&x[i]);
+        std::size_t j = i;
+        if (code == 1010) {
+            OdDxfFields::point3d(x, j);
+        }
+        i = j + 1;
+    }
+    auto point = [&](std::size_t k) {
+        std::size_t j = static_cast<std::size_t>(items[k] - x.data());
+        return OdDxfFields::point3d(x, j);
+    };
+    vp->setViewTarget(point(1));
+    const OdGePoint3d direction = point(2);
+    vp->setViewDirection(OdGeVector3d(direction.x, direction.y, direction.z));
+    vp->setTwistAngle(items[3]->real);
+    vp->setViewHeight(items[4]->real);
+    vp->setViewCenter(OdGePoint2d(items[5]->real, items[6]->real));
+    vp->setLensLength(items[7]->real);
+    vp->setFrontClipDistance(items[8]->real);
+    vp->setBackClipDistance(items[9]->real);
+    const std::int64_t mode = items[10]->integer;
+    vp->setCircleSides(static_cast<OdUInt16>(items[11]->integer));
+    std::uint32_t flags = static_cast<std::uint32_t>(mode & 0x1F);
+    flags |= items[12]->integer != 0 ? std::uint32_t(OdDbViewport::kFastZoom) : 0u;
+    flags |= (items[13]->integer & 1) != 0 ? std::uint32_t(OdDbViewport::kUcsIconVisible) : 0u;
+    flags |= (items[13]->integer & 2) != 0 ? std::uint32_t(OdDbViewport::kUcsIconAtOrigin) : 0u;
+    flags |= items[14]->integer != 0 ? std::uint32_t(OdDbViewport::kSnap) : 0u;
+    flags |= items[15]->integer != 0 ? std::uint32_t(OdDbViewport::kGrid) : 0u;
+    flags |= items[16]->integer != 0 ? std::uint32_t(OdDbViewport::kIsometricSnap) : 0u;
+    flags |= items[25]->integer != 0 ? std::uint32_t(OdDbViewport::kHidePlot) : 0u;
+    flags |= vp->statusFlags() & OdDbViewport::kOff;
+    vp->setStatusFlags(flags | OdDbViewport::kAlwaysEnabled);
+    if (items[17]->integer >= 0 && items[17]->integer <= 2) {
+        vp->setSnapIsoPair(static_cast<OdUInt16>(items[17]->integer));
+    }
+    vp->setSnapAngle(items[18]->real);
+    vp->setSnapBasePoint(OdGePoint2d(items[19]->real, items[20]->real));
+    vp->setSnapIncrement(OdGeVector2d(items[21]->real, items[22]->real));
+    vp->setGridIncrement(OdGeVector2d(items[23]->real, items[24]->real));
+    // The frozen layers, by name.
+    if (i < x.size() && x[i].is(1002, "{")) {
+        for (++i; i < x.size() && x[i].code == 1003; ++i) {
+            const OdDbObjectId layer = ctx.record(OdDxfReadContext::kLayerName, x[i]);
+            if (!layer.isNull()) {
+                frozen.append(layer);
+            }
+        }
     }
 }
 
@@ -278,9 +353,13 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
     if (hasUcs) {
         vp->setUcs(ucsOrigin, ucsX, ucsY);
     }
-    // Files without the status word (release 12 keeps it in extended data) tell only on and off.
-    if (!hasFlags && status == 0) {
-        vp->setOff();
+    // Files without the status word (release 12) tell only on and off here, and keep the view in
+    // the extended data of the drawing program.
+    if (!hasFlags) {
+        if (status == 0) {
+            vp->setOff();
+        }
+        ReadRelease12View(ctx, f, vp, frozen);
     }
     vp->setAmbientLightColor(ambient);
     vp->freezeLayersInViewport(frozen);

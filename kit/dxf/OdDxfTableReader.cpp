@@ -240,6 +240,9 @@ void OdDxfTableReader::readRecord(const OdDxfFields& f)
             readBlockRecord(f, record);
             break;
         default:
+            if (const OdDxfGroup* flags = f.find(70)) {
+                StandardFlags(record, flags->integer);
+            }
             break;
         }
     } catch (const OdError& e) {

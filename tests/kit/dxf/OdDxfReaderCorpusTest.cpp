@@ -18,6 +18,7 @@
 #include "kit/db/OdDbPolyline.h"
 #include "kit/db/OdDbRay.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/db/OdDbViewport.h"
 #include "kit/db/OdDbXline.h"
 #include "kit/dxf/OdDxfFileType.h"
 #include "kit/runtime/OdAnsiString.h"
@@ -95,6 +96,14 @@ TEST(OdDxfReaderCorpus, AsciiAndBinaryEncodingsGiveEqualDatabases)
     if (ascii.isNull() || binary.isNull()) {
         GTEST_SKIP() << "no shared drawings";
     }
+    // Release 12 keeps the view of a paper-space viewport in extended data.
+    OdDbViewportPtr viewport = OdDbViewport::cast(ascii->getOdDbObjectId(OdDbHandle(0x267)).openObject().get());
+    ASSERT_FALSE(viewport.isNull());
+    EXPECT_NEAR(viewport->viewHeight(), 8.7472440944881882, 1e-12);
+    EXPECT_EQ(viewport->viewCenter(), OdGePoint2d(7.9813029013506149, 3.9671916098106572));
+    EXPECT_TRUE(viewport->isUcsIconVisible());
+    EXPECT_EQ(viewport->number(), 1);
+
     const auto a = dxftest::digest(ascii);
     const auto b = dxftest::digest(binary);
     EXPECT_GT(a.size(), 3000u);
