@@ -115,7 +115,7 @@ public:
 
 private:
     bool nextRecord();
-    const std::string& sectionEnd() const;
+    bool nextInSection();
     void readHeader();
     void readClasses();
     void readTables();
@@ -140,6 +140,7 @@ private:
     OdDxfGroup m_pending;
     bool m_hasPending = false;
     std::string m_section;
+    std::size_t m_sectionStart = 0;
 
     OdDxfHeaderReader m_header;
     OdDxfTableReader m_tables;
@@ -186,6 +187,16 @@ bool Reader::nextRecord()
     return true;
 }
 
+// The next record of the section being read; false at its ENDSEC. A section that the data, a new
+// section or the end-of-file record ends before its ENDSEC makes the file malformed.
+bool Reader::nextInSection()
+{
+    if (!nextRecord() || m_record.name() == "SECTION" || m_record.name() == "EOF") {
+        m_ctx.malformed(m_sectionStart, "section %.40s has no ENDSEC", m_section.c_str());
+    }
+    return m_record.name() != "ENDSEC";
+}
+
 void Reader::run()
 {
     while (nextRecord()) {
@@ -200,8 +211,7 @@ void Reader::run()
             m_ctx.malformed(m_record.position(), "section without a name");
         }
         m_section = Trimmed(name->text);
-        const std::size_t start = m_record.position();
-        bool ended = false;
+        m_sectionStart = m_record.position();
         if (m_section == "HEADER") {
             readHeader();
         } else if (m_section == "CLASSES") {
@@ -219,10 +229,6 @@ void Reader::run()
         } else {
             skipSection();
         }
-        ended = m_record.name() == "ENDSEC";
-        if (!ended) {
-            m_ctx.malformed(start, "section %.40s has no ENDSEC (the data ends)", m_section.c_str());
-        }
     }
 
     OdDbDatabase& db = m_ctx.db();
@@ -234,18 +240,17 @@ void Reader::run()
     db.setOriginalFileVersion(m_ctx.version());
 }
 
-// The sections below read records until the ENDSEC record, which they leave in m_record; at the
-// end of the data m_record holds the last record read.
+// The sections below read records up to their ENDSEC record.
 
 void Reader::readHeader()
 {
     m_header.read(m_record, m_ctx);
-    while (nextRecord() && m_record.name() != "ENDSEC") { }
+    while (nextInSection()) { }
 }
 
 void Reader::readClasses()
 {
-    while (nextRecord() && m_record.name() != "ENDSEC") {
+    while (nextInSection()) {
         if (m_record.name() != "CLASS") {
             continue;
         }
@@ -279,7 +284,7 @@ void Reader::readClasses()
 
 void Reader::readTables()
 {
-    while (nextRecord() && m_record.name() != "ENDSEC") {
+    while (nextInSection()) {
         m_fields.split(m_record, false);
         if (m_record.name() == "TABLE") {
             m_tables.beginTable(m_fields);
@@ -307,7 +312,7 @@ void Reader::readBlocks()
 {
     ensureTables();
     m_block = OdDbObjectId();
-    while (nextRecord() && m_record.name() != "ENDSEC") {
+    while (nextInSection()) {
         const std::string& name = m_record.name();
         m_fields.split(m_record, true);
         if (name == "BLOCK") {
@@ -327,7 +332,7 @@ void Reader::readBlocks()
 void Reader::readEntities()
 {
     ensureTables();
-    while (nextRecord() && m_record.name() != "ENDSEC") {
+    while (nextInSection()) {
         m_fields.split(m_record, true);
         readEntity(OdDbObjectId(), false);
     }
@@ -337,7 +342,7 @@ void Reader::readEntities()
 void Reader::readObjects()
 {
     ensureTables();
-    while (nextRecord() && m_record.name() != "ENDSEC") {
+    while (nextInSection()) {
         m_fields.split(m_record, false);
         m_objects.read(m_fields);
     }
@@ -362,12 +367,12 @@ void Reader::readThumbnail()
     if (bytes.size() <= std::numeric_limits<OdUInt32>::max()) {
         m_ctx.db().setThumbnailBitmap(bytes.data(), static_cast<OdUInt32>(bytes.size()));
     }
-    while (nextRecord() && m_record.name() != "ENDSEC") { }
+    while (nextInSection()) { }
 }
 
 void Reader::skipSection()
 {
-    while (nextRecord() && m_record.name() != "ENDSEC") { }
+    while (nextInSection()) { }
 }
 
 OdDbObjectId Reader::placement()

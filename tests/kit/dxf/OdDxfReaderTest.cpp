@@ -252,8 +252,9 @@ TEST(OdDxfReader, MalformedFilesFailWithTheLineOrOffset)
         std::string data;
         const char* error;
     } cases[] = {
-        { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n",
-            "line 1: section ENTITIES has no ENDSEC (the data ends)" },
+        { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n", "line 1: section ENTITIES has no ENDSEC" },
+        { "  0\nSECTION\n  2\nENTITIES\n  0\nSECTION\n  2\nOBJECTS\n  0\nENDSEC\n  0\nEOF\n",
+            "line 1: section ENTITIES has no ENDSEC" },
         { "  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n", "line 5: invalid group code \"xx\"" },
         { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n", "line 7: group code 8 has no value (end of data)" },
         { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n", "line 8: invalid real value \"abc\" of group code 10" },
