@@ -19,7 +19,10 @@ void OdDbPolyline::addVertexAt(unsigned index, const OdGePoint2d& point, double 
 {
     if (index > m_vertices.size())
         throw OdError(eInvalidIndex);
+    // Widths are kept per vertex once any vertex has its own; the earlier vertices then take the
+    // constant width.
     const bool ownWidths = startWidth >= 0.0 || endWidth >= 0.0;
+    const bool perVertexWidths = ownWidths || !m_widths.empty();
     if (ownWidths && m_widths.empty())
         m_widths.assign(m_vertices.size(), Widths { m_constantWidth, m_constantWidth });
     Vertex vertex;
@@ -27,7 +30,7 @@ void OdDbPolyline::addVertexAt(unsigned index, const OdGePoint2d& point, double 
     vertex.bulge = bulge;
     vertex.identifier = vertexIdentifier;
     m_vertices.insert(m_vertices.begin() + index, vertex);
-    if (!m_widths.empty()) {
+    if (perVertexWidths) {
         Widths widths { m_constantWidth, m_constantWidth };
         if (ownWidths)
             widths = Widths { startWidth >= 0.0 ? startWidth : 0.0, endWidth >= 0.0 ? endWidth : 0.0 };

@@ -426,12 +426,8 @@ void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, O
     }
     ctx.checkCount(f, 90, vertices.size(), "vertices");
     for (const Vertex& v : vertices) {
-        pline->addVertexAt(pline->numVerts(), v.point, v.bulge, -1.0, -1.0, v.id);
-    }
-    if (widths) {
-        for (unsigned k = 0; k < vertices.size(); ++k) {
-            pline->setWidthsAt(k, vertices[k].startWidth, vertices[k].endWidth);
-        }
+        pline->addVertexAt(pline->numVerts(), v.point, v.bulge, widths ? v.startWidth : -1.0,
+            widths ? v.endWidth : -1.0, v.id);
     }
     pline->setClosed((flags & 1) != 0);
     pline->setPlinegen((flags & 128) != 0);

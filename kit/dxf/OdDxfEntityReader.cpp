@@ -325,8 +325,19 @@ void OdDxfEntityReader::readCommon(const OdDxfFields& f, OdDbEntity* entity)
     OdDbObjectId linetype = m_byLayer;
     OdCmColor color;
     bool trueColor = false;
+    OdBinaryData graphics;
     for (const OdDxfGroup& g : f.common()) {
         switch (g.code) {
+        case 92:
+        case 160:
+            // The byte count of the graphics; the 310 chunks that follow carry the bytes.
+            graphics.clear();
+            break;
+        case 310:
+            for (const char byte : g.text) {
+                graphics.push_back(static_cast<OdUInt8>(byte));
+            }
+            break;
         case 8: {
             const OdDbObjectId id = m_ctx.record(OdDxfReadContext::kLayerName, g);
             if (!id.isNull()) {
@@ -393,6 +404,7 @@ void OdDxfEntityReader::readCommon(const OdDxfFields& f, OdDbEntity* entity)
     entity->setLayer(layer, false);
     entity->setLinetype(linetype, false);
     entity->setColor(color, false);
+    entity->setProxyGraphics(graphics);
     // The colour book name ("book$colour") needs the colour set first.
     for (const OdDxfGroup& g : f.common()) {
         if (g.code == 430) {

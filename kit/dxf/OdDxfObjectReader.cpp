@@ -600,13 +600,15 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
     }
     m_ctx.checkCount(f, 70, points.size(), "boundary points");
     filter->setBoundary(points);
-    // Each matrix is 4 columns of 3 rows, written column by column.
+    // Each matrix is the affine part (three rows of rotation and translation), written row by row:
+    // the DXF reference calls it a 4x3 matrix (translation in the fourth row) written column by
+    // column, which is the same sequence. The database writes it the same way.
     if (matrices.size() >= 24) {
         OdGeMatrix3d inverseBlock;
         OdGeMatrix3d clipSpace;
         for (int k = 0; k < 12; ++k) {
-            inverseBlock.entry[k % 3][k / 3] = matrices[static_cast<std::size_t>(k)];
-            clipSpace.entry[k % 3][k / 3] = matrices[static_cast<std::size_t>(12 + k)];
+            inverseBlock.entry[k / 4][k % 4] = matrices[static_cast<std::size_t>(k)];
+            clipSpace.entry[k / 4][k % 4] = matrices[static_cast<std::size_t>(12 + k)];
         }
         filter->setInverseBlockTransform(inverseBlock);
         filter->setClipSpaceTransform(clipSpace);

@@ -53,6 +53,15 @@ TEST(LightweightPolyline, VertexWidthsBulgesAndIdentifiers)
         EXPECT_EQ(start, expected[i][0]) << i;
         EXPECT_EQ(end, expected[i][1]) << i;
     }
+    // The very first vertex may bring its own widths too.
+    OdDbPolylinePtr first = OdDbPolyline::createObject();
+    first->addVertexAt(0, OdGePoint2d(0, 0), 0.0, 1.5, 3.0);
+    first->addVertexAt(1, OdGePoint2d(1, 0));
+    first->getWidthsAt(0, start, end);
+    EXPECT_EQ(start, 1.5);
+    EXPECT_EQ(end, 3.0);
+    EXPECT_TRUE(first->hasVertexWidths());
+
     EXPECT_EQ(polyline->getBulgeAt(1), 1.0);
     EXPECT_EQ(polyline->getBulgeAt(3), -0.25);
     EXPECT_EQ(polyline->getVertexIdentifierAt(2), 7);

@@ -21,6 +21,8 @@
 #include "kit/db/OdDbPolyline.h"
 #include "kit/db/OdDbRadialDimension.h"
 #include "kit/db/OdDbRotatedDimension.h"
+#include "kit/db/OdDbSpatialFilter.h"
+#include "kit/db/OdDbEntGet.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbXrecord.h"
 #include "kit/dxf/OdDxfReader.h"
@@ -197,7 +199,8 @@ TEST(OdDxfReader, ResolvesReferencesAfterTheWholeFile)
         Section("ENTITIES",
             { { 0, "LINE" }, { 5, "30" }, { 102, "{ACAD_XDICTIONARY" }, { 360, "50" }, { 102, "}" },
                 { 102, "{ACAD_REACTORS" }, { 330, "60" }, { 330, "61" }, { 102, "}" }, { 100, "AcDbEntity" },
-                { 8, "0" }, { 100, "AcDbLine" }, { 10, "0" }, { 20, "0" }, { 30, "0" }, { 11, "1" }, { 21, "1" },
+                { 8, "0" }, { 92, "5" }, { 310, "0102" }, { 310, "030405" }, { 100, "AcDbLine" }, { 10, "0" },
+                { 20, "0" }, { 30, "0" }, { 11, "1" }, { 21, "1" },
                 { 31, "0" }, { 1001, "ACAD" }, { 1005, "30" }, { 1005, "62" } }),
         Section("OBJECTS",
             { { 0, "DICTIONARY" }, { 5, "C" }, { 330, "0" }, { 100, "AcDbDictionary" }, { 3, "MINE" }, { 350, "60" },
@@ -218,6 +221,8 @@ TEST(OdDxfReader, ResolvesReferencesAfterTheWholeFile)
     OdDbLinePtr line = OdDbLine::cast(db->getOdDbObjectId(OdDbHandle(0x30)).openObject().get());
     ASSERT_FALSE(line.isNull());
     EXPECT_EQ(line->extensionDictionary().getHandle().value(), 0x50u);
+    // Graphics stored with the entity are kept whole across their chunks.
+    EXPECT_EQ(line->proxyGraphics(), (OdBinaryData { 1, 2, 3, 4, 5 }));
     const OdDbObjectIdArray reactors = line->getPersistentReactors();
     ASSERT_EQ(reactors.size(), 1u);
     EXPECT_EQ(reactors[0].getHandle().value(), 0x60u);
@@ -531,4 +536,46 @@ TEST(OdDxfReader, KeepsThePreviewAndPassesOverUnknownSections)
     ASSERT_EQ(preview.size(), 5u);
     EXPECT_EQ(preview[0], 0xDE);
     EXPECT_EQ(preview[4], 0x00);
+}
+
+// The clip matrices of a spatial filter come row by row, translation fourth, as the database writes
+// them in its own DXF data list.
+TEST(OdDxfReader, ReadsSpatialFilterMatricesAsTheDatabaseWritesThem)
+{
+    Groups filter = { { 0, "SPATIAL_FILTER" }, { 5, "40" }, { 330, "C" }, { 100, "AcDbFilter" },
+        { 100, "AcDbSpatialFilter" }, { 70, "2" }, { 10, "0" }, { 20, "0" }, { 10, "4" }, { 20, "3" }, { 210, "0" },
+        { 220, "0" }, { 230, "1" }, { 11, "0" }, { 21, "0" }, { 31, "0" }, { 71, "1" }, { 72, "0" }, { 73, "0" } };
+    const double inverseBlock[12] = { 0, -1, 0, 5, 1, 0, 0, 6, 0, 0, 1, 7 };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (double value : inverseBlock) {
+            filter.push_back({ 40, std::to_string(pass == 0 ? value : (value == 1 ? 1.0 : 0.0)) });
+        }
+    }
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" } }),
+        Section("OBJECTS",
+            [&] {
+                Groups body = { { 0, "DICTIONARY" }, { 5, "C" }, { 330, "0" }, { 100, "AcDbDictionary" } };
+                body.insert(body.end(), filter.begin(), filter.end());
+                return body;
+            }()),
+    }));
+    OdDbDatabasePtr db = dxftest::readDxf(dxf);
+    OdDbSpatialFilterPtr read = OdDbSpatialFilter::cast(db->getOdDbObjectId(OdDbHandle(0x40)).openObject().get());
+    ASSERT_FALSE(read.isNull());
+    const OdGeMatrix3d m = read->inverseBlockTransform();
+    EXPECT_EQ(m.entry[0][3], 5);
+    EXPECT_EQ(m.entry[1][3], 6);
+    EXPECT_EQ(m.entry[2][3], 7);
+    EXPECT_EQ(m.entry[0][1], -1);
+    EXPECT_EQ(m.entry[1][0], 1);
+
+    // The database's own data list gives the same sequence back.
+    std::vector<double> written;
+    for (OdResBufPtr rb = oddbEntGet(read); !rb.isNull(); rb = rb->next()) {
+        if (rb->restype() == 40)
+            written.push_back(rb->getDouble());
+    }
+    ASSERT_EQ(written.size(), 24u);
+    EXPECT_TRUE(std::equal(std::begin(inverseBlock), std::end(inverseBlock), written.begin()));
 }
