@@ -4,8 +4,7 @@
 #include "kit/ge/OdGeVector3d.h"
 
 // A helix: a spline (its curve) with the helix parameters it was made from: the axis through a base
-// point along a vector, the start point, the base radius (the top radius lies in the spline), the
-// number of turns and the turn height, the turning sense and which value is held when the others
+// point along a vector, the start point, the base and top radii, the number of turns and the turn height, the turning sense and which value is held when the others
 // change.
 class OdDbHelix : public OdDbSpline {
     KV_RX_DECLARE_MEMBERS(OdDbHelix)
@@ -22,6 +21,8 @@ public:
     void setStartPoint(const OdGePoint3d& point) { m_startPoint = point; }
     double baseRadius() const { return m_radius; }
     void setBaseRadius(double radius) { m_radius = radius; }
+    double topRadius() const { return m_topRadius; }
+    void setTopRadius(double radius) { m_topRadius = radius; }
     double turns() const { return m_turns; }
     void setTurns(double turns) { m_turns = turns; }
     double turnHeight() const { return m_turnHeight; }
@@ -44,6 +45,7 @@ private:
     OdGeVector3d m_axisVector = OdGeVector3d::kZAxis;
     OdGePoint3d m_startPoint;
     double m_radius = 0.0;
+    double m_topRadius = 0.0;
     double m_turns = 1.0;
     double m_turnHeight = 0.0;
     OdInt32 m_majorVersion = 0;

@@ -615,6 +615,9 @@ void OdDxfCurveFields::helix(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
         case 12:
             helix->setAxisVector(f.vector3d(i));
             break;
+        case 40:
+            helix->setTopRadius(g.real);
+            break;
         case 41:
             helix->setTurns(g.real);
             break;

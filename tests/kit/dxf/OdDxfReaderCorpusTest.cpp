@@ -275,6 +275,7 @@ TEST(OdDxfReaderCorpus, EntitiesAgreeWithThePropertyDumps)
                 ASSERT_FALSE(helix.isNull());
                 nearPoint("Position", helix->axisPoint());
                 near("BaseRadius", helix->baseRadius());
+                near("TopRadius", helix->topRadius());
                 near("Turns", helix->turns());
                 near("TurnHeight", helix->turnHeight());
             } else {
