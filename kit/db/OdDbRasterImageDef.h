@@ -31,7 +31,7 @@ public:
     // Size in pixels.
     OdGeVector2d size() const { return m_size; }
     void setSize(const OdGeVector2d& size) { m_size = size; }
-    // Size of a pixel in drawing units (AutoCAD units per pixel).
+    // Size of a pixel in drawing units.
     OdGeVector2d resolutionMMPerPixel() const { return m_pixelSize; }
     void setResolutionMMPerPixel(const OdGeVector2d& pixelSize) { m_pixelSize = pixelSize; }
     Units resolutionUnits() const { return static_cast<Units>(m_units); }
