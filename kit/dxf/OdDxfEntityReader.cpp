@@ -1,4 +1,5 @@
 #include "kit/dxf/OdDxfEntityReader.h"
+#include "kit/dxf/OdDxfProxyFields.h"
 
 #include "kit/db/OdDb2LineAngularDimension.h"
 #include "kit/db/OdDb2dPolyline.h"
@@ -437,60 +438,5 @@ void OdDxfEntityReader::readOpaque(const OdDxfFields& f, OdDbEntity* entity)
 
 void OdDxfEntityReader::readProxy(const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbProxyEntity* proxy = static_cast<OdDbProxyEntity*>(entity);
-    OdDbProxyData& data = proxy->proxyData();
-    data.originalDataFormat = OdDbProxyData::kDxfFormat;
-    // Binary chunks go to the graphics until the data size (93) comes, then to the data.
-    bool inData = false;
-    for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 90:
-            data.proxyClassId = static_cast<OdInt32>(g.integer);
-            break;
-        case 91: {
-            data.applicationClassId = static_cast<OdInt32>(g.integer);
-            if (const OdDxfReadContext::ClassInfo* info = m_ctx.classByNumber(g.integer)) {
-                data.className = info->className;
-                data.dxfName = info->dxfName;
-                data.appName = info->appName;
-                data.proxyFlags = info->proxyFlags;
-            }
-            break;
-        }
-        case 92:
-        case 160:
-            inData = false;
-            break;
-        case 93:
-        case 161:
-            inData = true;
-            data.dataBits = static_cast<OdUInt32>(g.integer);
-            break;
-        case 310: {
-            OdBinaryData& target = inData ? data.data : data.graphics;
-            const std::size_t at = target.size();
-            target.resize(static_cast<unsigned>(at + g.text.size()));
-            std::copy(g.text.begin(), g.text.end(), target.begin() + static_cast<std::ptrdiff_t>(at));
-            break;
-        }
-        case 330:
-        case 340:
-        case 350:
-        case 360: {
-            OdDbOpaqueData::Reference reference;
-            reference.code = static_cast<OdInt16>(g.code);
-            reference.id = m_ctx.ref(g);
-            data.references.append(reference);
-            break;
-        }
-        case 95:
-            data.drawingFormat = static_cast<OdUInt32>(g.integer);
-            break;
-        case 70:
-            data.originalDataFormat = static_cast<OdInt16>(g.integer);
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfProxyFields::proxy(m_ctx, f, static_cast<OdDbProxyEntity*>(entity)->proxyData(), true);
 }

@@ -1,4 +1,5 @@
 #include "kit/dxf/OdDxfObjectReader.h"
+#include "kit/dxf/OdDxfProxyFields.h"
 
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionaryWithDefault.h"
@@ -624,52 +625,7 @@ void OdDxfObjectReader::readWipeoutVariables(const OdDxfFields& f, OdDbObject* o
 
 void OdDxfObjectReader::readProxy(const OdDxfFields& f, OdDbObject* object)
 {
-    OdDbProxyObject* proxy = static_cast<OdDbProxyObject*>(object);
-    OdDbProxyData& data = proxy->proxyData();
-    data.originalDataFormat = OdDbProxyData::kDxfFormat;
-    for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 90:
-            data.proxyClassId = static_cast<OdInt32>(g.integer);
-            break;
-        case 91:
-            data.applicationClassId = static_cast<OdInt32>(g.integer);
-            if (const OdDxfReadContext::ClassInfo* info = m_ctx.classByNumber(g.integer)) {
-                data.className = info->className;
-                data.dxfName = info->dxfName;
-                data.appName = info->appName;
-                data.proxyFlags = info->proxyFlags;
-            }
-            break;
-        case 93:
-            data.dataBits = static_cast<OdUInt32>(g.integer);
-            break;
-        case 310: {
-            const std::size_t at = data.data.size();
-            data.data.resize(static_cast<unsigned>(at + g.text.size()));
-            std::copy(g.text.begin(), g.text.end(), data.data.begin() + static_cast<std::ptrdiff_t>(at));
-            break;
-        }
-        case 330:
-        case 340:
-        case 350:
-        case 360: {
-            OdDbOpaqueData::Reference reference;
-            reference.code = static_cast<OdInt16>(g.code);
-            reference.id = m_ctx.ref(g);
-            data.references.append(reference);
-            break;
-        }
-        case 95:
-            data.drawingFormat = static_cast<OdUInt32>(g.integer);
-            break;
-        case 70:
-            data.originalDataFormat = static_cast<OdInt16>(g.integer);
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfProxyFields::proxy(m_ctx, f, static_cast<OdDbProxyObject*>(object)->proxyData(), false);
 }
 
 void OdDxfObjectReader::readOpaque(const OdDxfFields& f, OdDbObject* object)

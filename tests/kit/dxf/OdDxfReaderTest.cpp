@@ -18,6 +18,8 @@
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbOrdinateDimension.h"
+#include "kit/db/OdDbProxyEntity.h"
+#include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbPolyline.h"
 #include "kit/db/OdDbRadialDimension.h"
 #include "kit/db/OdDbRotatedDimension.h"
@@ -578,4 +580,44 @@ TEST(OdDxfReader, ReadsSpatialFilterMatricesAsTheDatabaseWritesThem)
     }
     ASSERT_EQ(written.size(), 24u);
     EXPECT_TRUE(std::equal(std::begin(inverseBlock), std::end(inverseBlock), written.begin()));
+}
+
+// Proxies of custom classes: the class named by its number in the CLASSES section, the entity's
+// graphics before its data size and its data after it, the object's chunks all data.
+TEST(OdDxfReader, ReadsProxyEntitiesAndObjects)
+{
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" } }),
+        Section("CLASSES",
+            { { 0, "CLASS" }, { 1, "MYSHAPE" }, { 2, "MyShapeClass" }, { 3, "MyApp" }, { 90, "1" }, { 280, "1" },
+                { 281, "1" }, { 0, "CLASS" }, { 1, "MYDATA" }, { 2, "MyDataClass" }, { 3, "MyApp" }, { 90, "1" },
+                { 280, "1" }, { 281, "0" } }),
+        Section("ENTITIES",
+            { { 0, "ACAD_PROXY_ENTITY" }, { 5, "40" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbProxyEntity" },
+                { 90, "498" }, { 91, "500" }, { 92, "2" }, { 310, "0A0B" }, { 93, "24" }, { 310, "0C0D0E" },
+                { 330, "41" }, { 95, "21" }, { 70, "1" } }),
+        Section("OBJECTS",
+            { { 0, "DICTIONARY" }, { 5, "C" }, { 330, "0" }, { 100, "AcDbDictionary" }, { 3, "MINE" }, { 350, "41" },
+                { 0, "ACAD_PROXY_OBJECT" }, { 5, "41" }, { 330, "C" }, { 100, "AcDbProxyObject" }, { 90, "499" },
+                { 91, "501" }, { 93, "16" }, { 310, "0102" }, { 340, "40" } }),
+    }));
+    OdDbDatabasePtr db = dxftest::readDxf(dxf);
+    OdDbProxyEntityPtr entity = OdDbProxyEntity::cast(db->getOdDbObjectId(OdDbHandle(0x40)).openObject().get());
+    ASSERT_FALSE(entity.isNull());
+    const OdDbProxyData& e = entity->proxyData();
+    EXPECT_EQ(Narrow(e.className), "MyShapeClass");
+    EXPECT_EQ(e.graphics, (OdBinaryData { 0x0A, 0x0B }));
+    EXPECT_EQ(e.data, (OdBinaryData { 0x0C, 0x0D, 0x0E }));
+    EXPECT_EQ(e.dataBits, 24u);
+    ASSERT_EQ(e.references.size(), 1u);
+    EXPECT_EQ(e.references[0].id.getHandle().value(), 0x41u);
+
+    OdDbProxyObjectPtr object = OdDbProxyObject::cast(db->getOdDbObjectId(OdDbHandle(0x41)).openObject().get());
+    ASSERT_FALSE(object.isNull());
+    const OdDbProxyData& o = object->proxyData();
+    EXPECT_EQ(Narrow(o.className), "MyDataClass");
+    EXPECT_TRUE(o.graphics.isEmpty());
+    EXPECT_EQ(o.data, (OdBinaryData { 0x01, 0x02 }));
+    ASSERT_EQ(o.references.size(), 1u);
+    EXPECT_EQ(o.references[0].id.getHandle().value(), 0x40u);
 }
