@@ -6,6 +6,7 @@
 #include "kit/db/OdDbViewport.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
+#include "kit/dxf/OdDxfUcsGroups.h"
 #include "kit/ge/OdGeScale3d.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
@@ -186,10 +187,7 @@ void OdDxfReferenceFields::table(OdDxfReadContext& ctx, const OdDxfFields& f, Od
 void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
     OdDbViewport* vp = static_cast<OdDbViewport*>(entity);
-    OdGePoint3d ucsOrigin;
-    OdGeVector3d ucsX = OdGeVector3d::kXAxis;
-    OdGeVector3d ucsY = OdGeVector3d::kYAxis;
-    bool hasUcs = false;
+    OdDxfUcsGroups ucs;
     bool hasFlags = false;
     std::int64_t status = 1;
     OdDbObjectIdArray frozen;
@@ -197,6 +195,9 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
     bool trueAmbient = false;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
+        if (ucs.take(f, i)) {
+            continue;
+        }
         const OdDxfGroup& g = d[i];
         switch (g.code) {
         case 10:
@@ -281,18 +282,6 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
         case 71:
             vp->setUcsPerViewport(g.integer != 0);
             break;
-        case 110:
-            ucsOrigin = f.point3d(i);
-            hasUcs = true;
-            break;
-        case 111:
-            ucsX = f.vector3d(i);
-            hasUcs = true;
-            break;
-        case 112:
-            ucsY = f.vector3d(i);
-            hasUcs = true;
-            break;
         case 345:
             vp->setUcsName(ctx.ref(g));
             break;
@@ -350,9 +339,7 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
             break;
         }
     }
-    if (hasUcs) {
-        vp->setUcs(ucsOrigin, ucsX, ucsY);
-    }
+    ucs.applyTo(vp);
     // Files without the status word (release 12) tell only on and off here, and keep the view in
     // the extended data of the drawing program.
     if (!hasFlags) {

@@ -13,6 +13,7 @@
 #include "kit/db/OdDbViewportTable.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
+#include "kit/dxf/OdDxfUcsGroups.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
 
@@ -467,14 +468,14 @@ void OdDxfTableReader::readTextStyle(const OdDxfFields& f, OdDbSymbolTableRecord
 void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbViewTableRecord* view = static_cast<OdDbViewTableRecord*>(record);
-    OdGePoint3d ucsOrigin;
-    OdGeVector3d ucsX(1, 0, 0);
-    OdGeVector3d ucsY(0, 1, 0);
-    bool hasUcs = false;
+    OdDxfUcsGroups ucs;
     bool ucsAssociated = true;
     const OdDxfGroup* ucsName = nullptr;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
+        if (ucs.take(f, i)) {
+            continue;
+        }
         const OdDxfGroup& g = d[i];
         switch (g.code) {
         case 70: {
@@ -533,18 +534,6 @@ void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* rec
         case 361:
             view->setSunId(m_ctx.ref(g));
             break;
-        case 110:
-            ucsOrigin = f.point3d(i);
-            hasUcs = true;
-            break;
-        case 111:
-            ucsX = f.vector3d(i);
-            hasUcs = true;
-            break;
-        case 112:
-            ucsY = f.vector3d(i);
-            hasUcs = true;
-            break;
         case 146:
             view->setElevation(g.real);
             break;
@@ -558,9 +547,7 @@ void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* rec
             break;
         }
     }
-    if (hasUcs) {
-        view->setUcs(ucsOrigin, ucsX, ucsY);
-    }
+    ucs.applyTo(view);
     if (ucsName != nullptr) {
         const OdDbObjectId id = m_ctx.ref(*ucsName);
         if (!id.isNull()) {
@@ -578,16 +565,16 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
     double height = 1.0;
     double aspect = 1.0;
     bool hasHeight45 = false;
-    OdGePoint3d ucsOrigin;
-    OdGeVector3d ucsX(1, 0, 0);
-    OdGeVector3d ucsY(0, 1, 0);
-    bool hasUcs = false;
+    OdDxfUcsGroups ucs;
     const OdDxfGroup* ucsName = nullptr;
     std::int64_t orthoType = 0;
     OdCmColor ambient;
     bool hasAmbient = false;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
+        if (ucs.take(f, i)) {
+            continue;
+        }
         const OdDxfGroup& g = d[i];
         switch (g.code) {
         case 70:
@@ -679,18 +666,6 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
         case 65:
             vp->setUcsPerViewport(g.integer != 0);
             break;
-        case 110:
-            ucsOrigin = f.point3d(i);
-            hasUcs = true;
-            break;
-        case 111:
-            ucsX = f.vector3d(i);
-            hasUcs = true;
-            break;
-        case 112:
-            ucsY = f.vector3d(i);
-            hasUcs = true;
-            break;
         case 79:
             orthoType = g.integer;
             break;
@@ -749,8 +724,8 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
     vp->setHeight(height);
     vp->setWidth(height * aspect);
     vp->setAmbientLightColor(ambient);
-    if (hasUcs) {
-        vp->setUcs(ucsOrigin, ucsX, ucsY);
+    if (ucs.given) {
+        ucs.applyTo(vp);
     } else if (orthoType != 0) {
         vp->setUcs(static_cast<OdDb::OrthographicView>(orthoType));
     }

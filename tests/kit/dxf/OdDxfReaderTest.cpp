@@ -26,6 +26,7 @@
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbEntGet.h"
 #include "kit/db/OdDbText.h"
+#include "kit/db/OdDbViewportTableRecord.h"
 #include "kit/db/OdDbXrecord.h"
 #include "kit/dxf/OdDxfReader.h"
 #include "kit/ge/OdGeCircArc2d.h"
@@ -620,4 +621,28 @@ TEST(OdDxfReader, ReadsProxyEntitiesAndObjects)
     EXPECT_EQ(o.data, (OdBinaryData { 0x01, 0x02 }));
     ASSERT_EQ(o.references.size(), 1u);
     EXPECT_EQ(o.references[0].id.getHandle().value(), 0x40u);
+}
+
+// A viewport record's own coordinate system comes from its 110, 111 and 112 groups.
+TEST(OdDxfReader, ReadsTheCoordinateSystemOfAViewportRecord)
+{
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" } }),
+        Section("TABLES",
+            { { 0, "TABLE" }, { 2, "VPORT" }, { 5, "8" }, { 330, "0" }, { 100, "AcDbSymbolTable" }, { 70, "1" },
+                { 0, "VPORT" }, { 5, "29" }, { 330, "8" }, { 100, "AcDbSymbolTableRecord" },
+                { 100, "AcDbViewportTableRecord" }, { 2, "*Active" }, { 70, "0" }, { 110, "1" }, { 120, "2" },
+                { 130, "3" }, { 111, "0" }, { 121, "1" }, { 131, "0" }, { 112, "-1" }, { 122, "0" }, { 132, "0" },
+                { 0, "ENDTAB" } }),
+    }));
+    OdDbDatabasePtr db = dxftest::readDxf(dxf);
+    OdDbViewportTableRecordPtr vp
+        = OdDbViewportTableRecord::cast(db->getOdDbObjectId(OdDbHandle(0x29)).openObject().get());
+    ASSERT_FALSE(vp.isNull());
+    OdGePoint3d origin;
+    OdGeVector3d xAxis, yAxis;
+    vp->getUcs(origin, xAxis, yAxis);
+    EXPECT_EQ(origin, OdGePoint3d(1, 2, 3));
+    EXPECT_EQ(xAxis, OdGeVector3d(0, 1, 0));
+    EXPECT_EQ(yAxis, OdGeVector3d(-1, 0, 0));
 }
