@@ -1,5 +1,8 @@
 #include "display/KvDocArx.h"
 
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDatabaseImp.h"
+#include "database/core/TbDbHostApplicationServices.h"
 #include "display/KvViewArx.h"
 
 KvDocArx::KvDocArx()
@@ -7,9 +10,27 @@ KvDocArx::KvDocArx()
 {
 }
 
-KvDocArx::~KvDocArx() = default;
+KvDocArx::~KvDocArx()
+{
+    delete m_appServices;
+    m_appServices = nullptr;
+}
 
 KvViewArx* KvDocArx::ViewArx() const
 {
     return static_cast<KvViewArx*>(View());
+}
+
+TbDbDatabase* KvDocArx::DataBase() const
+{
+    return m_appServices != nullptr ? m_appServices->workingDatabase() : nullptr;
+}
+
+TbDbHostApplicationServices* KvDocArx::CreateAppServices()
+{
+    delete m_appServices;
+    m_appServices = new TbDbHostApplicationServices();
+    if (TbDbDatabase* database = m_appServices->workingDatabase())
+        database->GetInteriorData()->SetDocument(m_document);
+    return m_appServices;
 }

@@ -4,6 +4,7 @@
 #include "database/core/KvIdList.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
+#include "database/tables/TbDbAbstractViewTableRecordImp.h"
 
 namespace {
 
@@ -99,4 +100,20 @@ CNoAutoUpdateGraphicsManager::CNoAutoUpdateGraphicsManager(TbDbDatabase* databas
 CNoAutoUpdateGraphicsManager::~CNoAutoUpdateGraphicsManager()
 {
     m_database->GetInteriorData()->setAutoUpdateGraphics(m_saved);
+}
+
+CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord::CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord(
+    TbDbAbstractViewTableRecordImp* record)
+    : m_record(record)
+    , m_saved(record != nullptr && record->isCheckCurrentViewport())
+{
+    if (m_record != nullptr)
+        m_record->setCheckCurrentViewport(false);
+}
+
+CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord::
+    ~CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord()
+{
+    if (m_record != nullptr)
+        m_record->setCheckCurrentViewport(m_saved);
 }

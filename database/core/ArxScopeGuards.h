@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class TbDbAbstractViewTableRecordImp;
 class TbDbDatabase;
 
 // Scope guards over the switches of the runtime singleton. Each saves its switch, sets it and puts
@@ -125,6 +126,24 @@ public:
 
 private:
     static bool s_isDisable;
+    bool m_saved;
+};
+
+// The view record pushes its view to the display on close even when it is not the database's
+// current viewport record, for the life of the scope.
+class CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord {
+public:
+    explicit CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord(TbDbAbstractViewTableRecordImp* record);
+    virtual ~CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord();
+    CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord(
+        const CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord&)
+        = delete;
+    CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord& operator=(
+        const CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord&)
+        = delete;
+
+private:
+    TbDbAbstractViewTableRecordImp* m_record;
     bool m_saved;
 };
 

@@ -10,15 +10,18 @@
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSpatialFilter.h"
+#include "database/tables/TbDbAbstractViewTable.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbDwgBackground.h"
 #include "database/tables/TbDbLayoutBackground.h"
 #include "database/tables/TbDbLayerTable.h"
+#include "database/tables/TbDbLayout.h"
 #include "database/tables/TbDbLinetypeTable.h"
 #include "database/tables/TbDbRegAppTable.h"
 #include "database/tables/TbDbSymbolTableRecord.h"
 #include "database/tables/TbDbTextStyleTable.h"
 #include "database/tables/TbDbViewport.h"
+#include "database/tables/TbDbViewportTable.h"
 #include "display/graphunit/GraphUnitOpt.h"
 #include "geometry/facade/KvTextPlacement.h"
 
@@ -199,6 +202,12 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbRasterImageDef", &makeTbDbRasterImageDef);
     Kv::SetClassCreateFunction("TbDbFilter", &makeTbDbFilter);
     Kv::SetClassCreateFunction("TbDbSpatialFilter", &makeTbDbSpatialFilter);
+    Kv::SetClassCreateFunction("TbDbAbstractViewTable", &makeTbDbAbstractViewTable);
+    Kv::SetClassCreateFunction("TbDbViewportTable", &makeTbDbViewportTable);
+    Kv::SetClassCreateFunction("TbDbAbstractViewTableRecord", &makeTbDbAbstractViewTableRecord);
+    Kv::SetClassCreateFunction("TbDbViewportTableRecord", &makeTbDbViewportTableRecord);
+    Kv::SetClassCreateFunction("TbDbPlotSettings", &makeTbDbPlotSettings);
+    Kv::SetClassCreateFunction("TbDbLayout", &makeTbDbLayout);
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.

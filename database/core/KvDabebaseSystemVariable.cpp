@@ -9,6 +9,7 @@
 #include "database/core/resbuf.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
+#include "database/tables/TbDbLayout.h"
 #include "geometry/facade/TbGePoint2d.h"
 
 #include <cstring>
@@ -322,6 +323,11 @@ const char* KvDabebaseSystemVariable::GetStringSysVar(const char* name) const
 {
     const resbuf* node = GetSysVar(name);
     return node != nullptr && Kv::DXFToType(node->restype) == RTSTR ? node->value.rstring : nullptr;
+}
+
+TbDbObjectId KvDabebaseSystemVariable::GetCurViewportId() const
+{
+    return TbDbLayoutImp::GetActiveViewportId(currentLayoutId);
 }
 
 int KvDabebaseSystemVariable::GetCodePage() const

@@ -183,6 +183,9 @@ public:
     const char* GetStringSysVar(const char* name) const;
     // DWGCODEPAGE, or 39 when it is no integer.
     int GetCodePage() const;
+    // The view record of the current layout's display component, which is made on first use; the
+    // null id without a current layout.
+    TbDbObjectId GetCurViewportId() const;
     // The UCS matrix, rebuilt from UCS00 ... UCS33 first when UCS00 changed since.
     const TbGeMatrix3d& getUcsMatrix();
 

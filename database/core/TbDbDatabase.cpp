@@ -90,12 +90,6 @@ TbDbObjectId TbDbDatabase::modelSpace() const
     return m_pDbImp->modelSpaceId();
 }
 
-TbDbObjectId TbDbDatabase::currentSpaceId() const
-{
-    // Paper-space layouts do not exist yet: the current space is model space.
-    return m_pDbImp->modelSpaceId();
-}
-
 TbDbObjectId TbDbDatabase::acitveViewportId() const
 {
     return TbDbObjectId::kNull;
@@ -214,6 +208,14 @@ int TbDbDatabase::readDwgFile(const char* path, int mode, bool flag, const char*
 int TbDbDatabase::readKvFile(const char* path, const char* ext, void* param)
 {
     return m_pDbImp->readKvFile(path, ext, true, param);
+}
+
+int TbDbDatabase::writeKvFile(const char* path, TbDb::TbDbKvgVersion version, const char* ext, int unused, long flags,
+    bool option, void* param, sutWriteFileParam* writeParam)
+{
+    (void)version;
+    (void)unused;
+    return m_pDbImp->writeKvFile(path, ext, flags, option, param, writeParam);
 }
 
 int TbDbDatabase::saveAs(const char* path, const void* param, const char* ext, TbDb::TbDbDwgVersion version,

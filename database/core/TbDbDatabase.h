@@ -23,8 +23,10 @@ class TbDbLinetypeTable;
 class TbDbRegAppTable;
 class TbDbSymbolTable;
 class TbDbTextStyleTable;
+class TbDbViewportTable;
 class TbDbEntity;
 class TbDbExternalReferencesDatabaseManager;
+struct sutWriteFileParam;
 
 // One drawing: the root that owns every table, dictionary, block, entity and system variable of
 // it. The database is itself an object, the first in its own id list. It is never empty: the
@@ -56,10 +58,17 @@ public:
     TbDbObjectId dimStyleTableId() const;
     // The "*Model_Space" block record.
     TbDbObjectId modelSpace() const;
-    // The block record of the current space. Without layouts the drawing has only model space.
-    TbDbObjectId currentSpaceId() const;
     // Always the null id.
     TbDbObjectId acitveViewportId() const;
+    // The first layout in name order of the layout dictionary that is model space; the null id
+    // when the dictionary does not open or holds none.
+    TbDbObjectId modelSpaceLayoutId() const;
+    // The block record of the current layout, read without opening the layout; the null id
+    // without a current layout.
+    TbDbObjectId currentSpaceId() const;
+    // The view record of the current layout's display component. Asking may make that component
+    // (with its view record and two backgrounds) on first use.
+    TbDbObjectId getCurrentViewportId() const;
 
     // Open the named-objects, group, layout or multiline-style dictionary, or a table, in mode:
     // 0 with the object, which the caller closes; otherwise the open's status, or 46 (after
@@ -82,6 +91,8 @@ public:
     Kcad::ErrorStatus getTextStyleTable(TbDbSymbolTable*& table, TbDb::OpenMode mode = TbDb::kForRead);
     Kcad::ErrorStatus getSymbolTable(TbDbTextStyleTable*& table, TbDb::OpenMode mode = TbDb::kForRead);
     Kcad::ErrorStatus getSymbolTable(TbDbDimStyleTable*& table, TbDb::OpenMode mode = TbDb::kForRead);
+    Kcad::ErrorStatus getViewportTable(TbDbSymbolTable*& table, TbDb::OpenMode mode = TbDb::kForRead);
+    Kcad::ErrorStatus getSymbolTable(TbDbViewportTable*& table, TbDb::OpenMode mode = TbDb::kForRead);
     // Does nothing; 0.
     int syncCustomEntityData(bool, bool);
     // Adds to out the live entity members of every group of the group dictionary (in name order;
@@ -151,6 +162,11 @@ public:
         const std::function<KvStringA(const KvStringA&)>& mapName);
     // Reads a web drawing file into the emptied database through the web-file service.
     int readKvFile(const char* path, const char* ext, void* param);
+    // Writes a web drawing file through the web-file service with the extents of the current
+    // space (none when it has none); on success the document takes the path as its file name and
+    // the drawing counts as saved. The version and the integer are not used.
+    int writeKvFile(const char* path, TbDb::TbDbKvgVersion version, const char* ext, int unused, long flags,
+        bool option, void* param, sutWriteFileParam* writeParam);
     // Saves as DWG or DXF through the DWG service; on success the drawing counts as saved (and the
     // document takes the path as its file name unless both buffer and size are given).
     int saveAs(const char* path, const void* param, const char* ext, TbDb::TbDbDwgVersion version, TbDb::SaveType type,

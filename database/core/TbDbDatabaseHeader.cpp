@@ -1,6 +1,8 @@
 #include "database/core/KvDabebaseSystemVariable.h"
+#include "database/core/KvIdList.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
+#include "database/tables/TbDbLayout.h"
 
 namespace {
 
@@ -131,6 +133,22 @@ TbDbObjectId TbDbDatabase::zeroLayerId() const
 TbDbObjectId TbDbDatabase::currentLayoutId() const
 {
     return m_pDbImp->SysVar()->currentLayoutId;
+}
+
+TbDbObjectId TbDbDatabase::getCurrentViewportId() const
+{
+    return m_pDbImp->SysVar()->GetCurViewportId();
+}
+
+TbDbObjectId TbDbDatabase::currentSpaceId() const
+{
+    const TbDbObjectId layoutId = m_pDbImp->SysVar()->currentLayoutId;
+    if (layoutId.isNull())
+        return TbDbObjectId::kNull;
+    TbDbObject* object = KvIdList::IdToObject(layoutId);
+    if (object == nullptr || !object->isKindOf(TbDbLayout::desc()))
+        return TbDbObjectId::kNull;
+    return static_cast<TbDbLayout*>(object)->getBlockTableRecordId();
 }
 
 int TbDbDatabase::getCodePage() const

@@ -27,6 +27,11 @@
 #include "database/tables/TbDbLinetypeTable.h"
 #include "database/tables/TbDbRegAppTable.h"
 #include "database/tables/TbDbTextStyleTable.h"
+#include "database/tables/TbDbLayout.h"
+#include "database/tables/TbDbViewportTable.h"
+#include "display/KvLayoutViewport.h"
+#include "display/view/KvRegen.h"
+#include "database/entities/TbDbExtents.h"
 #include "database/text/KvShxFilesManage.h"
 #include "display/KvDispalyTable.h"
 #include "display/KvDocArx.h"
@@ -132,20 +137,25 @@ void TbDbDatabaseImp::BulidDefaultDatabase()
     m_sysVars->SetCurColor(byLayer);
     m_sysVars->celweight = TbDb::kLnWtByLayer;
 
-    // The tables, each at its fixed handle, and the model-space block. The viewport table with its
-    // "*Active" record and the model layout come here as their classes are built.
+    // The tables, each at its fixed handle, the model-space block and the active viewport record.
     addFixed(m_textStyleTableId, new TbDbTextStyleTable(), TbDbHandleTable::kTextStyleTableHandle);
     addFixed(m_linetypeTableId, new TbDbLinetypeTable(), TbDbHandleTable::kLinetypeTableHandle);
     addFixed(m_layerTableId, new TbDbLayerTable(), TbDbHandleTable::kLayerTableHandle);
     addFixed(m_blockTableId, new TbDbBlockTable(), TbDbHandleTable::kBlockTableHandle);
+    addFixed(m_viewportTableId, new TbDbViewportTable(), TbDbHandleTable::kViewportTableHandle);
     addFixed(m_regAppTableId, new TbDbRegAppTable(), TbDbHandleTable::kRegAppTableHandle);
     addFixed(m_dimStyleTableId, new TbDbDimStyleTable(), TbDbHandleTable::kDimStyleTableHandle);
     addFixedRecord<TbDbBlockTable>(this, m_blockTableId, new TbDbBlockTableRecord(), "*Model_Space",
         TbDbHandleTable::kTBDB_MODEL_SPACEHandle, m_modelSpaceId);
+    TbDbObjectId activeViewport;
+    addFixedRecord<TbDbViewportTable>(this, m_viewportTableId, new TbDbViewportTableRecord(), "*Active",
+        TbDbHandleTable::kViewportTabRecActiveHandle, activeViewport);
 
-    // The named-objects dictionary with the layout, group and multiline-style dictionaries.
+    // The named-objects dictionary with the layout dictionary and the model layout, then the group
+    // and multiline-style dictionaries.
     addFixed(m_namedObjectsDictionaryId, new TbDbDictionary(), TbDbHandleTable::kNamedObjectsDictionaryHandle);
     addNamedDictionary(kLayoutDictionaryName, TbDbHandleTable::kLayoutDictionaryHandle, m_layoutDictionaryId);
+    addModelLayout();
     addNamedDictionary(kGroupDictionaryName, TbDbHandleTable::kGroupDictionaryNameHandle, m_groupDictionaryId);
     addNamedDictionary(kMLStyleDictionaryName, TbDbHandleTable::kMStyleDictionaryNameHandle, m_mLStyleDictionaryId);
 
@@ -195,6 +205,38 @@ void TbDbDatabaseImp::addNamedDictionary(const char* name, const TbDbHandle& han
     else
         delete dictionary;
     namedObjects->close();
+}
+
+void TbDbDatabaseImp::addModelLayout()
+{
+    TbDbObject* opened = nullptr;
+    if (Kv::tbdbOpenObjectOfClass(opened, m_layoutDictionaryId, TbDbDictionary::desc(), TbDb::kForWrite) != Kcad::eOk)
+        return;
+    auto* layouts = static_cast<TbDbDictionary*>(opened);
+    auto* model = new TbDbLayout();
+    TbDbObjectId modelId;
+    Kcad::ErrorStatus status = Kcad::eOk;
+    {
+        CSetObjectFixHandle fixed(model, TbDbHandleTable::kModelLayoutNameHandle, this);
+        status = layouts->setAt(kModelLayoutName, model, modelId);
+    }
+    if (status != Kcad::eOk) {
+        delete model;
+        layouts->close();
+        return;
+    }
+    model->setLayoutName(kModelLayoutName);
+    model->setBlockTableRecordId(m_modelSpaceId);
+    // The model layout's display component, with its view record and backgrounds at the first
+    // ordinary handles; its display handle becomes the document's current one.
+    KvLayoutViewport* component = model->layoutImp()->CreateDefOneViewport();
+    if (m_document != nullptr && component != nullptr) {
+        if (KvDocArx* document = m_document->Doc())
+            document->DisplayTable()->SetCurDisplayData(component->DisplayHandle());
+    }
+    model->close();
+    m_sysVars->currentLayoutId = modelId;
+    layouts->close();
 }
 
 void TbDbDatabaseImp::BulidDefaultDrawing()
@@ -406,6 +448,30 @@ int TbDbDatabaseImp::readKvFile(const char* path, const char* ext, bool reinit, 
             KvT::Bug(line.c_str());
         }
     }
+    m_modified = false;
+    m_dirtyState = 0;
+    return status;
+}
+
+int TbDbDatabaseImp::writeKvFile(
+    const char* path, const char* ext, long flags, bool option, void* param, sutWriteFileParam* writeParam)
+{
+    double minX = 0.0;
+    double minY = 0.0;
+    double minZ = 0.0;
+    double maxX = 0.0;
+    double maxY = 0.0;
+    double maxZ = 0.0;
+    TbDbExtents box;
+    TbDbExtents* extents = nullptr;
+    if (Kv::GetTbDbDatabaseBound(m_database, minX, minY, minZ, maxX, maxY, maxZ, TbDbObjectId::kNull)) {
+        box.set(TbGePoint3d(minX, minY, minZ), TbGePoint3d(maxX, maxY, maxZ));
+        extents = &box;
+    }
+    const int status = CKvArxFileImp().saveAs(m_database, path, ext, flags, extents, option, param, writeParam);
+    if (status != Kcad::eOk)
+        return status;
+    setFileName(path);
     m_modified = false;
     m_dirtyState = 0;
     return status;

@@ -23,6 +23,7 @@ class TbDbExternalReferencesDatabaseManager;
 class TbDbHandleTable;
 class TbDbObject;
 class TbDbSymbolTable;
+struct sutWriteFileParam;
 
 // Hook called by every add before the handle is assigned; it may replace the handle.
 using TbDbAddObjectProc = void (*)(TbDbObject* object, TbDbHandle* handle);
@@ -79,6 +80,11 @@ public:
     int readKvFile(const char* path, const char* ext, bool reinit, void* param);
     // DWF is not read here: 291, after re-initialising when reinit.
     int readDwfFile(const char* path, bool flag, unsigned* flags, bool reinit);
+    // Writes a web drawing file through the web-file service, handing it the extents of the
+    // current space when it has some; on success the document takes the path as its file name and
+    // the drawing ends unmodified with no changed layers or linetypes.
+    int writeKvFile(const char* path, const char* ext, long flags, bool option, void* param,
+        sutWriteFileParam* writeParam);
 
     void addReactor(TbDbDatabaseReactor* reactor);
     void removeReactor(TbDbDatabaseReactor* reactor);
@@ -180,6 +186,9 @@ private:
     void addFixed(TbDbObjectId& id, TbDbObject* obj, const TbDbHandle& handle);
     // Stores a new dictionary under name in the named-objects dictionary at the fixed handle.
     void addNamedDictionary(const char* name, const TbDbHandle& handle, TbDbObjectId& id);
+    // Stores the model layout, over model space, in the layout dictionary at its fixed handle, gives
+    // it its display component and makes it the current layout.
+    void addModelLayout();
     // The reactors to tell now: none while forbidden; a copy, so a reactor may add or remove
     // reactors while it is told.
     std::vector<TbDbDatabaseReactor*> reactorsToTell() const;

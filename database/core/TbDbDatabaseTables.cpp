@@ -8,6 +8,11 @@
 #include "database/tables/TbDbLinetypeTable.h"
 #include "database/tables/TbDbRegAppTable.h"
 #include "database/tables/TbDbTextStyleTable.h"
+#include "database/tables/TbDbLayout.h"
+#include "database/tables/TbDbViewportTable.h"
+#include "database/core/TbDbDictionaryIterator.h"
+
+#include <memory>
 
 namespace {
 
@@ -119,4 +124,34 @@ Kcad::ErrorStatus TbDbDatabase::getSymbolTable(TbDbDimStyleTable*& table, TbDb::
 Kcad::ErrorStatus TbDbDatabaseImp::getDimStyleTable(TbDbSymbolTable*& table, TbDb::OpenMode mode) const
 {
     return openAs<TbDbDimStyleTable>(m_dimStyleTableId, table, mode);
+}
+
+Kcad::ErrorStatus TbDbDatabase::getViewportTable(TbDbSymbolTable*& table, TbDb::OpenMode mode)
+{
+    return openAs<TbDbViewportTable>(m_pDbImp->viewportTableId(), table, mode);
+}
+
+Kcad::ErrorStatus TbDbDatabase::getSymbolTable(TbDbViewportTable*& table, TbDb::OpenMode mode)
+{
+    return openAs<TbDbViewportTable>(m_pDbImp->viewportTableId(), table, mode);
+}
+
+TbDbObjectId TbDbDatabase::modelSpaceLayoutId() const
+{
+    TbDbDictionary* layouts = nullptr;
+    if (getLayoutDictionary(layouts, TbDb::kForRead) != Kcad::eOk)
+        return TbDbObjectId::kNull;
+    TbDbObjectId found;
+    std::unique_ptr<TbDbDictionaryIterator> entry(layouts->newIterator());
+    for (; entry != nullptr && !entry->done() && found.isNull(); entry->next()) {
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenObjectOfClass(object, entry->objectId(), TbDbLayout::desc(), TbDb::kForRead) != Kcad::eOk)
+            continue;
+        if (static_cast<TbDbLayout*>(object)->layoutImp()->IsModelSpace())
+            found = entry->objectId();
+        object->close();
+    }
+    entry.reset();
+    layouts->close();
+    return found;
 }

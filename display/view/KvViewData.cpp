@@ -4,6 +4,8 @@
 #include "geometry/facade/TbGePoint3d.h"
 #include "geometry/facade/TbGeVector3d.h"
 
+#include <algorithm>
+
 KvViewData::KvViewData(void* displayHandle, double width, double height, unsigned colour)
     : m_pDisplayHandle(displayHandle)
     , m_dWidth(width)
@@ -23,4 +25,71 @@ void KvViewData::SetDToL(const TbGeMatrix3d& docToLogic)
 {
     m_matDocToLogic = docToLogic;
     m_matLogicToDoc = docToLogic.inverse();
+}
+
+TbGePoint3d KvViewData::VToS(const TbGePoint3d& pixel) const
+{
+    TbGePoint3d small(pixel.x, pixel.y, 0.0);
+    return small.transformBy(m_matModelViewInverse);
+}
+
+bool KvViewData::ZoomW(TbGePoint3d corner1, TbGePoint3d corner2, bool& needRegen)
+{
+    needRegen = false;
+    TbGePoint3d p1(std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y), 0.0);
+    TbGePoint3d p2(std::max(corner1.x, corner2.x), std::max(corner1.y, corner2.y), 0.0);
+
+    // A window outside the index square gets a new logic frame around it.
+    const TbGePoint3d q1 = TbGePoint3d(p1).transformBy(m_matDocToLogic);
+    const TbGePoint3d q2 = TbGePoint3d(p2).transformBy(m_matDocToLogic);
+    const double side = double(SpaceData::c_uiX2);
+    if (q1.x < 0.0 || q2.x > side || q1.y < 0.0 || q2.y > side) {
+        const double extent = std::max(p2.x - p1.x, p2.y - p1.y);
+        const double scale = extent > 0.0 ? side / (16.0 * extent) : 1.0;
+        SetDToL(TbGeMatrix3d::translation(TbGeVector3d(side / 2.0, side / 2.0, 0.0))
+            * TbGeMatrix3d::scaling(scale, scale, 1.0)
+            * TbGeMatrix3d::translation(TbGeVector3d(-(p1.x + p2.x) / 2.0, -(p1.y + p2.y) / 2.0, 0.0)));
+        needRegen = true;
+    }
+
+    const TbGePoint3d s1 = TbGePoint3d(p1).transformBy(m_matDocToSmall);
+    const TbGePoint3d s2 = TbGePoint3d(p2).transformBy(m_matDocToSmall);
+    const double kx = s2.x > s1.x ? m_dWidth / (s2.x - s1.x) : 0.0;
+    const double ky = s2.y > s1.y ? m_dHeight / (s2.y - s1.y) : 0.0;
+    double pixelsPerUnit = std::min(kx, ky);
+    if (kx == 0.0 || ky == 0.0)
+        pixelsPerUnit = std::max(kx, ky);
+    if (pixelsPerUnit <= 0.0)
+        pixelsPerUnit = m_dSmallUnitsPerPixel > 0.0 ? 1.0 / m_dSmallUnitsPerPixel : 1.0;
+    showAround(TbGePoint3d((s1.x + s2.x) / 2.0, (s1.y + s2.y) / 2.0, 0.0), pixelsPerUnit);
+    return true;
+}
+
+void KvViewData::setViewSize(double width, double height, bool& needRegen)
+{
+    needRegen = false;
+    const TbGePoint3d centre = VToS(TbGePoint3d(m_dWidth / 2.0, m_dHeight / 2.0, 0.0));
+    m_dWidth = width;
+    m_dHeight = height;
+    showAround(centre, m_dSmallUnitsPerPixel > 0.0 ? 1.0 / m_dSmallUnitsPerPixel : 1.0);
+}
+
+void KvViewData::showAround(const TbGePoint3d& smallCentre, double pixelsPerUnit)
+{
+    m_matModelView = TbGeMatrix3d::translation(TbGeVector3d(m_dWidth / 2.0, m_dHeight / 2.0, 0.0))
+        * TbGeMatrix3d::scaling(pixelsPerUnit, pixelsPerUnit, 1.0)
+        * TbGeMatrix3d::translation(TbGeVector3d(-smallCentre.x, -smallCentre.y, 0.0));
+    m_matModelViewInverse = m_matModelView.inverse();
+    // The pixel sizes, measured over 1000 pixels.
+    const TbGePoint3d a = VToS(TbGePoint3d(0.0, 0.0, 0.0));
+    const TbGePoint3d b = VToS(TbGePoint3d(1000.0, 0.0, 0.0));
+    m_dSmallUnitsPerPixel = a.distanceTo(b) / 1000.0;
+    m_dPixelSize = TbGePoint3d(a).transformBy(m_matSmallToDoc).distanceTo(TbGePoint3d(b).transformBy(m_matSmallToDoc))
+        / 1000.0;
+    const TbGePoint3d o = TbGePoint3d(0.0, 0.0, 0.0).transformBy(m_matDocToLogic);
+    const TbGePoint3d x = TbGePoint3d(1000.0, 0.0, 0.0).transformBy(m_matDocToLogic);
+    m_dDocToLogicScale = o.distanceTo(x) / 1000.0;
+    m_dMinLinetypeLen = m_dPixelSize;
+    m_dLinePixelLen = m_dPixelSize;
+    m_dPointSize = m_dPixelSize * 0.01;
 }

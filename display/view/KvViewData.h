@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/facade/TbGeMatrix3d.h"
+#include "geometry/facade/TbGePoint3d.h"
 
 #include <cstdint>
 
@@ -8,8 +9,9 @@
 // store (the square [0, 2^30] in x and y) and to the small frame of vertex data, with the pixel
 // sizes that drawing and hit testing use.
 //
-// The view holds the transforms and sizes it starts with and those set from outside; it does not
-// zoom or project yet.
+// The pixel frame has its origin at the view's lower-left corner; the projection of pixels to the
+// device is the plain pixel projection, so a pixel maps to the small frame through the inverse of
+// the model-view matrix alone. The small frame does not rescale itself yet.
 class KvViewData {
 public:
     // The view of a handle of width x height pixels: document coordinates from -125000 to 125000
@@ -22,6 +24,20 @@ public:
 
     // Sets the document-to-logic matrix (a scale and a translation) and its inverse.
     void SetDToL(const TbGeMatrix3d& docToLogic);
+
+    // The view's width and height in pixels.
+    double GetVxlong() const { return m_dWidth; }
+    double GetVylong() const { return m_dHeight; }
+    // A pixel position of the view to the small frame.
+    TbGePoint3d VToS(const TbGePoint3d& pixel) const;
+    // Shows the document window of the two corners (in any order, z ignored), centred and whole in
+    // the view; always true. When the window leaves the square of the spatial index the
+    // document-to-logic matrix is rebuilt around it (the window then covers a sixteenth of the
+    // square) and needRegen is true: the display store must be rebuilt.
+    bool ZoomW(TbGePoint3d corner1, TbGePoint3d corner2, bool& needRegen);
+    // A new size in pixels, keeping the document point at the view's centre and the pixel size;
+    // needRegen is false.
+    void setViewSize(double width, double height, bool& needRegen);
 
     void* m_pDisplayHandle;
     TbGeMatrix3d m_matDocToLogic;
@@ -40,6 +56,14 @@ public:
     double m_dHeight;
     uint32_t m_dwBackgroundColor;
     double m_dViewTwist = 0.0;
+    // Small frame to pixels, and back.
+    TbGeMatrix3d m_matModelView;
+    TbGeMatrix3d m_matModelViewInverse;
     bool m_bShowLineWeight = false;
     bool m_bPaperSpace = false;
+
+private:
+    // Puts the small point at the view's centre with the given pixels per small unit and measures
+    // the pixel sizes again.
+    void showAround(const TbGePoint3d& smallCentre, double pixelsPerUnit);
 };

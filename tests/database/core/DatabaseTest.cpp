@@ -512,7 +512,9 @@ TEST_F(DatabaseTest, ClearingLetsTheDisplayGoFirst)
 
     database->ReInit();
     EXPECT_TRUE(displayClearedFirst);
-    EXPECT_EQ(table->DisplayHandle(), nullptr);
+    // The new model layout's display handle is the current one.
+    EXPECT_NE(table->DisplayHandle(), &displayData);
+    EXPECT_NE(table->DisplayHandle(), nullptr);
 
     EXPECT_TRUE(Kv::setViewPosition(0, 0, 640, 480, &document));
     EXPECT_EQ(document.Doc()->View()->width(), 640);
