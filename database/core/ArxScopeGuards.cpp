@@ -102,8 +102,8 @@ CNoAutoUpdateGraphicsManager::~CNoAutoUpdateGraphicsManager()
     m_database->GetInteriorData()->setAutoUpdateGraphics(m_saved);
 }
 
-CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord::CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord(
-    TbDbAbstractViewTableRecordImp* record)
+CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord::
+    CNoCheckViewportWhenUpDisplayForTbDbAbstractViewTableRecord(TbDbAbstractViewTableRecordImp* record)
     : m_record(record)
     , m_saved(record != nullptr && record->isCheckCurrentViewport())
 {

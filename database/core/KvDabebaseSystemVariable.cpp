@@ -8,8 +8,8 @@
 #include "database/core/TbDbDwgFiler.h"
 #include "database/core/resbuf.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
-#include "database/tables/TbDbSymbolTablePointer.h"
 #include "database/tables/TbDbLayout.h"
+#include "database/tables/TbDbSymbolTablePointer.h"
 #include "geometry/facade/TbGePoint2d.h"
 
 #include <cstring>

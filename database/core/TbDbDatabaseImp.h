@@ -83,8 +83,8 @@ public:
     // Writes a web drawing file through the web-file service, handing it the extents of the
     // current space when it has some; on success the document takes the path as its file name and
     // the drawing ends unmodified with no changed layers or linetypes.
-    int writeKvFile(const char* path, const char* ext, long flags, bool option, void* param,
-        sutWriteFileParam* writeParam);
+    int writeKvFile(
+        const char* path, const char* ext, long flags, bool option, void* param, sutWriteFileParam* writeParam);
 
     void addReactor(TbDbDatabaseReactor* reactor);
     void removeReactor(TbDbDatabaseReactor* reactor);

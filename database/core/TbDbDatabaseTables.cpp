@@ -2,15 +2,15 @@
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbDictionaryIterator.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbLayerTable.h"
+#include "database/tables/TbDbLayout.h"
 #include "database/tables/TbDbLinetypeTable.h"
 #include "database/tables/TbDbRegAppTable.h"
 #include "database/tables/TbDbTextStyleTable.h"
-#include "database/tables/TbDbLayout.h"
 #include "database/tables/TbDbViewportTable.h"
-#include "database/core/TbDbDictionaryIterator.h"
 
 #include <memory>
 

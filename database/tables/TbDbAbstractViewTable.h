@@ -11,8 +11,7 @@ public:
 
 // The base of the tables of view records. A drawing holds no table of this kind itself: its
 // viewport table derives from it.
-class TbDbAbstractViewTable
-    : public TbDbSymbolTableKind<TbDbAbstractViewTableRecord, TbDbAbstractViewTableIterator> {
+class TbDbAbstractViewTable : public TbDbSymbolTableKind<TbDbAbstractViewTableRecord, TbDbAbstractViewTableIterator> {
     TB_DECLARE_MEMBERS(TbDbAbstractViewTable)
 
 public:

@@ -283,7 +283,8 @@ Kcad::ErrorStatus TbDbAbstractViewTableRecord::setElevation(double value)
     return Kcad::eOk;
 }
 
-Kcad::ErrorStatus TbDbAbstractViewTableRecord::getUcs(TbGePoint3d& origin, TbGeVector3d& xAxis, TbGeVector3d& yAxis) const
+Kcad::ErrorStatus TbDbAbstractViewTableRecord::getUcs(
+    TbGePoint3d& origin, TbGeVector3d& xAxis, TbGeVector3d& yAxis) const
 {
     assertReadEnabled();
     origin = viewImp()->m_ucsOrigin;

@@ -74,8 +74,8 @@ KvLayoutViewport* TbDbLayoutImp::CreateDefOneViewport()
     const TbDbObjectId drawingsId = addBackground(db, new TbDbDwgBackground());
 
     TbApDocument* document = db->GetDocument();
-    m_viewportComponent
-        = new KvLayoutViewport(this, viewRecordId, document != nullptr ? document->Doc() : nullptr, sheetId, drawingsId);
+    m_viewportComponent = new KvLayoutViewport(
+        this, viewRecordId, document != nullptr ? document->Doc() : nullptr, sheetId, drawingsId);
     viewRecord->viewImp()->SetLayoutViewport(m_viewportComponent);
     viewRecord->close();
     m_viewportComponent->CreateDisplayHandle();

@@ -66,10 +66,8 @@ Kcad::ErrorStatus TbDbLayoutManagerImp::setCurrentLayoutId(TbDbObjectId layoutId
         if (width != view->GetVxlong() || height != view->GetVylong()) {
             const double oldWidth = view->GetVxlong();
             const double oldHeight = view->GetVylong();
-            const TbGePoint3d corner1
-                = documentPointAt(*view, (oldWidth - width) / 2.0, (oldHeight - height) / 2.0);
-            const TbGePoint3d corner2
-                = documentPointAt(*view, (oldWidth + width) / 2.0, (oldHeight + height) / 2.0);
+            const TbGePoint3d corner1 = documentPointAt(*view, (oldWidth - width) / 2.0, (oldHeight - height) / 2.0);
+            const TbGePoint3d corner2 = documentPointAt(*view, (oldWidth + width) / 2.0, (oldHeight + height) / 2.0);
             bool needRegen = false;
             view->setViewSize(width, height, needRegen);
             view->ZoomW(corner1, corner2, needRegen);

@@ -36,8 +36,8 @@ Kcad::ErrorStatus TbDbViewportTableRecordImp::dwgOutSettings(TbDbDwgFiler* filer
     filer->writeUInt16(m_circleSides);
     filer->writeInt16(m_snapPair);
     filer->writeInt16(m_gridMajor);
-    for (bool flag : { m_ucsFollowMode, m_fastZoomsEnabled, m_iconEnabled, m_iconAtOrigin, m_gridEnabled,
-             m_snapEnabled, m_isometricSnapEnabled, m_ucsSavedWithViewport, m_gridBoundToLimits, m_gridAdaptive,
+    for (bool flag : { m_ucsFollowMode, m_fastZoomsEnabled, m_iconEnabled, m_iconAtOrigin, m_gridEnabled, m_snapEnabled,
+             m_isometricSnapEnabled, m_ucsSavedWithViewport, m_gridBoundToLimits, m_gridAdaptive,
              m_gridSubdivisionRestricted, m_gridFollow })
         filer->writeBool(flag);
     return Kcad::eOk;
@@ -57,8 +57,8 @@ Kcad::ErrorStatus TbDbViewportTableRecordImp::dwgInSettings(TbDbDwgFiler* filer)
     filer->readInt16(&m_snapPair);
     filer->readInt16(&m_gridMajor);
     for (bool* flag : { &m_ucsFollowMode, &m_fastZoomsEnabled, &m_iconEnabled, &m_iconAtOrigin, &m_gridEnabled,
-             &m_snapEnabled, &m_isometricSnapEnabled, &m_ucsSavedWithViewport, &m_gridBoundToLimits,
-             &m_gridAdaptive, &m_gridSubdivisionRestricted, &m_gridFollow }) {
+             &m_snapEnabled, &m_isometricSnapEnabled, &m_ucsSavedWithViewport, &m_gridBoundToLimits, &m_gridAdaptive,
+             &m_gridSubdivisionRestricted, &m_gridFollow }) {
         *flag = false;
         filer->readBool(flag);
     }

@@ -84,8 +84,8 @@ void KvViewData::showAround(const TbGePoint3d& smallCentre, double pixelsPerUnit
     const TbGePoint3d a = VToS(TbGePoint3d(0.0, 0.0, 0.0));
     const TbGePoint3d b = VToS(TbGePoint3d(1000.0, 0.0, 0.0));
     m_dSmallUnitsPerPixel = a.distanceTo(b) / 1000.0;
-    m_dPixelSize = TbGePoint3d(a).transformBy(m_matSmallToDoc).distanceTo(TbGePoint3d(b).transformBy(m_matSmallToDoc))
-        / 1000.0;
+    m_dPixelSize
+        = TbGePoint3d(a).transformBy(m_matSmallToDoc).distanceTo(TbGePoint3d(b).transformBy(m_matSmallToDoc)) / 1000.0;
     const TbGePoint3d o = TbGePoint3d(0.0, 0.0, 0.0).transformBy(m_matDocToLogic);
     const TbGePoint3d x = TbGePoint3d(1000.0, 0.0, 0.0).transformBy(m_matDocToLogic);
     m_dDocToLogicScale = o.distanceTo(x) / 1000.0;

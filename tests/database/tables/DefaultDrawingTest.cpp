@@ -240,8 +240,8 @@ TEST_F(DefaultDrawingTest, ViewportTableAndItsActiveRecord)
 class ExtentsFileService : public IKvFile {
 public:
     int ReadM3dFile(TbDbDatabase*, const char*, const char*, void*) override { return 0; }
-    int saveAs(TbDbDatabase*, const char*, const char*, long, TbDbExtents* extents, bool, void*,
-        sutWriteFileParam*) override
+    int saveAs(
+        TbDbDatabase*, const char*, const char*, long, TbDbExtents* extents, bool, void*, sutWriteFileParam*) override
     {
         ++writes;
         seen = extents != nullptr ? std::optional<TbDbExtents>(*extents) : std::nullopt;
