@@ -237,31 +237,6 @@ TEST_F(LayoutTest, FieldsFiledForTheWebFileAndTheInMemoryFilers)
     check(*clone);
 }
 
-// A display document as the database sees it, attached to a database for its whole life.
-class LayoutDocument : public TbApDocument {
-public:
-    explicit LayoutDocument(TbDbDatabase* database)
-        : m_database(database)
-    {
-        m_display.View()->setSize(800, 600, 0, 0);
-        database->GetInteriorData()->SetDocument(this);
-    }
-    ~LayoutDocument() override { m_database->GetInteriorData()->SetDocument(nullptr); }
-
-    KvDocArx* Doc() const override { return const_cast<Display*>(&m_display); }
-    TbDbDatabase* database() const override { return m_database; }
-    const char* fileName() const override { return ""; }
-    void setFileName(const char*) override { }
-
-private:
-    class Display : public KvDocArx {
-    public:
-        void onPaintEvent() override { }
-    };
-    Display m_display;
-    TbDbDatabase* m_database;
-};
-
 // A paper-space block holding a box, and a layout over it in the layout dictionary; the layout's
 // id. The layout stays closed.
 TbDbObjectId addPaperLayout(TbDbDatabase& database, const char* name, double paperWidth, double paperHeight)
@@ -324,7 +299,7 @@ TEST_F(LayoutTest, DisplayComponentsAreMadeOnFirstUseAndAccumulate)
 
 TEST_F(LayoutTest, SwitchingTheCurrentLayout)
 {
-    LayoutDocument document(db.get());
+    AttachedTestDocument document(db.get());
     db->ReInit();
     KvDispalyTable* table = document.Doc()->DisplayTable();
     const TbDbObjectId model = db->currentLayoutId();
@@ -368,7 +343,7 @@ TEST_F(LayoutTest, SwitchingTheCurrentLayout)
 
 TEST_F(LayoutTest, ThePaperSheetFollowsThePageSetup)
 {
-    LayoutDocument document(db.get());
+    AttachedTestDocument document(db.get());
     // Paper 297 x 210 without margins, unrotated, at scale 1 and origin 0.
     const TbDbObjectId sheet = addPaperLayout(*db, "Sheet1", 297, 210);
     KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(sheet);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "tests/database/core/DbCoreTestSupport.h"
+#include "tests/database/core/DbTestDocument.h"
 
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDatabaseImp.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/tables/TbDbSymbolTable.h"
 #include "database/tables/TbDbSymbolTableRecord.h"
+#include "display/KvViewBase.h"
 
 #include <gtest/gtest.h>
 
@@ -101,4 +104,16 @@ protected:
     }
 
     std::unique_ptr<TbDbDatabase> db;
+};
+
+// A document attached to a database for its whole life, with a view of 800 x 600 pixels.
+class AttachedTestDocument : public TestDocument {
+public:
+    explicit AttachedTestDocument(TbDbDatabase* database)
+        : TestDocument(database)
+    {
+        m_display.View()->setSize(800, 600, 0, 0);
+        database->GetInteriorData()->SetDocument(this);
+    }
+    ~AttachedTestDocument() override { m_database->GetInteriorData()->SetDocument(nullptr); }
 };

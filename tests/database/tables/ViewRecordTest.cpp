@@ -205,38 +205,13 @@ TEST_F(ViewRecordTest, History)
     TbDbAbstractViewTableRecordImp::PrvView(db->modelSpace());
 }
 
-// A document attached to the database for its whole life, with a view of 800 x 600 pixels.
-class ViewDocument : public TbApDocument {
-public:
-    explicit ViewDocument(TbDbDatabase* database)
-        : m_database(database)
-    {
-        m_display.View()->setSize(800, 600, 0, 0);
-        database->GetInteriorData()->SetDocument(this);
-    }
-    ~ViewDocument() override { m_database->GetInteriorData()->SetDocument(nullptr); }
-
-    KvDocArx* Doc() const override { return const_cast<Display*>(&m_display); }
-    TbDbDatabase* database() const override { return m_database; }
-    const char* fileName() const override { return ""; }
-    void setFileName(const char*) override { }
-
-private:
-    class Display : public KvDocArx {
-    public:
-        void onPaintEvent() override { }
-    };
-    Display m_display;
-    TbDbDatabase* m_database;
-};
-
 // The model layout's view record of a database shown by a document.
 class ViewPushTest : public TablesTest {
 protected:
     void SetUp() override
     {
         TablesTest::SetUp();
-        document = std::make_unique<ViewDocument>(db.get());
+        document = std::make_unique<AttachedTestDocument>(db.get());
         db->ReInit();
         component = TbDbLayoutImp::GetViewprotComponent(db->currentLayoutId());
         ASSERT_NE(component, nullptr);
@@ -272,7 +247,7 @@ protected:
         return point.transformBy(view->m_matSmallToDoc);
     }
 
-    std::unique_ptr<ViewDocument> document;
+    std::unique_ptr<AttachedTestDocument> document;
     KvLayoutViewport* component = nullptr;
     KvViewData* view = nullptr;
     TbDbObjectId recordId;
