@@ -24,6 +24,7 @@
 #include "kit/db/OdDbTable.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/db/OdDbVersionNames.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/dxf/OdDxfWriteFiler.h"
 #include "kit/runtime/OdCharMapper.h"
 #include "kit/runtime/OdDbHostAppServices.h"
@@ -68,162 +69,31 @@ bool IsListedClass(const OdString& dxfName, OdDb::DwgVersion version)
     return false;
 }
 
-// Opaque classes of the kit with fixed numbers in the drawing formats.
-bool IsFixedOpaqueClass(const OdString& dxfName)
-{
-    return dxfName == L"3DSOLID" || dxfName == L"BODY" || dxfName == L"REGION" || dxfName == L"OLE2FRAME";
-}
-
-OdDb::DwgVersion ClassVersion(const OdRxClass* cls)
-{
-    int maintenance = 0;
-    return static_cast<OdDb::DwgVersion>(cls->getClassVersion(maintenance));
-}
-
-// The class an object is written as: its own, or, in a version before its class, the nearest
-// ancestor the version knows that can stand for it (has objects of its own and a DXF name). Null
-// when there is none.
-OdRxClass* WrittenClass(const OdDbObject* object, OdDb::DwgVersion version)
-{
-    OdRxClass* cls = object->isA();
-    while (cls != nullptr && ClassVersion(cls) > version) {
-        cls = cls->myParent();
-        if (cls != nullptr && (cls->constructor() == nullptr || cls->dxfName().isEmpty()))
-            return nullptr;
-    }
-    return cls;
-}
-
-// The opaque data of an object, when it has any the writer can only write back unchanged.
-const OdDbOpaqueData* OpaqueDataOf(const OdDbObject* object)
-{
-    if (const OdDbOpaqueEntity* entity = OdDbOpaqueEntity::cast(object).get())
-        return &entity->opaqueData();
-    if (const OdDbOpaqueObject* opaque = OdDbOpaqueObject::cast(object).get())
-        return &opaque->opaqueData();
-    if (const OdDbTable* table = OdDbTable::cast(object).get())
-        return &table->tableData();
-    return nullptr;
-}
-
-// The DXF name of an object's records.
-OdString RecordName(const OdDbObject* object, const OdRxClass* written)
-{
-    if (const OdDbOpaqueEntity* entity = OdDbOpaqueEntity::cast(object).get())
-        return entity->originalDxfName();
-    if (const OdDbOpaqueObject* opaque = OdDbOpaqueObject::cast(object).get())
-        return opaque->originalDxfName();
-    return written->dxfName();
-}
-
-// Why an object of a file of the version is left out; empty when it is not.
-OdString LeftOutReason(const OdDbObject* object, OdDb::DwgVersion version)
-{
-    if (WrittenClass(object, version) == nullptr)
-        return L"the version has no such class";
-    if (const OdDbOpaqueData* data = OpaqueDataOf(object)) {
+// The DXF format's decisions for the write plan: opaque records go back only into a file of the
+// version their groups were read from; the CLASSES section lists the kit's listed classes.
+class DxfFormat : public OdDbWritePlan::Format {
+public:
+    OdString opaqueReason(const OdDbObject* object, const OdDbOpaqueData& data, OdDb::DwgVersion version) const override
+    {
         const OdDbOpaqueObject* opaque = OdDbOpaqueObject::cast(object).get();
         // Records of a table kind the reader did not know.
         if (opaque != nullptr && opaque->originalDxfName() == L"TABLE")
             return L"tables of unknown kinds are not written";
-        if (!data->hasDxfDataOf(version))
+        if (!data.hasDxfDataOf(version))
             return L"their data is not from a DXF file of that version";
+        return OdString();
     }
-    return OdString();
-}
-
-bool IsPolyline(const OdDbEntity* entity)
-{
-    return entity->isKindOf(OdDb2dPolyline::desc()) || entity->isKindOf(OdDb3dPolyline::desc())
-        || entity->isKindOf(OdDbPolygonMesh::desc()) || entity->isKindOf(OdDbPolyFaceMesh::desc());
-}
-
-// Extended data the drawing program keeps some record properties in, which the database holds as
-// fields: a layer's transparency and description, a text style's TrueType font.
-constexpr const wchar_t* kTransparencyApp = L"AcCmTransparency";
-constexpr const wchar_t* kLayerStandardApp = L"AcAecLayerStandard";
-constexpr const wchar_t* kAcadApp = L"ACAD";
-
-// One application's group of extended data: its 1001 item and the items after it.
-struct XDataGroup {
-    OdString app;
-    OdResBufPtr head;
+    bool listsClass(const OdString& dxfName, OdDb::DwgVersion version) const override
+    {
+        return IsListedClass(dxfName, version);
+    }
 };
 
-OdResBufPtr Item(int code)
+const DxfFormat& TheDxfFormat()
 {
-    return OdResBuf::newRb(code);
+    static const DxfFormat format;
+    return format;
 }
-
-OdResBufPtr Group(const OdString& app, std::initializer_list<OdResBufPtr> items)
-{
-    OdResBufPtr head = Item(1001);
-    head->setString(app);
-    OdResBuf* tail = head.get();
-    for (const OdResBufPtr& item : items)
-        tail = tail->setNext(item.get()).get();
-    return head;
-}
-
-OdResBufPtr TextItem(int code, const OdString& text)
-{
-    OdResBufPtr item = Item(code);
-    item->setString(text);
-    return item;
-}
-
-OdResBufPtr IntItem(int code, OdInt32 value)
-{
-    OdResBufPtr item = Item(code);
-    item->setInt32(value);
-    return item;
-}
-
-// The groups of extended data the fields of a record give (empty apps for fields at their default,
-// which then drop a group the object's own data has).
-std::vector<XDataGroup> FieldXData(const OdDbObject* object)
-{
-    std::vector<XDataGroup> groups;
-    if (const OdDbLayerTableRecord* layer = OdDbLayerTableRecord::cast(object).get()) {
-        const OdCmTransparency transparency = layer->transparency();
-        groups.push_back({ kTransparencyApp,
-            transparency.isSolid()
-                ? OdResBufPtr()
-                : Group(kTransparencyApp, { IntItem(1071, static_cast<OdInt32>(transparency.serializeOut())) }) });
-        groups.push_back({ kLayerStandardApp,
-            layer->description().isEmpty()
-                ? OdResBufPtr()
-                : Group(kLayerStandardApp, { TextItem(1000, OdString()), TextItem(1000, layer->description()) }) });
-    } else if (const OdDbTextStyleTableRecord* style = OdDbTextStyleTableRecord::cast(object).get()) {
-        OdString typeface;
-        bool bold = false;
-        bool italic = false;
-        int charset = 0;
-        int pitchAndFamily = 0;
-        style->font(typeface, bold, italic, charset, pitchAndFamily);
-        if (!typeface.isEmpty()) {
-            const OdUInt32 bits = (italic ? 0x1000000u : 0u) | (bold ? 0x2000000u : 0u)
-                | (static_cast<OdUInt32>(charset & 0xFF) << 8) | static_cast<OdUInt32>(pitchAndFamily & 0xFF);
-            groups.push_back(
-                { kAcadApp, Group(kAcadApp, { TextItem(1000, typeface), IntItem(1071, static_cast<OdInt32>(bits)) }) });
-        }
-    }
-    return groups;
-}
-
-// What the writer needs to know of a class, found once per class (casts are not cheap).
-struct ClassTraits {
-    OdRxClass* written = nullptr; // the class the version writes objects as (null: left out)
-    bool opaque = false; // opaque entity, opaque object or table with opaque data
-    bool symbolic = false; // a symbol table or record, or an entity: written by the tables or blocks
-    bool fieldXData = false; // layers and text styles keep fields in extended data
-    bool polyline = false; // an old-style polyline or mesh (its vertices end with SEQEND)
-    bool subentities = false; // a polyline or a block reference
-    bool proxy = false; // a proxy entity or object
-    bool entity = false;
-    bool listed = false; // a kit class the CLASSES section lists
-    bool dimStyle = false; // a dimension style: its handle is group 105
-};
 
 class Writer {
 public:
@@ -232,29 +102,15 @@ public:
         , m_version(version)
         , m_thumbnail(thumbnail)
         , m_filer(db, stream, version, precision)
+        , m_plan(db, version, TheDxfFormat())
     {
     }
 
     void run();
 
 private:
-    struct ClassEntry {
-        OdString dxfName;
-        OdString className;
-        OdString appName;
-        OdInt32 proxyFlags = 0;
-        bool entity = false;
-        OdInt32 count = 0;
-    };
-
-    void plan();
-    const ClassTraits& traits(const OdDbObject* object);
-    bool leftOut(OdDbStub* stub) const { return m_leftOut.count(stub) != 0; }
-    bool ownerLeftOut(const OdDbObject* object, int depth);
-    void planTable(OdDbObjectId tableId);
-    void planEntity(OdDbEntity* entity);
-    void planClass(const OdDbObject* object);
-    OdDbHandle freshHandle() { return OdDbHandle(m_nextHandle++); }
+    const OdDbWritePlan::Traits& traits(const OdDbObject* object) { return m_plan.traits(object); }
+    bool leftOut(OdDbStub* stub) const { return m_plan.leftOut(stub); }
 
     void header();
     void headerVariable(const OdString& name);
@@ -298,59 +154,17 @@ private:
     OdDb::DwgVersion m_version;
     bool m_thumbnail;
     OdDxfWriteFiler m_filer;
-    OdUInt64 m_nextHandle = 0;
-
-    std::unordered_set<OdDbStub*> m_leftOut;
-    std::unordered_set<OdDbStub*> m_written; // tables, records and entities the file holds
-    std::map<std::pair<std::wstring, std::wstring>, unsigned> m_leftOutCounts; // (record name, reason)
-    // Handles of the records the writer adds.
-    std::unordered_map<OdDbStub*, OdDbHandle> m_freshBegin;
-    std::unordered_map<OdDbStub*, OdDbHandle> m_freshEnd;
-    std::unordered_map<OdDbStub*, OdDbHandle> m_freshSequenceEnd;
-    std::vector<std::pair<OdString, OdDbHandle>> m_freshApps;
-    std::vector<ClassEntry> m_classes;
-    std::unordered_map<std::wstring, std::size_t> m_classIndex;
-    std::unordered_map<const OdRxClass*, ClassTraits> m_traits;
-    const OdRxClass* m_lastClass = nullptr;
-    const ClassTraits* m_lastTraits = nullptr;
+    OdDbWritePlan m_plan;
 };
-
-const ClassTraits& Writer::traits(const OdDbObject* object)
-{
-    const OdRxClass* cls = object->isA();
-    if (cls == m_lastClass)
-        return *m_lastTraits;
-    m_lastClass = cls;
-    const auto found = m_traits.find(cls);
-    if (found != m_traits.end()) {
-        m_lastTraits = &found->second;
-        return found->second;
-    }
-    ClassTraits t;
-    t.written = WrittenClass(object, m_version);
-    t.opaque = OpaqueDataOf(object) != nullptr;
-    t.symbolic = object->isKindOf(OdDbSymbolTable::desc()) || object->isKindOf(OdDbSymbolTableRecord::desc())
-        || object->isKindOf(OdDbEntity::desc());
-    t.fieldXData = object->isKindOf(OdDbLayerTableRecord::desc()) || object->isKindOf(OdDbTextStyleTableRecord::desc());
-    const OdDbEntity* entity = OdDbEntity::cast(object).get();
-    t.polyline = entity != nullptr && IsPolyline(entity);
-    t.subentities = t.polyline || object->isKindOf(OdDbBlockReference::desc());
-    t.proxy = object->isKindOf(OdDbProxyEntity::desc()) || object->isKindOf(OdDbProxyObject::desc());
-    t.entity = entity != nullptr;
-    t.listed = t.written != nullptr && IsListedClass(t.written->dxfName(), m_version);
-    t.dimStyle = object->isKindOf(OdDbDimStyleTableRecord::desc());
-    m_lastTraits = &m_traits.emplace(cls, t).first->second;
-    return *m_lastTraits;
-}
 
 void Writer::run()
 {
-    plan();
     OdCodePageId codePage = m_db.getDWGCODEPAGE();
     if (codePage == CP_UNDEFINED)
         codePage = CP_ANSI_1252;
     m_filer.setCodePage(codePage);
-    m_filer.setLeftOut(&m_leftOut);
+    m_filer.setLeftOut(&m_plan.leftOutSet());
+    m_filer.setClassNumbers(m_plan.classNumbers());
     header();
     classes();
     tables();
@@ -361,182 +175,6 @@ void Writer::run()
     m_filer.wrAscii(0, "EOF");
     m_filer.flushBuffer();
     logLeftOut();
-}
-
-bool Writer::ownerLeftOut(const OdDbObject* object, int depth)
-{
-    const OdDbObjectId owner = object->ownerId();
-    if (owner.isNull() || depth > 64)
-        return false;
-    if (leftOut(owner))
-        return true;
-    OdDbObjectPtr parent = owner.openObject(OdDb::kForRead, true);
-    return !parent.isNull() && ownerLeftOut(parent.get(), depth + 1);
-}
-
-void Writer::plan()
-{
-    m_nextHandle = m_db.handseed().value();
-    const OdDbObjectIdArray ids = m_db.allObjectIds();
-    std::vector<OdDbObjectPtr> objects;
-    objects.reserve(ids.size());
-    for (const OdDbObjectId& id : ids) {
-        OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
-        if (object.isNull())
-            continue;
-        if (object->isErased()) {
-            m_leftOut.insert(id);
-            continue;
-        }
-        const ClassTraits& t = traits(object.get());
-        const OdString reason = t.written != nullptr && !t.opaque ? OdString() : LeftOutReason(object.get(), m_version);
-        if (!reason.isEmpty()) {
-            m_leftOut.insert(id);
-            const OdRxClass* cls = object->isA();
-            const OdString name
-                = OpaqueDataOf(object.get()) != nullptr ? RecordName(object.get(), cls) : cls->dxfName();
-            ++m_leftOutCounts[{ std::wstring(name.c_str()), std::wstring(reason.c_str()) }];
-            continue;
-        }
-        objects.push_back(object);
-    }
-    // What a left-out object owns goes with it.
-    for (const OdDbObjectPtr& object : objects)
-        if (ownerLeftOut(object.get(), 0))
-            m_leftOut.insert(object->objectId());
-
-    const OdDbObjectId tables[] = { m_db.getViewportTableId(), m_db.getLinetypeTableId(), m_db.getLayerTableId(),
-        m_db.getTextStyleTableId(), m_db.getViewTableId(), m_db.getUCSTableId(), m_db.getRegAppTableId(),
-        m_db.getDimStyleTableId(), m_db.getBlockTableId() };
-    for (const OdDbObjectId& table : tables)
-        planTable(table);
-
-    // Entities of the blocks, with the BLOCK, ENDBLK and SEQEND records a block or entity lacks.
-    OdDbSymbolTablePtr blockTable = OdDbSymbolTable::cast(m_db.getBlockTableId().openObject().get());
-    if (!blockTable.isNull()) {
-        for (OdDbSymbolTableIteratorPtr it = blockTable->newIterator(); !it->done(); it->step()) {
-            if (leftOut(it->getRecordId()))
-                continue;
-            OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(it->getRecord().get());
-            if (block.isNull())
-                continue;
-            for (const auto& [id, fresh] :
-                { std::pair(block->blockBeginId(), &m_freshBegin), std::pair(block->blockEndId(), &m_freshEnd) }) {
-                if (id.isNull() || leftOut(id) || !id.isResident())
-                    fresh->emplace(block->objectId(), freshHandle());
-                else
-                    m_written.insert(id);
-            }
-            for (OdDbObjectIteratorPtr e = block->newIterator(); !e->done(); e->step())
-                if (!leftOut(e->objectId()))
-                    planEntity(e->entity().get());
-        }
-    }
-
-    // Entities and records that no table or block lists are not written, and neither is anything
-    // they own.
-    for (const OdDbObjectPtr& object : objects)
-        if (traits(object.get()).symbolic && m_written.count(object->objectId()) == 0)
-            m_leftOut.insert(object->objectId());
-    for (const OdDbObjectPtr& object : objects)
-        if (!leftOut(object->objectId()) && ownerLeftOut(object.get(), 0))
-            m_leftOut.insert(object->objectId());
-
-    // Registered applications of the extended data the fields of records give.
-    std::vector<OdString> apps;
-    for (const OdDbObjectPtr& object : objects) {
-        if (leftOut(object->objectId()))
-            continue;
-        planClass(object.get());
-        if (!traits(object.get()).fieldXData)
-            continue;
-        for (const XDataGroup& group : FieldXData(object.get()))
-            if (!group.head.isNull() && std::find(apps.begin(), apps.end(), group.app) == apps.end())
-                apps.push_back(group.app);
-    }
-    for (const OdString& app : apps) {
-        const OdDbObjectId id = OdDbDxfUtil::findRecord(m_db.getRegAppTableId(), app);
-        if (id.isNull() || leftOut(id))
-            m_freshApps.emplace_back(app, freshHandle());
-    }
-    std::unordered_map<std::wstring, OdInt32> numbers;
-    for (std::size_t i = 0; i < m_classes.size(); ++i)
-        numbers.emplace(std::wstring(m_classes[i].dxfName.c_str()), static_cast<OdInt32>(500 + i));
-    m_filer.setClassNumbers(std::move(numbers));
-}
-
-void Writer::planTable(OdDbObjectId tableId)
-{
-    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject().get());
-    if (table.isNull() || leftOut(tableId))
-        return;
-    m_written.insert(tableId);
-    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step())
-        if (!leftOut(it->getRecordId()))
-            m_written.insert(it->getRecordId());
-}
-
-void Writer::planEntity(OdDbEntity* entity)
-{
-    if (entity == nullptr)
-        return;
-    m_written.insert(entity->objectId());
-    const ClassTraits& t = traits(entity);
-    if (!t.subentities)
-        return;
-    OdDbObjectIteratorPtr it = odDbSubentityIterator(entity);
-    bool any = false;
-    for (; !it->done(); it->step()) {
-        if (!leftOut(it->objectId())) {
-            m_written.insert(it->objectId());
-            any = true;
-        }
-    }
-    // Polylines close their vertices with SEQEND; references only when attributes follow.
-    if (!any && !t.polyline)
-        return;
-    const OdDbObjectId end = odDbExistingSequenceEnd(entity);
-    if (end.isNull() || leftOut(end))
-        m_freshSequenceEnd.emplace(entity->objectId(), freshHandle());
-    else
-        m_written.insert(end);
-}
-
-void Writer::planClass(const OdDbObject* object)
-{
-    const ClassTraits& t = traits(object);
-    ClassEntry entry;
-    if (const OdDbProxyEntity* proxy = t.proxy ? OdDbProxyEntity::cast(object).get() : nullptr) {
-        const OdDbProxyData& data = proxy->proxyData();
-        entry = { data.dxfName, data.className, data.appName, static_cast<OdInt32>(data.proxyFlags), true };
-    } else if (const OdDbProxyObject* proxyObject = t.proxy ? OdDbProxyObject::cast(object).get() : nullptr) {
-        const OdDbProxyData& data = proxyObject->proxyData();
-        entry = { data.dxfName, data.className, data.appName, static_cast<OdInt32>(data.proxyFlags), false };
-    } else if (const OdDbOpaqueEntity* opaque = t.opaque ? OdDbOpaqueEntity::cast(object).get() : nullptr) {
-        const bool named = opaque->isA() != OdDbOpaqueEntity::desc();
-        const OdString className = opaque->originalClassName();
-        // A kit class of fixed number, or a record whose file listed no class for it.
-        if ((named && IsFixedOpaqueClass(opaque->originalDxfName())) || (!named && className == opaque->isA()->name()))
-            return;
-        entry = { opaque->originalDxfName(), className,
-            opaque->originalAppName().isEmpty() ? opaque->isA()->appName() : opaque->originalAppName(),
-            static_cast<OdInt32>(named ? opaque->isA()->proxyFlags() : opaque->originalProxyFlags()), true };
-    } else if (const OdDbOpaqueObject* opaqueObject = t.opaque ? OdDbOpaqueObject::cast(object).get() : nullptr) {
-        if (opaqueObject->originalClassName().isEmpty())
-            return;
-        entry = { opaqueObject->originalDxfName(), opaqueObject->originalClassName(), opaqueObject->originalAppName(),
-            static_cast<OdInt32>(opaqueObject->originalProxyFlags()), false };
-    } else if (t.listed) {
-        entry = { t.written->dxfName(), t.written->name(), t.written->appName(), t.written->proxyFlags(), t.entity };
-    } else {
-        return;
-    }
-    if (entry.dxfName.isEmpty())
-        return;
-    const auto [it, added] = m_classIndex.emplace(std::wstring(entry.dxfName.c_str()), m_classes.size());
-    if (added)
-        m_classes.push_back(entry);
-    ++m_classes[it->second].count;
 }
 
 void Writer::header()
@@ -558,7 +196,7 @@ void Writer::header()
         headerVariable(name);
     // Above every handle of the file, also those the writer gives.
     m_filer.wrAscii(9, "$HANDSEED");
-    m_filer.wrHandle(5, OdDbHandle(m_nextHandle));
+    m_filer.wrHandle(5, OdDbHandle(m_plan.nextHandle()));
     endSection();
 }
 
@@ -599,7 +237,7 @@ void Writer::headerVariable(const OdString& name)
 void Writer::classes()
 {
     section("CLASSES");
-    for (const ClassEntry& c : m_classes) {
+    for (const OdDbWritePlan::ClassEntry& c : m_plan.classes()) {
         m_filer.wrAscii(0, "CLASS");
         m_filer.wrString(1, c.dxfName);
         m_filer.wrString(2, c.className);
@@ -644,7 +282,7 @@ void Writer::record(const OdDbObject* object, const OdString& name, const OdDbHa
 
 void Writer::xdata(const OdDbObject* object)
 {
-    OdResBufPtr chain = traits(object).fieldXData ? OdDxfWriter::fileXData(object) : object->xData();
+    OdResBufPtr chain = traits(object).fieldXData ? OdDbWritePlan::fileXData(object) : object->xData();
     for (const OdResBuf* item = chain.get(); item != nullptr; item = item->next().get())
         m_filer.wrResBuf(item);
 }
@@ -662,7 +300,7 @@ void Writer::tables()
         { m_db.getDimStyleTableId(), L"DIMSTYLE" }, { m_db.getBlockTableId(), L"BLOCK_RECORD" } };
     const OdString tableRecord(L"TABLE");
     for (const Table& t : tables) {
-        if (m_written.count(t.id) == 0)
+        if (!m_plan.listed(t.id))
             continue;
         OdDbSymbolTablePtr table = OdDbSymbolTable::cast(t.id.openObject().get());
         const OdString name(t.name);
@@ -675,7 +313,7 @@ void Writer::tables()
             record(rec.get(), rec->isA()->dxfName(), id.getHandle(), t.id);
         }
         if (t.id == m_db.getRegAppTableId()) {
-            for (const auto& [app, handle] : m_freshApps) {
+            for (const auto& [app, handle] : m_plan.freshApps()) {
                 OdDbRegAppTableRecordPtr rec = OdDbRegAppTableRecord::createObject();
                 rec->setName(app);
                 record(rec.get(), L"APPID", handle, t.id);
@@ -699,11 +337,11 @@ void Writer::blocks()
         if (block.isNull())
             continue;
         // The records of a definition that has none are made for the file.
-        boundary<OdDbBlockBegin>(m_freshBegin, blockId, block->blockBeginId(), m_db.getLayerZeroId(), L"BLOCK");
+        boundary<OdDbBlockBegin>(m_plan.freshBegin(), blockId, block->blockBeginId(), m_db.getLayerZeroId(), L"BLOCK");
         // Model space and the current paper space keep their entities in the ENTITIES section.
         if (blockId != m_db.getModelSpaceId() && blockId != m_db.getPaperSpaceId())
             blockEntities(block.get());
-        boundary<OdDbBlockEnd>(m_freshEnd, blockId, block->blockEndId(), m_db.getLayerZeroId(), L"ENDBLK");
+        boundary<OdDbBlockEnd>(m_plan.freshEnd(), blockId, block->blockEndId(), m_db.getLayerZeroId(), L"ENDBLK");
     }
     endSection();
 }
@@ -732,8 +370,8 @@ void Writer::entity(OdDbEntity* e)
 {
     if (e == nullptr)
         return;
-    const ClassTraits& t = traits(e);
-    record(e, t.opaque ? RecordName(e, t.written) : t.written->dxfName(), e->getDbHandle(), e->ownerId());
+    const OdDbWritePlan::Traits& t = traits(e);
+    record(e, t.opaque ? OdDbWritePlan::recordName(e, t.written) : t.written->dxfName(), e->getDbHandle(), e->ownerId());
     if (!t.subentities)
         return;
     OdDbObjectIteratorPtr it = odDbSubentityIterator(e);
@@ -747,7 +385,7 @@ void Writer::entity(OdDbEntity* e)
     }
     if (!any && !t.polyline)
         return;
-    boundary<OdDbSequenceEnd>(m_freshSequenceEnd, e->objectId(), odDbExistingSequenceEnd(e), e->layerId(), L"SEQEND");
+    boundary<OdDbSequenceEnd>(m_plan.freshSequenceEnd(), e->objectId(), odDbExistingSequenceEnd(e), e->layerId(), L"SEQEND");
 }
 
 void Writer::objects()
@@ -760,13 +398,13 @@ void Writer::objects()
         record(dictionary.get(), dictionary->isA()->dxfName(), root.getHandle(), dictionary->ownerId());
     }
     for (const OdDbObjectId& id : m_db.allObjectIds()) {
-        if (id == root || leftOut(id) || m_written.count(id) != 0)
+        if (id == root || leftOut(id) || m_plan.listed(id))
             continue;
         OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
         if (object.isNull())
             continue;
-        const ClassTraits& t = traits(object.get());
-        record(object.get(), t.opaque ? RecordName(object.get(), t.written) : t.written->dxfName(), id.getHandle(),
+        const OdDbWritePlan::Traits& t = traits(object.get());
+        record(object.get(), t.opaque ? OdDbWritePlan::recordName(object.get(), t.written) : t.written->dxfName(), id.getHandle(),
             object->ownerId());
     }
     endSection();
@@ -785,14 +423,11 @@ void Writer::thumbnail()
 
 void Writer::logLeftOut()
 {
+    m_plan.logLeftOut("DXF");
     OdDbHostAppServices* services = m_db.appServices();
     if (services == nullptr)
         return;
     const std::wstring version = OdString(VersionText(m_version), CP_ASCII).str();
-    for (const auto& [key, count] : m_leftOutCounts) {
-        services->warning(OdString(L"DXF " + version + L": " + std::to_wstring(count) + L" " + key.first + L" record"
-            + (count == 1 ? L"" : L"s") + L" left out: " + key.second));
-    }
     if (m_filer.nonFiniteReals() != 0) {
         services->warning(OdString(L"DXF " + version + L": " + std::to_wstring(m_filer.nonFiniteReals())
             + L" reals that are not finite numbers written as 0"));
@@ -833,51 +468,14 @@ void OdDxfWriter::write(
 
 OdString OdDxfWriter::recordName(const OdDbObject* object, OdDb::DwgVersion version)
 {
-    if (object == nullptr || !LeftOutReason(object, version).isEmpty())
+    if (object == nullptr || !OdDbWritePlan::leftOutReason(object, version, TheDxfFormat()).isEmpty())
         return OdString();
-    return RecordName(object, WrittenClass(object, version));
+    return OdDbWritePlan::recordName(object, OdDbWritePlan::writtenClass(object, version));
 }
 
 OdResBufPtr OdDxfWriter::fileXData(const OdDbObject* object)
 {
-    std::vector<XDataGroup> fields = FieldXData(object);
-    if (fields.empty())
-        return object->xData();
-    // The object's groups in their order, those the fields give replaced by the fields' form, then
-    // the fields' groups the object did not have.
-    OdResBufPtr head;
-    OdResBuf* tail = nullptr;
-    auto append = [&](const OdResBuf* item) {
-        OdResBufPtr copy = OdResBuf::newRb(item->restype());
-        copy->copyFrom(item);
-        if (tail == nullptr)
-            head = copy;
-        else
-            tail->setNext(copy.get());
-        tail = copy.get();
-    };
-    OdResBufPtr chain = object->xData();
-    for (const OdResBuf* item = chain.get(); item != nullptr;) {
-        const OdString app = item->getString();
-        const OdResBuf* end = item->next().get();
-        while (end != nullptr && end->restype() != 1001)
-            end = end->next().get();
-        auto field
-            = std::find_if(fields.begin(), fields.end(), [&](const XDataGroup& g) { return g.app.iCompare(app) == 0; });
-        if (field != fields.end()) {
-            for (const OdResBuf* f = field->head.get(); f != nullptr; f = f->next().get())
-                append(f);
-            fields.erase(field);
-        } else {
-            for (const OdResBuf* i = item; i != end; i = i->next().get())
-                append(i);
-        }
-        item = end;
-    }
-    for (const XDataGroup& field : fields)
-        for (const OdResBuf* f = field.head.get(); f != nullptr; f = f->next().get())
-            append(f);
-    return head;
+    return OdDbWritePlan::fileXData(object);
 }
 
 void OdDxfWriter::install()

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "kit/db/OdDbEnums.h"
+#include "kit/db/OdDbObjectId.h"
+#include "kit/runtime/OdSmartPtr.h"
+#include "kit/runtime/OdString.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class OdDbDatabase;
+class OdDbEntity;
+class OdDbObject;
+class OdResBuf;
+class OdRxClass;
+struct OdDbOpaqueData;
+
+// What a writer of a drawing file (DXF or DWG) writes of a database, worked out before the first
+// byte: the objects it leaves out and why, the records it makes (BLOCK and ENDBLK of block records
+// that have none, SEQEND of polylines and block references that have none, and the registered
+// applications of the extended data some record fields are kept in), the classes of the objects
+// written with the number of objects of each, and the handles the made records get (above the
+// database's handle seed).
+//
+// Left out: erased objects, objects the version has no class for, opaque records the format cannot
+// take back (Format::opaqueReason), entities and records no table or block lists, and whatever a
+// left-out object owns.
+class OdDbWritePlan {
+public:
+    // What the file format decides.
+    class Format {
+    public:
+        virtual ~Format() = default;
+        // Why an object with opaque data is left out of a file of the version; empty when the
+        // format writes the data back.
+        virtual OdString opaqueReason(
+            const OdDbObject* object, const OdDbOpaqueData& data, OdDb::DwgVersion version) const = 0;
+        // Whether the file lists a kit class in its class list (others have fixed numbers).
+        virtual bool listsClass(const OdString& dxfName, OdDb::DwgVersion version) const = 0;
+    };
+
+    // What the writer needs to know of a class, found once per class (casts are not cheap).
+    struct Traits {
+        OdRxClass* written = nullptr; // the class the version writes objects as (null: left out)
+        bool opaque = false; // opaque entity, opaque object or table with opaque data
+        bool symbolic = false; // a symbol table or record, or an entity: written by tables or blocks
+        bool fieldXData = false; // layers and text styles keep fields in extended data
+        bool polyline = false; // an old-style polyline or mesh (its vertices end with SEQEND)
+        bool subentities = false; // a polyline or a block reference
+        bool proxy = false; // a proxy entity or object
+        bool entity = false;
+        bool listed = false; // a kit class the class list lists
+        bool dimStyle = false;
+    };
+
+    // One class of the class list: the objects of class i are numbered 500 + i.
+    struct ClassEntry {
+        OdString dxfName;
+        OdString className;
+        OdString appName;
+        OdInt32 proxyFlags = 0;
+        bool entity = false;
+        OdInt32 count = 0;
+    };
+
+    OdDbWritePlan(OdDbDatabase& database, OdDb::DwgVersion version, const Format& format);
+
+    OdDbDatabase& database() const { return m_db; }
+    OdDb::DwgVersion version() const { return m_version; }
+    const Traits& traits(const OdDbObject* object);
+
+    bool leftOut(OdDbStub* id) const { return m_leftOut.count(id) != 0; }
+    const std::unordered_set<OdDbStub*>& leftOutSet() const { return m_leftOut; }
+    // Tables, records and entities the file holds (listed by their table or block).
+    bool listed(OdDbStub* id) const { return m_listed.count(id) != 0; }
+
+    // The handles of the records the writer makes, by the object they belong to (block records for
+    // BLOCK and ENDBLK, polylines and references for SEQEND); none when the object has its own.
+    const std::unordered_map<OdDbStub*, OdDbHandle>& freshBegin() const { return m_freshBegin; }
+    const std::unordered_map<OdDbStub*, OdDbHandle>& freshEnd() const { return m_freshEnd; }
+    const std::unordered_map<OdDbStub*, OdDbHandle>& freshSequenceEnd() const { return m_freshSequenceEnd; }
+    // Registered applications the extended data of record fields names that the drawing lacks.
+    const std::vector<std::pair<OdString, OdDbHandle>>& freshApps() const { return m_freshApps; }
+    // Above every handle of the file, also those the writer gives.
+    OdUInt64 nextHandle() const { return m_nextHandle; }
+
+    const std::vector<ClassEntry>& classes() const { return m_classes; }
+    // The class number (500 + index) of a DXF name of the class list; 0 when it is not listed.
+    OdInt32 classNumber(const OdString& dxfName) const;
+    const std::unordered_map<std::wstring, OdInt32>& classNumbers() const { return m_classNumbers; }
+
+    // One line per class left out to the host's log: "<format> <version>: <count> <name> record(s)
+    // left out: <reason>".
+    void logLeftOut(const char* formatName) const;
+
+    // --- Helpers the writers share ------------------------------------------------------------
+    // The class an object is written as: its own, or, in a version before its class, the nearest
+    // ancestor the version knows that can stand for it. Null when there is none.
+    static OdRxClass* writtenClass(const OdDbObject* object, OdDb::DwgVersion version);
+    // The opaque data of an object, when it has any the writer can only write back unchanged.
+    static const OdDbOpaqueData* opaqueDataOf(const OdDbObject* object);
+    // The DXF name of an object's records (an opaque record's own).
+    static OdString recordName(const OdDbObject* object, const OdRxClass* written);
+    // Why an object is left out of a file of the version; empty when it is not.
+    static OdString leftOutReason(const OdDbObject* object, OdDb::DwgVersion version, const Format& format);
+    // The extended data a file gives the object: its own, with the groups the drawing program keeps
+    // some fields in made from those fields (a layer's transparency and description, a text
+    // style's TrueType font).
+    static OdSmartPtr<OdResBuf> fileXData(const OdDbObject* object);
+
+private:
+    bool ownerLeftOut(const OdDbObject* object, int depth);
+    void planTable(OdDbObjectId tableId);
+    void planEntity(OdDbEntity* entity);
+    void planClass(const OdDbObject* object);
+    OdDbHandle freshHandle() { return OdDbHandle(m_nextHandle++); }
+
+    OdDbDatabase& m_db;
+    OdDb::DwgVersion m_version;
+    const Format& m_format;
+    OdUInt64 m_nextHandle = 0;
+    std::unordered_set<OdDbStub*> m_leftOut;
+    std::unordered_set<OdDbStub*> m_listed;
+    std::map<std::pair<std::wstring, std::wstring>, unsigned> m_leftOutCounts; // (record name, reason)
+    std::unordered_map<OdDbStub*, OdDbHandle> m_freshBegin;
+    std::unordered_map<OdDbStub*, OdDbHandle> m_freshEnd;
+    std::unordered_map<OdDbStub*, OdDbHandle> m_freshSequenceEnd;
+    std::vector<std::pair<OdString, OdDbHandle>> m_freshApps;
+    std::vector<ClassEntry> m_classes;
+    std::unordered_map<std::wstring, OdInt32> m_classNumbers;
+    std::unordered_map<const OdRxClass*, Traits> m_traits;
+    const OdRxClass* m_lastClass = nullptr;
+    const Traits* m_lastTraits = nullptr;
+};
