@@ -29,27 +29,13 @@ void OdDb2dPolyline::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrInt16(66, 1);
     filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, m_elevation));
     filer->wrDoubleOpt(39, m_thickness);
-    OdInt16 flags = static_cast<OdInt16>((m_closed ? 1 : 0) | (m_plinegen ? 128 : 0));
-    OdInt16 curveType = 0;
-    switch (polyType()) {
-    case OdDb::k2dFitCurvePoly:
-        flags |= 2;
-        break;
-    case OdDb::k2dQuadSplinePoly:
-        flags |= 4;
-        curveType = 5;
-        break;
-    case OdDb::k2dCubicSplinePoly:
-        flags |= 4;
-        curveType = 6;
-        break;
-    default:
-        break;
-    }
+    int curveType = 0;
+    const OdInt16 flags = static_cast<OdInt16>(
+        (m_closed ? 1 : 0) | (m_plinegen ? 128 : 0) | OdDb::poly2dFlagsOfType(polyType(), curveType));
     filer->wrInt16(70, flags);
     filer->wrDoubleOpt(40, m_startWidth);
     filer->wrDoubleOpt(41, m_endWidth);
     if (curveType != 0)
-        filer->wrInt16(75, curveType);
+        filer->wrInt16(75, static_cast<OdInt16>(curveType));
     filer->wrNormalOpt(210, m_normal);
 }

@@ -24,20 +24,7 @@ void OdDb2dVertex::dxfOutFields(OdDbDxfFiler* filer) const
         filer->wrDouble(41, m_endWidth);
     }
     filer->wrDoubleOpt(42, m_bulge);
-    OdInt16 flags = m_tangentUsed ? 2 : 0;
-    switch (vertexType()) {
-    case OdDb::k2dCurveFitVertex:
-        flags |= 1;
-        break;
-    case OdDb::k2dSplineFitVertex:
-        flags |= 8;
-        break;
-    case OdDb::k2dSplineCtlVertex:
-        flags |= 16;
-        break;
-    default:
-        break;
-    }
+    const OdInt16 flags = static_cast<OdInt16>((m_tangentUsed ? 2 : 0) | OdDb::vertex2dFlagsOfType(vertexType()));
     filer->wrInt16(70, flags);
     if (m_tangentUsed)
         filer->wrAngle(50, m_tangent);

@@ -11,10 +11,7 @@ void OdDb3dTypedVertex::dxfOutFields(OdDbDxfFiler* filer) const
     // AcDb3dPolylineVertex or AcDbPolygonMeshVertex, as the class is named.
     filer->wrSubclassMarker(isA()->name());
     filer->wrPoint3d(10, m_position);
-    OdInt16 flags = isKindOf(OdDbPolygonMeshVertex::desc()) ? 64 : 32;
-    if (vertexType() == OdDb::k3dFitVertex)
-        flags |= 8;
-    else if (vertexType() == OdDb::k3dControlVertex)
-        flags |= 16;
+    const OdInt16 flags = static_cast<OdInt16>(
+        (isKindOf(OdDbPolygonMeshVertex::desc()) ? 64 : 32) | OdDb::vertex3dFlagsOfType(vertexType()));
     filer->wrInt16(70, flags);
 }

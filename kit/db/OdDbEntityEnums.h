@@ -27,6 +27,26 @@ inline Poly2dType poly2dTypeOfFlags(long long flags, long long curveType)
     return k2dSimplePoly;
 }
 
+// The polyline flags (2 curve fit, 4 spline fit) and the curve type (5 quadratic, 6 cubic, 0 for
+// none) the drawing formats store for a kind of 2D polyline; the inverse of poly2dTypeOfFlags.
+inline int poly2dFlagsOfType(Poly2dType type, int& curveType)
+{
+    switch (type) {
+    case k2dFitCurvePoly:
+        curveType = 0;
+        return 2;
+    case k2dQuadSplinePoly:
+        curveType = 5;
+        return 4;
+    case k2dCubicSplinePoly:
+        curveType = 6;
+        return 4;
+    default:
+        curveType = 0;
+        return 0;
+    }
+}
+
 // Kinds of 3D polyline vertices: ordinary, spline frame control point, vertex made by spline fitting.
 enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 };
 
@@ -57,6 +77,29 @@ inline Vertex3dType vertex3dTypeOfFlags(long long flags)
         return k3dFitVertex;
     }
     return k3dSimpleVertex;
+}
+
+// The vertex flags the drawing formats store for a kind of 2D vertex; the inverse of
+// vertex2dTypeOfFlags.
+inline int vertex2dFlagsOfType(int type)
+{
+    switch (type) {
+    case 3:
+        return 1;
+    case 2:
+        return 8;
+    case 1:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// The vertex flags the drawing formats store for a kind of 3D vertex; the inverse of
+// vertex3dTypeOfFlags.
+inline int vertex3dFlagsOfType(Vertex3dType type)
+{
+    return type == k3dControlVertex ? 16 : (type == k3dFitVertex ? 8 : 0);
 }
 
 // Surface fitting of polygon meshes (the smooth surface type of the drawing formats).

@@ -341,6 +341,15 @@ void OdDbHatch::setGradientAsStored(
         setGradientColors(static_cast<unsigned>(colors.size()), colors.data(), values.data());
 }
 
+void odDbHatchArcAngles(const OdGeCircArc2d* arc, double& startAngle, double& endAngle)
+{
+    const OdGeVector2d ref = arc->refVec();
+    const double refAngle = std::atan2(ref.y, ref.x);
+    const double offset = arc->isClockWise() ? -refAngle : refAngle;
+    startAngle = arc->startAng() + offset;
+    endAngle = arc->endAng() + offset;
+}
+
 namespace {
 
 // One edge of a boundary loop: its type (72) and its groups.
@@ -354,15 +363,14 @@ void dxfOutEdge(OdDbDxfFiler* filer, const OdGeCurve2d* edge)
         break;
     case OdGe::kCircArc2d: {
         const OdGeCircArc2d* arc = static_cast<const OdGeCircArc2d*>(edge);
-        // The format measures the angles from the x axis, clockwise for a clockwise arc.
-        const OdGeVector2d ref = arc->refVec();
-        const double refAngle = std::atan2(ref.y, ref.x);
-        const double offset = arc->isClockWise() ? -refAngle : refAngle;
+        double start = 0.0;
+        double end = 0.0;
+        odDbHatchArcAngles(arc, start, end);
         filer->wrInt16(72, OdDbHatch::kCirArc);
         filer->wrPoint2d(10, arc->center());
         filer->wrDouble(40, arc->radius());
-        filer->wrAngle(50, arc->startAng() + offset);
-        filer->wrAngle(51, arc->endAng() + offset);
+        filer->wrAngle(50, start);
+        filer->wrAngle(51, end);
         filer->wrInt16(73, arc->isClockWise() ? 0 : 1);
         break;
     }

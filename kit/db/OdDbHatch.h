@@ -216,3 +216,8 @@ KV_ENUM_RANGE(OdDbHatch::HatchStyle, OdDbHatch::kNormal, OdDbHatch::kIgnore);
 KV_ENUM_RANGE(OdDbHatch::HatchPatternType, OdDbHatch::kUserDefined, OdDbHatch::kCustomDefined);
 
 typedef OdSmartPtr<OdDbHatch> OdDbHatchPtr;
+
+class OdGeCircArc2d;
+// The start and end angles the drawing formats store for a circular arc edge: measured from the x
+// axis, clockwise for a clockwise arc.
+void odDbHatchArcAngles(const OdGeCircArc2d* arc, double& startAngle, double& endAngle);

@@ -26,6 +26,9 @@ struct OdDbOpaqueData {
     int dxfVersion = 0;
 
     int dwgVersion = 0;
+    // The object type number the DWG file gave the record (0 when none): the writer needs it for
+    // types of fixed number the kit does not model.
+    int dwgType = 0;
     OdBinaryData dwgData;
     OdUInt64 dwgDataBits = 0;
     OdBinaryData dwgStrings;

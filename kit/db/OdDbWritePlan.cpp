@@ -134,8 +134,8 @@ OdDbWritePlan::OdDbWritePlan(OdDbDatabase& database, OdDb::DwgVersion version, c
             continue;
         }
         const Traits& t = traits(object.get());
-        const OdString reason
-            = t.written != nullptr && !t.opaque ? OdString() : leftOutReason(object.get(), m_version, m_format);
+        const OdString reason = t.written != nullptr && !t.opaque ? t.classReason
+                                                                  : leftOutReason(object.get(), m_version, m_format);
         if (!reason.isEmpty()) {
             m_leftOut.insert(id);
             const OdRxClass* cls = object->isA();
@@ -181,7 +181,8 @@ OdDbWritePlan::OdDbWritePlan(OdDbDatabase& database, OdDb::DwgVersion version, c
     // Entities and records that no table or block lists are not written, and neither is anything
     // they own.
     for (const OdDbObjectPtr& object : objects)
-        if (traits(object.get()).symbolic && m_listed.count(object->objectId()) == 0)
+        if (traits(object.get()).symbolic && m_listed.count(object->objectId()) == 0
+            && !m_format.keepsUnlisted(object.get()))
             m_leftOut.insert(object->objectId());
     for (const OdDbObjectPtr& object : objects)
         if (!leftOut(object->objectId()) && ownerLeftOut(object.get(), 0))
@@ -233,6 +234,8 @@ const OdDbWritePlan::Traits& OdDbWritePlan::traits(const OdDbObject* object)
     t.entity = entity != nullptr;
     t.listed = t.written != nullptr && m_format.listsClass(t.written->dxfName(), m_version);
     t.dimStyle = object->isKindOf(OdDbDimStyleTableRecord::desc());
+    if (t.written != nullptr && !t.opaque)
+        t.classReason = m_format.classReason(t.written, m_version);
     m_lastTraits = &m_traits.emplace(cls, t).first->second;
     return *m_lastTraits;
 }
@@ -376,11 +379,12 @@ OdString OdDbWritePlan::recordName(const OdDbObject* object, const OdRxClass* wr
 
 OdString OdDbWritePlan::leftOutReason(const OdDbObject* object, OdDb::DwgVersion version, const Format& format)
 {
-    if (writtenClass(object, version) == nullptr)
+    const OdRxClass* written = writtenClass(object, version);
+    if (written == nullptr)
         return L"the version has no such class";
     if (const OdDbOpaqueData* data = opaqueDataOf(object))
         return format.opaqueReason(object, *data, version);
-    return OdString();
+    return format.classReason(written, version);
 }
 
 OdResBufPtr OdDbWritePlan::fileXData(const OdDbObject* object)

@@ -27,8 +27,8 @@ struct OdDbOpaqueData;
 // database's handle seed).
 //
 // Left out: erased objects, objects the version has no class for, opaque records the format cannot
-// take back (Format::opaqueReason), entities and records no table or block lists, and whatever a
-// left-out object owns.
+// take back (Format::opaqueReason), entities and records no table or block lists (unless the format
+// keeps them), and whatever a left-out object owns.
 class OdDbWritePlan {
 public:
     // What the file format decides.
@@ -39,6 +39,21 @@ public:
         // format writes the data back.
         virtual OdString opaqueReason(
             const OdDbObject* object, const OdDbOpaqueData& data, OdDb::DwgVersion version) const = 0;
+        // Why objects of a class that is not opaque are left out of a file of the version (the
+        // format has no form for the class); empty when it writes them.
+        virtual OdString classReason(const OdRxClass* written, OdDb::DwgVersion version) const
+        {
+            (void)written;
+            (void)version;
+            return OdString();
+        }
+        // Whether the file keeps an entity or record that no table or block lists (DXF files have
+        // no place for one).
+        virtual bool keepsUnlisted(const OdDbObject* object) const
+        {
+            (void)object;
+            return false;
+        }
         // Whether the file lists a kit class in its class list (others have fixed numbers).
         virtual bool listsClass(const OdString& dxfName, OdDb::DwgVersion version) const = 0;
     };
@@ -55,6 +70,7 @@ public:
         bool entity = false;
         bool listed = false; // a kit class the class list lists
         bool dimStyle = false;
+        OdString classReason; // why the format leaves objects of the class out (empty: written)
     };
 
     // One class of the class list: the objects of class i are numbered 500 + i.

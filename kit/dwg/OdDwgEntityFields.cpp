@@ -700,7 +700,15 @@ void ReadDimensionCommon(OdDwgObjectIn& in, OdDbDimension* dim)
     dim->setNormal(Normal3(in));
     const OdGePoint2d textPosition = in.data.rd2();
     const double elevation = in.data.bd();
-    in.data.rc(); // flags 1 (the 70 group follows from the type)
+    // Flags: 1 the text at its default place, 2 the block shows this dimension alone (the type
+    // gives the rest of the 70 group).
+    const unsigned flags = in.data.rc();
+    if ((flags & 1) != 0) {
+        dim->useDefaultTextPosition();
+    } else {
+        dim->useSetTextPosition();
+    }
+    dim->setDimBlockId(OdDbObjectId(), (flags & 2) != 0);
     dim->setDimensionText(in.tv());
     dim->setTextRotation(in.data.bd());
     dim->setHorizontalRotation(in.data.bd());
@@ -734,7 +742,7 @@ void ReadDimensionRefs(OdDwgObjectIn& in, OdDbDimension* dim)
     dim->setDimensionStyle(in.ref());
     const OdDbObjectId block = in.ref();
     if (!block.isNull()) {
-        dim->setDimBlockId(block);
+        dim->setDimBlockId(block, dim->isDimBlockSingleReferenced());
     }
 }
 

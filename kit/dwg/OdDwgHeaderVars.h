@@ -283,7 +283,7 @@ KV_DWG_HV(vAC12, vAC32, kH, "*UCS_CONTROL")
 KV_DWG_HV(vAC12, vAC32, kH, "*VPORT_CONTROL")
 KV_DWG_HV(vAC12, vAC32, kH, "*APPID_CONTROL")
 KV_DWG_HV(vAC12, vAC32, kH, "*DIMSTYLE_CONTROL")
-KV_DWG_HV(vAC12, vAC15, kH, "")               // viewport entity header control
+KV_DWG_HV(vAC12, vAC15, kH, "*VX_CONTROL")    // viewport entity header control
 KV_DWG_HV(vAC12, vAC32, kH, "*ACAD_GROUP")
 KV_DWG_HV(vAC12, vAC32, kH, "*ACAD_MLINESTYLE")
 KV_DWG_HV(vAC12, vAC32, kH, "*NAMED_OBJECTS")

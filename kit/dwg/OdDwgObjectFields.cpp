@@ -16,6 +16,7 @@
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbWipeoutVariables.h"
 #include "kit/db/OdDbXrecord.h"
+#include "kit/dwg/OdDwgFlagMaps.h"
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
@@ -191,15 +192,7 @@ void ReadMlineStyle(OdDwgObjectIn& in, OdDbObject* object)
     style->setDescription(in.tv());
     // The flags of the file map to the DXF flags bit by bit.
     const unsigned dwg = static_cast<OdUInt16>(in.data.bs());
-    unsigned flags = 0;
-    const unsigned map[][2]
-        = { { 1, 2 }, { 2, 1 }, { 16, 16 }, { 32, 64 }, { 64, 32 }, { 256, 256 }, { 512, 1024 }, { 1024, 512 } };
-    for (const auto& m : map) {
-        if ((dwg & m[0]) != 0) {
-            flags |= m[1];
-        }
-    }
-    style->setFlags(static_cast<OdUInt16>(flags));
+    style->setFlags(static_cast<OdUInt16>(odDwgMapFlags(kOdDwgMlineStyleFlags, dwg, true)));
     style->setFillColor(OdDwgObjectIn::kitColor(in.cmc()));
     style->setStartAngle(in.data.bd());
     style->setEndAngle(in.data.bd());

@@ -247,7 +247,10 @@ void OdDwgObjectReader::readEntityCommon(OdDwgObjectIn& in)
         in.links.previous = in.h().handle;
         in.links.next = in.h().handle;
     } else if (v <= OdDb::vAC15) {
+        // Without stored links the neighbours are the entities of the next lower and higher handles.
         in.links.chained = true;
+        in.links.previous = in.handle - 1;
+        in.links.next = in.handle + 1;
     }
     if (v >= OdDb::vAC18 && in.color.hasBookReference) {
         in.colorBook = in.ref();
@@ -278,6 +281,7 @@ void OdDwgObjectReader::readOpaque(
 {
     OdDbOpaqueData data;
     data.dwgVersion = in.version();
+    data.dwgType = in.type;
     in.takeRestOfData(data.dwgData, data.dwgDataBits);
     if (in.version() >= OdDb::vAC21 && in.strings.data() != nullptr) {
         CopyBits(in.strings, in.strings.position(), in.strings.endBit(), data.dwgStrings, data.dwgStringBits);

@@ -18,6 +18,7 @@
 #include "kit/db/OdDbViewTableRecord.h"
 #include "kit/db/OdDbViewportTable.h"
 #include "kit/db/OdDbViewportTableRecord.h"
+#include "kit/dwg/OdDwgDimStyleFields.h"
 #include "kit/dwg/OdDwgHeaderReader.h"
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
@@ -498,157 +499,13 @@ const std::unordered_map<std::string, DimSetter>& DimSetters()
     return map;
 }
 
-struct DimField {
-    OdDb::DwgVersion from;
-    OdDb::DwgVersion to;
-    char code;
-    const char* name; // "" for a field the record does not keep
-};
-
-// The fields of a dimension style record in the order of the file.
-constexpr DimField kDimFields[] = {
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMTOL" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMLIM" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMTIH" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMTOH" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMSE1" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMSE2" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMALT" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMTOFL" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMSAH" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMTIX" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMSOXD" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "DIMALTD" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "DIMZIN" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMSD1" },
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMSD2" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "DIMTOLJ" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "DIMJUST" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "" }, // DIMFIT
-    { OdDb::vAC12, OdDb::vAC14, 'B', "DIMUPT" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "DIMTZIN" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "DIMALTZ" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "DIMALTTZ" },
-    { OdDb::vAC12, OdDb::vAC14, 'C', "DIMTAD" },
-    { OdDb::vAC12, OdDb::vAC14, 'S', "" }, // DIMUNIT
-    { OdDb::vAC12, OdDb::vAC14, 'S', "DIMAUNIT" },
-    { OdDb::vAC12, OdDb::vAC14, 'S', "DIMDEC" },
-    { OdDb::vAC12, OdDb::vAC14, 'S', "DIMTDEC" },
-    { OdDb::vAC12, OdDb::vAC14, 'S', "DIMALTU" },
-    { OdDb::vAC12, OdDb::vAC14, 'S', "DIMALTTD" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMSCALE" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMASZ" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMEXO" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMDLI" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMEXE" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMRND" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMDLE" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMTP" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMTM" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMTXT" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMCEN" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMTSZ" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMALTF" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMLFAC" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMTVP" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMTFAC" },
-    { OdDb::vAC12, OdDb::vAC14, 'D', "DIMGAP" },
-    { OdDb::vAC12, OdDb::vAC14, 'T', "DIMPOST" },
-    { OdDb::vAC12, OdDb::vAC14, 'T', "DIMAPOST" },
-    { OdDb::vAC12, OdDb::vAC14, 'T', "" }, // DIMBLK by name
-    { OdDb::vAC12, OdDb::vAC14, 'T', "" }, // DIMBLK1 by name
-    { OdDb::vAC12, OdDb::vAC14, 'T', "" }, // DIMBLK2 by name
-    { OdDb::vAC12, OdDb::vAC14, 'S', "DIMCLRD" },
-    { OdDb::vAC12, OdDb::vAC14, 'S', "DIMCLRE" },
-    { OdDb::vAC12, OdDb::vAC14, 'S', "DIMCLRT" },
-    { OdDb::vAC15, OdDb::vAC32, 'T', "DIMPOST" },
-    { OdDb::vAC15, OdDb::vAC32, 'T', "DIMAPOST" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMSCALE" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMASZ" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMEXO" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMDLI" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMEXE" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMRND" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMDLE" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMTP" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMTM" },
-    { OdDb::vAC21, OdDb::vAC32, 'D', "DIMFXL" },
-    { OdDb::vAC21, OdDb::vAC32, 'D', "DIMJOGANG" },
-    { OdDb::vAC21, OdDb::vAC32, 'S', "DIMTFILL" },
-    { OdDb::vAC21, OdDb::vAC32, 'M', "DIMTFILLCLR" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMTOL" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMLIM" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMTIH" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMTOH" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMSE1" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMSE2" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMTAD" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMZIN" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMAZIN" },
-    { OdDb::vAC21, OdDb::vAC32, 'S', "DIMARCSYM" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMTXT" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMCEN" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMTSZ" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMALTF" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMLFAC" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMTVP" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMTFAC" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMGAP" },
-    { OdDb::vAC15, OdDb::vAC32, 'D', "DIMALTRND" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMALT" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMALTD" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMTOFL" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMSAH" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMTIX" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMSOXD" },
-    { OdDb::vAC15, OdDb::vAC32, 'M', "DIMCLRD" },
-    { OdDb::vAC15, OdDb::vAC32, 'M', "DIMCLRE" },
-    { OdDb::vAC15, OdDb::vAC32, 'M', "DIMCLRT" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMADEC" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMDEC" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMTDEC" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMALTU" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMALTTD" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMAUNIT" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMFRAC" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMLUNIT" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMDSEP" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMTMOVE" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMJUST" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMSD1" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMSD2" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMTOLJ" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMTZIN" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMALTZ" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMALTTZ" },
-    { OdDb::vAC15, OdDb::vAC32, 'B', "DIMUPT" },
-    { OdDb::vAC15, OdDb::vAC32, 'S', "DIMATFIT" },
-    { OdDb::vAC21, OdDb::vAC32, 'B', "DIMFXLON" },
-    { OdDb::vAC24, OdDb::vAC32, 'B', "DIMTXTDIRECTION" },
-    { OdDb::vAC24, OdDb::vAC32, 'D', "" }, // DIMALTMZF
-    { OdDb::vAC24, OdDb::vAC32, 'T', "" }, // DIMALTMZS
-    { OdDb::vAC24, OdDb::vAC32, 'D', "" }, // DIMMZF
-    { OdDb::vAC24, OdDb::vAC32, 'T', "" }, // DIMMZS
-    { OdDb::vAC15, OdDb::vAC32, 'W', "DIMLWD" },
-    { OdDb::vAC15, OdDb::vAC32, 'W', "DIMLWE" },
-    { OdDb::vAC12, OdDb::vAC32, 'B', "" }, // bit 1 of the flags
-    { OdDb::vAC12, OdDb::vAC32, 'H', "DIMTXSTY" },
-    { OdDb::vAC15, OdDb::vAC32, 'H', "DIMLDRBLK" },
-    { OdDb::vAC15, OdDb::vAC32, 'H', "DIMBLK" },
-    { OdDb::vAC15, OdDb::vAC32, 'H', "DIMBLK1" },
-    { OdDb::vAC15, OdDb::vAC32, 'H', "DIMBLK2" },
-    { OdDb::vAC21, OdDb::vAC32, 'H', "DIMLTYPE" },
-    { OdDb::vAC21, OdDb::vAC32, 'H', "DIMLTEX1" },
-    { OdDb::vAC21, OdDb::vAC32, 'H', "DIMLTEX2" },
-};
-
 void ReadDimStyle(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbDimStyleTableRecord* style = static_cast<OdDbDimStyleTableRecord*>(object);
     const OdDb::DwgVersion v = in.version();
     ReadRecordStart(in, style);
     const auto& setters = DimSetters();
-    for (const DimField& f : kDimFields) {
+    for (const OdDwgDimField& f : kOdDwgDimFields) {
         if (v < f.from || v > f.to) {
             continue;
         }

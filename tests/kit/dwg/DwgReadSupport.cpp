@@ -1,8 +1,10 @@
 #include "DwgReadSupport.h"
 #include "DxfTestFiles.h"
+#include "DxfWriteSupport.h"
 
 #include "kit/dwg/OdDwgReader.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace dwgtest {
@@ -30,6 +32,29 @@ std::string corpusBytes(const std::string& relative)
         return std::string();
     }
     return dxftest::readFile(path);
+}
+
+std::vector<std::string> corpusDwgFiles()
+{
+    std::vector<std::string> files;
+    const std::string root = dxftest::corpusPath("");
+    if (root.empty() || !std::filesystem::exists(root)) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".dwg") {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string writeDwg(OdDbDatabase* db, OdDb::DwgVersion version, bool saveThumbnail)
+{
+    OdStaticRxObject<dxftest::MemoryStream> stream;
+    db->writeFile(&stream, OdDb::kDwg, version, saveThumbnail);
+    return stream.bytes();
 }
 
 } // namespace dwgtest

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dwgtest {
 
@@ -13,5 +14,11 @@ OdDbDatabasePtr readDwg(std::string_view bytes, dxftest::LogServices* services =
 
 // The bytes of a file under the shared drawings folder; empty when the folder is absent.
 std::string corpusBytes(const std::string& relative);
+
+// Every ".dwg" file under the shared drawings folder (empty when the folder is absent), sorted.
+std::vector<std::string> corpusDwgFiles();
+
+// The database written as DWG of the version through OdDbDatabase::writeFile.
+std::string writeDwg(OdDbDatabase* db, OdDb::DwgVersion version, bool saveThumbnail = false);
 
 } // namespace dwgtest

@@ -196,9 +196,10 @@ void EntityFacts(const OdDbObject* object, Facts& f)
 // named by null references.
 class VersionFiler : public OdDbResBufDxfFiler {
 public:
-    VersionFiler(OdDbDatabase* db, OdDb::DwgVersion version)
+    VersionFiler(OdDbDatabase* db, OdDb::DwgVersion version, RecordNameOf recordName)
         : OdDbResBufDxfFiler(db)
         , m_version(version)
+        , m_recordName(recordName)
     {
         setDwgVersion(version);
     }
@@ -216,7 +217,7 @@ public:
             return id.isNull();
         }
         OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
-        if (object.isNull() || object->isErased() || OdDxfWriter::recordName(object, m_version).isEmpty()) {
+        if (object.isNull() || object->isErased() || m_recordName(object, m_version).isEmpty()) {
             return false;
         }
         if (object->ownerId().isNull()) {
@@ -227,6 +228,7 @@ public:
 
 private:
     OdDb::DwgVersion m_version;
+    RecordNameOf m_recordName;
 };
 
 bool MadeByWriter(const OdDbObject* object)
@@ -239,8 +241,13 @@ bool MadeByWriter(const OdDbObject* object)
 
 std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom)
 {
+    return digestFor(db, version, skipFrom, &OdDxfWriter::recordName);
+}
+
+std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom, RecordNameOf recordName)
+{
     std::vector<ObjectDigest> out;
-    VersionFiler probe(db, version);
+    VersionFiler probe(db, version, recordName);
     for (const OdDbObjectId& id : db->allObjectIds()) {
         if (!probe.held(id, 0)) {
             continue;
@@ -251,10 +258,10 @@ std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, 
         }
         ObjectDigest d;
         d.handle = id.getHandle().value();
-        d.className = Narrow(OdDxfWriter::recordName(object, version));
+        d.className = Narrow(recordName(object, version));
         Facts f(d.facts);
         f.ref("owner", object->ownerId());
-        VersionFiler filer(db, version);
+        VersionFiler filer(db, version, recordName);
         for (const OdDbObjectId& reactor : object->getPersistentReactors()) {
             if (filer.includesObject(reactor)) {
                 filer.wrObjectId(330, reactor);

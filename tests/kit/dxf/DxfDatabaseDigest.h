@@ -36,6 +36,12 @@ std::vector<ObjectDigest> digest(OdDbDatabase* db);
 // makes itself (BLOCK, ENDBLK, SEQEND, APPID) are not taken.
 std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom = ~OdUInt64(0));
 
+// The same for a file of another format: recordName gives the record name a file of the version
+// gives an object, "" for an object the file leaves out (OdDxfWriter::recordName for DXF).
+typedef OdString (*RecordNameOf)(const OdDbObject* object, OdDb::DwgVersion version);
+std::vector<ObjectDigest> digestFor(
+    OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom, RecordNameOf recordName);
+
 // Compares two digests object by object (in handle order, so handles are matched one to one),
 // numbers at the relative tolerance, references through that matching. Answers the first
 // difference, or the empty text.

@@ -1,7 +1,24 @@
 #include "DxfWriteSupport.h"
 
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbAttributeDefinition.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbCircle.h"
 #include "kit/db/OdDbDxfUtil.h"
+#include "kit/db/OdDbHatch.h"
+#include "kit/db/OdDbLayerTable.h"
+#include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbObject.h"
+#include "kit/db/OdDbPolyline.h"
+#include "kit/db/OdDbText.h"
+#include "kit/db/OdDbTextStyleTable.h"
+#include "kit/ge/OdGeCircArc2d.h"
+#include "kit/ge/OdGeEllipArc2d.h"
+#include "kit/ge/OdGeKnotVector.h"
+#include "kit/ge/OdGeLineSeg2d.h"
+#include "kit/ge/OdGeNurbCurve2d.h"
 #include "kit/dxf/OdDxfWriter.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
@@ -57,6 +74,134 @@ void MemoryStream::flush()
     }
 }
 
+} // namespace dxftest
+
+namespace {
+
+template <class T> OdSmartPtr<T> OpenForWrite(const OdDbObjectId& id)
+{
+    return OdSmartPtr<T>(T::cast(id.openObject(OdDb::kForWrite).get()));
+}
+
+OdDbObjectId AppendTo(OdDbDatabase* db, OdDbEntity* entity, OdDbObjectId blockId = OdDbObjectId())
+{
+    OdDbBlockTableRecordPtr block = OpenForWrite<OdDbBlockTableRecord>(blockId.isNull() ? db->getModelSpaceId() : blockId);
+    entity->setDatabaseDefaults(db);
+    return block->appendOdDbEntity(entity);
+}
+
+} // namespace
+
+namespace dxftest {
+
+// 300 characters of text with characters from inside and outside the western code page.
+OdString longText()
+{
+    std::wstring text;
+    while (text.size() < 300) {
+        text += L"Maße € \x4E2D\x6587 ^J line\\P";
+    }
+    text.resize(300);
+    return OdString(text);
+}
+
+// One drawing with a bit of everything the converter makes: layers and styles with properties that
+// DXF keeps in extended data, a block with an attribute, a hatch with every edge kind, a wide
+// polyline, a long multiline text and extended data of an application.
+OdDbDatabasePtr madeInCode()
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(L"Walls");
+    layer->setTransparency(OdCmTransparency(static_cast<OdUInt8>(102)));
+    OpenForWrite<OdDbLayerTable>(db->getLayerTableId())->add(layer);
+
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPoint(OdGePoint3d(0, 0, 0));
+    line->setEndPoint(OdGePoint3d(10.1, 0.3, 0));
+    AppendTo(db, line);
+    line->setLayer(layer->objectId());
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter(OdGePoint3d(5, 5, 0));
+    circle->setRadius(1.0 / 3.0);
+    AppendTo(db, circle);
+    circle->setLayer(layer->objectId());
+
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(L"Sans");
+    style->setFileName(L"arial.ttf");
+    style->setFont(L"Arial", true, false, 0, 34);
+    style->setObliquingAngle(0.2);
+    OpenForWrite<OdDbTextStyleTable>(db->getTextStyleTableId())->add(style);
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(L"Plan 1:100");
+    text->setPosition(OdGePoint3d(1, 2, 0));
+    text->setRotation(0.5);
+    AppendTo(db, text);
+    text->setTextStyle(style->objectId());
+
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(L"Door");
+    const OdDbObjectId blockId = OpenForWrite<OdDbBlockTable>(db->getBlockTableId())->add(block);
+    OdDbAttributeDefinitionPtr definition = OdDbAttributeDefinition::createObject();
+    definition->setTag(L"WIDTH");
+    definition->setPrompt(L"Door width");
+    definition->setTextString(L"900");
+    AppendTo(db, definition, blockId);
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(blockId);
+    reference->setPosition(OdGePoint3d(20, 0, 0));
+    reference->setRotation(0.25);
+    AppendTo(db, reference);
+    OdDbAttributePtr attribute = OdDbAttribute::createObject();
+    attribute->setAttributeFromBlock(definition, reference->blockTransform());
+    attribute->setTextString(L"1000");
+    reference->appendAttribute(attribute);
+
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
+    OdDbHatch::EdgeArray edges;
+    edges.append(new OdGeLineSeg2d(OdGePoint2d(0, 0), OdGePoint2d(10, 0)));
+    edges.append(new OdGeCircArc2d(OdGePoint2d(10, 5), 5.0, -1.5707963267948966, 1.5707963267948966));
+    edges.append(new OdGeEllipArc2d(
+        OdGePoint2d(5, 10), OdGeVector2d(1, 0), OdGeVector2d(0, 1), 5.0, 2.5, 0.0, 3.141592653589793));
+    const double knots[] = { 0, 0, 0, 0, 1, 1, 1, 1 };
+    OdGePoint2dArray controls;
+    for (const OdGePoint2d& p : { OdGePoint2d(0, 10), OdGePoint2d(-1, 7), OdGePoint2d(-1, 3), OdGePoint2d(0, 0) }) {
+        controls.append(p);
+    }
+    edges.append(new OdGeNurbCurve2d(3, OdGeKnotVector(8, knots), controls, OdGeDoubleArray()));
+    hatch->appendLoop(OdDbHatch::kExternal, edges);
+    AppendTo(db, hatch);
+
+    OdDbPolylinePtr pline = OdDbPolyline::createObject();
+    pline->addVertexAt(0, OdGePoint2d(0, 0), 0.5, 0.1, 0.2);
+    pline->addVertexAt(1, OdGePoint2d(4, 0), -1.0, 0.2, 0.3);
+    pline->addVertexAt(2, OdGePoint2d(4, 4), 0.0, 0.3, 0.1);
+    pline->setClosed(true);
+    AppendTo(db, pline);
+
+    OdDbMTextPtr mtext = OdDbMText::createObject();
+    mtext->setLocation(OdGePoint3d(0, 30, 0));
+    mtext->setContents(longText());
+    mtext->setWidth(40.0);
+    AppendTo(db, mtext);
+
+    db->newRegApp(L"KV_TEST");
+    OdResBufPtr xdata = OdResBuf::newRb(1001);
+    xdata->setString(L"KV_TEST");
+    OdResBufPtr item = OdResBuf::newRb(1000);
+    item->setString(L"payload \x00E9");
+    xdata->setNext(item);
+    OdResBufPtr real = OdResBuf::newRb(1040);
+    real->setDouble(0.1);
+    item->setNext(real);
+    line->setXData(xdata);
+    return db;
+}
+
 std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, bool saveThumbnail)
 {
     OdStaticRxObject<MemoryStream> stream;
@@ -78,8 +223,12 @@ bool Near(double a, double b, double tolerance)
 
 } // namespace
 
-std::string compareHeaders(OdDbDatabase* a, OdDbDatabase* b, OdDb::DwgVersion version, double tolerance)
+std::string compareHeaders(
+    OdDbDatabase* a, OdDbDatabase* b, OdDb::DwgVersion version, double tolerance, RecordNameOf recordName)
 {
+    if (recordName == nullptr) {
+        recordName = &OdDxfWriter::recordName;
+    }
     for (const OdString& name : OdDbDatabase::sysVarNames()) {
         OdDbDatabase::SysVarDxfForm form;
         if (!OdDbDatabase::sysVarDxfForm(name, form) || form.since == 0 || version < form.since) {
@@ -106,7 +255,7 @@ std::string compareHeaders(OdDbDatabase* a, OdDbDatabase* b, OdDb::DwgVersion ve
             // A reference to an object the version leaves out comes back null.
             const OdDbObjectId id = a->getOdDbObjectId(x->getHandle());
             OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
-            const bool kept = !object.isNull() && !OdDxfWriter::recordName(object, version).isEmpty();
+            const bool kept = !object.isNull() && !recordName(object, version).isEmpty();
             same = same && (kept ? x->getHandle() == y->getHandle() : y->getHandle().isNull());
             break;
         }

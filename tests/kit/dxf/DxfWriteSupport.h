@@ -44,12 +44,21 @@ private:
     unsigned m_flushes = 0;
 };
 
+// 300 characters of text with characters from inside and outside the western code page.
+OdString longText();
+
+// One drawing with a bit of everything the converter makes: layers and styles with properties that
+// DXF keeps in extended data, a block with an attribute, a hatch with every edge kind, a wide
+// polyline, a long multiline text and extended data of an application.
+OdDbDatabasePtr madeInCode();
+
 // The database written as DXF of the version through OdDbDatabase::writeFile (precision 16).
 std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, bool saveThumbnail = false);
 
 // Compares the header variables a file of the version carries; references by handle (as the handle
 // map of equal databases gives them, left-out objects as null). Answers the first difference or "".
-std::string compareHeaders(OdDbDatabase* a, OdDbDatabase* b, OdDb::DwgVersion version, double tolerance);
+std::string compareHeaders(OdDbDatabase* a, OdDbDatabase* b, OdDb::DwgVersion version, double tolerance,
+    RecordNameOf recordName = nullptr);
 
 // Python with the ezdxf package: its path, "" when Python is absent. hasEzdxf tells whether the
 // package imports.

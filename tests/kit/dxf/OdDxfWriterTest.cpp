@@ -55,114 +55,6 @@ OdDbObjectId Append(OdDbDatabase* db, OdDbEntity* entity, OdDbObjectId blockId =
     return block->appendOdDbEntity(entity);
 }
 
-// 300 characters of text with characters from inside and outside the western code page.
-OdString LongText()
-{
-    std::wstring text;
-    while (text.size() < 300) {
-        text += L"Maße € \x4E2D\x6587 ^J line\\P";
-    }
-    text.resize(300);
-    return OdString(text);
-}
-
-// One drawing with a bit of everything the converter makes: layers and styles with properties that
-// DXF keeps in extended data, a block with an attribute, a hatch with every edge kind, a wide
-// polyline, a long multiline text and extended data of an application.
-OdDbDatabasePtr MadeInCode()
-{
-    OdDbDatabasePtr db = OdDbDatabase::createObject();
-    db->initialize();
-
-    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
-    layer->setName(L"Walls");
-    layer->setTransparency(OdCmTransparency(static_cast<OdUInt8>(102)));
-    Open<OdDbLayerTable>(db->getLayerTableId())->add(layer);
-
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPoint(OdGePoint3d(0, 0, 0));
-    line->setEndPoint(OdGePoint3d(10.1, 0.3, 0));
-    Append(db, line);
-    line->setLayer(layer->objectId());
-    OdDbCirclePtr circle = OdDbCircle::createObject();
-    circle->setCenter(OdGePoint3d(5, 5, 0));
-    circle->setRadius(1.0 / 3.0);
-    Append(db, circle);
-    circle->setLayer(layer->objectId());
-
-    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
-    style->setName(L"Sans");
-    style->setFileName(L"arial.ttf");
-    style->setFont(L"Arial", true, false, 0, 34);
-    style->setObliquingAngle(0.2);
-    Open<OdDbTextStyleTable>(db->getTextStyleTableId())->add(style);
-    OdDbTextPtr text = OdDbText::createObject();
-    text->setTextString(L"Plan 1:100");
-    text->setPosition(OdGePoint3d(1, 2, 0));
-    text->setRotation(0.5);
-    Append(db, text);
-    text->setTextStyle(style->objectId());
-
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-    block->setName(L"Door");
-    const OdDbObjectId blockId = Open<OdDbBlockTable>(db->getBlockTableId())->add(block);
-    OdDbAttributeDefinitionPtr definition = OdDbAttributeDefinition::createObject();
-    definition->setTag(L"WIDTH");
-    definition->setPrompt(L"Door width");
-    definition->setTextString(L"900");
-    Append(db, definition, blockId);
-    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
-    reference->setBlockTableRecord(blockId);
-    reference->setPosition(OdGePoint3d(20, 0, 0));
-    reference->setRotation(0.25);
-    Append(db, reference);
-    OdDbAttributePtr attribute = OdDbAttribute::createObject();
-    attribute->setAttributeFromBlock(definition, reference->blockTransform());
-    attribute->setTextString(L"1000");
-    reference->appendAttribute(attribute);
-
-    OdDbHatchPtr hatch = OdDbHatch::createObject();
-    hatch->setPattern(OdDbHatch::kPreDefined, L"SOLID");
-    OdDbHatch::EdgeArray edges;
-    edges.append(new OdGeLineSeg2d(OdGePoint2d(0, 0), OdGePoint2d(10, 0)));
-    edges.append(new OdGeCircArc2d(OdGePoint2d(10, 5), 5.0, -1.5707963267948966, 1.5707963267948966));
-    edges.append(new OdGeEllipArc2d(
-        OdGePoint2d(5, 10), OdGeVector2d(1, 0), OdGeVector2d(0, 1), 5.0, 2.5, 0.0, 3.141592653589793));
-    const double knots[] = { 0, 0, 0, 0, 1, 1, 1, 1 };
-    OdGePoint2dArray controls;
-    for (const OdGePoint2d& p : { OdGePoint2d(0, 10), OdGePoint2d(-1, 7), OdGePoint2d(-1, 3), OdGePoint2d(0, 0) }) {
-        controls.append(p);
-    }
-    edges.append(new OdGeNurbCurve2d(3, OdGeKnotVector(8, knots), controls, OdGeDoubleArray()));
-    hatch->appendLoop(OdDbHatch::kExternal, edges);
-    Append(db, hatch);
-
-    OdDbPolylinePtr pline = OdDbPolyline::createObject();
-    pline->addVertexAt(0, OdGePoint2d(0, 0), 0.5, 0.1, 0.2);
-    pline->addVertexAt(1, OdGePoint2d(4, 0), -1.0, 0.2, 0.3);
-    pline->addVertexAt(2, OdGePoint2d(4, 4), 0.0, 0.3, 0.1);
-    pline->setClosed(true);
-    Append(db, pline);
-
-    OdDbMTextPtr mtext = OdDbMText::createObject();
-    mtext->setLocation(OdGePoint3d(0, 30, 0));
-    mtext->setContents(LongText());
-    mtext->setWidth(40.0);
-    Append(db, mtext);
-
-    db->newRegApp(L"KV_TEST");
-    OdResBufPtr xdata = OdResBuf::newRb(1001);
-    xdata->setString(L"KV_TEST");
-    OdResBufPtr item = OdResBuf::newRb(1000);
-    item->setString(L"payload \x00E9");
-    xdata->setNext(item);
-    OdResBufPtr real = OdResBuf::newRb(1040);
-    real->setDouble(0.1);
-    item->setNext(real);
-    line->setXData(xdata);
-    return db;
-}
-
 // True when the bytes are UTF-8 that starts and ends with whole characters.
 bool WholeUtf8(const std::string& bytes)
 {
@@ -206,7 +98,7 @@ std::vector<std::vector<std::pair<int, std::string>>> Records(const std::string&
 
 TEST(OdDxfWriter, DrawingMadeInCodeReadsBackEqualInEveryVersion)
 {
-    OdDbDatabasePtr db = MadeInCode();
+    OdDbDatabasePtr db = dxftest::madeInCode();
     // The application a layer transparency needs is registered in the file when the drawing lacks
     // it; registered here, the drawings compare one to one.
     bool registered = false;
@@ -253,7 +145,7 @@ TEST(OdDxfWriter, DrawingMadeInCodeReadsBackEqualInEveryVersion)
              it->step()) {
             OdDbEntityPtr e = it->entity();
             if (const OdDbMText* mtext = OdDbMText::cast(e).get()) {
-                EXPECT_EQ(mtext->contents(), LongText());
+                EXPECT_EQ(mtext->contents(), dxftest::longText());
                 ++found;
             } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(e).get()) {
                 ASSERT_EQ(reference->numAttributes(), 1u);
@@ -280,7 +172,7 @@ TEST(OdDxfWriter, DrawingMadeInCodeReadsBackEqualInEveryVersion)
 
 TEST(OdDxfWriter, TextsTravelInTheEncodingOfTheVersion)
 {
-    OdDbDatabasePtr db = MadeInCode();
+    OdDbDatabasePtr db = dxftest::madeInCode();
     db->setDWGCODEPAGE(CP_ANSI_1252);
     // Before 2007: the drawing's code page, characters outside it as \U+XXXX; later UTF-8. Long
     // texts come in pieces of at most 250 bytes, never cut inside a character or an escape.
@@ -313,7 +205,7 @@ TEST(OdDxfWriter, TextsTravelInTheEncodingOfTheVersion)
         for (OdDbObjectIteratorPtr it = Open<OdDbBlockTableRecord>(back->getModelSpaceId())->newIterator();
              !it->done(); it->step()) {
             if (const OdDbMText* mtext = OdDbMText::cast(it->entity()).get()) {
-                EXPECT_EQ(mtext->contents(), LongText());
+                EXPECT_EQ(mtext->contents(), dxftest::longText());
             }
         }
     }
@@ -442,7 +334,7 @@ TEST(OdDxfWriter, RefusesVersionsItDoesNotWrite)
 
 TEST(OdDxfWriter, StreamFailuresReachTheCaller)
 {
-    OdDbDatabasePtr db = MadeInCode();
+    OdDbDatabasePtr db = dxftest::madeInCode();
     const std::size_t size = dxftest::writeDxf(db, OdDb::kDHL_1015).size();
     // A stream that takes only part of the file, or whose flush fails, fails the write.
     for (const std::size_t limit : { std::size_t(0), size / 2, size - 1 }) {
@@ -482,7 +374,7 @@ TEST(OdDxfWriter, IndependentReaderOpensTheDrawingMadeInCode)
         GTEST_SKIP() << "no Python";
     }
     ASSERT_TRUE(hasEzdxf) << "Python without the ezdxf package (Debian python3-ezdxf)";
-    OdDbDatabasePtr db = MadeInCode();
+    OdDbDatabasePtr db = dxftest::madeInCode();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_dxf_writer_made_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     for (const dxftest::WrittenVersion& version : dxftest::writtenVersions()) {

@@ -1,0 +1,79 @@
+#include "kit/dwg/OdDwgObjectOut.h"
+
+#include "kit/ge/OdCmEntityColor.h"
+
+#include <string>
+
+OdDwgObjectOut::OdDwgObjectOut(OdDwgWriteContext& ctx, OdUInt64 ownHandle)
+    : data(ctx.version())
+    , strings(ctx.version())
+    , handles(ctx.version())
+    , handle(ownHandle)
+    , m_ctx(ctx)
+{
+}
+
+void OdDwgObjectOut::tv(const OdString& text)
+{
+    if (version() >= OdDb::vAC21) {
+        const std::u16string units = OdDwgWriteContext::text16(text);
+        if (units.size() > kMaxText) {
+            refuse("a text of " + std::to_string(units.size()) + " characters is longer than its field holds");
+        }
+        strings.tu(units);
+        return;
+    }
+    const std::string bytes = m_ctx.text8(text);
+    if (bytes.size() > kMaxText) {
+        refuse("a text of " + std::to_string(bytes.size()) + " bytes is longer than its field holds");
+    }
+    data.t8(bytes);
+}
+
+void OdDwgObjectOut::colorIndex(const OdCmColor& color)
+{
+    if (color.isByColor()) {
+        data.bs(static_cast<OdInt16>(OdCmEntityColor::lookUpACI(color.red(), color.green(), color.blue())));
+        return;
+    }
+    data.bs(static_cast<OdInt16>(color.colorIndex()));
+}
+
+void OdDwgObjectOut::cmc(const OdCmColor& color)
+{
+    colorIndex(color);
+    if (version() < OdDb::vAC18) {
+        return;
+    }
+    data.bl(static_cast<OdInt32>(color.color()));
+    // No colour or book names: the kit keeps names only for entities.
+    data.rc(0);
+}
+
+OdUInt32 OdDwgObjectOut::count(std::size_t value, std::size_t limit, const char* what) const
+{
+    if (value > limit) {
+        refuse(std::string("its ") + what + " (" + std::to_string(value) + ") are more than the field holds ("
+            + std::to_string(limit) + ")");
+    }
+    return static_cast<OdUInt32>(value);
+}
+
+unsigned odDwgLineWeightIndex(int lineWeight)
+{
+    static const int kWeights[24]
+        = { 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211 };
+    for (unsigned i = 0; i < 24; ++i) {
+        if (kWeights[i] == lineWeight) {
+            return i;
+        }
+    }
+    switch (lineWeight) {
+    case -2:
+        return 30;
+    case -3:
+        return 31;
+    default:
+        return 29;
+    }
+}

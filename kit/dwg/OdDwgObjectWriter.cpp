@@ -1,0 +1,602 @@
+#include "kit/dwg/OdDwgObjectWriter.h"
+
+#include "kit/db/OdDbBlockBegin.h"
+#include "kit/db/OdDbBlockEnd.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbEntity.h"
+#include "kit/db/OdDbLayerTableRecord.h"
+#include "kit/db/OdDbOpaqueEntity.h"
+#include "kit/db/OdDbOpaqueObject.h"
+#include "kit/db/OdDbProxyEntity.h"
+#include "kit/db/OdDbProxyObject.h"
+#include "kit/db/OdDbRegAppTableRecord.h"
+#include "kit/db/OdDbSequenceEnd.h"
+#include "kit/db/OdDbSubentities.h"
+#include "kit/db/OdDbSymbolTable.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/db/OdDbTable.h"
+#include "kit/db/OdDbWritePlan.h"
+#include "kit/dwg/OdDwgCrc.h"
+#include "kit/dwg/OdDwgObjectOut.h"
+#include "kit/dwg/OdDwgObjectTypes.h"
+#include "kit/dwg/OdDwgObjectWriters.h"
+#include "kit/runtime/OdAnsiString.h"
+#include "kit/runtime/OdDxfCode.h"
+#include "kit/runtime/OdResBuf.h"
+#include "kit/runtime/OdRxClass.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// The proxy type numbers.
+constexpr int kProxyEntity = 0x1F2;
+constexpr int kProxyObject = 0x1F3;
+
+template <class F> void ForEachWriter(F f)
+{
+    for (std::size_t i = 0; i < OdDwgEntityOut::kTypeCount; ++i) {
+        f(OdDwgEntityOut::kTypes[i]);
+    }
+    for (std::size_t i = 0; i < OdDwgTableOut::kTypeCount; ++i) {
+        f(OdDwgTableOut::kTypes[i]);
+    }
+    for (std::size_t i = 0; i < OdDwgObjectFieldsOut::kTypeCount; ++i) {
+        f(OdDwgObjectFieldsOut::kTypes[i]);
+    }
+}
+
+const std::unordered_map<const OdRxClass*, const OdDwgWriterType*>& WritersByClass()
+{
+    static const std::unordered_map<const OdRxClass*, const OdDwgWriterType*> map = [] {
+        std::unordered_map<const OdRxClass*, const OdDwgWriterType*> m;
+        ForEachWriter([&m](const OdDwgWriterType& t) { m.emplace(t.desc(), &t); });
+        return m;
+    }();
+    return map;
+}
+
+// The extended data of a record as one item of the file: its kind, then its value.
+void WriteEedItem(OdDwgObjectOut& out, OdDwgBitWriter& w, const OdResBuf* rb)
+{
+    OdDwgWriteContext& ctx = out.ctx();
+    const int code = rb->restype();
+    switch (code) {
+    case 1000: {
+        w.rc(0);
+        if (out.version() >= OdDb::vAC21) {
+            const std::u16string units = OdDwgWriteContext::text16(rb->getString());
+            w.rs(static_cast<OdInt16>(out.count(units.size(), OdDwgObjectOut::kMaxText, "characters of an extended data text")));
+            w.utf16(units);
+        } else {
+            const std::string bytes = ctx.text8(rb->getString());
+            w.rc(static_cast<OdUInt8>(out.count(bytes.size(), 0xFF, "bytes of an extended data text")));
+            w.rs(static_cast<OdInt16>(ctx.codePageNumber()));
+            w.bytes(bytes.data(), bytes.size());
+        }
+        break;
+    }
+    case 1002:
+        w.rc(2);
+        w.rc(rb->getString() == L"}" ? 1 : 0);
+        break;
+    case 1003: {
+        // A layer by its record.
+        w.rc(3);
+        const OdDbObjectId layer = OdDbSymbolTable::cast(ctx.db().getLayerTableId().openObject().get()).isNull()
+            ? OdDbObjectId()
+            : OdDbSymbolTable::cast(ctx.db().getLayerTableId().openObject().get())->getAt(rb->getString());
+        const OdUInt64 h = ctx.handleOf(layer);
+        for (int i = 7; i >= 0; --i) {
+            w.rc(static_cast<OdUInt8>(h >> (8 * i)));
+        }
+        break;
+    }
+    case 1004: {
+        const OdBinaryData chunk = rb->getBinaryChunk();
+        w.rc(4);
+        w.rc(static_cast<OdUInt8>(out.count(chunk.size(), 0xFF, "bytes of an extended data chunk")));
+        w.bytes(chunk.data(), chunk.size());
+        break;
+    }
+    case 1005: {
+        w.rc(5);
+        const OdUInt64 h = rb->getHandle().value();
+        for (int i = 7; i >= 0; --i) {
+            w.rc(static_cast<OdUInt8>(h >> (8 * i)));
+        }
+        break;
+    }
+    case 1010:
+    case 1011:
+    case 1012:
+    case 1013:
+        w.rc(static_cast<OdUInt8>(code - 1000));
+        w.rd3(rb->getPoint3d());
+        break;
+    case 1040:
+    case 1041:
+    case 1042:
+        w.rc(static_cast<OdUInt8>(code - 1000));
+        w.rd(rb->getDouble());
+        break;
+    case 1070:
+        w.rc(70);
+        w.rs(static_cast<OdInt16>(rb->getInt64()));
+        break;
+    case 1071:
+        w.rc(71);
+        w.rl(static_cast<OdInt32>(rb->getInt64()));
+        break;
+    default:
+        break;
+    }
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+const OdDwgWriterType* odDwgWriterOf(const OdRxClass* cls)
+{
+    const auto& map = WritersByClass();
+    for (; cls != nullptr; cls = cls->myParent()) {
+        const auto it = map.find(cls);
+        if (it != map.end()) {
+            return it->second;
+        }
+    }
+    return nullptr;
+}
+
+int odDwgFixedTypeNumber(const char* typeName)
+{
+    static const std::unordered_map<std::string, int> numbers = [] {
+        std::unordered_map<std::string, int> m;
+        auto add = [&m](const OdDwgObjectType* types, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (types[i].type != 0) {
+                    m.emplace(types[i].dxfName, types[i].type);
+                }
+            }
+        };
+        add(OdDwgEntityFields::kTypes, OdDwgEntityFields::kTypeCount);
+        add(OdDwgTableFields::kTypes, OdDwgTableFields::kTypeCount);
+        add(OdDwgObjectFields::kTypes, OdDwgObjectFields::kTypeCount);
+        return m;
+    }();
+    const auto it = numbers.find(typeName);
+    return it == numbers.end() ? 0 : it->second;
+}
+
+unsigned long long odDwgSequenceEndHandle(const OdDwgWriteContext& ctx, const OdDbEntity* entity)
+{
+    const auto& fresh = ctx.plan().freshSequenceEnd();
+    const auto it = fresh.find(entity->objectId());
+    if (it != fresh.end()) {
+        return it->second.value();
+    }
+    return ctx.handleOf(odDbExistingSequenceEnd(const_cast<OdDbEntity*>(entity)));
+}
+
+OdDwgObjectWriter::OdDwgObjectWriter(OdDwgWriteContext& ctx)
+    : m_ctx(ctx)
+{
+}
+
+void OdDwgObjectWriter::link(const OdDbEntity*, const std::vector<OdUInt64>& members)
+{
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        m_links[members[i]] = { i == 0 ? 0 : members[i - 1], i + 1 < members.size() ? members[i + 1] : 0 };
+    }
+}
+
+std::vector<OdDwgObjectWriter::Entry> OdDwgObjectWriter::writeAll()
+{
+    OdDbDatabase& db = m_ctx.db();
+    OdDbWritePlan& plan = m_ctx.plan();
+    // The objects the file holds, and what they need of each other.
+    std::vector<OdDbObjectPtr> objects;
+    for (const OdDbObjectId& id : db.allObjectIds()) {
+        if (plan.leftOut(id)) {
+            continue;
+        }
+        OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+        if (object.isNull()) {
+            continue;
+        }
+        m_ctx.addWritten(id);
+        objects.push_back(object);
+    }
+    std::sort(objects.begin(), objects.end(),
+        [](const OdDbObjectPtr& a, const OdDbObjectPtr& b) { return a->getDbHandle().value() < b->getDbHandle().value(); });
+    for (const OdDbObjectPtr& object : objects) {
+        if (const OdDbBlockReference* ref = OdDbBlockReference::cast(object).get()) {
+            m_ctx.addReference(ref->blockTableRecord(), ref->getDbHandle().value());
+        }
+        if (const OdDbOpaqueObject* opaque = OdDbOpaqueObject::cast(object).get()) {
+            if (opaque->opaqueData().dwgType == 70) {
+                m_vxControl = opaque->getDbHandle().value();
+            }
+        }
+    }
+    // Chains of entities (files before 2004): the entities of each block, and the members of each
+    // entity's list.
+    if (m_ctx.version() <= OdDb::vAC15) {
+        for (const OdDbObjectPtr& object : objects) {
+            if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object).get()) {
+                std::vector<OdUInt64> members;
+                for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+                    const OdUInt64 h = m_ctx.handleOf(it->objectId());
+                    if (h != 0) {
+                        members.push_back(h);
+                    }
+                }
+                link(nullptr, members);
+            } else if (const OdDbEntity* entity = OdDbEntity::cast(object).get()) {
+                OdDbObjectIteratorPtr it = odDbSubentityIterator(entity);
+                if (it.isNull()) {
+                    continue;
+                }
+                std::vector<OdUInt64> members;
+                for (; !it->done(); it->step()) {
+                    const OdUInt64 h = m_ctx.handleOf(it->objectId());
+                    if (h != 0) {
+                        members.push_back(h);
+                    }
+                }
+                link(entity, members);
+            }
+        }
+    }
+
+    std::vector<Entry> entries;
+    entries.reserve(objects.size() + plan.freshBegin().size() * 2 + plan.freshSequenceEnd().size());
+    for (const OdDbObjectPtr& object : objects) {
+        const OdUInt64 owner = m_ctx.handleOf(object->ownerId());
+        entries.push_back({ object->getDbHandle().value(), writeObject(object.get(), object->getDbHandle().value(), owner) });
+    }
+    // The records the writer makes, with the handles the plan gave them.
+    struct Made {
+        OdUInt64 handle;
+        OdDbObjectPtr object;
+        OdUInt64 owner;
+    };
+    std::vector<Made> made;
+    const OdDbObjectId layerZero = db.getLayerZeroId();
+    for (const auto& [block, handle] : plan.freshBegin()) {
+        OdSmartPtr<OdDbBlockBegin> begin = OdDbBlockBegin::createObject();
+        begin->setLayer(layerZero, false);
+        begin->setOwnerId(OdDbObjectId(block));
+        made.push_back({ handle.value(), OdDbObjectPtr(begin.get()), m_ctx.handleOf(OdDbObjectId(block)) });
+    }
+    for (const auto& [block, handle] : plan.freshEnd()) {
+        OdSmartPtr<OdDbBlockEnd> end = OdDbBlockEnd::createObject();
+        end->setLayer(layerZero, false);
+        end->setOwnerId(OdDbObjectId(block));
+        made.push_back({ handle.value(), OdDbObjectPtr(end.get()), m_ctx.handleOf(OdDbObjectId(block)) });
+    }
+    for (const auto& [owner, handle] : plan.freshSequenceEnd()) {
+        OdDbEntityPtr parent = OdDbEntity::cast(OdDbObjectId(owner).openObject().get());
+        OdSmartPtr<OdDbSequenceEnd> end = OdDbSequenceEnd::createObject();
+        end->setLayer(parent.isNull() ? layerZero : parent->layerId(), false);
+        end->setOwnerId(OdDbObjectId(owner));
+        made.push_back({ handle.value(), OdDbObjectPtr(end.get()), m_ctx.handleOf(OdDbObjectId(owner)) });
+    }
+    for (const auto& [name, handle] : plan.freshApps()) {
+        OdSmartPtr<OdDbRegAppTableRecord> app = OdDbRegAppTableRecord::createObject();
+        app->setName(name);
+        made.push_back({ handle.value(), OdDbObjectPtr(app.get()), m_ctx.handleOf(db.getRegAppTableId()) });
+    }
+    std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.handle < b.handle; });
+    for (const Made& m : made) {
+        entries.push_back({ m.handle, writeObject(m.object.get(), m.handle, m.owner) });
+    }
+    return entries;
+}
+
+int OdDwgObjectWriter::typeNumber(const OdDbObject* object, const OdDwgWriterType*& writer) const
+{
+    writer = nullptr;
+    OdDbWritePlan& plan = m_ctx.plan();
+    const OdDbWritePlan::Traits& t = plan.traits(object);
+    if (t.proxy) {
+        return t.entity ? kProxyEntity : kProxyObject;
+    }
+    if (t.opaque && !object->isKindOf(OdDbTable::desc())) {
+        const OdDbOpaqueData* data = OdDbWritePlan::opaqueDataOf(object);
+        if (data->dwgType > 0 && data->dwgType < 500) {
+            return data->dwgType;
+        }
+        const OdString name = OdDbWritePlan::recordName(object, t.written);
+        const OdInt32 number = plan.classNumber(name);
+        if (number != 0) {
+            return number;
+        }
+        const std::string ascii = OdAnsiString(name, CP_UTF_8).c_str();
+        return odDwgFixedTypeNumber(ascii.c_str());
+    }
+    writer = odDwgWriterOf(t.written);
+    if (writer == nullptr) {
+        return 0;
+    }
+    const int fixed = odDwgFixedTypeNumber(writer->typeName);
+    return fixed != 0 ? fixed : plan.classNumber(t.written->dxfName());
+}
+
+void OdDwgObjectWriter::writeEed(OdDwgObjectOut& out, const OdDbObject* object)
+{
+    OdResBufPtr chain = m_ctx.plan().traits(object).fieldXData ? OdDbWritePlan::fileXData(object) : object->xData();
+    const OdResBuf* item = chain.get();
+    while (item != nullptr) {
+        // One application's group: its name, then its items up to the next name.
+        const OdString app = item->getString();
+        item = item->next().get();
+        OdDwgBitWriter bytes(m_ctx.version());
+        for (; item != nullptr && item->restype() != 1001; item = item->next().get()) {
+            WriteEedItem(out, bytes, item);
+        }
+        OdUInt64 appHandle = 0;
+        OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(m_ctx.db().getRegAppTableId().openObject().get());
+        if (!apps.isNull()) {
+            appHandle = m_ctx.handleOf(apps->getAt(app));
+        }
+        if (appHandle == 0) {
+            for (const auto& [name, handle] : m_ctx.plan().freshApps()) {
+                if (name.iCompare(app) == 0) {
+                    appHandle = handle.value();
+                }
+            }
+        }
+        // Data of an application the file has no record of cannot be named; it is not written.
+        if (appHandle == 0) {
+            continue;
+        }
+        out.data.bs(static_cast<OdInt16>(out.count(bytes.byteSize(), OdDwgObjectOut::kMaxText, "bytes of extended data")));
+        out.data.h(kDwgHardPointer, appHandle);
+        out.data.appendBits(bytes);
+    }
+    out.data.bs(0);
+}
+
+void OdDwgObjectWriter::writeCommon(OdDwgObjectOut& out, const OdDbObject* object, OdUInt64 owner, bool entity)
+{
+    const OdDb::DwgVersion v = m_ctx.version();
+    out.data.h(0, out.handle);
+    writeEed(out, object);
+    if (entity) {
+        writeEntityCommon(out, static_cast<const OdDbEntity*>(object), owner);
+        return;
+    }
+    std::vector<OdUInt64> reactors;
+    for (const OdDbObjectId& reactor : object->getPersistentReactors()) {
+        const OdUInt64 h = m_ctx.handleOf(reactor);
+        if (h != 0) {
+            reactors.push_back(h);
+        }
+    }
+    const OdUInt64 xdict = m_ctx.handleOf(object->extensionDictionary());
+    out.data.bl(static_cast<OdInt32>(reactors.size()));
+    if (v >= OdDb::vAC18) {
+        out.data.b(xdict == 0);
+    }
+    if (v >= OdDb::vAC27) {
+        out.data.b(false);
+    }
+    out.refHandle(kDwgSoftPointer, owner);
+    for (OdUInt64 h : reactors) {
+        out.refHandle(kDwgSoftPointer, h);
+    }
+    if (v < OdDb::vAC18 || xdict != 0) {
+        out.refHandle(kDwgHardOwner, xdict);
+    }
+}
+
+void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity* entity, OdUInt64 owner)
+{
+    const OdDb::DwgVersion v = m_ctx.version();
+    OdDbDatabase& db = m_ctx.db();
+    // The graphics a proxy or an entity of another program keeps.
+    OdBinaryData graphics = entity->proxyGraphics();
+    if (graphics.isEmpty()) {
+        if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get()) {
+            graphics = proxy->proxyData().graphics;
+        }
+    }
+    out.data.b(!graphics.isEmpty());
+    if (!graphics.isEmpty()) {
+        if (v >= OdDb::vAC24) {
+            out.data.bll(graphics.size());
+        } else {
+            out.data.rl(static_cast<OdInt32>(graphics.size()));
+        }
+        out.data.bytes(graphics.data(), graphics.size());
+    }
+    const OdUInt64 modelSpace = m_ctx.handleOf(db.getModelSpaceId());
+    const OdUInt64 paperSpace = m_ctx.handleOf(db.getPaperSpaceId());
+    unsigned entMode = 0;
+    if (owner != 0 && owner == modelSpace) {
+        entMode = 2;
+    } else if (owner != 0 && owner == paperSpace) {
+        entMode = 1;
+    }
+    std::vector<OdUInt64> reactors;
+    for (const OdDbObjectId& reactor : entity->getPersistentReactors()) {
+        const OdUInt64 h = m_ctx.handleOf(reactor);
+        if (h != 0) {
+            reactors.push_back(h);
+        }
+    }
+    const OdUInt64 xdict = m_ctx.handleOf(entity->extensionDictionary());
+    out.data.bb(entMode);
+    out.data.bl(static_cast<OdInt32>(reactors.size()));
+    if (v >= OdDb::vAC18) {
+        out.data.b(xdict == 0);
+    }
+    if (v >= OdDb::vAC27) {
+        out.data.b(false);
+    }
+    // Linetype: ByLayer, ByBlock, Continuous or a record.
+    const OdDbObjectId linetype = entity->linetypeId();
+    unsigned linetypeFlags = 3;
+    if (linetype.isNull() || linetype == db.getLinetypeByLayerId()) {
+        linetypeFlags = 0;
+    } else if (linetype == db.getLinetypeByBlockId()) {
+        linetypeFlags = 1;
+    } else if (linetype == db.getLinetypeContinuousId()) {
+        linetypeFlags = 2;
+    }
+    if (v <= OdDb::vAC14) {
+        out.data.b(linetypeFlags == 0);
+    }
+    const auto link = m_links.find(out.handle);
+    const bool links = v <= OdDb::vAC15;
+    out.data.b(!links);
+    // Colour: the index before 2004, then the index with a true colour and transparency when set.
+    const OdCmColor color = entity->color();
+    const OdCmTransparency transparency = entity->transparency();
+    if (v < OdDb::vAC18) {
+        out.colorIndex(color);
+    } else {
+        unsigned flags = color.isByColor() ? 0 : (color.colorIndex() & 0x1FF);
+        if (color.isByColor()) {
+            flags |= 0x8000;
+        }
+        if (!transparency.isByLayer()) {
+            flags |= 0x2000;
+        }
+        out.data.bs(static_cast<OdInt16>(flags));
+        if ((flags & 0x8000) != 0) {
+            out.data.bl(static_cast<OdInt32>(color.color()));
+        }
+        if ((flags & 0x2000) != 0) {
+            out.data.bl(static_cast<OdInt32>(transparency.serializeOut()));
+        }
+    }
+    out.data.bd(entity->linetypeScale());
+    OdDbObjectId plotStyle;
+    const unsigned plotStyleFlags = static_cast<unsigned>(entity->getPlotStyleNameId(plotStyle)) & 3;
+    if (v >= OdDb::vAC15) {
+        out.data.bb(linetypeFlags);
+        out.data.bb(plotStyleFlags);
+    }
+    const OdDbObjectId material = entity->materialId();
+    const unsigned materialFlags = material.isNull() ? 0 : 3;
+    if (v >= OdDb::vAC21) {
+        out.data.bb(materialFlags);
+        out.data.rc(static_cast<OdUInt8>(entity->shadowFlags()));
+    }
+    OdDbObjectId visualStyles[3];
+    if (v >= OdDb::vAC24) {
+        for (int i = 0; i < 3; ++i) {
+            visualStyles[i] = entity->visualStyleId(static_cast<OdDbEntity::VisualStyleType>(i));
+            out.data.b(m_ctx.isWritten(visualStyles[i]));
+        }
+    }
+    out.data.bs(entity->visibility() == OdDb::kInvisible ? 1 : 0);
+    if (v >= OdDb::vAC15) {
+        out.data.rc(static_cast<OdUInt8>(odDwgLineWeightIndex(entity->lineWeight())));
+    }
+
+    if (entMode == 0) {
+        out.refHandle(kDwgSoftPointer, owner);
+    }
+    for (OdUInt64 h : reactors) {
+        out.refHandle(kDwgSoftPointer, h);
+    }
+    if (v < OdDb::vAC18 || xdict != 0) {
+        out.refHandle(kDwgHardOwner, xdict);
+    }
+    if (v <= OdDb::vAC14) {
+        out.ref(kDwgHardPointer, entity->layerId());
+        if (linetypeFlags != 0) {
+            out.ref(kDwgHardPointer, linetype);
+        }
+    }
+    if (links) {
+        out.refHandle(kDwgSoftPointer, link == m_links.end() ? 0 : link->second.first);
+        out.refHandle(kDwgSoftPointer, link == m_links.end() ? 0 : link->second.second);
+    }
+    if (v >= OdDb::vAC15) {
+        out.ref(kDwgHardPointer, entity->layerId());
+        if (linetypeFlags == 3) {
+            out.ref(kDwgHardPointer, linetype);
+        }
+    }
+    if (v >= OdDb::vAC21 && materialFlags == 3) {
+        out.ref(kDwgHardPointer, material);
+    }
+    if (v >= OdDb::vAC15 && plotStyleFlags == 3) {
+        out.ref(kDwgHardPointer, plotStyle);
+    }
+    if (v >= OdDb::vAC24) {
+        for (const OdDbObjectId& style : visualStyles) {
+            if (m_ctx.isWritten(style)) {
+                out.ref(kDwgHardPointer, style);
+            }
+        }
+    }
+    (void)SameBits;
+}
+
+std::vector<std::uint8_t> OdDwgObjectWriter::writeObject(const OdDbObject* object, OdUInt64 handle, OdUInt64 owner)
+{
+    const OdDwgWriterType* writer = nullptr;
+    const int type = typeNumber(object, writer);
+    if (type == 0) {
+        m_ctx.refuse(handle, "its class has no type in the file");
+    }
+    const bool entity = object->isKindOf(OdDbEntity::desc());
+    OdDwgObjectOut out(m_ctx, handle);
+    writeCommon(out, object, owner, entity);
+    if (writer != nullptr) {
+        writer->write(out, object);
+    } else if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(object).get()) {
+        odDwgWriteProxy(out, proxy->proxyData());
+    } else if (const OdDbProxyObject* proxyObject = OdDbProxyObject::cast(object).get()) {
+        odDwgWriteProxy(out, proxyObject->proxyData());
+    } else if (const OdDbOpaqueData* data = OdDbWritePlan::opaqueDataOf(object)) {
+        odDwgWriteOpaqueData(out, *data);
+    }
+    return frame(out, type, entity);
+}
+
+std::vector<std::uint8_t> OdDwgObjectWriter::frame(OdDwgObjectOut& out, int type, bool) const
+{
+    const OdDb::DwgVersion v = m_ctx.version();
+    OdDwgBitWriter body(v);
+    if (v <= OdDb::vAC15) {
+        // The type, the size of the data in bits (from the type on), the data, the references.
+        OdDwgBitWriter typeBits(v);
+        typeBits.ot(type);
+        const std::uint64_t dataEnd = typeBits.position() + 32 + out.data.position();
+        if (dataEnd > 0x7FFFFFFF) {
+            out.refuse("its data are larger than the format holds");
+        }
+        body.reserve(typeBits.byteSize() + 4 + out.data.byteSize() + out.handles.byteSize());
+        body.appendBits(typeBits);
+        body.rl(static_cast<OdInt32>(dataEnd));
+        body.appendBits(out.data);
+        body.appendBits(out.handles);
+    }
+    const std::size_t size = body.byteSize();
+    if (size > 0x3FFFFFFF) {
+        out.refuse("it is larger than the format holds");
+    }
+    OdDwgBitWriter framed(v);
+    framed.reserve(size + 8);
+    framed.ms(static_cast<OdUInt32>(size));
+    framed.appendBits(body.bytes().data(), static_cast<std::uint64_t>(size) * 8);
+    std::vector<std::uint8_t> bytes = std::move(framed.bytes());
+    const std::uint16_t crc = odDwgCrc16(bytes.data(), bytes.size(), 0xC0C1);
+    bytes.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return bytes;
+}

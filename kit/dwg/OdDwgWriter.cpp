@@ -1,0 +1,147 @@
+#include "kit/dwg/OdDwgWriter.h"
+
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbOpaqueEntity.h"
+#include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbOpaqueData.h"
+#include "kit/db/OdDbWritePlan.h"
+#include "kit/dwg/OdDwgFileWriterR15.h"
+#include "kit/dwg/OdDwgHeaderWriter.h"
+#include "kit/dwg/OdDwgObjectWriter.h"
+#include "kit/dwg/OdDwgObjectWriters.h"
+#include "kit/dwg/OdDwgWriteContext.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdInitialize.h"
+#include "kit/runtime/OdRxClass.h"
+#include "kit/runtime/OdStreamBuf.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+// The versions the writer writes.
+bool IsWritten(OdDb::DwgVersion version)
+{
+    return version == OdDb::kDHL_1015;
+}
+
+// The DWG format's decisions for the write plan: opaque records go back only into a file of the
+// version their bits were read from; the class list lists the kit classes without a fixed type
+// number.
+class DwgFormat : public OdDbWritePlan::Format {
+public:
+    OdString opaqueReason(const OdDbObject*, const OdDbOpaqueData& data, OdDb::DwgVersion version) const override
+    {
+        if (!data.hasDwgData() || data.dwgVersion != static_cast<int>(version))
+            return L"their data is not from a DWG file of that version";
+        return OdString();
+    }
+    OdString classReason(const OdRxClass* written, OdDb::DwgVersion) const override
+    {
+        return odDwgWriterOf(written) == nullptr ? OdString(L"the DWG writer has no form for this class") : OdString();
+    }
+    // An opaque entity of another program that no block owns (an object of its owner, as a DWG file
+    // can keep it).
+    bool keepsUnlisted(const OdDbObject* object) const override
+    {
+        if (!object->isKindOf(OdDbOpaqueEntity::desc()))
+            return false;
+        const OdDbObjectId owner = object->ownerId();
+        const OdRxClass* cls = owner.isNull() ? nullptr : owner.objectClass();
+        return cls != nullptr && !cls->isDerivedFrom(OdDbBlockTableRecord::desc()) && !cls->isDerivedFrom(OdDbEntity::desc());
+    }
+    bool listsClass(const OdString& dxfName, OdDb::DwgVersion) const override
+    {
+        static const std::unordered_set<std::wstring> listed = [] {
+            std::unordered_set<std::wstring> names;
+            auto add = [&names](const OdDwgWriterType* types, std::size_t count) {
+                for (std::size_t i = 0; i < count; ++i)
+                    if (odDwgFixedTypeNumber(types[i].typeName) == 0)
+                        names.insert(types[i].desc()->dxfName().c_str());
+            };
+            add(OdDwgEntityOut::kTypes, OdDwgEntityOut::kTypeCount);
+            add(OdDwgTableOut::kTypes, OdDwgTableOut::kTypeCount);
+            add(OdDwgObjectFieldsOut::kTypes, OdDwgObjectFieldsOut::kTypeCount);
+            return names;
+        }();
+        return listed.count(dxfName.c_str()) != 0;
+    }
+};
+
+const DwgFormat& TheDwgFormat()
+{
+    static const DwgFormat format;
+    return format;
+}
+
+OdUInt64 NamedObject(const OdDwgWriteContext& ctx, const wchar_t* name)
+{
+    OdDbDictionaryPtr root = OdDbDictionary::cast(ctx.db().getNamedObjectsDictionaryId().openObject().get());
+    return root.isNull() ? 0 : ctx.handleOf(root->getAt(name));
+}
+
+void WriteDwgFile(OdDbDatabase& database, OdStreamBuf& stream, OdDb::SaveType, OdDb::DwgVersion version,
+    bool saveThumbnailImage, int)
+{
+    OdDwgWriter::write(database, stream, version, saveThumbnailImage);
+}
+
+// The writer joins every program that holds it, and every kit start.
+const bool g_installed = [] {
+    OdDwgWriter::install();
+    odrxAddLayerHooks(&OdDwgWriter::install, nullptr);
+    return true;
+}();
+
+} // namespace
+
+void OdDwgWriter::write(OdDbDatabase& database, OdStreamBuf& stream, OdDb::DwgVersion version, bool saveThumbnailImage)
+{
+    if (!IsWritten(version)) {
+        throw OdError(eNotImplementedYet,
+            OdString(L"DWG files of version " + std::to_wstring(static_cast<int>(version))
+                + L" are not written (2000: version 23)"));
+    }
+    OdDbWritePlan plan(database, version, TheDwgFormat());
+    OdDwgWriteContext ctx(database, version, plan);
+    OdDwgObjectWriter objects(ctx);
+    OdDwgWriteSections sections;
+    sections.objects = objects.writeAll();
+    sections.header = odDwgWriteHeaderVariables(ctx, objects.viewportEntityControl());
+    sections.classes = odDwgWriteClasses(ctx);
+    if (saveThumbnailImage) {
+        sections.preview = database.thumbnailBitmap();
+    }
+    sections.measurement = static_cast<int>(database.getMEASUREMENT());
+    sections.maintenance = database.originalFileVersion() == version ? database.maintenanceReleaseVersion() : 0;
+    sections.knownHandles = { plan.nextHandle(), ctx.handleOf(database.getBlockTableId()),
+        ctx.handleOf(database.getLayerTableId()), ctx.handleOf(database.getTextStyleTableId()),
+        ctx.handleOf(database.getLinetypeTableId()), ctx.handleOf(database.getViewTableId()),
+        ctx.handleOf(database.getUCSTableId()), ctx.handleOf(database.getViewportTableId()),
+        ctx.handleOf(database.getRegAppTableId()), ctx.handleOf(database.getDimStyleTableId()),
+        objects.viewportEntityControl(), ctx.handleOf(database.getNamedObjectsDictionaryId()),
+        NamedObject(ctx, L"ACAD_MLINESTYLE"), NamedObject(ctx, L"ACAD_GROUP") };
+    const std::vector<std::uint8_t> file = odDwgWriteFileR15(ctx, sections);
+    // The file is whole before its first byte reaches the stream.
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    for (std::size_t at = 0; at < file.size(); at += kPiece) {
+        const std::size_t count = std::min(kPiece, file.size() - at);
+        stream.putBytes(file.data() + at, static_cast<OdUInt32>(count));
+    }
+    plan.logLeftOut("DWG");
+}
+
+OdString OdDwgWriter::recordName(const OdDbObject* object, OdDb::DwgVersion version)
+{
+    if (object == nullptr || !OdDbWritePlan::leftOutReason(object, version, TheDwgFormat()).isEmpty())
+        return OdString();
+    return OdDbWritePlan::recordName(object, OdDbWritePlan::writtenClass(object, version));
+}
+
+void OdDwgWriter::install()
+{
+    (void)g_installed;
+    OdDbDatabase::setFileWriter(OdDb::kDwg, &WriteDwgFile);
+}

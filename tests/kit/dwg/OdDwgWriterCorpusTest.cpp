@@ -1,0 +1,207 @@
+// The DWG writer against the shared drawings: every drawing read (DWG or DXF), written in each
+// version and read again gives the same database, apart from what the version cannot hold.
+#include "DwgReadSupport.h"
+#include "DxfDatabaseDigest.h"
+#include "DxfTestFiles.h"
+#include "DxfWriteSupport.h"
+
+#include "kit/db/OdDbDate.h"
+#include "kit/dwg/OdDwgContainer.h"
+#include "kit/dwg/OdDwgFile.h"
+#include "kit/dwg/OdDwgObjectMap.h"
+#include "kit/dwg/OdDwgReadContext.h"
+#include "kit/dwg/OdDwgWriter.h"
+#include "kit/runtime/OdAnsiString.h"
+#include "kit/runtime/OdError.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+std::string Narrow(const OdString& s)
+{
+    return OdAnsiString(s, CP_UTF_8).c_str();
+}
+
+// The versions the DWG writer writes.
+const std::vector<dxftest::WrittenVersion>& DwgVersions()
+{
+    static const std::vector<dxftest::WrittenVersion> versions = { { OdDb::kDHL_1015, "AC1015" } };
+    return versions;
+}
+
+struct Case {
+    std::string path;
+    dxftest::WrittenVersion version;
+};
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    std::vector<std::string> files = dwgtest::corpusDwgFiles();
+    const std::vector<std::string> dxf = dxftest::corpusDxfFiles();
+    files.insert(files.end(), dxf.begin(), dxf.end());
+    for (const std::string& path : files) {
+        for (const dxftest::WrittenVersion& version : DwgVersions()) {
+            cases.push_back({ path, version });
+        }
+    }
+    // Without the shared drawings one case stands for the set and skips.
+    if (cases.empty()) {
+        cases.push_back({ std::string(), DwgVersions().front() });
+    }
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    if (info.param.path.empty()) {
+        return "NoCorpus";
+    }
+    const std::filesystem::path p(info.param.path);
+    std::string name = dxftest::testNameOf(info.param.path) + "_" + p.extension().string().substr(1) + "_"
+        + info.param.version.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+bool IsRecordClass(const std::string& name)
+{
+    static const std::set<std::string> records
+        = { "LAYER", "LTYPE", "STYLE", "VIEW", "UCS", "VPORT", "APPID", "DIMSTYLE", "BLOCK_RECORD" };
+    return records.count(name) != 0;
+}
+
+// What a DWG file cannot hold of a drawing read from a DXF file, taken out of a digest:
+// - the name of a shape (a DWG file keeps its number; the name needs the shape file),
+// - the number of a viewport (the place of the viewport in its layout),
+// - the offset of a leader's last vertex from its annotation, and its colour for ByBlock (kept by
+//   files of R14 and older only),
+// - coordinate groups of extended data without their point (1020 to 1039 alone, which old DXF
+//   files have): extended data of a DWG file keeps whole points only,
+// - the "referenced" flag (64) of table records, which the DWG reader does not take.
+void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest)
+{
+    for (dxftest::ObjectDigest& object : digest) {
+        auto& facts = object.facts;
+        facts.erase(std::remove_if(facts.begin(), facts.end(),
+                        [&object](const dxftest::Fact& f) {
+                            const bool strayCoordinate = f.key.size() == 4 && f.key >= "1020" && f.key <= "1039";
+                            return (object.className == "SHAPE" && (f.key == "2" || f.key == "name"))
+                                || (object.className == "VIEWPORT" && f.key == "69")
+                                || (object.className == "LEADER" && (f.key.compare(0, 3, "213") == 0 || f.key == "77"))
+                                || strayCoordinate;
+                        }),
+            facts.end());
+        if (IsRecordClass(object.className)) {
+            for (dxftest::Fact& f : facts) {
+                if (f.key == "70") {
+                    f.number = static_cast<double>(static_cast<long long>(f.number) & ~64LL);
+                }
+            }
+        }
+    }
+}
+
+std::vector<dxftest::ObjectDigest> DwgDigest(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom)
+{
+    std::vector<dxftest::ObjectDigest> digest = dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName);
+    DropWhatDwgCannotHold(digest);
+    return digest;
+}
+
+class OdDwgWriterRoundTrip : public testing::TestWithParam<Case> { };
+
+TEST_P(OdDwgWriterRoundTrip, ReadsBackEqual)
+{
+    const Case& c = GetParam();
+    if (c.path.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    const bool dwg = std::filesystem::path(c.path).extension() == ".dwg";
+    const std::string source = dxftest::readFile(c.path);
+    OdDbDatabasePtr first;
+    try {
+        first = dwg ? dwgtest::readDwg(source) : dxftest::readDxf(source);
+    } catch (const OdError& e) {
+        if (e.code() == eNotImplementedYet) {
+            GTEST_SKIP() << "the reader does not read it: " << Narrow(e.description());
+        }
+        throw;
+    }
+    std::string bytes;
+    try {
+        bytes = dwgtest::writeDwg(first, c.version.version, true);
+    } catch (const OdError& e) {
+        FAIL() << "write: " << Narrow(e.description());
+    }
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr second;
+    try {
+        second = dwgtest::readDwg(bytes, &log);
+    } catch (const OdError& e) {
+        FAIL() << "read back: " << Narrow(e.description());
+    }
+    // What the writer wrote reads without a check value, sentinel, skipped-object or reference line.
+    for (const std::string& line : log.lines) {
+        ADD_FAILURE() << "reader: " << line;
+    }
+    EXPECT_EQ(second->originalFileVersion(), c.version.version);
+    EXPECT_GE(second->handseed().value(), first->handseed().value());
+    EXPECT_EQ(dxftest::compareDigests(DwgDigest(first, c.version.version, ~OdUInt64(0)),
+                  DwgDigest(second, c.version.version, first->handseed().value()), 1e-15),
+        "");
+    // The file keeps universal creation and update times; the local ones come back equal to them.
+    first->setTDCREATE(first->getTDUCREATE());
+    first->setTDUPDATE(first->getTDUUPDATE());
+    EXPECT_EQ(dxftest::compareHeaders(first, second, c.version.version, 1e-15, &OdDwgWriter::recordName), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, OdDwgWriterRoundTrip, testing::ValuesIn(Cases()), CaseName);
+
+// The handles of an object map.
+std::set<OdUInt64> MapHandles(const std::string& bytes)
+{
+    OdDbDatabasePtr scratch = OdDbDatabase::createObject();
+    OdDwgReadContext ctx(*scratch);
+    OdDwgFile file;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    odDwgOpenContainer(data, bytes.size(), file, ctx);
+    std::set<OdUInt64> handles;
+    for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, file.objects.size, ctx)) {
+        handles.insert(e.handle);
+    }
+    return handles;
+}
+
+TEST(OdDwgWriterCorpus, SampleKeepsItsHandlesHeaderAndSize)
+{
+    const std::string original = dwgtest::corpusBytes("libredwg/sample_2000.dwg");
+    if (original.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    OdDbDatabasePtr db = dwgtest::readDwg(original);
+    const std::string written = dwgtest::writeDwg(db, OdDb::kDHL_1015, true);
+    const std::set<OdUInt64> before = MapHandles(original);
+    const std::set<OdUInt64> after = MapHandles(written);
+    for (OdUInt64 h : before) {
+        EXPECT_TRUE(after.count(h) != 0) << std::hex << "handle " << h << " is not in the written object map";
+    }
+    OdDbDatabasePtr back = dwgtest::readDwg(written);
+    EXPECT_EQ(dxftest::compareHeaders(db, back, OdDb::kDHL_1015, 0.0, &OdDwgWriter::recordName), "");
+    EXPECT_EQ(Narrow(back->getFINGERPRINTGUID()), Narrow(db->getFINGERPRINTGUID()));
+    EXPECT_EQ(back->getTDUCREATE(), db->getTDUCREATE());
+    EXPECT_GE(written.size(), original.size() / 2);
+    EXPECT_LE(written.size(), original.size() * 3 / 2);
+    EXPECT_EQ(back->thumbnailBitmap().size(), db->thumbnailBitmap().size());
+}
+
+} // namespace
