@@ -126,8 +126,9 @@ void odDwgWriteHatch(OdDwgObjectOut& out, const OdDbObject* object)
     }
     out.data.bd(hatch->elevation());
     out.data.bd3(hatch->normal());
-    out.tv(hatch->patternName());
     const bool solid = hatch->isSolidFill();
+    // Before 2004 a gradient is a solid fill.
+    out.tv(v < OdDb::vAC18 && hatch->isGradient() ? OdString(L"SOLID") : hatch->patternName());
     out.data.b(solid);
     out.data.b(hatch->associative());
     const int loops = hatch->numLoops();

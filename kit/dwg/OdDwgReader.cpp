@@ -10,7 +10,6 @@
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgPreview.h"
 #include "kit/dwg/OdDwgReadContext.h"
-#include "kit/dwg/OdDwgWriter.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdInitialize.h"
 #include "kit/runtime/OdStreamBuf.h"
@@ -72,7 +71,5 @@ void OdDwgReader::install()
 {
     (void)g_installed;
     OdDbDatabase::setFileReader(OdDb::kDwg, &ReadDwgFile);
-    // A program that reads DWG files writes them as well.
-    OdDwgWriter::install();
     OdDbProxyGraphics::setLwPolylineReader(&odDwgReadProxyLwPolyline);
 }

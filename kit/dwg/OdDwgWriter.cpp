@@ -97,6 +97,10 @@ const bool g_installed = [] {
 
 } // namespace
 
+// Every program that links this library asks the linker for this symbol (see the library's
+// CMakeLists.txt), so this file, and with it the registration above, is always linked in.
+extern "C" const int kvKitDwgWriterLinked = 1;
+
 void OdDwgWriter::write(OdDbDatabase& database, OdStreamBuf& stream, OdDb::DwgVersion version, bool saveThumbnailImage)
 {
     if (!IsWritten(version)) {

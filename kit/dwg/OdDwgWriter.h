@@ -36,7 +36,7 @@ public:
     static OdString recordName(const OdDbObject* object, OdDb::DwgVersion version);
 
     // Makes this writer the database's writer of DWG files (OdDbDatabase::writeFile with save type
-    // OdDb::kDwg). Done when the program starts, at each kit start and by the DWG reader's
-    // installation; calling it again does nothing more.
+    // OdDb::kDwg). Done when the program starts and at each kit start; calling it again does
+    // nothing more.
     static void install();
 };

@@ -87,17 +87,21 @@ bool IsRecordClass(const std::string& name)
 //   files of R14 and older only),
 // - coordinate groups of extended data without their point (1020 to 1039 alone, which old DXF
 //   files have): extended data of a DWG file keeps whole points only,
-// - the "referenced" flag (64) of table records, which the DWG reader does not take.
-void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest)
+// - the "referenced" flag (64) of table records, which the DWG reader does not take,
+// - before 2004, the pattern name of a solid gradient fill (the file keeps it as "SOLID").
+void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::DwgVersion version)
 {
     for (dxftest::ObjectDigest& object : digest) {
         auto& facts = object.facts;
+        const bool solidHatch = object.className == "HATCH"
+            && std::any_of(facts.begin(), facts.end(), [](const dxftest::Fact& f) { return f.key == "70" && f.number == 1.0; });
         facts.erase(std::remove_if(facts.begin(), facts.end(),
-                        [&object](const dxftest::Fact& f) {
+                        [&object, version, solidHatch](const dxftest::Fact& f) {
                             const bool strayCoordinate = f.key.size() == 4 && f.key >= "1020" && f.key <= "1039";
                             return (object.className == "SHAPE" && (f.key == "2" || f.key == "name"))
                                 || (object.className == "VIEWPORT" && f.key == "69")
                                 || (object.className == "LEADER" && (f.key.compare(0, 3, "213") == 0 || f.key == "77"))
+                                || (solidHatch && f.key == "2" && version < OdDb::kDHL_1018)
                                 || strayCoordinate;
                         }),
             facts.end());
@@ -114,7 +118,7 @@ void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest)
 std::vector<dxftest::ObjectDigest> DwgDigest(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom)
 {
     std::vector<dxftest::ObjectDigest> digest = dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName);
-    DropWhatDwgCannotHold(digest);
+    DropWhatDwgCannotHold(digest, version);
     return digest;
 }
 
