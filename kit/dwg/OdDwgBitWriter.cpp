@@ -18,35 +18,39 @@ bool SameBits(double a, double b)
 
 } // namespace
 
-void OdDwgBitWriter::grow(std::uint64_t bits)
-{
-    const std::uint64_t end = m_bits + bits;
-    const std::size_t bytes = static_cast<std::size_t>((end + 7) / 8);
-    if (bytes > m_bytes.size()) {
-        m_bytes.resize(bytes, 0);
-    }
-}
-
-void OdDwgBitWriter::bits(std::uint64_t value, unsigned count)
+void OdDwgBitWriter::bitsSlow(std::uint64_t value, unsigned count)
 {
     if (count == 0) {
         return;
     }
-    grow(count);
-    if (count < 64) {
+    if (count > 56) {
+        bitsSlow(value >> 32, count - 32);
+        bits(value & 0xFFFFFFFFu, 32);
+        return;
+    }
+    value &= (std::uint64_t(1) << count) - 1;
+    // The last byte takes what its free bits hold, then whole bytes, then the rest.
+    const unsigned used = static_cast<unsigned>(m_bits & 7);
+    if (used != 0) {
+        const unsigned room = 8 - used;
+        if (count <= room) {
+            m_bytes.back() = static_cast<std::uint8_t>(m_bytes.back() | (value << (room - count)));
+            m_bits += count;
+            return;
+        }
+        count -= room;
+        m_bytes.back() = static_cast<std::uint8_t>(m_bytes.back() | (value >> count));
+        m_bits += room;
         value &= (std::uint64_t(1) << count) - 1;
     }
-    // The first byte takes what its free bits hold, then whole bytes, then the rest.
-    unsigned left = count;
-    while (left > 0) {
-        const std::size_t byte = static_cast<std::size_t>(m_bits >> 3);
-        const unsigned used = static_cast<unsigned>(m_bits & 7);
-        const unsigned room = 8 - used;
-        const unsigned take = left < room ? left : room;
-        const unsigned piece = static_cast<unsigned>((value >> (left - take)) & ((1u << take) - 1));
-        m_bytes[byte] = static_cast<std::uint8_t>(m_bytes[byte] | (piece << (room - take)));
-        m_bits += take;
-        left -= take;
+    while (count >= 8) {
+        count -= 8;
+        m_bytes.push_back(static_cast<std::uint8_t>(value >> count));
+        m_bits += 8;
+    }
+    if (count > 0) {
+        m_bytes.push_back(static_cast<std::uint8_t>(value << (8 - count)));
+        m_bits += count;
     }
 }
 
@@ -55,25 +59,26 @@ void OdDwgBitWriter::appendBits(const std::uint8_t* data, std::uint64_t count)
     if (count == 0) {
         return;
     }
+    const std::size_t whole = static_cast<std::size_t>(count / 8);
     if ((m_bits & 7) == 0) {
-        const std::size_t whole = static_cast<std::size_t>(count / 8);
-        grow(count);
-        std::memcpy(m_bytes.data() + (m_bits >> 3), data, whole);
+        m_bytes.insert(m_bytes.end(), data, data + whole);
         m_bits += static_cast<std::uint64_t>(whole) * 8;
-        const unsigned rest = static_cast<unsigned>(count & 7);
-        if (rest != 0) {
-            bits(data[whole] >> (8 - rest), rest);
+    } else {
+        std::size_t i = 0;
+        for (; i + 7 <= whole; i += 7) {
+            std::uint64_t chunk = 0;
+            for (std::size_t k = 0; k < 7; ++k) {
+                chunk = (chunk << 8) | data[i + k];
+            }
+            bitsSlow(chunk, 56);
         }
-        return;
+        for (; i < whole; ++i) {
+            bits(data[i], 8);
+        }
     }
-    std::size_t i = 0;
-    std::uint64_t left = count;
-    while (left >= 8) {
-        bits(data[i++], 8);
-        left -= 8;
-    }
-    if (left > 0) {
-        bits(data[i] >> (8 - left), static_cast<unsigned>(left));
+    const unsigned rest = static_cast<unsigned>(count & 7);
+    if (rest != 0) {
+        bits(data[whole] >> (8 - rest), rest);
     }
 }
 
@@ -106,16 +111,18 @@ void OdDwgBitWriter::rs(OdInt16 value)
 void OdDwgBitWriter::rl(OdInt32 value)
 {
     const OdUInt32 v = static_cast<OdUInt32>(value);
-    for (int i = 0; i < 4; ++i) {
-        bits((v >> (8 * i)) & 0xFF, 8);
-    }
+    bitsSlow(((v & 0xFF) << 24) | (((v >> 8) & 0xFF) << 16) | (((v >> 16) & 0xFF) << 8) | (v >> 24), 32);
 }
 
 void OdDwgBitWriter::rll(OdUInt64 value)
 {
+    // Little endian: the bytes in reverse order make one run of the stream.
+    OdUInt64 swapped = 0;
     for (int i = 0; i < 8; ++i) {
-        bits((value >> (8 * i)) & 0xFF, 8);
+        swapped = (swapped << 8) | ((value >> (8 * i)) & 0xFF);
     }
+    bitsSlow(swapped >> 8, 56);
+    bits(swapped & 0xFF, 8);
 }
 
 void OdDwgBitWriter::rd(double value)
@@ -153,6 +160,8 @@ void OdDwgBitWriter::bl(OdInt32 value)
 
 void OdDwgBitWriter::bll(OdUInt64 value)
 {
+    // The count of bytes has three bits: the form holds values below 2^56.
+    value &= (OdUInt64(1) << 56) - 1;
     unsigned count = 0;
     for (OdUInt64 v = value; v != 0; v >>= 8) {
         ++count;

@@ -38,9 +38,33 @@ public:
     void reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
     // Zero bits up to the next byte boundary.
     void alignToByte() { m_bits = static_cast<std::uint64_t>(m_bytes.size()) * 8; }
+    // Gives up the bytes (the writer is empty afterwards).
+    std::vector<std::uint8_t> take()
+    {
+        std::vector<std::uint8_t> out = std::move(m_bytes);
+        m_bytes.clear();
+        m_bits = 0;
+        return out;
+    }
 
     // The lowest `count` bits of value (count up to 64), most significant first.
-    void bits(std::uint64_t value, unsigned count);
+    void bits(std::uint64_t value, unsigned count)
+    {
+        // The common case: the bits fit in the last byte's free bits.
+        const unsigned used = static_cast<unsigned>(m_bits & 7);
+        if (used == 0 && count == 8) {
+            m_bytes.push_back(static_cast<std::uint8_t>(value));
+            m_bits += 8;
+            return;
+        }
+        if (used != 0 && count <= 8 - used) {
+            value &= (std::uint64_t(1) << count) - 1;
+            m_bytes.back() = static_cast<std::uint8_t>(m_bytes.back() | (value << (8 - used - count)));
+            m_bits += count;
+            return;
+        }
+        bitsSlow(value, count);
+    }
     // Bits [0, count) of data, packed from the most significant bit of its first byte.
     void appendBits(const std::uint8_t* data, std::uint64_t count);
     void appendBits(const OdDwgBitWriter& other) { appendBits(other.m_bytes.data(), other.m_bits); }
@@ -51,6 +75,7 @@ public:
     void b3(unsigned value);
     void bs(OdInt16 value);
     void bl(OdInt32 value);
+    // Up to seven bytes (values below 2^56).
     void bll(OdUInt64 value);
     void bd(double value);
     // A double against its default: only the bytes that differ from it.
@@ -89,7 +114,7 @@ public:
     void bytes(const void* data, std::size_t count);
 
 private:
-    void grow(std::uint64_t bits);
+    void bitsSlow(std::uint64_t value, unsigned count);
 
     std::vector<std::uint8_t> m_bytes;
     std::uint64_t m_bits = 0;

@@ -260,11 +260,12 @@ std::vector<std::uint8_t> odDwgWriteFileR15(OdDwgWriteContext& ctx, const OdDwgW
 
     // The objects, each at the file offset the object map gives it.
     Le32(file, kObjectsMarker);
+    const std::size_t objectsAt = file.size();
+    file.insert(file.end(), sections.objects.bytes.begin(), sections.objects.bytes.end());
     std::vector<std::pair<OdUInt64, OdUInt64>> map;
-    map.reserve(sections.objects.size());
-    for (const OdDwgObjectWriter::Entry& e : sections.objects) {
-        map.emplace_back(e.handle, file.size());
-        file.insert(file.end(), e.bytes.begin(), e.bytes.end());
+    map.reserve(sections.objects.entries.size());
+    for (const OdDwgObjectWriter::Entry& e : sections.objects.entries) {
+        map.emplace_back(e.handle, objectsAt + e.offset);
     }
     place(2, odDwgWriteObjectMap(map));
     const std::size_t secondHeaderAt = file.size();

@@ -17,7 +17,7 @@ class OdDwgWriteContext;
 struct OdDwgWriteSections {
     OdDwgBitWriter header;
     OdDwgBitWriter classes;
-    std::vector<OdDwgObjectWriter::Entry> objects;
+    OdDwgObjectWriter::Objects objects;
     OdBinaryData preview;
     int measurement = 0;
     int maintenance = 0;

@@ -30,6 +30,14 @@ public:
     OdDwgObjectOut(OdDwgWriteContext& ctx, OdUInt64 handle);
 
     OdDwgWriteContext& ctx() const { return m_ctx; }
+    // Empties the streams for the next object (they keep their storage).
+    void reset(OdUInt64 ownHandle)
+    {
+        data.clear();
+        strings.clear();
+        handles.clear();
+        handle = ownHandle;
+    }
     OdDb::DwgVersion version() const { return m_ctx.version(); }
 
     OdDwgBitWriter data;

@@ -87,10 +87,7 @@ void WriteEedItem(OdDwgObjectOut& out, OdDwgBitWriter& w, const OdResBuf* rb)
     case 1003: {
         // A layer by its record.
         w.rc(3);
-        const OdDbObjectId layer = OdDbSymbolTable::cast(ctx.db().getLayerTableId().openObject().get()).isNull()
-            ? OdDbObjectId()
-            : OdDbSymbolTable::cast(ctx.db().getLayerTableId().openObject().get())->getAt(rb->getString());
-        const OdUInt64 h = ctx.handleOf(layer);
+        const OdUInt64 h = ctx.layerHandle(rb->getString());
         for (int i = 7; i >= 0; --i) {
             w.rc(static_cast<OdUInt8>(h >> (8 * i)));
         }
@@ -135,11 +132,6 @@ void WriteEedItem(OdDwgObjectOut& out, OdDwgBitWriter& w, const OdResBuf* rb)
     default:
         break;
     }
-}
-
-bool SameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 } // namespace
@@ -188,8 +180,12 @@ unsigned long long odDwgSequenceEndHandle(const OdDwgWriteContext& ctx, const Od
 
 OdDwgObjectWriter::OdDwgObjectWriter(OdDwgWriteContext& ctx)
     : m_ctx(ctx)
+    , m_out(std::make_unique<OdDwgObjectOut>(ctx, 0))
+    , m_body(ctx.version())
 {
 }
+
+OdDwgObjectWriter::~OdDwgObjectWriter() = default;
 
 void OdDwgObjectWriter::link(const OdDbEntity*, const std::vector<OdUInt64>& members)
 {
@@ -198,7 +194,7 @@ void OdDwgObjectWriter::link(const OdDbEntity*, const std::vector<OdUInt64>& mem
     }
 }
 
-std::vector<OdDwgObjectWriter::Entry> OdDwgObjectWriter::writeAll()
+OdDwgObjectWriter::Objects OdDwgObjectWriter::writeAll()
 {
     OdDbDatabase& db = m_ctx.db();
     OdDbWritePlan& plan = m_ctx.plan();
@@ -257,11 +253,10 @@ std::vector<OdDwgObjectWriter::Entry> OdDwgObjectWriter::writeAll()
         }
     }
 
-    std::vector<Entry> entries;
-    entries.reserve(objects.size() + plan.freshBegin().size() * 2 + plan.freshSequenceEnd().size());
+    m_objects.entries.reserve(objects.size() + plan.freshBegin().size() * 2 + plan.freshSequenceEnd().size());
+    m_objects.bytes.reserve(objects.size() * 64);
     for (const OdDbObjectPtr& object : objects) {
-        const OdUInt64 owner = m_ctx.handleOf(object->ownerId());
-        entries.push_back({ object->getDbHandle().value(), writeObject(object.get(), object->getDbHandle().value(), owner) });
+        writeObject(object.get(), object->getDbHandle().value(), m_ctx.handleOf(object->ownerId()));
     }
     // The records the writer makes, with the handles the plan gave them.
     struct Made {
@@ -297,12 +292,12 @@ std::vector<OdDwgObjectWriter::Entry> OdDwgObjectWriter::writeAll()
     }
     std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.handle < b.handle; });
     for (const Made& m : made) {
-        entries.push_back({ m.handle, writeObject(m.object.get(), m.handle, m.owner) });
+        writeObject(m.object.get(), m.handle, m.owner);
     }
-    return entries;
+    return std::move(m_objects);
 }
 
-int OdDwgObjectWriter::typeNumber(const OdDbObject* object, const OdDwgWriterType*& writer) const
+int OdDwgObjectWriter::typeNumber(const OdDbObject* object, const OdDwgWriterType*& writer)
 {
     writer = nullptr;
     OdDbWritePlan& plan = m_ctx.plan();
@@ -323,12 +318,19 @@ int OdDwgObjectWriter::typeNumber(const OdDbObject* object, const OdDwgWriterTyp
         const std::string ascii = OdAnsiString(name, CP_UTF_8).c_str();
         return odDwgFixedTypeNumber(ascii.c_str());
     }
-    writer = odDwgWriterOf(t.written);
-    if (writer == nullptr) {
-        return 0;
+    const auto cached = m_types.find(t.written);
+    if (cached != m_types.end()) {
+        writer = cached->second.first;
+        return cached->second.second;
     }
-    const int fixed = odDwgFixedTypeNumber(writer->typeName);
-    return fixed != 0 ? fixed : plan.classNumber(t.written->dxfName());
+    writer = odDwgWriterOf(t.written);
+    int number = 0;
+    if (writer != nullptr) {
+        const int fixed = odDwgFixedTypeNumber(writer->typeName);
+        number = fixed != 0 ? fixed : plan.classNumber(t.written->dxfName());
+    }
+    m_types.emplace(t.written, std::make_pair(writer, number));
+    return number;
 }
 
 void OdDwgObjectWriter::writeEed(OdDwgObjectOut& out, const OdDbObject* object)
@@ -343,18 +345,7 @@ void OdDwgObjectWriter::writeEed(OdDwgObjectOut& out, const OdDbObject* object)
         for (; item != nullptr && item->restype() != 1001; item = item->next().get()) {
             WriteEedItem(out, bytes, item);
         }
-        OdUInt64 appHandle = 0;
-        OdDbSymbolTablePtr apps = OdDbSymbolTable::cast(m_ctx.db().getRegAppTableId().openObject().get());
-        if (!apps.isNull()) {
-            appHandle = m_ctx.handleOf(apps->getAt(app));
-        }
-        if (appHandle == 0) {
-            for (const auto& [name, handle] : m_ctx.plan().freshApps()) {
-                if (name.iCompare(app) == 0) {
-                    appHandle = handle.value();
-                }
-            }
-        }
+        const OdUInt64 appHandle = m_ctx.appHandle(app);
         // Data of an application the file has no record of cannot be named; it is not written.
         if (appHandle == 0) {
             continue;
@@ -402,10 +393,9 @@ void OdDwgObjectWriter::writeCommon(OdDwgObjectOut& out, const OdDbObject* objec
 void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity* entity, OdUInt64 owner)
 {
     const OdDb::DwgVersion v = m_ctx.version();
-    OdDbDatabase& db = m_ctx.db();
     // The graphics a proxy or an entity of another program keeps.
     OdBinaryData graphics = entity->proxyGraphics();
-    if (graphics.isEmpty()) {
+    if (graphics.isEmpty() && m_ctx.plan().traits(entity).proxy) {
         if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(entity).get()) {
             graphics = proxy->proxyData().graphics;
         }
@@ -419,8 +409,9 @@ void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity*
         }
         out.data.bytes(graphics.data(), graphics.size());
     }
-    const OdUInt64 modelSpace = m_ctx.handleOf(db.getModelSpaceId());
-    const OdUInt64 paperSpace = m_ctx.handleOf(db.getPaperSpaceId());
+    const OdDwgWriteContext::Known& known = m_ctx.known();
+    const OdUInt64 modelSpace = m_ctx.handleOf(known.modelSpace);
+    const OdUInt64 paperSpace = m_ctx.handleOf(known.paperSpace);
     unsigned entMode = 0;
     if (owner != 0 && owner == modelSpace) {
         entMode = 2;
@@ -446,11 +437,11 @@ void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity*
     // Linetype: ByLayer, ByBlock, Continuous or a record.
     const OdDbObjectId linetype = entity->linetypeId();
     unsigned linetypeFlags = 3;
-    if (linetype.isNull() || linetype == db.getLinetypeByLayerId()) {
+    if (linetype.isNull() || linetype == known.byLayer) {
         linetypeFlags = 0;
-    } else if (linetype == db.getLinetypeByBlockId()) {
+    } else if (linetype == known.byBlock) {
         linetypeFlags = 1;
-    } else if (linetype == db.getLinetypeContinuousId()) {
+    } else if (linetype == known.continuous) {
         linetypeFlags = 2;
     }
     if (v <= OdDb::vAC14) {
@@ -543,45 +534,44 @@ void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity*
             }
         }
     }
-    (void)SameBits;
 }
 
-std::vector<std::uint8_t> OdDwgObjectWriter::writeObject(const OdDbObject* object, OdUInt64 handle, OdUInt64 owner)
+void OdDwgObjectWriter::writeObject(const OdDbObject* object, OdUInt64 handle, OdUInt64 owner)
 {
     const OdDwgWriterType* writer = nullptr;
     const int type = typeNumber(object, writer);
     if (type == 0) {
         m_ctx.refuse(handle, "its class has no type in the file");
     }
-    const bool entity = object->isKindOf(OdDbEntity::desc());
-    OdDwgObjectOut out(m_ctx, handle);
-    writeCommon(out, object, owner, entity);
+    const OdDbWritePlan::Traits& t = m_ctx.plan().traits(object);
+    OdDwgObjectOut& out = *m_out;
+    out.reset(handle);
+    writeCommon(out, object, owner, t.entity);
     if (writer != nullptr) {
         writer->write(out, object);
-    } else if (const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(object).get()) {
+    } else if (const OdDbProxyEntity* proxy = t.proxy ? OdDbProxyEntity::cast(object).get() : nullptr) {
         odDwgWriteProxy(out, proxy->proxyData());
-    } else if (const OdDbProxyObject* proxyObject = OdDbProxyObject::cast(object).get()) {
+    } else if (const OdDbProxyObject* proxyObject = t.proxy ? OdDbProxyObject::cast(object).get() : nullptr) {
         odDwgWriteProxy(out, proxyObject->proxyData());
     } else if (const OdDbOpaqueData* data = OdDbWritePlan::opaqueDataOf(object)) {
         odDwgWriteOpaqueData(out, *data);
     }
-    return frame(out, type, entity);
+    frame(out, type);
+    m_objects.entries.back().handle = handle;
 }
 
-std::vector<std::uint8_t> OdDwgObjectWriter::frame(OdDwgObjectOut& out, int type, bool) const
+void OdDwgObjectWriter::frame(OdDwgObjectOut& out, int type)
 {
     const OdDb::DwgVersion v = m_ctx.version();
-    OdDwgBitWriter body(v);
+    OdDwgBitWriter& body = m_body;
+    body.clear();
     if (v <= OdDb::vAC15) {
         // The type, the size of the data in bits (from the type on), the data, the references.
-        OdDwgBitWriter typeBits(v);
-        typeBits.ot(type);
-        const std::uint64_t dataEnd = typeBits.position() + 32 + out.data.position();
+        body.ot(type);
+        const std::uint64_t dataEnd = body.position() + 32 + out.data.position();
         if (dataEnd > 0x7FFFFFFF) {
             out.refuse("its data are larger than the format holds");
         }
-        body.reserve(typeBits.byteSize() + 4 + out.data.byteSize() + out.handles.byteSize());
-        body.appendBits(typeBits);
         body.rl(static_cast<OdInt32>(dataEnd));
         body.appendBits(out.data);
         body.appendBits(out.handles);
@@ -590,13 +580,15 @@ std::vector<std::uint8_t> OdDwgObjectWriter::frame(OdDwgObjectOut& out, int type
     if (size > 0x3FFFFFFF) {
         out.refuse("it is larger than the format holds");
     }
-    OdDwgBitWriter framed(v);
-    framed.reserve(size + 8);
-    framed.ms(static_cast<OdUInt32>(size));
-    framed.appendBits(body.bytes().data(), static_cast<std::uint64_t>(size) * 8);
-    std::vector<std::uint8_t> bytes = std::move(framed.bytes());
-    const std::uint16_t crc = odDwgCrc16(bytes.data(), bytes.size(), 0xC0C1);
+    // The size, the bytes and the check value of both.
+    std::vector<std::uint8_t>& bytes = m_objects.bytes;
+    const std::size_t start = bytes.size();
+    OdDwgBitWriter sizeField(v);
+    sizeField.ms(static_cast<OdUInt32>(size));
+    bytes.insert(bytes.end(), sizeField.bytes().begin(), sizeField.bytes().end());
+    bytes.insert(bytes.end(), body.bytes().begin(), body.bytes().begin() + static_cast<std::ptrdiff_t>(size));
+    const std::uint16_t crc = odDwgCrc16(bytes.data() + start, bytes.size() - start, 0xC0C1);
     bytes.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return bytes;
+    m_objects.entries.push_back({ 0, start, bytes.size() - start });
 }

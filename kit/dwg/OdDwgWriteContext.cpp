@@ -1,18 +1,27 @@
 #include "kit/dwg/OdDwgWriteContext.h"
 
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbSymbolTable.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbVersionNames.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/runtime/OdCharMapper.h"
 #include "kit/runtime/OdError.h"
 
 #include <cstdio>
+#include <cwctype>
 
 OdDwgWriteContext::OdDwgWriteContext(OdDbDatabase& database, OdDb::DwgVersion version, OdDbWritePlan& plan)
     : m_db(database)
     , m_version(version)
     , m_plan(plan)
 {
+    m_known.modelSpace = database.getModelSpaceId();
+    m_known.paperSpace = database.getPaperSpaceId();
+    m_known.byLayer = database.getLinetypeByLayerId();
+    m_known.byBlock = database.getLinetypeByBlockId();
+    m_known.continuous = database.getLinetypeContinuousId();
+    m_known.layerZero = database.getLayerZeroId();
     m_codePage = database.getDWGCODEPAGE();
     // A drawing without a code page of its own (or the system's) is written as ANSI_1252.
     if (m_codePage <= CP_UNDEFINED || m_codePage >= CP_CNT) {
@@ -71,6 +80,52 @@ const std::vector<OdUInt64>& OdDwgWriteContext::referencesTo(const OdDbObjectId&
     static const std::vector<OdUInt64> kNone;
     const auto it = m_references.find(block);
     return it == m_references.end() ? kNone : it->second;
+}
+
+namespace {
+
+std::wstring Key(const OdString& name)
+{
+    std::wstring key(name.c_str());
+    for (wchar_t& c : key) {
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    }
+    return key;
+}
+
+void AddRecords(const OdDwgWriteContext& ctx, OdDbObjectId tableId, std::unordered_map<std::wstring, OdUInt64>& out)
+{
+    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject().get());
+    for (OdDbSymbolTableIteratorPtr it = table.isNull() ? OdDbSymbolTableIteratorPtr() : table->newIterator();
+         !it.isNull() && !it->done(); it->step()) {
+        const OdUInt64 h = ctx.handleOf(it->getRecordId());
+        if (h != 0) {
+            out.emplace(Key(it->getRecord()->getName()), h);
+        }
+    }
+}
+
+} // namespace
+
+OdUInt64 OdDwgWriteContext::appHandle(const OdString& name)
+{
+    if (!m_namesKnown) {
+        m_namesKnown = true;
+        AddRecords(*this, m_db.getRegAppTableId(), m_apps);
+        AddRecords(*this, m_db.getLayerTableId(), m_layers);
+        for (const auto& [app, handle] : m_plan.freshApps()) {
+            m_apps.emplace(Key(app), handle.value());
+        }
+    }
+    const auto it = m_apps.find(Key(name));
+    return it == m_apps.end() ? 0 : it->second;
+}
+
+OdUInt64 OdDwgWriteContext::layerHandle(const OdString& name)
+{
+    appHandle(OdString());
+    const auto it = m_layers.find(Key(name));
+    return it == m_layers.end() ? 0 : it->second;
 }
 
 void OdDwgWriteContext::refuse(OdUInt64 handle, const std::string& what) const

@@ -21,6 +21,17 @@ public:
     OdDwgWriteContext(OdDbDatabase& database, OdDb::DwgVersion version, OdDbWritePlan& plan);
 
     OdDbDatabase& db() const { return m_db; }
+
+    // The objects entities and tables name most often, found once.
+    struct Known {
+        OdDbObjectId modelSpace;
+        OdDbObjectId paperSpace;
+        OdDbObjectId byLayer;
+        OdDbObjectId byBlock;
+        OdDbObjectId continuous;
+        OdDbObjectId layerZero;
+    };
+    const Known& known() const { return m_known; }
     OdDb::DwgVersion version() const { return m_version; }
     OdDbWritePlan& plan() const { return m_plan; }
     OdCodePageId codePage() const { return m_codePage; }
@@ -43,6 +54,11 @@ public:
     const std::vector<OdUInt64>& referencesTo(const OdDbObjectId& block) const;
     void addReference(const OdDbObjectId& block, OdUInt64 reference) { m_references[block].push_back(reference); }
 
+    // The handle of the registered application (or layer) of a name, as extended data name them; 0
+    // when the file holds none of that name.
+    OdUInt64 appHandle(const OdString& name);
+    OdUInt64 layerHandle(const OdString& name);
+
     // Fails the write for a value of the object the format cannot hold: OdError(eInvalidInput)
     // naming the object's handle. Thrown before any byte of the object reaches the file.
     [[noreturn]] void refuse(OdUInt64 handle, const std::string& what) const;
@@ -52,6 +68,10 @@ private:
     OdDb::DwgVersion m_version;
     OdDbWritePlan& m_plan;
     OdCodePageId m_codePage;
+    Known m_known;
     std::unordered_set<OdDbStub*> m_written;
+    std::unordered_map<std::wstring, OdUInt64> m_apps;
+    std::unordered_map<std::wstring, OdUInt64> m_layers;
+    bool m_namesKnown = false;
     std::unordered_map<OdDbStub*, std::vector<OdUInt64>> m_references;
 };

@@ -22,7 +22,7 @@ OdString Wide(const std::string& text)
     return OdString(text.c_str(), CP_UTF_8);
 }
 
-TEST(KitCodecsLinked, DxfWrittenAndReadAndDwgReadWithoutNamingACodec)
+TEST(KitCodecsLinked, DxfAndDwgWrittenAndReadWithoutNamingACodec)
 {
     OdStaticRxObject<ExSystemServices> system;
     odInitialize(&system);
@@ -40,6 +40,19 @@ TEST(KitCodecsLinked, DxfWrittenAndReadAndDwgReadWithoutNamingACodec)
         ASSERT_FALSE(read.isNull());
         OdDbLayerTablePtr layers = read->getLayerTableId().safeOpenObject();
         EXPECT_TRUE(layers->has(OdString(L"0")));
+
+        // The same drawing as DWG.
+        const std::filesystem::path dwgPath = path.string() + ".dwg";
+        {
+            OdStreamBufPtr stream
+                = system.createFile(Wide(dwgPath.string()), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+            made->writeFile(stream.get(), OdDb::kDwg, OdDb::kDHL_1015);
+        }
+        OdDbDatabasePtr readDwg = services.readFile(Wide(dwgPath.string()));
+        ASSERT_FALSE(readDwg.isNull());
+        OdDbLayerTablePtr dwgLayers = readDwg->getLayerTableId().safeOpenObject();
+        EXPECT_TRUE(dwgLayers->has(OdString(L"0")));
+        std::filesystem::remove(dwgPath);
 
         // The DWG half needs a drawing of the shared set; without it only DXF is checked.
         const std::filesystem::path dwg = std::filesystem::path(KV_CORPUS_DIR) / "libredwg" / "sample_2000.dwg";

@@ -1,0 +1,344 @@
+// The DWG writer on drawings made in code: what it writes reads back equal, its check values are
+// right, texts travel in the drawing's code page, opaque records go back only to their own
+// version, values the format cannot hold and write errors reach the caller.
+#include "DwgReadSupport.h"
+#include "DxfDatabaseDigest.h"
+#include "DxfWriteSupport.h"
+
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDxfUtil.h"
+#include "kit/db/OdDbHatch.h"
+#include "kit/db/OdDbLayerTableRecord.h"
+#include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbOpaqueObject.h"
+#include "kit/db/OdDbText.h"
+#include "kit/db/OdDbTextStyleTableRecord.h"
+#include "kit/dwg/OdDwgContainer.h"
+#include "kit/dwg/OdDwgFile.h"
+#include "kit/dwg/OdDwgObjectMap.h"
+#include "kit/dwg/OdDwgReadContext.h"
+#include "kit/dwg/OdDwgWriter.h"
+#include "kit/runtime/OdAnsiString.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdResBuf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Narrow(const OdString& s)
+{
+    return OdAnsiString(s, CP_UTF_8).c_str();
+}
+
+template <class T> OdSmartPtr<T> Open(const OdDbObjectId& id)
+{
+    return OdSmartPtr<T>(T::cast(id.openObject(OdDb::kForWrite).get()));
+}
+
+OdDbObjectId Append(OdDbDatabase* db, OdDbEntity* entity)
+{
+    OdDbBlockTableRecordPtr block = Open<OdDbBlockTableRecord>(db->getModelSpaceId());
+    entity->setDatabaseDefaults(db);
+    return block->appendOdDbEntity(entity);
+}
+
+// The versions the DWG writer writes.
+const std::vector<dxftest::WrittenVersion>& DwgVersions()
+{
+    static const std::vector<dxftest::WrittenVersion> versions = { { OdDb::kDHL_1015, "AC1015" } };
+    return versions;
+}
+
+std::vector<dxftest::ObjectDigest> DwgDigest(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom = ~OdUInt64(0))
+{
+    return dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName);
+}
+
+// The file offset of an object, from the object map of a written file.
+std::size_t ObjectOffset(const std::string& bytes, OdUInt64 handle)
+{
+    OdDbDatabasePtr scratch = OdDbDatabase::createObject();
+    OdDwgReadContext ctx(*scratch);
+    OdDwgFile file;
+    odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
+    for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, file.objects.size, ctx)) {
+        if (e.handle == handle) {
+            return static_cast<std::size_t>(file.objects.data - reinterpret_cast<const std::uint8_t*>(bytes.data()) + e.offset);
+        }
+    }
+    return 0;
+}
+
+TEST(OdDwgWriter, DrawingMadeInCodeReadsBackEqual)
+{
+    OdDbDatabasePtr db = dxftest::madeInCode();
+    // The application a layer transparency needs is registered in the file when the drawing lacks
+    // it; registered here, the drawings compare one to one.
+    OdDbDatabasePtr first = dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015));
+    const OdDbObjectId app = OdDbDxfUtil::findRecord(first->getRegAppTableId(), L"AcCmTransparency");
+    ASSERT_FALSE(app.isNull());
+    EXPECT_GE(app.getHandle().value(), db->handseed().value());
+    db->newRegApp(L"AcCmTransparency");
+    for (const dxftest::WrittenVersion& version : DwgVersions()) {
+        SCOPED_TRACE(version.name);
+        const std::string bytes = dwgtest::writeDwg(db, version.version);
+        OdStaticRxObject<dxftest::LogServices> log;
+        OdDbDatabasePtr back = dwgtest::readDwg(bytes, &log);
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        EXPECT_EQ(dxftest::compareDigests(
+                      DwgDigest(db, version.version), DwgDigest(back, version.version, db->handseed().value()), 1e-15),
+            "");
+        db->setTDCREATE(db->getTDUCREATE());
+        db->setTDUPDATE(db->getTDUUPDATE());
+        EXPECT_EQ(dxftest::compareHeaders(db, back, version.version, 1e-15, &OdDwgWriter::recordName), "");
+
+        // The fields the drawing program keeps in extended data.
+        OdDbLayerTableRecordPtr walls
+            = Open<OdDbLayerTableRecord>(OdDbDxfUtil::findRecord(back->getLayerTableId(), L"Walls"));
+        ASSERT_FALSE(walls.isNull());
+        EXPECT_EQ(walls->transparency().alpha(), 102);
+        OdDbTextStyleTableRecordPtr sans
+            = Open<OdDbTextStyleTableRecord>(OdDbDxfUtil::findRecord(back->getTextStyleTableId(), L"Sans"));
+        ASSERT_FALSE(sans.isNull());
+        OdString typeface;
+        bool bold = false;
+        bool italic = true;
+        int charset = -1;
+        int pitch = 0;
+        sans->font(typeface, bold, italic, charset, pitch);
+        EXPECT_EQ(Narrow(typeface), "Arial");
+        EXPECT_TRUE(bold);
+        EXPECT_FALSE(italic);
+        EXPECT_EQ(pitch, 34);
+
+        // Entity data the comparison above does not name.
+        int found = 0;
+        for (OdDbObjectIteratorPtr it = Open<OdDbBlockTableRecord>(back->getModelSpaceId())->newIterator(); !it->done();
+             it->step()) {
+            OdDbEntityPtr e = it->entity();
+            if (const OdDbMText* mtext = OdDbMText::cast(e).get()) {
+                EXPECT_EQ(mtext->contents(), dxftest::longText());
+                ++found;
+            } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(e).get()) {
+                ASSERT_EQ(reference->numAttributes(), 1u);
+                OdDbObjectIteratorPtr attributes = reference->attributeIterator();
+                EXPECT_EQ(Narrow(OdDbAttribute::cast(attributes->entity())->textString()), "1000");
+                ++found;
+            } else if (const OdDbHatch* hatch = OdDbHatch::cast(e).get()) {
+                OdDbHatch::EdgeArray edges;
+                hatch->getLoopAt(0, edges);
+                ASSERT_EQ(edges.size(), 4u);
+                EXPECT_EQ(edges[1]->type(), OdGe::kCircArc2d);
+                EXPECT_EQ(edges[2]->type(), OdGe::kEllipArc2d);
+                EXPECT_EQ(edges[3]->type(), OdGe::kNurbCurve2d);
+                ++found;
+            } else if (const OdDbLine* line = OdDbLine::cast(e).get()) {
+                OdResBufPtr xdata = line->xData(L"KV_TEST");
+                ASSERT_FALSE(xdata.isNull());
+                EXPECT_EQ(Narrow(xdata->next()->getString()), "payload \xC3\xA9");
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 4);
+    }
+}
+
+TEST(OdDwgWriter, BlocksWithoutTheirBoundaryRecordsGetThem)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    // While a drawing loads, a block record may come without its BLOCK and ENDBLK.
+    db->setDatabaseLoading(true);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(L"Bare");
+    const OdDbObjectId id = Open<OdDbBlockTable>(db->getBlockTableId())->add(block);
+    db->setDatabaseLoading(false);
+    ASSERT_TRUE(block->blockBeginId().isNull() || block->blockEndId().isNull());
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015), &log);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    OdDbBlockTableRecordPtr bare = Open<OdDbBlockTableRecord>(back->getOdDbObjectId(id.getHandle()));
+    ASSERT_FALSE(bare.isNull());
+    EXPECT_GE(bare->blockBeginId().getHandle().value(), db->handseed().value());
+    EXPECT_GE(bare->blockEndId().getHandle().value(), db->handseed().value());
+    EXPECT_GT(back->handseed().value(), bare->blockEndId().getHandle().value());
+}
+
+TEST(OdDwgWriter, TextsTravelInTheDrawingsCodePage)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(L"Ma\x00DF \x4E2D");
+    Append(db, text);
+    const std::string bytes = dwgtest::writeDwg(db, OdDb::kDHL_1015);
+    // Before 2007 texts are bytes of the code page; a character outside it is an escape.
+    EXPECT_NE(bytes.find("Ma\xDF \\U+4E2D"), std::string::npos);
+    OdDbDatabasePtr back = dwgtest::readDwg(bytes);
+    OdDbTextPtr read = OdDbText::cast(back->getOdDbObjectId(text->getDbHandle()).openObject().get());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read->textString(), text->textString());
+}
+
+TEST(OdDwgWriter, CheckValuesAreRightAndCatchAChangedByte)
+{
+    OdDbDatabasePtr db = dxftest::madeInCode();
+    OdDbObjectId lineId;
+    for (OdDbObjectIteratorPtr it = Open<OdDbBlockTableRecord>(db->getModelSpaceId())->newIterator(); !it->done(); it->step()) {
+        if (it->entity()->isKindOf(OdDbLine::desc())) {
+            lineId = it->objectId();
+        }
+    }
+    ASSERT_FALSE(lineId.isNull());
+    std::string bytes = dwgtest::writeDwg(db, OdDb::kDHL_1015, true);
+    OdStaticRxObject<dxftest::LogServices> clean;
+    dwgtest::readDwg(bytes, &clean);
+    EXPECT_TRUE(clean.lines.empty()) << clean.lines.front();
+
+    const std::size_t at = ObjectOffset(bytes, lineId.getHandle().value());
+    ASSERT_NE(at, 0u);
+    // A byte of the line's coordinates (past its size, type, handle and common data).
+    bytes[at + 30] = static_cast<char>(bytes[at + 30] ^ 0x10);
+    OdStaticRxObject<dxftest::LogServices> log;
+    dwgtest::readDwg(bytes, &log);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.front().find("the check value of an object"), std::string::npos) << log.lines.front();
+    EXPECT_NE(log.lines.front().find(std::to_string(at)), std::string::npos) << log.lines.front();
+}
+
+TEST(OdDwgWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
+{
+    const std::string sample = dwgtest::corpusBytes("libredwg/sample_2000.dwg");
+    if (sample.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dwgtest::readDwg(sample, &log);
+    db->setAppServices(&log);
+    // An object of another program as a 2004 file gave it.
+    OdSmartPtr<OdDbOpaqueObject> later = OdDbOpaqueObject::createObject();
+    later->setOriginalClass(L"AcDbLater", L"LATER", L"LaterApp");
+    OdDbOpaqueData data;
+    data.dwgVersion = OdDb::kDHL_1018;
+    data.dwgData.resize(2);
+    data.dwgDataBits = 12;
+    later->setOpaqueData(data);
+    db->addOdDbObject(later, db->getNamedObjectsDictionaryId());
+
+    log.lines.clear();
+    const std::string bytes = dwgtest::writeDwg(db, OdDb::kDHL_1015);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines.front().find("DWG AC1015: 1 LATER record left out"), std::string::npos) << log.lines.front();
+    EXPECT_EQ(bytes.find("AcDbLater"), std::string::npos);
+
+    // The records of the 2000 file come back bit for bit, with their references.
+    OdDbDatabasePtr back = dwgtest::readDwg(bytes);
+    int compared = 0;
+    for (const OdDbObjectId& id : db->allObjectIds()) {
+        OdSmartPtr<OdDbOpaqueObject> before = OdDbOpaqueObject::cast(id.openObject().get());
+        if (before.isNull() || id == later->objectId()) {
+            continue;
+        }
+        OdSmartPtr<OdDbOpaqueObject> after = OdDbOpaqueObject::cast(back->getOdDbObjectId(id.getHandle()).openObject().get());
+        ASSERT_FALSE(after.isNull()) << id.getHandle().value();
+        const OdDbOpaqueData& a = before->opaqueData();
+        const OdDbOpaqueData& b = after->opaqueData();
+        EXPECT_EQ(a.dwgDataBits, b.dwgDataBits);
+        EXPECT_TRUE(a.dwgData == b.dwgData);
+        ASSERT_EQ(a.dwgReferences.size(), b.dwgReferences.size());
+        for (unsigned i = 0; i < a.dwgReferences.size(); ++i) {
+            EXPECT_EQ(a.dwgReferences[i].code, b.dwgReferences[i].code);
+            EXPECT_EQ(a.dwgReferences[i].id.getHandle(), b.dwgReferences[i].id.getHandle());
+        }
+        EXPECT_EQ(Narrow(after->originalDxfName()), Narrow(before->originalDxfName()));
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
+TEST(OdDwgWriter, ThumbnailOnlyWhenAskedAndPresent)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    EXPECT_TRUE(dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015, true))->thumbnailBitmap().isEmpty());
+    // A device-independent bitmap header and a few bytes of pixels.
+    std::vector<std::uint8_t> bitmap(40 + 16, 0);
+    bitmap[0] = 40;
+    bitmap[40] = 0xAB;
+    db->setThumbnailBitmap(bitmap.data(), static_cast<OdUInt32>(bitmap.size()));
+    const OdBinaryData with = dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015, true))->thumbnailBitmap();
+    ASSERT_EQ(with.size(), bitmap.size());
+    EXPECT_EQ(with[40], 0xAB);
+    EXPECT_TRUE(dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015, false))->thumbnailBitmap().isEmpty());
+}
+
+TEST(OdDwgWriter, RefusesVersionsItDoesNotWrite)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    for (const OdDb::DwgVersion version : { OdDb::kDHL_1009, OdDb::kDHL_1012, OdDb::kDHL_1014 }) {
+        OdStaticRxObject<dxftest::MemoryStream> stream;
+        try {
+            db->writeFile(&stream, OdDb::kDwg, version);
+            ADD_FAILURE() << "version " << version << " written";
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eNotImplementedYet);
+            EXPECT_NE(Narrow(e.description()).find(std::to_string(static_cast<int>(version))), std::string::npos);
+        }
+        EXPECT_TRUE(stream.bytes().empty());
+    }
+}
+
+TEST(OdDwgWriter, ValuesTheFormatCannotHoldFailTheWriteNamingTheObject)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    OdDbTextPtr text = OdDbText::createObject();
+    text->setTextString(OdString(std::wstring(40000, L'x')));
+    Append(db, text);
+    OdStaticRxObject<dxftest::MemoryStream> stream;
+    try {
+        db->writeFile(&stream, OdDb::kDwg, OdDb::kDHL_1015);
+        ADD_FAILURE() << "a text of 40000 bytes written";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eInvalidInput);
+        char handle[32];
+        std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(text->getDbHandle().value()));
+        EXPECT_NE(Narrow(e.description()).find(std::string("object ") + handle), std::string::npos)
+            << Narrow(e.description());
+    }
+    // Nothing reached the stream.
+    EXPECT_TRUE(stream.bytes().empty());
+    // The longest text the field holds is written.
+    text->setTextString(OdString(std::wstring(0x7FFF, L'x')));
+    OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015));
+    OdDbTextPtr read = OdDbText::cast(back->getOdDbObjectId(text->getDbHandle()).openObject().get());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read->textString().getLength(), 0x7FFF);
+}
+
+TEST(OdDwgWriter, StreamFailuresReachTheCaller)
+{
+    OdDbDatabasePtr db = dxftest::madeInCode();
+    const std::size_t size = dwgtest::writeDwg(db, OdDb::kDHL_1015).size();
+    // A stream that takes only part of the file, or whose flush fails, fails the write.
+    for (const std::size_t limit : { std::size_t(0), size / 2, size - 1 }) {
+        OdStaticRxObject<dxftest::MemoryStream> stream;
+        stream.failAfter(limit);
+        EXPECT_THROW(db->writeFile(&stream, OdDb::kDwg, OdDb::kDHL_1015), OdError) << limit;
+    }
+    OdStaticRxObject<dxftest::MemoryStream> flushing;
+    flushing.failFlush();
+    EXPECT_THROW(db->writeFile(&flushing, OdDb::kDwg, OdDb::kDHL_1015), OdError);
+    OdStaticRxObject<dxftest::MemoryStream> stream;
+    db->writeFile(&stream, OdDb::kDwg, OdDb::kDHL_1015);
+    EXPECT_EQ(stream.bytes().size(), size);
+    EXPECT_EQ(stream.flushes(), 1u);
+}
+
+} // namespace
