@@ -934,13 +934,17 @@ void WriteLeader(OdDwgObjectOut& out, const OdDbObject* object)
     out.data.bd3(leader->horizontalDirection());
     out.data.bd3(leader->blockOffset());
     if (v >= OdDb::vAC14) {
-        out.data.bd3(leader->endPointProjection());
+        // The offset of the last vertex from the annotation's place (DXF 213).
+        out.data.bd3(leader->annotationOffset());
     }
     if (v <= OdDb::vAC14) {
         out.data.bd(0.0); // DIMGAP at creation
     }
-    out.data.bd(leader->annoHeight());
-    out.data.bd(leader->annoWidth());
+    // Files of 2010 and later do not keep the annotation's size.
+    if (v <= OdDb::vAC21) {
+        out.data.bd(leader->annoHeight());
+        out.data.bd(leader->annoWidth());
+    }
     out.data.b(leader->isHookLineOnXDir());
     out.data.b(leader->hasArrowHead());
     if (v <= OdDb::vAC14) {

@@ -333,7 +333,7 @@ void WriteLayout(OdDwgObjectOut& out, const OdDbObject* object)
     out.data.bd3(layout->getEXTMIN());
     out.data.bd3(layout->getEXTMAX());
     if (v >= OdDb::vAC18) {
-        out.data.rl(0); // no viewports listed
+        out.data.bl(0); // no viewports listed
     }
     WritePlotSettingsRefs(out, layout);
     out.ref(kDwgHardPointer, layout->getBlockTableRecordId());

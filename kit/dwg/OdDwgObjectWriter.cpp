@@ -447,9 +447,12 @@ void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity*
     if (v <= OdDb::vAC14) {
         out.data.b(linetypeFlags == 0);
     }
+    // The links bit exists up to 2000 (the writer always gives the links); later files have none.
     const auto link = m_links.find(out.handle);
     const bool links = v <= OdDb::vAC15;
-    out.data.b(!links);
+    if (links) {
+        out.data.b(false);
+    }
     // Colour: the index before 2004, then the index with a true colour and transparency when set.
     const OdCmColor color = entity->color();
     const OdCmTransparency transparency = entity->transparency();

@@ -83,8 +83,7 @@ bool IsRecordClass(const std::string& name)
 // What a DWG file cannot hold of a drawing read from a DXF file, taken out of a digest:
 // - the name of a shape (a DWG file keeps its number; the name needs the shape file),
 // - the number of a viewport (the place of the viewport in its layout),
-// - the offset of a leader's last vertex from its annotation, and its colour for ByBlock (kept by
-//   files of R14 and older only),
+// - a leader's colour for ByBlock (kept by files of R14 and older only),
 // - coordinate groups of extended data without their point (1020 to 1039 alone, which old DXF
 //   files have): extended data of a DWG file keeps whole points only,
 // - the "referenced" flag (64) of table records, which the DWG reader does not take,
@@ -100,7 +99,7 @@ void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::Dwg
                             const bool strayCoordinate = f.key.size() == 4 && f.key >= "1020" && f.key <= "1039";
                             return (object.className == "SHAPE" && (f.key == "2" || f.key == "name"))
                                 || (object.className == "VIEWPORT" && f.key == "69")
-                                || (object.className == "LEADER" && (f.key.compare(0, 3, "213") == 0 || f.key == "77"))
+                                || (object.className == "LEADER" && f.key == "77")
                                 || (solidHatch && f.key == "2" && version < OdDb::kDHL_1018)
                                 || strayCoordinate;
                         }),
