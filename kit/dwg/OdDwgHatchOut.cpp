@@ -83,19 +83,6 @@ void WriteEdge(OdDwgObjectOut& out, const OdGeCurve2d* edge)
     }
 }
 
-bool IsWrittenEdge(const OdGeCurve2d* edge)
-{
-    switch (edge->type()) {
-    case OdGe::kLineSeg2d:
-    case OdGe::kCircArc2d:
-    case OdGe::kEllipArc2d:
-    case OdGe::kNurbCurve2d:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void odDwgWriteHatch(OdDwgObjectOut& out, const OdDbObject* object)
@@ -140,16 +127,11 @@ void odDwgWriteHatch(OdDwgObjectOut& out, const OdDbObject* object)
         pixelSize = pixelSize || (type & 4) != 0;
         out.data.bl(type);
         if ((type & OdDbHatch::kPolyline) == 0) {
+            // The hatch keeps edges of the four kinds the format has.
             OdDbHatch::EdgeArray edges;
             hatch->getLoopAt(n, edges);
-            std::vector<const OdGeCurve2d*> written;
+            out.data.bl(static_cast<OdInt32>(edges.size()));
             for (const OdGeCurve2d* edge : edges) {
-                if (edge != nullptr && IsWrittenEdge(edge)) {
-                    written.push_back(edge);
-                }
-            }
-            out.data.bl(static_cast<OdInt32>(written.size()));
-            for (const OdGeCurve2d* edge : written) {
                 WriteEdge(out, edge);
             }
         } else {

@@ -16,18 +16,6 @@
 
 namespace {
 
-struct Field {
-    OdDb::DwgVersion from;
-    OdDb::DwgVersion to;
-    OdDwgHeaderVarKind kind;
-    const char* name;
-};
-
-constexpr Field kFields[] = {
-#define KV_DWG_HV(FROM, TO, KIND, NAME) { OdDb::FROM, OdDb::TO, KIND, NAME },
-#include "kit/dwg/OdDwgHeaderVars.h"
-#undef KV_DWG_HV
-};
 
 // The names of the variables the database keeps.
 const std::unordered_set<std::string>& KnownVariables()
@@ -49,6 +37,13 @@ double JulianDate(OdInt32 days, OdInt32 milliseconds)
 }
 
 } // namespace
+
+const OdDwgHeaderField kOdDwgHeaderFields[] = {
+#define KV_DWG_HV(FROM, TO, KIND, NAME) { OdDb::FROM, OdDb::TO, KIND, NAME },
+#include "kit/dwg/OdDwgHeaderVars.h"
+#undef KV_DWG_HV
+};
+const std::size_t kOdDwgHeaderFieldCount = sizeof(kOdDwgHeaderFields) / sizeof(kOdDwgHeaderFields[0]);
 
 int odDwgLineWeight(unsigned index)
 {
@@ -91,7 +86,8 @@ void OdDwgHeaderReader::read(const OdDwgSlice& section, OdDwgReadContext& ctx)
             in.setSeparateHandles(true);
             in.locateStrings(bits);
         }
-        for (const Field& f : kFields) {
+        for (std::size_t i = 0; i < kOdDwgHeaderFieldCount; ++i) {
+            const OdDwgHeaderField& f = kOdDwgHeaderFields[i];
             if (version < f.from || version > f.to) {
                 continue;
             }

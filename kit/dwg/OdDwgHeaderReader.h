@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/dwg/OdDwgBitReader.h"
+#include "kit/db/OdDbEnums.h"
 #include "kit/dwg/OdDwgFile.h"
 #include "kit/runtime/OdTypes.h"
 
@@ -29,6 +30,17 @@ enum OdDwgHeaderVarKind {
     kFLAGS, // CELWEIGHT, ENDCAPS, JOINSTYLE, LWDISPLAY, XEDIT, EXTNAMES, PSTYLEMODE, OLESTARTUP
     kHPLOTSTYLE, // a reference present only when CEPSNTYPE is 3
 };
+
+// One field of the header variables section (a row of OdDwgHeaderVars.h).
+struct OdDwgHeaderField {
+    OdDb::DwgVersion from;
+    OdDb::DwgVersion to;
+    OdDwgHeaderVarKind kind;
+    const char* name;
+};
+// The fields in the order of the file, for the reader and the writer alike.
+extern const OdDwgHeaderField kOdDwgHeaderFields[];
+extern const std::size_t kOdDwgHeaderFieldCount;
 
 // Reads the header variables section into the database: every field in the version's order
 // (OdDwgHeaderVars.h); the variables the database keeps are set by name after its defaults. The

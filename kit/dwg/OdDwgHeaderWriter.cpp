@@ -15,19 +15,6 @@
 
 namespace {
 
-struct Field {
-    OdDb::DwgVersion from;
-    OdDb::DwgVersion to;
-    OdDwgHeaderVarKind kind;
-    const char* name;
-};
-
-constexpr Field kFields[] = {
-#define KV_DWG_HV(FROM, TO, KIND, NAME) { OdDb::FROM, OdDb::TO, KIND, NAME },
-#include "kit/dwg/OdDwgHeaderVars.h"
-#undef KV_DWG_HV
-};
-
 // The values the fields the database does not keep take: zero and the empty text, except the
 // constants the section opens with (four reals and a text).
 constexpr double kLeadingReals[] = { 412148564080.0, 1.0, 1.0, 1.0 };
@@ -172,7 +159,8 @@ OdDwgBitWriter odDwgWriteHeaderVariables(OdDwgWriteContext& ctx, OdUInt64 vxCont
     unsigned leadingReals = 0;
     bool leadingText = true;
     const OdInt64 plotStyleType = db.getCEPSNTYPE();
-    for (const Field& f : kFields) {
+    for (std::size_t i = 0; i < kOdDwgHeaderFieldCount; ++i) {
+        const OdDwgHeaderField& f = kOdDwgHeaderFields[i];
         if (version < f.from || version > f.to) {
             continue;
         }

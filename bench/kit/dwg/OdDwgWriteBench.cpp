@@ -1,6 +1,7 @@
 // Speed of DWG writing: the database of the largest drawing of the shared drawings folder (DWG or
 // DXF) written to memory in each version the writer writes, in MB of DWG output a second on one
 // core.
+#include "bench/kit/KitBenchStreams.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/dwg/OdDwgReader.h"
 #include "kit/dxf/OdDxfReader.h"
@@ -36,24 +37,6 @@ std::string LargestDrawing()
     return best;
 }
 
-// A stream that keeps what is written in memory, emptied before each run.
-class MemoryOut : public OdStreamBuf {
-public:
-    std::string bytes;
-    OdUInt64 length() override { return bytes.size(); }
-    OdUInt64 tell() override { return bytes.size(); }
-    OdUInt64 seek(OdInt64, OdDb::FilerSeekType) override { return bytes.size(); }
-    bool isEof() override { return true; }
-    OdUInt8 getByte() override { return 0; }
-    void getBytes(void*, OdUInt32) override { }
-    void putByte(OdUInt8 value) override { bytes.push_back(static_cast<char>(value)); }
-    void putBytes(const void* buffer, OdUInt32 count) override
-    {
-        bytes.append(static_cast<const char*>(buffer), count);
-    }
-    void truncate() override { }
-};
-
 class QuietServices : public ExHostAppServices {
 public:
     void warning(const OdString&) override { }
@@ -81,7 +64,7 @@ void BM_WriteDwg(benchmark::State& state)
     }
     db->setDatabaseLoading(false);
     const auto version = static_cast<OdDb::DwgVersion>(state.range(0));
-    OdStaticRxObject<MemoryOut> out;
+    OdStaticRxObject<KitBenchMemoryOut> out;
     std::size_t written = 0;
     for (auto _ : state) {
         out.bytes.clear();

@@ -2,6 +2,7 @@
 // to memory in each version (goal: 80 MB/s of DXF output on one core).
 #include "DxfBenchFiles.h"
 
+#include "bench/kit/KitBenchStreams.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/dxf/OdDxfFileType.h"
 #include "kit/dxf/OdDxfReader.h"
@@ -18,24 +19,6 @@
 
 namespace {
 
-// A stream that keeps what is written in memory, emptied before each run.
-class MemoryOut : public OdStreamBuf {
-public:
-    std::string bytes;
-    OdUInt64 length() override { return bytes.size(); }
-    OdUInt64 tell() override { return bytes.size(); }
-    OdUInt64 seek(OdInt64, OdDb::FilerSeekType) override { return bytes.size(); }
-    bool isEof() override { return true; }
-    OdUInt8 getByte() override { return 0; }
-    void getBytes(void*, OdUInt32) override { }
-    void putByte(OdUInt8 value) override { bytes.push_back(static_cast<char>(value)); }
-    void putBytes(const void* buffer, OdUInt32 count) override
-    {
-        bytes.append(static_cast<const char*>(buffer), count);
-    }
-    void truncate() override { }
-};
-
 void BM_WriteDxf(benchmark::State& state)
 {
     const std::string path = dxfbench::LargestAsciiDxf();
@@ -50,7 +33,7 @@ void BM_WriteDxf(benchmark::State& state)
     db->setDatabaseLoading(false);
     OdDxfWriter::install();
     const auto version = static_cast<OdDb::DwgVersion>(state.range(0));
-    OdStaticRxObject<MemoryOut> out;
+    OdStaticRxObject<KitBenchMemoryOut> out;
     std::size_t written = 0;
     for (auto _ : state) {
         out.bytes.clear();

@@ -140,21 +140,13 @@ TEST_P(OdDwgWriterRoundTrip, ReadsBackEqual)
         }
         throw;
     }
-    std::string bytes;
-    try {
-        bytes = dwgtest::writeDwg(first, c.version.version, true);
-    } catch (const OdError& e) {
-        FAIL() << "write: " << Narrow(e.description());
-    }
-    OdStaticRxObject<dxftest::LogServices> log;
-    OdDbDatabasePtr second;
-    try {
-        second = dwgtest::readDwg(bytes, &log);
-    } catch (const OdError& e) {
-        FAIL() << "read back: " << Narrow(e.description());
-    }
+    const dxftest::ReadBack back = dxftest::writeAndReadBack(first, c.version.version,
+        [](OdDbDatabase* db, OdDb::DwgVersion version) { return dwgtest::writeDwg(db, version, true); },
+        &dwgtest::readDwg);
+    ASSERT_EQ(back.failure, "");
+    const OdDbDatabasePtr& second = back.db;
     // What the writer wrote reads without a check value, sentinel, skipped-object or reference line.
-    for (const std::string& line : log.lines) {
+    for (const std::string& line : back.log) {
         ADD_FAILURE() << "reader: " << line;
     }
     EXPECT_EQ(second->originalFileVersion(), c.version.version);

@@ -97,54 +97,9 @@ TEST(OdDwgWriter, DrawingMadeInCodeReadsBackEqual)
         db->setTDUPDATE(db->getTDUUPDATE());
         EXPECT_EQ(dxftest::compareHeaders(db, back, version.version, 1e-15, &OdDwgWriter::recordName), "");
 
-        // The fields the drawing program keeps in extended data.
-        OdDbLayerTableRecordPtr walls
-            = Open<OdDbLayerTableRecord>(OdDbDxfUtil::findRecord(back->getLayerTableId(), L"Walls"));
-        ASSERT_FALSE(walls.isNull());
-        EXPECT_EQ(walls->transparency().alpha(), 102);
-        OdDbTextStyleTableRecordPtr sans
-            = Open<OdDbTextStyleTableRecord>(OdDbDxfUtil::findRecord(back->getTextStyleTableId(), L"Sans"));
-        ASSERT_FALSE(sans.isNull());
-        OdString typeface;
-        bool bold = false;
-        bool italic = true;
-        int charset = -1;
-        int pitch = 0;
-        sans->font(typeface, bold, italic, charset, pitch);
-        EXPECT_EQ(Narrow(typeface), "Arial");
-        EXPECT_TRUE(bold);
-        EXPECT_FALSE(italic);
-        EXPECT_EQ(pitch, 34);
-
-        // Entity data the comparison above does not name.
-        int found = 0;
-        for (OdDbObjectIteratorPtr it = Open<OdDbBlockTableRecord>(back->getModelSpaceId())->newIterator(); !it->done();
-             it->step()) {
-            OdDbEntityPtr e = it->entity();
-            if (const OdDbMText* mtext = OdDbMText::cast(e).get()) {
-                EXPECT_EQ(mtext->contents(), dxftest::longText());
-                ++found;
-            } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(e).get()) {
-                ASSERT_EQ(reference->numAttributes(), 1u);
-                OdDbObjectIteratorPtr attributes = reference->attributeIterator();
-                EXPECT_EQ(Narrow(OdDbAttribute::cast(attributes->entity())->textString()), "1000");
-                ++found;
-            } else if (const OdDbHatch* hatch = OdDbHatch::cast(e).get()) {
-                OdDbHatch::EdgeArray edges;
-                hatch->getLoopAt(0, edges);
-                ASSERT_EQ(edges.size(), 4u);
-                EXPECT_EQ(edges[1]->type(), OdGe::kCircArc2d);
-                EXPECT_EQ(edges[2]->type(), OdGe::kEllipArc2d);
-                EXPECT_EQ(edges[3]->type(), OdGe::kNurbCurve2d);
-                ++found;
-            } else if (const OdDbLine* line = OdDbLine::cast(e).get()) {
-                OdResBufPtr xdata = line->xData(L"KV_TEST");
-                ASSERT_FALSE(xdata.isNull());
-                EXPECT_EQ(Narrow(xdata->next()->getString()), "payload \xC3\xA9");
-                ++found;
-            }
-        }
-        EXPECT_EQ(found, 4);
+        // The fields the drawing program keeps in extended data and entity data the comparison does
+        // not name.
+        dxftest::expectMadeInCodeContent(back);
     }
 }
 

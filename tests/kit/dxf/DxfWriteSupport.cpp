@@ -1,6 +1,8 @@
 #include "DxfWriteSupport.h"
 
 #include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbLayerTableRecord.h"
+#include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/db/OdDbAttributeDefinition.h"
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTable.h"
@@ -24,6 +26,8 @@
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
 #include "kit/runtime/OdStaticRxObject.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -77,6 +81,11 @@ void MemoryStream::flush()
 } // namespace dxftest
 
 namespace {
+
+std::string NarrowText(const OdString& s)
+{
+    return OdAnsiString(s, CP_UTF_8).c_str();
+}
 
 template <class T> OdSmartPtr<T> OpenForWrite(const OdDbObjectId& id)
 {
@@ -200,6 +209,79 @@ OdDbDatabasePtr madeInCode()
     item->setNext(real);
     line->setXData(xdata);
     return db;
+}
+
+void expectMadeInCodeContent(OdDbDatabase* back)
+{
+    // The fields the formats keep in extended data.
+    OdDbLayerTableRecordPtr walls
+        = OpenForWrite<OdDbLayerTableRecord>(OdDbDxfUtil::findRecord(back->getLayerTableId(), L"Walls"));
+    ASSERT_FALSE(walls.isNull());
+    EXPECT_EQ(walls->transparency().alpha(), 102);
+    OdDbTextStyleTableRecordPtr sans
+        = OpenForWrite<OdDbTextStyleTableRecord>(OdDbDxfUtil::findRecord(back->getTextStyleTableId(), L"Sans"));
+    ASSERT_FALSE(sans.isNull());
+    OdString typeface;
+    bool bold = false;
+    bool italic = true;
+    int charset = -1;
+    int pitch = 0;
+    sans->font(typeface, bold, italic, charset, pitch);
+    EXPECT_EQ(NarrowText(typeface), "Arial");
+    EXPECT_TRUE(bold);
+    EXPECT_FALSE(italic);
+    EXPECT_EQ(charset, 0);
+    EXPECT_EQ(pitch, 34);
+    EXPECT_NEAR(sans->obliquingAngle(), 0.2, 1e-15);
+
+    // Entity data the comparison above does not name.
+    int found = 0;
+    for (OdDbObjectIteratorPtr it = OpenForWrite<OdDbBlockTableRecord>(back->getModelSpaceId())->newIterator(); !it->done();
+         it->step()) {
+        OdDbEntityPtr e = it->entity();
+        if (const OdDbMText* mtext = OdDbMText::cast(e).get()) {
+            EXPECT_EQ(mtext->contents(), longText());
+            ++found;
+        } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(e).get()) {
+            ASSERT_EQ(reference->numAttributes(), 1u);
+            OdDbObjectIteratorPtr attributes = reference->attributeIterator();
+            EXPECT_EQ(NarrowText(OdDbAttribute::cast(attributes->entity())->textString()), "1000");
+            ++found;
+        } else if (const OdDbHatch* hatch = OdDbHatch::cast(e).get()) {
+            OdDbHatch::EdgeArray edges;
+            hatch->getLoopAt(0, edges);
+            ASSERT_EQ(edges.size(), 4u);
+            EXPECT_EQ(edges[1]->type(), OdGe::kCircArc2d);
+            EXPECT_EQ(edges[3]->type(), OdGe::kNurbCurve2d);
+            ++found;
+        } else if (const OdDbLine* line = OdDbLine::cast(e).get()) {
+            OdResBufPtr xdata = line->xData(L"KV_TEST");
+            ASSERT_FALSE(xdata.isNull());
+            EXPECT_EQ(NarrowText(xdata->next()->getString()), "payload \xC3\xA9");
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 4);
+}
+
+ReadBack writeAndReadBack(OdDbDatabase* db, OdDb::DwgVersion version, WriteOf write, ReadOf read)
+{
+    ReadBack out;
+    std::string bytes;
+    try {
+        bytes = write(db, version);
+    } catch (const OdError& e) {
+        out.failure = "write: " + NarrowText(e.description());
+        return out;
+    }
+    OdStaticRxObject<LogServices> log;
+    try {
+        out.db = read(bytes, &log);
+    } catch (const OdError& e) {
+        out.failure = "read back: " + NarrowText(e.description());
+    }
+    out.log = log.lines;
+    return out;
 }
 
 std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, bool saveThumbnail)

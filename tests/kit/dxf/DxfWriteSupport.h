@@ -1,11 +1,13 @@
 #pragma once
 
 #include "DxfDatabaseDigest.h"
+#include "DxfReadSupport.h"
 
 #include "kit/db/OdDbDatabase.h"
 #include "kit/runtime/OdStreamBuf.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dxftest {
@@ -51,9 +53,25 @@ OdString longText();
 // DXF keeps in extended data, a block with an attribute, a hatch with every edge kind, a wide
 // polyline, a long multiline text and extended data of an application.
 OdDbDatabasePtr madeInCode();
+// Checks (gtest expectations) the drawing made in code as read back from a file: the fields the
+// formats keep in extended data (layer transparency, TrueType style) and entity data the digests
+// do not name (long multiline text, attribute, hatch edges, extended data).
+void expectMadeInCodeContent(OdDbDatabase* back);
 
 // The database written as DXF of the version through OdDbDatabase::writeFile (precision 16).
 std::string writeDxf(OdDbDatabase* db, OdDb::DwgVersion version, bool saveThumbnail = false);
+
+// A drawing written by a codec and read back by the reader of the format: the database read, the
+// lines the reader logged, and the text of the OdError that stopped the write or the read ("" when
+// none did).
+struct ReadBack {
+    OdDbDatabasePtr db;
+    std::vector<std::string> log;
+    std::string failure;
+};
+typedef std::string (*WriteOf)(OdDbDatabase* db, OdDb::DwgVersion version);
+typedef OdDbDatabasePtr (*ReadOf)(std::string_view bytes, LogServices* services);
+ReadBack writeAndReadBack(OdDbDatabase* db, OdDb::DwgVersion version, WriteOf write, ReadOf read);
 
 // Compares the header variables a file of the version carries; references by handle (as the handle
 // map of equal databases gives them, left-out objects as null). Answers the first difference or "".

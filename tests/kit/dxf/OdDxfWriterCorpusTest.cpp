@@ -68,21 +68,12 @@ TEST_P(OdDxfWriterRoundTrip, ReadsBackEqual)
         GTEST_SKIP() << "no shared drawings";
     }
     OdDbDatabasePtr first = dxftest::readDxf(dxftest::readFile(c.path));
-    std::string bytes;
-    try {
-        bytes = dxftest::writeDxf(first, c.version.version);
-    } catch (const OdError& e) {
-        FAIL() << "write: " << Narrow(e.description());
-    }
-    OdStaticRxObject<dxftest::LogServices> log;
-    OdDbDatabasePtr second;
-    try {
-        second = dxftest::readDxf(bytes, &log);
-    } catch (const OdError& e) {
-        FAIL() << "read back: " << Narrow(e.description());
-    }
+    const dxftest::ReadBack back = dxftest::writeAndReadBack(first, c.version.version,
+        [](OdDbDatabase* db, OdDb::DwgVersion version) { return dxftest::writeDxf(db, version); }, &dxftest::readDxf);
+    ASSERT_EQ(back.failure, "");
+    const OdDbDatabasePtr& second = back.db;
     // What the writer wrote reads without complaint: no reference names a handle the file lacks.
-    for (const std::string& line : log.lines) {
+    for (const std::string& line : back.log) {
         ADD_FAILURE() << "reader: " << line;
     }
     EXPECT_EQ(second->originalFileVersion(), c.version.version);
