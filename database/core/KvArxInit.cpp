@@ -7,6 +7,8 @@
 #include "database/core/TbDbXrecord.h"
 #include "database/core/TbRxDictionary.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
+#include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSpatialFilter.h"
@@ -208,6 +210,8 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbViewportTableRecord", &makeTbDbViewportTableRecord);
     Kv::SetClassCreateFunction("TbDbPlotSettings", &makeTbDbPlotSettings);
     Kv::SetClassCreateFunction("TbDbLayout", &makeTbDbLayout);
+    Kv::SetClassCreateFunction("TbDbCircle", &makeTbDbCircle);
+    Kv::SetClassCreateFunction("TbDbArc", &makeTbDbArc);
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.

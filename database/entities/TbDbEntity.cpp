@@ -9,6 +9,7 @@
 #include "database/core/TbDbDwgFiler.h"
 #include "database/core/resbuf.h"
 #include "database/entities/TbDbEntityImp.h"
+#include "database/entities/TbDbEntityIntersetWith.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbLayerTableRecord.h"
@@ -462,11 +463,11 @@ Kcad::ErrorStatus TbDbEntity::unhighlight(const TbDbFullSubentPath&, bool)
     return Kcad::eOk;
 }
 
-Kcad::ErrorStatus TbDbEntity::intersectWith(
-    const TbDbEntity*, TbDb::Intersect, TbArray<TbGePoint3d>&, int, int, int) const
+Kcad::ErrorStatus TbDbEntity::intersectWith(const TbDbEntity* other, TbDb::Intersect type, TbArray<TbGePoint3d>& points,
+    int thisMarker, int otherMarker, int flags) const
 {
     assertReadEnabled();
-    return Kcad::eNotApplicable;
+    return TbDbEntityIntersetWith::intersectWith(this, other, type, points, thisMarker, otherMarker, flags);
 }
 
 Kcad::ErrorStatus TbDbEntity::intersectWith(const TbDbEntity* other, TbDb::Intersect type, const TbGePlane&,

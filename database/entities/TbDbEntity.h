@@ -109,8 +109,8 @@ public:
     virtual Kcad::ErrorStatus highlight(const TbDbFullSubentPath& path, bool highlightAll = false);
     // Sets 0x80 and clears 0x100.
     virtual Kcad::ErrorStatus unhighlight(const TbDbFullSubentPath& path, bool highlightAll = false);
-    // The points where the entity meets another, appended to points; 291 until the entity kinds
-    // that meet each other answer.
+    // The points where the entity meets another, appended to points (TbDbEntityIntersetWith): lines,
+    // arcs, circles and polylines meet each other; 3 for other kinds.
     virtual Kcad::ErrorStatus intersectWith(const TbDbEntity* other, TbDb::Intersect type, TbArray<TbGePoint3d>& points,
         int thisMarker = 0, int otherMarker = 0, int flags = 0) const;
     // The plain form with the same arguments; the plane is not used.

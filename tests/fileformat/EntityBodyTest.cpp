@@ -1,6 +1,8 @@
 #include "WebFileTestSupport.h"
 
 #include "database/core/KvArx.h"
+#include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbCurve.h"
 #include "database/entities/TbDbLine.h"
 #include "fileformat/KvStatisticsFiler.h"
@@ -87,7 +89,9 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
     line.setPropertiesWindowCustom(true); // extended data travels outside the body
     const TbDbEntity entity;
     const TbDbCurve curve;
-    const std::vector<const TbDbObject*> kinds = { &entity, &curve, &line };
+    const TbDbCircle circle(TbGePoint3d(1, 2, 3), TbGeVector3d(0, 1, 0), 4);
+    const TbDbArc arc(TbGePoint3d(1, 2, 3), 4, 0.5, 6);
+    const std::vector<const TbDbObject*> kinds = { &entity, &curve, &line, &circle, &arc };
     for (const bool points2d : { false, true }) {
         for (const TbDbObject* object : kinds) {
             SCOPED_TRACE(object->isA()->name());

@@ -1,0 +1,179 @@
+#include "database/curves/TbDbPolylineImp.h"
+
+#include "database/core/KvToolFunctions.h"
+#include "database/entities/TbDbEntityIntersetWith.h"
+#include "database/entities/TbDbLine.h"
+#include "foundation/KvBase.h"
+#include "geometry/facade/CKvGeometry.h"
+#include "geometry/facade/TbGeCircArc2d.h"
+#include "geometry/facade/TbGeContext.h"
+#include "geometry/facade/TbGeLine2d.h"
+#include "geometry/facade/TbGeLineSeg2d.h"
+
+namespace {
+
+// The segment from start to end lengthened at both ends by the intersection tolerance.
+TbGeLineSeg2d lengthened(const TbGePoint2d& start, const TbGePoint2d& end)
+{
+    const TbGeVector2d along = (end - start).normal() * TbDbEntityIntersetWith::s_dIntersectTol;
+    return TbGeLineSeg2d(start - along, end + along);
+}
+
+// The mode of one segment: end segments extend as asked, the others only the argument.
+TbDb::Intersect segmentMode(TbDb::Intersect mode, bool endSegment, bool argumentExtends)
+{
+    switch (mode) {
+    case TbDb::kExtendThis:
+        return endSegment ? TbDb::kExtendThis : TbDb::kOnBothOperands;
+    case TbDb::kExtendArg:
+        return argumentExtends ? TbDb::kExtendArg : TbDb::kOnBothOperands;
+    case TbDb::kExtendBoth:
+        if (endSegment)
+            return argumentExtends ? TbDb::kExtendBoth : TbDb::kExtendThis;
+        return argumentExtends ? TbDb::kExtendArg : TbDb::kOnBothOperands;
+    default:
+        return TbDb::kOnBothOperands;
+    }
+}
+
+TbGePoint3d flat(const TbGePoint2d& point)
+{
+    return TbGePoint3d(point.x, point.y, 0.0);
+}
+
+} // namespace
+
+TbDbPolylineImp::TbDbPolylineImp(TbDbEntity* entity)
+    : TbDbEntityImp(entity)
+{
+}
+
+TbDbPolylineImp::~TbDbPolylineImp() = default;
+
+bool TbDbPolylineImp::IsAddIntersectPoint(bool isFirst, bool isLast, const TbGePoint2d& point, const TbGePoint2d& start,
+    const TbGePoint2d& end, int extendBits, bool forThis)
+{
+    const double length = start.distanceTo(end);
+    const double toStart = point.distanceTo(start);
+    const double toEnd = point.distanceTo(end);
+    const double tie = KvBase::kDblEpsilon;
+    if (toStart <= length + tie && toEnd <= length + tie)
+        return true;
+    const int startBit = forThis ? 1 : 4;
+    const int endBit = forThis ? 2 : 8;
+    const bool startOpen = (extendBits & startBit) != 0;
+    const bool endOpen = (extendBits & endBit) != 0;
+    if (startOpen && endOpen && isFirst && isLast)
+        return true;
+    if (isFirst && startOpen && toStart < toEnd)
+        return true;
+    return isLast && endOpen && toStart > toEnd;
+}
+
+Kcad::ErrorStatus TbDbPolylineImp::intersectWith(const TbDbLine* line, TbDb::Intersect mode,
+    TbArray<TbGePoint3d>& points, int, int, bool self, bool lineStartOpen, bool lineEndOpen, int extendBits) const
+{
+    const int segments = static_cast<int>(m_vertices.size()) - 1;
+    if (line == nullptr || segments < 1 || mode < TbDb::kOnBothOperands || mode > TbDb::kExtendBoth)
+        return Kcad::eInvalidInput;
+    const int existing = points.length();
+    const TbGePoint3d lineStart = line->startPoint();
+    const TbGePoint3d lineEnd = line->endPoint();
+    const TbGePoint2d l1 = lineStart.convertXYPlanar2d();
+    const TbGePoint2d l2 = lineEnd.convertXYPlanar2d();
+    const TbGeTol& tol = TbGeContext::gTol;
+    for (int i = 0; i < segments; ++i) {
+        const TbGePoint2d s = m_vertices[i].point.convertXYPlanar2d();
+        const TbGePoint2d e = m_vertices[i + 1].point.convertXYPlanar2d();
+        if (self && (l1.isEqualTo(s, tol) || l1.isEqualTo(e, tol) || l2.isEqualTo(s, tol) || l2.isEqualTo(e, tol)))
+            continue;
+        const bool isFirst = i == 0;
+        const bool isLast = i == segments - 1;
+        const TbDb::Intersect own = segmentMode(mode, isFirst || isLast, lineStartOpen || lineEndOpen);
+        TbGePoint3d found;
+        // The carriers' crossing under the mode; which extensions count is decided below.
+        if (!CKvGeometry::intersecLineAndLine(
+                flat(s), flat(e), flat(l1), flat(l2), static_cast<CKvGeometry::Intersect>(own), found, 15))
+            continue;
+        const TbGePoint2d x = found.convertXYPlanar2d();
+        const bool forThis = IsAddIntersectPoint(isFirst, isLast, x, s, e, extendBits, true);
+        const bool forArgument = IsAddIntersectPoint(lineStartOpen, lineEndOpen, x, l1, l2, extendBits, false);
+        const bool accepted = own == TbDb::kOnBothOperands || (own == TbDb::kExtendThis && forThis)
+            || (own == TbDb::kExtendArg && forArgument) || (own == TbDb::kExtendBoth && forArgument && forThis);
+        if (accepted)
+            points.append(flat(x));
+    }
+    return points.length() > existing ? Kcad::eOk : Kcad::eInvalidInput;
+}
+
+Kcad::ErrorStatus TbDbPolylineImp::intersectWith(TbGeCircArc2d& arc, TbDb::Intersect mode, TbArray<TbGePoint3d>& points,
+    int, int, bool self, bool arcOpen, int extendBits) const
+{
+    const int segments = static_cast<int>(m_vertices.size()) - 1;
+    if (segments < 1 || mode < TbDb::kOnBothOperands || mode > TbDb::kExtendBoth)
+        return Kcad::eInvalidInput;
+    const int existing = points.length();
+    const TbGePoint2d arcStart = arc.startPoint();
+    const TbGePoint2d arcEnd = arc.endPoint();
+    const TbGeCircArc2d circle(arc.center(), arc.radius());
+    const TbGeTol& tol = TbGeContext::gTol;
+    for (int i = 0; i < segments; ++i) {
+        const TbGePoint2d s = m_vertices[i].point.convertXYPlanar2d();
+        const TbGePoint2d e = m_vertices[i + 1].point.convertXYPlanar2d();
+        const bool isFirst = i == 0;
+        const bool isLast = i == segments - 1;
+        const bool endSegment = isFirst || isLast;
+        // An end segment extended is its infinite line; an open arc extended its full circle.
+        bool infinite = false;
+        bool full = false;
+        switch (mode) {
+        case TbDb::kExtendThis:
+            infinite = endSegment;
+            break;
+        case TbDb::kExtendArg:
+            full = arcOpen;
+            break;
+        case TbDb::kExtendBoth:
+            infinite = endSegment;
+            full = arcOpen;
+            break;
+        default:
+            break;
+        }
+        const TbGeCircArc2d& curve = full ? circle : arc;
+        int count = 0;
+        TbGePoint2d found[2];
+        const bool met = infinite ? curve.intersectWith(TbGeLine2d(s, e), count, found[0], found[1], tol)
+                                  : curve.intersectWith(lengthened(s, e), count, found[0], found[1], tol);
+        if (!met)
+            continue;
+        for (int k = 0; k < count && k < 2; ++k) {
+            const TbGePoint2d& x = found[k];
+            if (infinite && !IsAddIntersectPoint(isFirst, isLast, x, s, e, extendBits, true))
+                continue;
+            if (self && (x.isEqualTo(arcStart, tol) || x.isEqualTo(arcEnd, tol))
+                && (x.isEqualTo(s, tol) || x.isEqualTo(e, tol)))
+                continue;
+            points.append(flat(x));
+        }
+    }
+    return points.length() > existing ? Kcad::eOk : Kcad::eInvalidInput;
+}
+
+Kcad::ErrorStatus TbDbPolylineImp::intersectWith(const TbDbPolylineImp* other, TbDb::Intersect mode,
+    TbArray<TbGePoint3d>& points, int thisMarker, int otherMarker, int extendBits) const
+{
+    const int segments = static_cast<int>(m_vertices.size()) - 1;
+    if (other == nullptr || segments < 1)
+        return Kcad::eInvalidInput;
+    const int existing = points.length();
+    const TbDb::Intersect reversedMode = Kv::ReverseIntersectType(mode);
+    const int reversedBits = Kv::ReverseExtendDirection(extendBits);
+    for (int i = 0; i < segments; ++i) {
+        const TbDbLine segment(
+            flat(m_vertices[i].point.convertXYPlanar2d()), flat(m_vertices[i + 1].point.convertXYPlanar2d()));
+        other->intersectWith(&segment, reversedMode, points, thisMarker, otherMarker, other == this, i == 0,
+            i == segments - 1, reversedBits);
+    }
+    return points.length() > existing ? Kcad::eOk : Kcad::eInvalidInput;
+}

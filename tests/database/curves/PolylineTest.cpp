@@ -1,0 +1,166 @@
+#include "database/core/KvArx.h"
+#include "database/curves/TbDbPolyline.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class PolylineTest : public ::testing::Test {
+protected:
+    void SetUp() override { Kv::InitArx(); }
+    void TearDown() override { Kv::UnInitArx(); }
+};
+
+std::vector<TbGePoint3d> verticesOf(const TbDbPolyline& polyline)
+{
+    std::vector<TbGePoint3d> points;
+    for (unsigned i = 0; i < polyline.numVerts(); ++i) {
+        TbGePoint3d point;
+        EXPECT_EQ(polyline.getPointAt(i, point), Kcad::eOk);
+        points.push_back(point);
+    }
+    return points;
+}
+
+std::vector<std::unique_ptr<TbDbPolyline>> piecesOf(TbArray<void*>& pieces)
+{
+    std::vector<std::unique_ptr<TbDbPolyline>> taken;
+    for (int i = 0; i < pieces.length(); ++i)
+        taken.emplace_back(static_cast<TbDbPolyline*>(pieces[i]));
+    return taken;
+}
+
+// (0, 0, 1) -> (10, 0, 2) -> (10, 10, 3): two straight segments of length 10.
+void fillCorner(TbDbPolyline& polyline)
+{
+    polyline.addVertexAt(TbGePoint3d(0, 0, 1));
+    polyline.addVertexAt(TbGePoint3d(10, 0, 2), 0.5);
+    polyline.addVertexAt(TbGePoint3d(10, 10, 3));
+}
+
+} // namespace
+
+TEST_F(PolylineTest, VerticesBulgesAndWidths)
+{
+    TbDbPolyline polyline;
+    EXPECT_EQ(polyline.numVerts(), 0u);
+    EXPECT_EQ(polyline.isA(), TbDbPolyline::desc());
+    EXPECT_EQ(TbDbPolyline::desc()->name(), "TbDbPolyline");
+    EXPECT_EQ(polyline.addVertexAt(TbGePoint3d(1, 2, 3), 1e-11, 0, 0), Kcad::eOk);
+    EXPECT_EQ(polyline.addVertexAt(TbGePoint3d(4, 5, 6), 0.5, 2, -3), Kcad::eOk);
+    EXPECT_EQ(polyline.addVertexAt(TbGePoint3d(7, 8, 9), 0, 1e-6, 2e-6), Kcad::eOk);
+    ASSERT_EQ(polyline.numVerts(), 3u);
+
+    struct Expect {
+        double bulge;
+        double start;
+        double end;
+    };
+    const Expect expected[] = { { 0, 0, 0 }, { 0.5, 2, 0 }, { 0, 0, 0 } };
+    for (unsigned i = 0; i < 3; ++i) {
+        double bulge = -1;
+        double start = -1;
+        double end = -1;
+        EXPECT_EQ(polyline.getBulgeAt(i, bulge), Kcad::eOk);
+        EXPECT_EQ(polyline.getWidthsAt(i, start, end), Kcad::eOk);
+        EXPECT_EQ(bulge, expected[i].bulge) << i;
+        EXPECT_EQ(start, expected[i].start) << i;
+        EXPECT_EQ(end, expected[i].end) << i;
+    }
+
+    TbGePoint3d point(9, 9, 9);
+    double value = -1;
+    EXPECT_EQ(polyline.getPointAt(3, point), Kcad::eInvalidIndex);
+    EXPECT_EQ(point, TbGePoint3d(9, 9, 9));
+    EXPECT_EQ(polyline.setPointAt(3, point), Kcad::eInvalidIndex);
+    EXPECT_EQ(polyline.getBulgeAt(3, value), Kcad::eInvalidInput);
+    EXPECT_EQ(polyline.setBulgeAt(3, 1), Kcad::eInvalidIndex);
+    EXPECT_EQ(polyline.setPointAt(2, TbGePoint3d(0, 0, 1)), Kcad::eOk);
+    EXPECT_EQ(verticesOf(polyline)[2], TbGePoint3d(0, 0, 1));
+    EXPECT_EQ(polyline.setBulgeAt(0, -1), Kcad::eOk);
+    EXPECT_EQ(polyline.getBulgeAt(0, value), Kcad::eOk);
+    EXPECT_EQ(value, -1.0);
+
+    EXPECT_EQ(polyline.sclaeWidth(1e-8), Kcad::eInvalidInput);
+    EXPECT_EQ(polyline.sclaeWidth(2), Kcad::eOk);
+    double start = 0;
+    double end = 0;
+    polyline.getWidthsAt(1, start, end);
+    EXPECT_EQ(start, 4.0);
+}
+
+TEST_F(PolylineTest, DistanceAndClosestPointAlongStraightSegments)
+{
+    TbDbPolyline polyline;
+    fillCorner(polyline);
+    struct Case {
+        double dist;
+        Kcad::ErrorStatus status;
+        TbGePoint3d point;
+    };
+    for (const Case& c : { Case { 0, Kcad::eOk, { 0, 0, 0 } }, Case { 15, Kcad::eOk, { 10, 5, 0 } },
+             Case { 20, Kcad::eOk, { 10, 10, 0 } }, Case { 20.5, Kcad::eInvalidInput, { 9, 9, 9 } },
+             Case { -1, Kcad::eInvalidInput, { 9, 9, 9 } } }) {
+        TbGePoint3d point(9, 9, 9);
+        EXPECT_EQ(polyline.getPointAtDist(c.dist, point), c.status) << c.dist;
+        EXPECT_EQ(point, c.point) << c.dist;
+    }
+
+    TbGePoint3d closest(0, 0, 7);
+    EXPECT_EQ(polyline.getClosestPointTo(TbGePoint3d(12, 4, 0), closest), Kcad::eOk);
+    EXPECT_EQ(closest, TbGePoint3d(10, 4, 7));
+    EXPECT_EQ(polyline.getClosestPointTo(TbGePoint3d(-5, 1, 0), closest, false), Kcad::eOk);
+    EXPECT_EQ(closest, TbGePoint3d(0, 0, 7));
+    EXPECT_EQ(polyline.getClosestPointTo(TbGePoint3d(-5, 1, 0), closest, true), Kcad::eOk);
+    EXPECT_EQ(closest, TbGePoint3d(-5, 0, 7)) << "the first segment runs on before the start";
+    EXPECT_EQ(polyline.getClosestPointTo(TbGePoint3d(9, 30, 0), closest, true), Kcad::eOk);
+    EXPECT_EQ(closest, TbGePoint3d(10, 30, 7));
+
+    TbDbPolyline lone;
+    lone.addVertexAt(TbGePoint3d(1, 1, 0));
+    EXPECT_EQ(lone.getClosestPointTo(TbGePoint3d(0, 0, 0), closest), Kcad::eInvalidInput);
+    EXPECT_EQ(lone.getPointAtDist(0, closest), Kcad::eInvalidInput);
+}
+
+TEST_F(PolylineTest, SplitsGivePiecesMeetingAtTheCuts)
+{
+    TbDbPolyline polyline;
+    fillCorner(polyline);
+
+    TbArray<TbGePoint3d> at;
+    at.append(TbGePoint3d(13, 4, 5));
+    TbArray<void*> pieces;
+    ASSERT_EQ(polyline.getSplitCurves(at, pieces), Kcad::eOk);
+    auto split = piecesOf(pieces);
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(verticesOf(*split[0]), (std::vector<TbGePoint3d> { { 0, 0, 0 }, { 10, 0, 0 }, { 10, 4, 0 } }));
+    EXPECT_EQ(verticesOf(*split[1]), (std::vector<TbGePoint3d> { { 10, 4, 0 }, { 10, 10, 0 } }));
+    double bulge = -1;
+    split[0]->getBulgeAt(1, bulge);
+    EXPECT_EQ(bulge, 0.0) << "pieces carry no bulges";
+
+    // Parameters in any order, repeated, at a vertex or at and beyond the ends.
+    TbArray<double> params;
+    for (const double p : { 1.5, 0.5, 1.5, 1.0, 0.0, 2.0, 7.0 })
+        params.append(p);
+    TbArray<void*> more;
+    ASSERT_EQ(polyline.getSplitCurves(params, more), Kcad::eOk);
+    auto cut = piecesOf(more);
+    ASSERT_EQ(cut.size(), 4u);
+    EXPECT_EQ(verticesOf(*cut[0]), (std::vector<TbGePoint3d> { { 0, 0, 0 }, { 5, 0, 0 } }));
+    EXPECT_EQ(verticesOf(*cut[1]), (std::vector<TbGePoint3d> { { 5, 0, 0 }, { 10, 0, 0 } }));
+    EXPECT_EQ(verticesOf(*cut[2]), (std::vector<TbGePoint3d> { { 10, 0, 0 }, { 10, 5, 0 } }));
+    EXPECT_EQ(verticesOf(*cut[3]), (std::vector<TbGePoint3d> { { 10, 5, 0 }, { 10, 10, 0 } }));
+
+    TbArray<void*> whole;
+    ASSERT_EQ(polyline.getSplitCurves(TbArray<double>(), whole), Kcad::eOk);
+    EXPECT_EQ(verticesOf(*piecesOf(whole).at(0)).size(), 3u);
+
+    TbDbPolyline empty;
+    TbArray<void*> none;
+    EXPECT_EQ(empty.getSplitCurves(params, none), Kcad::eInvalidInput);
+    EXPECT_EQ(none.length(), 0);
+}
