@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 class KvClipPoints;
@@ -163,6 +164,65 @@ public:
     // when nothing remains.
     bool ToolLineClip(double& x1, double& y1, double& x2, double& y2) const;
 
+    // Polylines. Integer runs of the polyline's chords clipped to the store's index square (a run
+    // ends where a chord leaves it), with the box of all its points in the logic frame; null when no
+    // chord lies inside or there are fewer than two points. The record and its runs are the caller's.
+    SpaceData::stuLinesPropery* CreateLines(
+        const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX, double& maxY);
+    SpaceData::stuTempDrawLinesPropery* CreateTempDrawLines(
+        const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX, double& maxY);
+    // Units of temporary-draw lines (runs), a thick line, thick polylines (runs) and a stroked
+    // quadrilateral; widths are drawing lengths and are kept in logic units.
+    void TempDrawLines(const std::vector<TbGePoint2d>& points);
+    void ThickLine(const TbGePoint2d& p1, const TbGePoint2d& p2, double width);
+    void ThickLines(const std::vector<TbGePoint2d>& points, double width);
+    void ThicksLine(TbGePoint2d p1, TbGePoint2d p2, TbGePoint2d p3, TbGePoint2d p4);
+    // Whether the current display parameters carry a linetype whose longest gap, times factor, is at
+    // least c_dMinLineTypeSpace long on screen.
+    bool TestCurrentIsDrawDashedLine(double factor) const;
+
+    // Simple dashes. The web forms append pieces in drawing coordinates to pairs (two points a piece)
+    // and answer whether they appended any; a curve form answering false asks its caller to draw the
+    // curve solid. A line too short on screen to be dashed is appended whole with solidWhenShort, else
+    // left out. The integer forms answer a dashed-line record (pieces in integer runs of the logic
+    // frame, owned by the caller), or null when no piece results.
+    bool CreateDashedLine_WebNew(double x1, double y1, double x2, double y2, const std::vector<double>* pattern,
+        std::vector<std::pair<double, double>>& pairs, bool solidWhenShort) const;
+    // Restarts the pattern at every vertex; the box is that of the points in drawing coordinates.
+    bool CreateDashedLines_WebNew(const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX,
+        double& maxY, const std::vector<double>* pattern, std::vector<std::pair<double, double>>& pairs);
+    bool CreateDashedCircle_WebNew(const TbGePoint3d& centre, double r, const std::vector<double>* pattern,
+        std::vector<std::pair<double, double>>& pairs) const;
+    bool CreateDashedArc_WebNew(const TbGePoint2d& centre, double r, double start, double end,
+        const std::vector<double>* pattern, std::vector<std::pair<double, double>>& pairs) const;
+    // Centre and radii in the logic frame.
+    SpaceData::stuDashedLinePropery* CreateDashedEllipse(const TbGePoint2d& centre, double majorRadius,
+        double minorRadius, double rotation, const std::vector<double>* pattern) const;
+    // The pattern runs on across the vertices; the box is in the logic frame.
+    SpaceData::stuDashedLinePropery* CreateContinueDashedLines(const std::vector<TbGePoint2d>& points, double& minX,
+        double& minY, double& maxX, double& maxY, const std::vector<double>* pattern);
+    // lastRun (when given) receives the last run made.
+    SpaceData::stuDashedLinePropery* CreateDashedLine(double x1, double y1, double x2, double y2,
+        const std::vector<double>* pattern, bool solidWhenShort, SpaceData::stuDashedLineProperyUnit** lastRun) const;
+    SpaceData::stuDashedLinePropery* CreateDashedLines(const std::vector<TbGePoint2d>& points, double& minX,
+        double& minY, double& maxX, double& maxY, const std::vector<double>* pattern);
+    // The circle in the logic frame, the arc in drawing values.
+    SpaceData::stuDashedLinePropery* CreateDashedCircle(
+        const TbGePoint3d& centre, double r, const std::vector<double>* pattern) const;
+    SpaceData::stuDashedLinePropery* CreateDashedArc(
+        const TbGePoint2d& centre, double r, double start, double end, const std::vector<double>* pattern) const;
+    // Kept for their callers; they draw nothing.
+    template <class... Args> void PlDashedArcFill(const Args&...) { }
+    template <class... Args> SpaceData::stuShxTextProperyUnit* CreateComplexDashedLineText_Old(const Args&...)
+    {
+        return nullptr;
+    }
+
+    // The chords between consecutive logic-frame points clipped to the store's index square, as
+    // integer runs: a run starts with both ends of an inside chord, takes the end of every following
+    // inside chord and ends after a chord whose end had to be clipped. Null when no chord lies inside.
+    static SpaceData::stuDashedLineProperyUnit* ClippedRuns(
+        const SpaceData& store, const std::vector<TbGePoint2d>& points);
     // Text. ComputeText places a run of the width and height at the position: it gives the aligned
     // origin and the matrix (rotation about the position, the mirrors, the shear of the oblique angle,
     // then the outer matrix). It is the placement of the text tools from the engine's start on.
@@ -239,6 +299,21 @@ protected:
     // Allocates a unit for the logic-frame box with the newer store entry (no line clip), as every
     // vertex-object unit is; false (unit null) when the store refuses it.
     bool BuildUnit(double x1, double y1, double x2, double y2, SpaceData::stuGraphUnit*& unit);
+    // The points of the integer-run arc (drawing values) and ellipse (logic values) walks in the logic
+    // frame; tenSteps keeps a short arc at ten steps at least. False when nothing is walked.
+    bool DisperseArcLogicPoints(const TbGePoint2d& centre, double r, double start, double end, bool tenSteps,
+        std::vector<TbGePoint2d>& points) const;
+    bool DisperseEllipseLogicPoints(const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation,
+        std::vector<TbGePoint2d>& points) const;
+    // Allocates a unit with the older store entry: with clip the two corners are clipped to the index
+    // square as a segment, else the box must overlap it. False (unit null) when the store refuses it.
+    bool BuildUnitClipped(double x1, double y1, double x2, double y2, bool clip, SpaceData::stuGraphUnit*& unit);
+    // The drawing points in the logic frame, with their box (left as it was without points).
+    std::vector<TbGePoint2d> ToLogicWithBox(
+        const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX, double& maxY) const;
+    // A record of the polyline's clipped runs (its pPoints); null without a chord inside.
+    template <class Record>
+    Record* LinesRecord(const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX, double& maxY);
     // Wraps the vertex object into the unit and hands it over; a unit left over (no object) is released.
     void EmitVertexObject(void* vertexObject, SpaceData::stuGraphUnit*& unit, bool flag);
 };

@@ -51,7 +51,7 @@ enum class ArcTables {
 // The directions of an arc from start to end (radians, counter-clockwise) on a grid of the step:
 // the start, every grid angle inside the arc, and the end. False for a start that is not a number and
 // for a first grid angle beyond the end plus one step.
-bool walkArc(double start, double end, int step, ArcTables tables, std::vector<CosSin>& out)
+bool walkArc(double start, double end, int step, ArcTables tables, std::vector<CosSin>& out, bool tenSteps = true)
 {
     if (std::isnan(start))
         return false;
@@ -63,7 +63,7 @@ bool walkArc(double start, double end, int step, ArcTables tables, std::vector<C
     double a = step;
     bool wholeGrid = tables == ArcTables::kWholeGrid;
     // A short arc takes ten steps, on a grid that is not whole.
-    if ((e - j) / a < 10.0) {
+    if (tenSteps && (e - j) / a < 10.0) {
         a = std::max((e - j) / 10.0, 0.01);
         wholeGrid = false;
     }
@@ -96,10 +96,10 @@ bool walkArc(double start, double end, int step, ArcTables tables, std::vector<C
 
 // The points of an arc of the circle from start to end walked on the grid of the index's step.
 bool arcPoints(const TbGePoint2d& centre, double r, double start, double end, int index, ArcTables tables,
-    std::vector<TbGePoint2d>& points)
+    std::vector<TbGePoint2d>& points, bool tenSteps = true)
 {
     std::vector<CosSin> directions;
-    if (!walkArc(start, end, GraphUnitOpt::c_aryDisperseCircleAngle[size_t(index)], tables, directions))
+    if (!walkArc(start, end, GraphUnitOpt::c_aryDisperseCircleAngle[size_t(index)], tables, directions, tenSteps))
         return false;
     points.reserve(directions.size());
     for (const CosSin& d : directions)
@@ -222,12 +222,38 @@ SpaceData::stuUnitDoubleArray* GraphUnitOpt::CreateDisperseEllipse_WebNew(
 
 namespace {
 
-// The chords between consecutive logic-frame points, each clipped to the store's index square, as
-// integer runs: a run starts with both ends of an inside chord, takes the end of every following
-// inside chord and ends after a chord whose end had to be clipped.
-SpaceData::stuDashedLineProperyUnit* clippedRuns(const SpaceData& store, const std::vector<TbGePoint2d>& points)
+template <class Record> Record* recordWithRuns(const SpaceData* store, const std::vector<TbGePoint2d>& points)
 {
-    RunChain runs(GraphUnitOpt::c_uiMaxCoordArraySize);
+    auto* record = static_cast<Record*>(std::calloc(1, sizeof(Record)));
+    if (record != nullptr && store != nullptr)
+        record->pPoints = GraphUnitOpt::ClippedRuns(*store, points);
+    return record;
+}
+
+} // namespace
+
+SpaceData::stuDisperseArcPropery* GraphUnitOpt::CreateDisperseArc(
+    const TbGePoint2d& centre, double r, double start, double end) const
+{
+    std::vector<TbGePoint2d> points;
+    if (!DisperseArcLogicPoints(centre, r, start, end, true, points))
+        return nullptr;
+    return recordWithRuns<SpaceData::stuDisperseArcPropery>(m_pSpaceData, points);
+}
+
+SpaceData::stuDisperseEllipsePropery* GraphUnitOpt::CreateDisperseEllipse(
+    const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation) const
+{
+    std::vector<TbGePoint2d> points;
+    if (!DisperseEllipseLogicPoints(centre, majorRadius, minorRadius, rotation, points))
+        return nullptr;
+    return recordWithRuns<SpaceData::stuDisperseEllipsePropery>(m_pSpaceData, points);
+}
+
+SpaceData::stuDashedLineProperyUnit* GraphUnitOpt::ClippedRuns(
+    const SpaceData& store, const std::vector<TbGePoint2d>& points)
+{
+    RunChain runs(c_uiMaxCoordArraySize);
     bool open = false;
     for (size_t i = 1; i < points.size(); ++i) {
         uint32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -249,39 +275,25 @@ SpaceData::stuDashedLineProperyUnit* clippedRuns(const SpaceData& store, const s
     return runs.release();
 }
 
-template <class Record> Record* recordWithRuns(const SpaceData* store, const std::vector<TbGePoint2d>& points)
-{
-    auto* record = static_cast<Record*>(std::calloc(1, sizeof(Record)));
-    if (record != nullptr && store != nullptr)
-        record->pPoints = clippedRuns(*store, points);
-    return record;
-}
-
-} // namespace
-
-SpaceData::stuDisperseArcPropery* GraphUnitOpt::CreateDisperseArc(
-    const TbGePoint2d& centre, double r, double start, double end) const
+bool GraphUnitOpt::DisperseArcLogicPoints(const TbGePoint2d& centre, double r, double start, double end, bool tenSteps,
+    std::vector<TbGePoint2d>& points) const
 {
     const TbGePoint3d logicCentre = DocToLogic(TbGePoint3d(centre.x, centre.y, 0.0));
-    std::vector<TbGePoint2d> points;
-    if (!arcPoints(TbGePoint2d(logicCentre.x, logicCentre.y), r * DocToLogicScale(), start, end,
-            CalcDisperseViewRadius(r), ArcTables::kAbove360, points))
-        return nullptr;
-    return recordWithRuns<SpaceData::stuDisperseArcPropery>(m_pSpaceData, points);
+    return arcPoints(TbGePoint2d(logicCentre.x, logicCentre.y), r * DocToLogicScale(), start, end,
+        CalcDisperseViewRadius(r), ArcTables::kAbove360, points, tenSteps);
 }
 
-SpaceData::stuDisperseEllipsePropery* GraphUnitOpt::CreateDisperseEllipse(
-    const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation) const
+bool GraphUnitOpt::DisperseEllipseLogicPoints(const TbGePoint2d& centre, double majorRadius, double minorRadius,
+    double rotation, std::vector<TbGePoint2d>& points) const
 {
-    std::vector<TbGePoint2d> points;
     if (!walkEllipse(majorRadius, minorRadius,
             CalcDisperseViewRadius(std::max(majorRadius, minorRadius) / DocToLogicScale()), 360.0, points))
-        return nullptr;
+        return false;
     const TbGeMatrix2d toLogic
         = TbGeMatrix2d::translation(TbGeVector2d(centre.x, centre.y)) * TbGeMatrix2d::rotation(rotation);
     for (TbGePoint2d& p : points)
         p.transformBy(toLogic);
-    return recordWithRuns<SpaceData::stuDisperseEllipsePropery>(m_pSpaceData, points);
+    return true;
 }
 
 namespace {

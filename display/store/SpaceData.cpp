@@ -259,6 +259,31 @@ void typeUnit(SpaceData::stuGraphUnit* unit, void* record, SpaceData::GraphUnitK
 
 } // namespace
 
+void SpaceData::BulidTempDrawLines(
+    stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuTempDrawLinesPropery* record)
+{
+    typeUnit(unit, record, kTempDrawLines);
+    record->pGraphProperty = property;
+}
+
+void SpaceData::BulidThickLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThickLinePropery* record)
+{
+    typeUnit(unit, record, kThickLine);
+    record->pGraphProperty = property;
+}
+
+void SpaceData::BulidThickLines(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThickLinesPropery* record)
+{
+    typeUnit(unit, record, kThickLines);
+    record->pGraphProperty = property;
+}
+
+void SpaceData::BulidThicksLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThicksLinePropery* record)
+{
+    typeUnit(unit, record, kThicksLine);
+    record->pGraphProperty = property;
+}
+
 void SpaceData::BulidViewPort(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuViewPortPropery* record)
 {
     typeUnit(unit, record, kViewPort);

@@ -147,6 +147,34 @@ public:
         stuDashedLineProperyUnit* pDashes;
         stuShxTextProperyUnit* pLines;
     };
+    // Polylines as integer runs, each run a connected polyline inside the index square.
+    struct stuLinesPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        stuDashedLineProperyUnit* pPoints;
+    };
+    struct stuTempDrawLinesPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        stuDashedLineProperyUnit* pPoints;
+    };
+    // A thick line: its width in logic units.
+    struct stuThickLinePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        double dWidth;
+    };
+    // Thick polylines: integer runs as for temporary-draw lines and the width in logic units.
+    struct stuThickLinesPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        stuDashedLineProperyUnit* pPoints;
+        double dWidth;
+    };
+    // A stroked quadrilateral: its four corners in the logic frame, in the order given.
+    struct stuThicksLinePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        double ptA[2];
+        double ptB[2];
+        double ptC[2];
+        double ptD[2];
+    };
     // A wide polyline segment: closed outline, width in logic units, two reference points.
     struct stuPlLineFillPropery {
         Kv::stuLineGraphProperty* pGraphProperty;
@@ -259,6 +287,11 @@ public:
     static void BulidSelectLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuSelectLinePropery* record);
     static void BulidPermanentGrid(
         stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuPermanentGridPropery* record);
+    static void BulidTempDrawLines(
+        stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuTempDrawLinesPropery* record);
+    static void BulidThickLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThickLinePropery* record);
+    static void BulidThickLines(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThickLinesPropery* record);
+    static void BulidThicksLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThicksLinePropery* record);
     // Also sets the option bit 0x200000 when option is set.
     static void BulidOpenGLObject(
         stuGraphUnit* unit, const uint32_t* layerIsShow, stuOpenGLObjectPropery* record, bool option);

@@ -20,6 +20,14 @@ template <class Run> void freeRuns(Run* run)
     }
 }
 
+// Frees a record whose pPoints is a chain of integer runs, with the chain.
+template <class Record> void freeRecordWithRuns(void* record)
+{
+    if (record != nullptr)
+        freeRuns(static_cast<Record*>(record)->pPoints);
+    std::free(record);
+}
+
 } // namespace
 
 void SpaceData::FreeUnitDoubleArray(stuUnitDoubleArray* chain)
@@ -118,6 +126,15 @@ void SpaceData::FreePropData(stuGraphUnit* unit)
         break;
     case kPlLineFill:
         FreePropPlLineFill(static_cast<stuPlLineFillPropery*>(record));
+        break;
+    case kLines:
+        freeRecordWithRuns<stuLinesPropery>(record);
+        break;
+    case kTempDrawLines:
+        freeRecordWithRuns<stuTempDrawLinesPropery>(record);
+        break;
+    case kThickLines:
+        freeRecordWithRuns<stuThickLinesPropery>(record);
         break;
     case kViewPort: {
         auto* viewPort = static_cast<stuViewPortPropery*>(record);
