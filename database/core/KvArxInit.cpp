@@ -10,8 +10,13 @@
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
+#include "database/entities/TbDbPoint.h"
+#include "database/entities/TbDbRasterImage.h"
 #include "database/entities/TbDbRasterImageDef.h"
+#include "database/entities/TbDbSolid.h"
 #include "database/entities/TbDbSpatialFilter.h"
+#include "database/entities/TbDbTrace.h"
+#include "database/entities/TbDbWipeout.h"
 #include "database/tables/TbDbAbstractViewTable.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbDwgBackground.h"
@@ -202,6 +207,11 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbViewport", &makeTbDbViewport);
     Kv::SetClassCreateFunction("TbDbGroup", &makeTbDbGroup);
     Kv::SetClassCreateFunction("TbDbRasterImageDef", &makeTbDbRasterImageDef);
+    Kv::SetClassCreateFunction("TbDbPoint", &makeTbDbPoint);
+    Kv::SetClassCreateFunction("TbDbSolid", &makeTbDbSolid);
+    Kv::SetClassCreateFunction("TbDbTrace", &makeTbDbTrace);
+    Kv::SetClassCreateFunction("TbDbRasterImage", &makeTbDbRasterImage);
+    Kv::SetClassCreateFunction("TbDbWipeout", &makeTbDbWipeout);
     Kv::SetClassCreateFunction("TbDbFilter", &makeTbDbFilter);
     Kv::SetClassCreateFunction("TbDbSpatialFilter", &makeTbDbSpatialFilter);
     Kv::SetClassCreateFunction("TbDbAbstractViewTable", &makeTbDbAbstractViewTable);

@@ -1,4 +1,5 @@
 #include "database/entities/TbDbRasterImageDef.h"
+#include "database/core/TbDbDwgFiler.h"
 
 TB_DEFINE_MEMBERS(TbDbRasterImageDef)
 
@@ -36,6 +37,26 @@ TbDbRasterImageDef::~TbDbRasterImageDef() = default;
 TbDbRasterImageDefImp* TbDbRasterImageDef::imageDefImp() const
 {
     return static_cast<TbDbRasterImageDefImp*>(m_pImp);
+}
+
+Kcad::ErrorStatus TbDbRasterImageDef::dwgOutFields(TbDbDwgFiler* filer) const
+{
+    const Kcad::ErrorStatus base = TbDbObject::dwgOutFields(filer);
+    if (base != Kcad::eOk || filer == nullptr)
+        return base;
+    return filer->writeString(imageDefImp()->sourceFileName());
+}
+
+Kcad::ErrorStatus TbDbRasterImageDef::dwgInFields(TbDbDwgFiler* filer)
+{
+    const Kcad::ErrorStatus base = TbDbObject::dwgInFields(filer);
+    if (base != Kcad::eOk || filer == nullptr)
+        return base;
+    KvStringA name;
+    const Kcad::ErrorStatus status = filer->readString(name);
+    if (status == Kcad::eOk)
+        imageDefImp()->setSourceFileName(name.c_str());
+    return status;
 }
 
 Kcad::ErrorStatus TbDbRasterImageDef::setSourceFileName(const char* name)

@@ -30,6 +30,11 @@ public:
     TbDbRasterImageDef();
     ~TbDbRasterImageDef() override;
 
+    // The object's own fields, then the source file name as a string. The base64 text travels as
+    // extended data, not in this body.
+    Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
+    Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
+
     // Declares the write, then stores a copy (null: empty); 0.
     virtual Kcad::ErrorStatus setSourceFileName(const char* name);
     // The stored name, never null.

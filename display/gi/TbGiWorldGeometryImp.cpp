@@ -2,4 +2,9 @@
 
 TB_GI_DEFINE_MEMBERS(TbGiWorldGeometryImp, TbGiWorldGeometry)
 
+TbGiWorldGeometryImp::TbGiWorldGeometryImp(GraphUnitOpt* builder)
+    : m_pGraphUnitOpt(builder)
+{
+}
+
 TbGiWorldGeometryImp::~TbGiWorldGeometryImp() = default;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class GraphUnitOpt;
 class TbDbHatchImp;
 class TbDbSplineImp;
 
@@ -21,7 +22,13 @@ class TbGiWorldGeometryImp : public TbGiWorldGeometry {
     TB_GI_DECLARE_MEMBERS(TbGiWorldGeometryImp)
 
 public:
+    // Geometry that emits into the builder (not owned; may be null).
+    explicit TbGiWorldGeometryImp(GraphUnitOpt* builder = nullptr);
     ~TbGiWorldGeometryImp() override;
+
+    // The graph-unit builder the geometry emits into; entities take clip-point sets and sub-entity
+    // id arrays from it. Null when the geometry has none.
+    GraphUnitOpt* GetGraphUnitOpt() const { return m_pGraphUnitOpt; }
 
     // A polyline of 2D points, dashed with the pattern when one is given.
     virtual bool lines(const std::vector<TbGePoint2d>& points, const std::vector<double>* pattern) = 0;
@@ -55,4 +62,7 @@ public:
         = 0;
     // An invisible line that hit tests find.
     virtual bool SelectLine(TbGePoint3d start, TbGePoint3d end) = 0;
+
+protected:
+    GraphUnitOpt* m_pGraphUnitOpt;
 };

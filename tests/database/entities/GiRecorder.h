@@ -46,8 +46,8 @@ inline std::string text(double value)
 } // namespace gi_recorder
 
 // Every primitive becomes one line of text in calls, e.g. "line (0,0,0) (10,0,0)"; each answers
-// true.
-class RecordingGeometry : public TbGiWorldGeometry {
+// true. Base is the world geometry or one of its derived interfaces.
+template <class Base> class RecordingGeometryOf : public Base {
 public:
     using TbGiGeometry::text;
 
@@ -135,13 +135,15 @@ public:
 
     std::vector<std::string> calls;
 
-private:
+protected:
     bool record(std::string entry)
     {
         calls.push_back(std::move(entry));
         return true;
     }
 };
+
+using RecordingGeometry = RecordingGeometryOf<TbGiWorldGeometry>;
 
 // Traits that keep what is set and list every setupForEntity as "setupForEntity <id word>".
 class RecordingTraits : public TbGiSubEntityTraits {
@@ -194,7 +196,7 @@ private:
     TbDb::Visibility m_visibility = TbDb::kVisible;
 };
 
-// A world draw over the two recorders, regeneration type 4.
+// A world draw over the two recorders, regeneration type 4 unless set.
 class RecordingWorldDraw : public TbGiWorldDraw {
 public:
     TbGiWorldGeometry* geometry() const override { return const_cast<RecordingGeometry*>(&m_geometry); }
@@ -202,7 +204,7 @@ public:
     void setCurrentPostion(double x, double y) override { m_position.set(x, y); }
     TbGePoint2d getCurrentPostion() const override { return m_position; }
     TbGiSubEntityTraits* subEntityTraits() const override { return const_cast<RecordingTraits*>(&m_traits); }
-    TbGiRegenType regenType() const override { return static_cast<TbGiRegenType>(4); }
+    TbGiRegenType regenType() const override { return static_cast<TbGiRegenType>(m_regenType); }
 
     // Sets the traits up from the entity, as the display does before it calls worldDraw.
     bool draw(TbDbEntity& entity)
@@ -214,6 +216,7 @@ public:
     RecordingGeometry& recordedGeometry() { return m_geometry; }
     RecordingTraits& recordedTraits() { return m_traits; }
     unsigned short m_flag = 0;
+    int m_regenType = 4;
 
 private:
     RecordingGeometry m_geometry;
