@@ -5,6 +5,12 @@
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbCurve.h"
 #include "database/entities/TbDbLine.h"
+#include "database/entities/TbDbPoint.h"
+#include "database/entities/TbDbRasterImage.h"
+#include "database/entities/TbDbRasterImageDef.h"
+#include "database/entities/TbDbSolid.h"
+#include "database/entities/TbDbTrace.h"
+#include "database/entities/TbDbWipeout.h"
 #include "fileformat/KvStatisticsFiler.h"
 
 #include <cstring>
@@ -91,7 +97,21 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
     const TbDbCurve curve;
     const TbDbCircle circle(TbGePoint3d(1, 2, 3), TbGeVector3d(0, 1, 0), 4);
     const TbDbArc arc(TbGePoint3d(1, 2, 3), 4, 0.5, 6);
-    const std::vector<const TbDbObject*> kinds = { &entity, &curve, &line, &circle, &arc };
+    const TbDbPoint point;
+    const TbDbSolid solid(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 0, 0), TbGePoint3d(0, 1, 0));
+    const TbDbTrace trace;
+    TbDbRasterImage image;
+    TbArray<TbGePoint3d> vertices;
+    vertices.append(TbGePoint3d(1, 2, 3));
+    image.setVertices(vertices);
+    TbArray<TbGePoint2d> boundary;
+    boundary.append(TbGePoint2d(4, 5));
+    image.setClipBoundary(TbDbRasterImage::kRect, boundary);
+    const TbDbWipeout wipeout;
+    TbDbRasterImageDef definition;
+    definition.setSourceFileName("a.png");
+    const std::vector<const TbDbObject*> kinds
+        = { &entity, &curve, &line, &circle, &arc, &point, &solid, &trace, &image, &wipeout, &definition };
     for (const bool points2d : { false, true }) {
         for (const TbDbObject* object : kinds) {
             SCOPED_TRACE(object->isA()->name());
@@ -103,4 +123,30 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
             EXPECT_EQ(counter.GetCount(), body.size());
         }
     }
+}
+
+TEST_F(EntityBodyTest, ImagePointCountsNeverSizeTheRead)
+{
+    const TbDbRasterImage image;
+    const Bytes body = bodyOf(image);
+    // From the end: the image size (16 bytes), fade, contrast, brightness, options, the vertex count
+    // and the clip point count.
+    const size_t clipCount = body.size() - 40;
+    const struct {
+        uint32_t count;
+        const char* what;
+    } cases[] = { { 0x7FFFFFFFu, "a huge count in a short stream" }, { 0xFFFFFFFFu, "a negative count" } };
+    for (const auto& c : cases) {
+        Bytes bad = body;
+        std::memcpy(bad.data() + clipCount, &c.count, 4);
+        startReading(bad);
+        auto filer = reader();
+        TbDbRasterImage read;
+        EXPECT_EQ(read.dwgIn(filer.get()), KvStream::kReadFailed) << c.what;
+    }
+    startReading(body);
+    auto filer = reader();
+    TbDbRasterImage read;
+    EXPECT_EQ(read.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
 }
