@@ -1,5 +1,6 @@
 #include "display/KvDocArx.h"
 
+#include "database/core/TbApDocumentImp.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbHostApplicationServices.h"
@@ -7,6 +8,7 @@
 
 KvDocArx::KvDocArx()
     : KvDocBase(new KvViewArx())
+    , m_document(new TbApDocumentImp(this))
 {
 }
 
@@ -14,6 +16,8 @@ KvDocArx::~KvDocArx()
 {
     delete m_appServices;
     m_appServices = nullptr;
+    delete m_document;
+    m_document = nullptr;
 }
 
 KvViewArx* KvDocArx::ViewArx() const

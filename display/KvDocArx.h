@@ -8,7 +8,7 @@ class TbDbDatabase;
 class TbDbHostApplicationServices;
 
 // The engine's document: a KvViewArx view, the host application services that own its working
-// database, and the database's document object (null until it is made).
+// database, and its core document object, which the working database takes as its document.
 class KvDocArx : public KvDocBase {
 public:
     KvDocArx();

@@ -5,11 +5,13 @@
 #include "database/core/KvColorIndex.h"
 #include "database/core/KvFreeJsObjectManager.h"
 #include "database/core/KvIdListDeleteDataManager.h"
+#include "database/core/TbApDocManagerImp.h"
 #include "database/core/TbRxDictionary.h"
 #include "display/KvSystemEventManager.h"
 
 ArxData::ArxData()
-    : freeJsObjects(new KvFreeJsObjectManager())
+    : documentManager(new TbApDocManagerImp())
+    , freeJsObjects(new KvFreeJsObjectManager())
 {
 }
 
@@ -29,6 +31,8 @@ void ArxData::Init()
     // Made with the singleton; a runtime started again after UnInit gets a new, empty one.
     if (freeJsObjects == nullptr)
         freeJsObjects = new KvFreeJsObjectManager();
+    if (documentManager == nullptr)
+        documentManager = new TbApDocManagerImp();
     if (sideTables == nullptr)
         sideTables = new ArxSideTables();
     if (eventReactor == nullptr)
@@ -71,6 +75,8 @@ void ArxData::UnInit()
     }
     delete freeJsObjects;
     freeJsObjects = nullptr;
+    delete documentManager;
+    documentManager = nullptr;
     delete sideTables;
     sideTables = nullptr;
 }

@@ -1,11 +1,22 @@
 #include "database/core/KvArxSystemEventReactor.h"
 
+#include "database/core/KvUndo.h"
+#include "database/core/TbDbDatabase.h"
+#include "display/KvDocArx.h"
+#include "display/TbEdCommandEvent.h"
+
 KvArxSystemEventReactor::~KvArxSystemEventReactor() = default;
 
 void KvArxSystemEventReactor::startRunCommand(KvDocBase* document, const TbEdCommandEvent* event)
 {
-    (void)document;
-    (void)event;
+    // Bit 24 of the flags marks a command that is no step of its own for undo.
+    if (event == nullptr || (event->flags & 0x1000000) != 0)
+        return;
+    auto* engineDocument = dynamic_cast<KvDocArx*>(document);
+    TbDbDatabase* database = engineDocument != nullptr ? engineDocument->DataBase() : nullptr;
+    KvUndo* undo = database != nullptr ? database->undoController() : nullptr;
+    if (undo != nullptr)
+        undo->InCmdFlag(KvStringA(event->commandName), 0);
 }
 
 void KvArxSystemEventReactor::endRunCommand(KvDocBase* document, const TbEdCommandEvent* event)

@@ -1,17 +1,22 @@
 #include "database/core/KvDabebaseSystemVariable.h"
 
 #include "database/core/ArxData.h"
+#include "database/core/CKvSysVar.h"
 #include "database/core/KvTbut.h"
 #include "database/core/KvToolFunctions.h"
+#include "database/core/KvUndo.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbDwgFiler.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/core/TbDbSysVarUndoObject.h"
 #include "database/core/resbuf.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/tables/TbDbLayout.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
 #include "geometry/facade/TbGePoint2d.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -457,6 +462,7 @@ bool KvDabebaseSystemVariable::setUcsMatrix(const TbGeMatrix3d& matrix)
 
 void KvDabebaseSystemVariable::SetCurColor(TbCmColor colour)
 {
+    recordUndo("CECOLOR");
     if (!fireEvents) {
         cecolor = colour;
         return;
@@ -467,9 +473,33 @@ void KvDabebaseSystemVariable::SetCurColor(TbCmColor colour)
         database->GetInteriorData()->FireHeaderSysVarChanged("CECOLOR", true);
 }
 
+void KvDabebaseSystemVariable::recordUndo(const char* name)
+{
+    TbDbDatabaseImp* imp = database != nullptr ? database->GetInteriorData() : nullptr;
+    KvUndo* undo = imp != nullptr ? imp->undoController() : nullptr;
+    if (undo == nullptr || !undo->isRecording() || name == nullptr)
+        return;
+    KvStringA upper(name);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // Points picked while drawing are no change of the drawing.
+    if (upper == "LASTPOINT" || upper == "GETPOINTESTATUS" || upper == "LASTMOVEPOINT")
+        return;
+    resbuf* node = Kv::tbutNewRb(RTLONG);
+    if (CKvSysVar::tbedGetVar(upper.c_str(), node, database) == RTNORM) {
+        TbDbObjectPointer<TbDbSysVarUndoObject> holder(imp->sysVarUndoObjectId(), TbDb::kForWrite);
+        if (holder.openStatus() == Kcad::eOk) {
+            holder->SetVar(KvStringA(name), node);
+            holder->createUndoData();
+        }
+    }
+    Kv::tbutRelRb(node);
+}
+
 bool KvDabebaseSystemVariable::FireHeaderSysVarWillChange(const char* name, bool recordUndo)
 {
-    (void)recordUndo;
+    if (recordUndo)
+        this->recordUndo(name);
     if (!fireEvents)
         return true;
     return database->GetInteriorData()->FireHeaderSysVarWillChange(name);

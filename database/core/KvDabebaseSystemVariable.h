@@ -207,11 +207,16 @@ public:
     bool setUcsMatrix(const TbGeMatrix3d& matrix);
     // Stores the current colour (word and alpha), announced as "CECOLOR".
     void SetCurColor(TbCmColor colour);
-    // The database's will-change announcement (true when announcements are off).
+    // The database's will-change announcement (true when announcements are off). With recordUndo,
+    // while the database records undo, the variable's current value is first saved in the
+    // database's system-variable undo object, each change in a unit of its own.
     bool FireHeaderSysVarWillChange(const char* name, bool recordUndo);
     bool FireHeaderSysVarChanged(const char* name, bool success);
     // Rebuilds the UCS cache from the UCS elements that hold reals.
     void synchUcsMatrix();
+    // Saves the current value of the variable for undo (nothing unless recording; never for the
+    // picked points LASTPOINT, GETPOINTESTATUS and LASTMOVEPOINT).
+    void recordUndo(const char* name);
 
     // The member-held settings: the three ids (a null id read keeps the current one), the colour,
     // the lineweight as 16 bits, the two scales, the insertion base, the snap mode and an unused

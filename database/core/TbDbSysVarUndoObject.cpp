@@ -1,8 +1,11 @@
 #include "database/core/TbDbSysVarUndoObject.h"
 
+#include "database/core/CKvSysVar.h"
+#include "database/core/KvIdList.h"
 #include "database/core/KvTbut.h"
 #include "database/core/KvToolFunctions.h"
 #include "database/core/TbDbDwgFiler.h"
+#include "database/core/TbDbObjectImp.h"
 #include "database/core/resbuf.h"
 
 #include <cstdint>
@@ -42,6 +45,41 @@ void TbDbSysVarUndoObject::SetVar(KvStringA name, resbuf* value)
     m_name = std::move(name);
     Kv::tbutRelRb(m_value);
     m_value = Kv::DuplicateResBufNode(value);
+}
+
+void TbDbSysVarUndoObject::createUndoData()
+{
+    // Every record takes a snapshot of its own, also several in one undo step: the step the
+    // object last saw is forgotten first.
+    getImp()->setUndoStep(0);
+    assertWriteEnabled(true, true, true, true, true);
+    m_applyOnClose = false;
+    Kv::tbutRelRb(m_value);
+    m_value = nullptr;
+    m_name.clear();
+}
+
+resbuf* TbDbSysVarUndoObject::TakeVar(KvStringA& name)
+{
+    name = std::move(m_name);
+    m_name.clear();
+    resbuf* value = m_value;
+    m_value = nullptr;
+    return value;
+}
+
+void TbDbSysVarUndoObject::objectClose(const TbDbObject* object)
+{
+    TbDbObject::objectClose(object);
+    if (KvIdList::tbdbObjectOpenStatus(objectId()) == KvIdList::kOpenForWrite && m_applyOnClose && !m_name.IsEmpty()
+        && m_value != nullptr) {
+        // The object's own database, not the working one: the value was recorded there.
+        CKvSysVar::tbedSetVar(m_name.c_str(), m_value, database());
+        Kv::tbutRelRb(m_value);
+        m_value = nullptr;
+        m_name.clear();
+    }
+    m_applyOnClose = true;
 }
 
 Kcad::ErrorStatus TbDbSysVarUndoObject::dwgOutFields(TbDbDwgFiler* filer) const
