@@ -14,6 +14,7 @@
 #include <vector>
 
 class KvClipPoints;
+class KvDashPieceRuns;
 class KvStringA;
 class KvViewData;
 class TbGeCircArc2d;
@@ -23,6 +24,7 @@ class TbGeNurbCurve2d;
 
 namespace Kv {
 struct KvSubEntityIdArray;
+struct stuComplexLineTypeUnit;
 struct stuDisplayParam;
 struct stuTrueTypeOutline;
 } // namespace Kv
@@ -211,6 +213,39 @@ public:
         const TbGePoint3d& centre, double r, const std::vector<double>* pattern) const;
     SpaceData::stuDashedLinePropery* CreateDashedArc(
         const TbGePoint2d& centre, double r, double start, double end, const std::vector<double>* pattern) const;
+    // Complex dashes: the units' dashes and gaps as pieces, their texts and shapes as text strokes
+    // (web chains in drawing coordinates, which the caller owns; integer text units in the record's
+    // second chain) placed within the linetype-text budget. The line draws its final piece unless it
+    // ends inside a text or shape, or inside a genuine gap (not a spacing unit) while remainderInGap is
+    // false. A polyline restarts the units at every vertex, or carries them on across the vertices
+    // and marks its vertices with zero-length pieces. The curve forms answer false (nothing made) for
+    // units of zero length or too many repetitions: the caller draws the curve solid.
+    bool CreateComplexDashedLine_WebNew(double x1, double y1, double x2, double y2,
+        const std::vector<Kv::stuComplexLineTypeUnit>* units, SpaceData::stuUnitDoubleArray*& text,
+        std::vector<std::pair<double, double>>& pairs, bool solidWhenShort, bool remainderInGap) const;
+    bool CreateComplexDashedLines_WebNew(const std::vector<TbGePoint2d>& points, double& minX, double& minY,
+        double& maxX, double& maxY, const std::vector<Kv::stuComplexLineTypeUnit>* units, bool restartAtVertex,
+        SpaceData::stuUnitDoubleArray*& text, std::vector<std::pair<double, double>>& pairs);
+    bool CreateComplexDashedCircle_WebNew(const TbGePoint3d& centre, double r,
+        const std::vector<Kv::stuComplexLineTypeUnit>* units, SpaceData::stuUnitDoubleArray*& text,
+        std::vector<std::pair<double, double>>& pairs) const;
+    bool CreateComplexDashedArc_WebNew(const TbGePoint2d& centre, double r, double start, double end,
+        const std::vector<Kv::stuComplexLineTypeUnit>* units, SpaceData::stuUnitDoubleArray*& text,
+        std::vector<std::pair<double, double>>& pairs) const;
+    // Centre and radii in the logic frame.
+    SpaceData::stuDashedLinePropery* CreateComplexDashedEllipse(const TbGePoint2d& centre, double majorRadius,
+        double minorRadius, double rotation, const std::vector<Kv::stuComplexLineTypeUnit>* units) const;
+    SpaceData::stuDashedLinePropery* CreateComplexDashedLine(double x1, double y1, double x2, double y2,
+        const std::vector<Kv::stuComplexLineTypeUnit>* units, bool solidWhenShort,
+        SpaceData::stuDashedLineProperyUnit** lastRun, bool remainderInGap) const;
+    SpaceData::stuDashedLinePropery* CreateComplexDashedLines(const std::vector<TbGePoint2d>& points, double& minX,
+        double& minY, double& maxX, double& maxY, const std::vector<Kv::stuComplexLineTypeUnit>* units,
+        bool restartAtVertex);
+    // The circle in the logic frame, the arc in drawing values.
+    SpaceData::stuDashedLinePropery* CreateComplexDashedCircle(
+        const TbGePoint3d& centre, double r, const std::vector<Kv::stuComplexLineTypeUnit>* units) const;
+    SpaceData::stuDashedLinePropery* CreateComplexDashedArc(const TbGePoint2d& centre, double r, double start,
+        double end, const std::vector<Kv::stuComplexLineTypeUnit>* units) const;
     // Kept for their callers; they draw nothing.
     template <class... Args> void PlDashedArcFill(const Args&...) { }
     template <class... Args> SpaceData::stuShxTextProperyUnit* CreateComplexDashedLineText_Old(const Args&...)
@@ -305,6 +340,13 @@ protected:
         std::vector<TbGePoint2d>& points) const;
     bool DisperseEllipseLogicPoints(const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation,
         std::vector<TbGePoint2d>& points) const;
+    // The builder through which const members make linetype texts.
+    GraphUnitOpt& TextMaker() const;
+    // Dashes a logic-frame line (units in logic units) clipped to the index square into runs, its
+    // texts appended to the chain of head and tail.
+    void DashLogicComplexLine(double x1, double y1, double x2, double y2,
+        const std::vector<Kv::stuComplexLineTypeUnit>& units, bool solidWhenShort, bool remainderInGap,
+        KvDashPieceRuns& runs, SpaceData::stuShxTextProperyUnit** head, SpaceData::stuShxTextProperyUnit** tail) const;
     // Allocates a unit with the older store entry: with clip the two corners are clipped to the index
     // square as a segment, else the box must overlap it. False (unit null) when the store refuses it.
     bool BuildUnitClipped(double x1, double y1, double x2, double y2, bool clip, SpaceData::stuGraphUnit*& unit);

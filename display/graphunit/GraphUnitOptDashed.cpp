@@ -4,7 +4,7 @@
 #include "display/graphunit/GraphUnitOpt.h"
 
 #include "display/gi/stuDisplayParam.h"
-#include "display/graphunit/KvPointRuns.h"
+#include "display/graphunit/KvDashPieceRuns.h"
 #include "display/graphunit/KvTDashedLine.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
@@ -40,67 +40,6 @@ TbArray<double> Scaled(const std::vector<double>& pattern, double factor)
     return scaled;
 }
 
-void AppendPairs(Pairs& pairs, const Pieces& pieces)
-{
-    for (const Kv::stuLineSeg& piece : pieces) {
-        pairs.emplace_back(piece.dStartX, piece.dStartY);
-        pairs.emplace_back(piece.dEndX, piece.dEndY);
-    }
-}
-
-// A logic coordinate as an integer of the index square (pieces lie on clipped segments).
-uint32_t ToWord(double value)
-{
-    return value > 0.0 ? static_cast<uint32_t>(std::min(value, 4294967295.0)) : 0u;
-}
-
-// Pieces gathered into integer runs of two points a piece; a run is closed at the run size, so a
-// piece never straddles two runs.
-class PieceRuns {
-public:
-    void add(const Kv::stuLineSeg& piece)
-    {
-        m_runs.push(ToWord(piece.dStartX), ToWord(piece.dStartY));
-        m_runs.push(ToWord(piece.dEndX), ToWord(piece.dEndY));
-        m_count += 2;
-        if (m_count + 2 > GraphUnitOpt::c_uiMaxCoordArraySize) {
-            m_runs.close();
-            m_count = 0;
-        }
-    }
-    void add(const Pieces& pieces)
-    {
-        for (const Kv::stuLineSeg& piece : pieces)
-            add(piece);
-    }
-    // The dashed-line record holding the runs (line property unset), or null when there are none.
-    SpaceData::stuDashedLinePropery* release(SpaceData::stuDashedLineProperyUnit** lastRun = nullptr)
-    {
-        SpaceData::stuDashedLineProperyUnit* runs = m_runs.release();
-        m_count = 0;
-        if (runs == nullptr)
-            return nullptr;
-        auto* record
-            = static_cast<SpaceData::stuDashedLinePropery*>(std::calloc(1, sizeof(SpaceData::stuDashedLinePropery)));
-        if (record == nullptr) {
-            KvPointRuns<SpaceData::stuDashedLineProperyUnit>::FreeChain(runs);
-            return nullptr;
-        }
-        record->pDashes = runs;
-        if (lastRun != nullptr) {
-            SpaceData::stuDashedLineProperyUnit* last = runs;
-            while (last->pNext != nullptr)
-                last = last->pNext;
-            *lastRun = last;
-        }
-        return record;
-    }
-
-private:
-    KvPointRuns<SpaceData::stuDashedLineProperyUnit> m_runs { GraphUnitOpt::c_uiMaxCoordArraySize };
-    unsigned m_count = 0;
-};
-
 // The dash walk of one line: from the end with the smaller x, entry after entry, the first piece and
 // every dash drawn, the last partial piece drawn whatever its entry. The pattern's entries are
 // multiplied by patternScale; the line's driving extent, times screenScale, must reach the on-screen
@@ -108,45 +47,34 @@ private:
 bool WalkLine(double x1, double y1, double x2, double y2, const std::vector<double>& pattern, double patternScale,
     double screenScale, bool solidWhenShort, unsigned maxDashes, Pieces& out)
 {
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    const bool rising = y2 >= y1;
-    const double dx = x2 - x1;
-    const double dy = std::fabs(y2 - y1);
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const bool driveX = dx > dy;
-    if (!((driveX ? dx : dy) * screenScale >= GraphUnitOpt::c_dMinLineTypeSpace)) {
+    const KvDashLine line(x1, y1, x2, y2);
+    if (line.isShort(screenScale)) {
         if (!solidWhenShort)
             return false;
-        out.push_back({ x1, y1, x2, y2 });
+        out.push_back(line.whole());
         return true;
     }
-    const double ux = dx / length;
-    const double uy = dy / length;
     const size_t n = pattern.size();
     double sum = 0.0;
     for (double entry : pattern)
         sum += std::fabs(entry * patternScale);
     // A cap of 0 asks for no dashes at all: the walk below ends before its first step.
-    if (KvT::IsZero(sum, 1e-10) || (maxDashes > 0 && length / sum > double(maxDashes))) {
-        out.push_back({ x1, y1, x2, y2 });
+    if (KvT::IsZero(sum, 1e-10) || (maxDashes > 0 && line.length / sum > double(maxDashes))) {
+        out.push_back(line.whole());
         return true;
     }
     const size_t before = out.size();
-    double x = x1;
-    double y = y1;
+    double x = line.x1;
+    double y = line.y1;
     size_t i = 0;
     unsigned repetitions = 0;
     bool first = true;
     while (repetitions < maxDashes) {
         const double step = std::fabs(pattern[i] * patternScale);
-        const double nextX = x + step * ux;
-        const double nextY = rising ? y + step * uy : y - step * uy;
-        const bool reached = driveX ? nextX >= x2 : rising ? nextY >= y2 : nextY <= y2;
-        if (reached) {
-            out.push_back({ x, y, x2, y2 });
+        const double nextX = x + step * line.ux;
+        const double nextY = y + step * line.uy;
+        if (!line.before(nextX, nextY)) {
+            out.push_back({ x, y, line.x2, line.y2 });
             break;
         }
         if (pattern[i] > 0.0 || first)
@@ -166,7 +94,7 @@ bool WalkLine(double x1, double y1, double x2, double y2, const std::vector<doub
 // the phase carried from chord to chord; the last chord is the run's last segment when lastFlag is
 // set, and a gap over the vertices is kept for it when withPending is set.
 void DashClippedChords(const SpaceData& store, const std::vector<TbGePoint2d>& points, const TbArray<double>& pattern,
-    bool lastFlag, bool withPending, PieceRuns& runs)
+    bool lastFlag, bool withPending, KvDashPieceRuns& runs)
 {
     int index = 0;
     double consumed = 0.0;
@@ -204,14 +132,14 @@ bool DashWebChords(
     for (size_t i = 1; i < points.size(); ++i)
         KvT::CalcDashedLine2(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, entries, pieces, index,
             consumed, lastFlag && i + 1 == points.size(), &pending);
-    AppendPairs(pairs, pieces);
+    KvDashPieceRuns::AppendPairs(pairs, pieces);
     return !pieces.empty();
 }
 
 // Dashes a logic-frame line clipped to the index square, with the pattern in logic units (drawing
 // lengths times s); false when nothing of it remains or is drawn.
 bool DashLogicLine(const SpaceData& store, double x1, double y1, double x2, double y2,
-    const std::vector<double>& pattern, double s, unsigned maxDashes, bool solidWhenShort, PieceRuns& runs)
+    const std::vector<double>& pattern, double s, unsigned maxDashes, bool solidWhenShort, KvDashPieceRuns& runs)
 {
     double ox1 = 0.0, oy1 = 0.0, ox2 = 0.0, oy2 = 0.0;
     uint8_t code1 = 0, code2 = 0;
@@ -230,7 +158,7 @@ bool GraphUnitOpt::CreateDashedLine_WebNew(double x1, double y1, double x2, doub
 {
     Pieces pieces;
     WalkLine(x1, y1, x2, y2, PatternOf(pattern), 1.0, DocToLogicScale(), solidWhenShort, m_uiMaxDashedLineNum, pieces);
-    AppendPairs(pairs, pieces);
+    KvDashPieceRuns::AppendPairs(pairs, pieces);
     return !pieces.empty();
 }
 
@@ -282,7 +210,7 @@ SpaceData::stuDashedLinePropery* GraphUnitOpt::CreateDashedEllipse(const TbGePoi
     std::vector<TbGePoint2d> points;
     if (m_pSpaceData == nullptr || !DisperseEllipseLogicPoints(centre, majorRadius, minorRadius, rotation, points))
         return nullptr;
-    PieceRuns runs;
+    KvDashPieceRuns runs;
     DashClippedChords(*m_pSpaceData, points, Scaled(PatternOf(pattern), DocToLogicScale()), false, false, runs);
     return runs.release();
 }
@@ -293,7 +221,7 @@ SpaceData::stuDashedLinePropery* GraphUnitOpt::CreateContinueDashedLines(const s
     if (points.size() < 2 || m_pSpaceData == nullptr)
         return nullptr;
     const std::vector<TbGePoint2d> mapped = ToLogicWithBox(points, minX, minY, maxX, maxY);
-    PieceRuns runs;
+    KvDashPieceRuns runs;
     DashClippedChords(*m_pSpaceData, mapped, Scaled(PatternOf(pattern), DocToLogicScale()), false, false, runs);
     return runs.release();
 }
@@ -305,7 +233,7 @@ SpaceData::stuDashedLinePropery* GraphUnitOpt::CreateDashedLine(double x1, doubl
         return nullptr;
     const TbGePoint3d a = DocToLogic(TbGePoint3d(x1, y1, 0.0));
     const TbGePoint3d b = DocToLogic(TbGePoint3d(x2, y2, 0.0));
-    PieceRuns runs;
+    KvDashPieceRuns runs;
     DashLogicLine(*m_pSpaceData, a.x, a.y, b.x, b.y, PatternOf(pattern), DocToLogicScale(), m_uiMaxDashedLineNum,
         solidWhenShort, runs);
     return runs.release(lastRun);
@@ -317,7 +245,7 @@ SpaceData::stuDashedLinePropery* GraphUnitOpt::CreateDashedLines(const std::vect
     if (points.size() < 2 || m_pSpaceData == nullptr)
         return nullptr;
     const std::vector<TbGePoint2d> mapped = ToLogicWithBox(points, minX, minY, maxX, maxY);
-    PieceRuns runs;
+    KvDashPieceRuns runs;
     for (size_t i = 1; i < mapped.size(); ++i)
         DashLogicLine(*m_pSpaceData, mapped[i - 1].x, mapped[i - 1].y, mapped[i].x, mapped[i].y, PatternOf(pattern),
             DocToLogicScale(), m_uiMaxDashedLineNum, true, runs);
@@ -335,7 +263,7 @@ SpaceData::stuDashedLinePropery* GraphUnitOpt::CreateDashedCircle(
     ToolDisperseCircle(
         TbGePoint2d(centre.x, centre.y), r, walk, min, max, CalcDisperseViewRadius(r / DocToLogicScale()));
     const std::vector<TbGePoint2d> points(walk.asArrayPtr(), walk.asArrayPtr() + walk.length());
-    PieceRuns runs;
+    KvDashPieceRuns runs;
     DashClippedChords(*m_pSpaceData, points, Scaled(PatternOf(pattern), DocToLogicScale()), false, false, runs);
     return runs.release();
 }
@@ -346,7 +274,7 @@ SpaceData::stuDashedLinePropery* GraphUnitOpt::CreateDashedArc(
     std::vector<TbGePoint2d> points;
     if (m_pSpaceData == nullptr || !DisperseArcLogicPoints(centre, r, start, end, false, points))
         return nullptr;
-    PieceRuns runs;
+    KvDashPieceRuns runs;
     DashClippedChords(*m_pSpaceData, points, Scaled(PatternOf(pattern), DocToLogicScale()), true, true, runs);
     return runs.release();
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -343,4 +344,129 @@ TEST_F(ComplexDashTest, WithTheTextBudgetSpentOnlyDashesAreDrawn)
     KernelData::Instance()->m_shxTextLineLimit = limit;
     EXPECT_EQ(head, nullptr);
     EXPECT_EQ(out.size(), 5u);
+}
+
+namespace {
+
+Kv::stuComplexLineTypeUnit spacing(double length)
+{
+    Kv::stuComplexLineTypeUnit u = unit(1, length, -1);
+    return u;
+}
+
+// Pairs of a web piece list as pieces along x: (start x, end x).
+std::vector<std::pair<double, double>> piecesAlongX(const std::vector<std::pair<double, double>>& pairs)
+{
+    std::vector<std::pair<double, double>> xs;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        xs.emplace_back(pairs[i].first, pairs[i + 1].first);
+    return xs;
+}
+
+} // namespace
+
+TEST_F(ComplexDashTest, ComplexLinesPlaceTextsThatFitAndEndByTheirLastUnit)
+{
+    KvDisplay::GetViewData(m_handle)->m_dDocToLogicScale = 10000.0;
+    const Units units { unit(1, 2), unit(3, 0, 5), unit(1, -1) };
+    struct Case {
+        double end;
+        bool remainderInGap;
+        size_t shapes;
+        std::vector<std::pair<double, double>> pieces;
+    };
+    // The gap after the shape ends 0.3 beyond 2.7 (placed) and 0.5 beyond 2.5 (not placed); the walk
+    // ends inside that genuine gap.
+    const Case cases[] = {
+        { 2.7, false, 1, { { 0, 2 } } },
+        { 2.7, true, 1, { { 0, 2 }, { 2, 2.7 } } },
+        { 2.5, false, 0, { { 0, 2 } } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<double, double>> pairs;
+        Web* text = nullptr;
+        EXPECT_TRUE(
+            builder->CreateComplexDashedLine_WebNew(0, 0, c.end, 0, &units, text, pairs, false, c.remainderInGap));
+        EXPECT_EQ(placed(text).size(), c.shapes) << c.end;
+        EXPECT_EQ(piecesAlongX(pairs), c.pieces) << c.end << " " << c.remainderInGap;
+    }
+
+    // Ending inside a text unit gives no final piece; inside a spacing unit it always gives one.
+    const Units longText { unit(1, 1), unit(2, 2) };
+    const Units spaced { unit(1, 1), spacing(-2), unit(3, 0, 5) };
+    std::vector<std::pair<double, double>> pairs;
+    Web* text = nullptr;
+    builder->CreateComplexDashedLine_WebNew(0, 0, 2, 0, &longText, text, pairs, false, false);
+    placed(text);
+    EXPECT_EQ(piecesAlongX(pairs), (std::vector<std::pair<double, double>> { { 0, 1 } }));
+    pairs.clear();
+    builder->CreateComplexDashedLine_WebNew(0, 0, 2, 0, &spaced, text, pairs, false, false);
+    placed(text);
+    EXPECT_EQ(piecesAlongX(pairs), (std::vector<std::pair<double, double>> { { 0, 1 }, { 1, 2 } }));
+
+    // A line given from right to left is walked from its left end, but its texts follow it as given.
+    Units relative = units;
+    relative[1].iRelativeRotation = 1;
+    pairs.clear();
+    builder->CreateComplexDashedLine_WebNew(10, 0, 0, 0, &relative, text, pairs, false, false);
+    const auto shapesPlaced = placed(text);
+    ASSERT_FALSE(shapesPlaced.empty());
+    EXPECT_NEAR((shapesPlaced[0].second - shapesPlaced[0].first).angle(), std::numbers::pi, 1e-9);
+    EXPECT_NEAR(shapesPlaced[0].first.x, 2.0, 1e-9);
+}
+
+TEST_F(ComplexDashTest, ComplexPolylinesAndCurves)
+{
+    const Units units { unit(1, 0.25), unit(1, -0.25) };
+    std::vector<std::pair<double, double>> pairs;
+    Web* text = nullptr;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    // Carried across the vertices, each segment's ends come first as zero-length pieces.
+    EXPECT_TRUE(builder->CreateComplexDashedLines_WebNew({ TbGePoint2d(0, 0), TbGePoint2d(1, 0), TbGePoint2d(1, 1) },
+        minX, minY, maxX, maxY, &units, false, text, pairs));
+    EXPECT_EQ(text, nullptr);
+    ASSERT_GE(pairs.size(), 12u);
+    const std::vector<std::pair<double, double>> firstVertices { { 0, 0 }, { 0, 0 }, { 1, 0 }, { 1, 0 } };
+    EXPECT_TRUE(std::equal(firstVertices.begin(), firstVertices.end(), pairs.begin()));
+    EXPECT_EQ(pairs[4], std::make_pair(0.0, 0.0));
+    EXPECT_EQ(pairs[5], std::make_pair(0.25, 0.0));
+    size_t second = 0;
+    for (size_t i = 4; i + 3 < pairs.size(); i += 2) {
+        if (pairs[i] == std::make_pair(1.0, 0.0) && pairs[i + 1] == pairs[i] && pairs[i + 2] == std::make_pair(1.0, 1.0)
+            && pairs[i + 3] == pairs[i + 2]) {
+            second = i;
+            break;
+        }
+    }
+    EXPECT_GT(second, 4u);
+    EXPECT_EQ(maxY, 1.0);
+    EXPECT_FALSE(builder->CreateComplexDashedLines_WebNew(
+        { TbGePoint2d(0, 0) }, minX, minY, maxX, maxY, &units, false, text, pairs));
+
+    const Units zero { unit(1, 0), unit(1, 0) };
+    pairs.clear();
+    EXPECT_FALSE(builder->CreateComplexDashedCircle_WebNew(TbGePoint3d(0, 0, 0), 10, &zero, text, pairs));
+    EXPECT_FALSE(builder->CreateComplexDashedArc_WebNew(TbGePoint2d(0, 0), 10, 0, 1, &zero, text, pairs));
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_TRUE(builder->CreateComplexDashedCircle_WebNew(TbGePoint3d(0, 0, 0), 10, &units, text, pairs));
+    EXPECT_GT(pairs.size(), 100u);
+    pairs.clear();
+    EXPECT_TRUE(builder->CreateComplexDashedArc_WebNew(TbGePoint2d(0, 0), 10, 0, 1, &units, text, pairs));
+    EXPECT_NEAR(pairs.back().first, 10 * std::cos(1.0), 1e-9);
+
+    // Integer forms: runs of pieces in the logic frame.
+    for (SpaceData::stuDashedLinePropery* record :
+        { builder->CreateComplexDashedEllipse(TbGePoint2d(5000, 5000), 100, 50, 0.3, &units),
+            builder->CreateComplexDashedCircle(TbGePoint3d(5000, 5000, 0), 100, &units),
+            builder->CreateComplexDashedArc(TbGePoint2d(0, 0), 50, 0, 2, &units),
+            builder->CreateComplexDashedLines({ TbGePoint2d(0, 0), TbGePoint2d(100, 0), TbGePoint2d(100, 100) }, minX,
+                minY, maxX, maxY, &units, false),
+            builder->CreateComplexDashedLines(
+                { TbGePoint2d(0, 0), TbGePoint2d(5000, 0) }, minX, minY, maxX, maxY, &units, true) }) {
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->pDashes, nullptr);
+        EXPECT_EQ(record->pDashes->uiNum % 2, 0u);
+        SpaceData::FreePropDataDashedLine(record);
+    }
+    EXPECT_EQ(builder->CreateComplexDashedLine(-1e6, 0, -1e6 + 1, 0, &units, true, nullptr, false), nullptr);
 }
