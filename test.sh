@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 # The Debian packages the build needs, in one place.
 PACKAGES=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
           libfreetype-dev liblzma-dev libsnappy-dev libcairo2-dev zlib1g-dev hershey-fonts-data python3-ezdxf
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev libjpeg-dev qpdf poppler-utils librsvg2-bin fonts-dejavu-core)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -29,6 +29,12 @@ double IKvShxFilesManage::ComputeShxTextWidth(const char*, long long, long long,
     return 0.0;
 }
 
+int IKvShxFilesManage::GetGlyphStrokes(const char*, unsigned int, GlyphStrokes& glyph)
+{
+    glyph = GlyphStrokes();
+    return -1;
+}
+
 KvStringA IKvShxFilesManage::ProcUnicode(KvStringA text, int)
 {
     for (const auto& [escape, replacement] : kEscapes) {

@@ -2,6 +2,9 @@
 
 #include "foundation/KvStringA.h"
 
+#include <utility>
+#include <vector>
+
 // What the layers below the text library need of its SHX font registry: creation through the kernel
 // services, one start-up call that loads the default text and big fonts, deletion through this
 // interface when the kernel stops, and the character decoding and measuring that the text tools use.
@@ -21,6 +24,19 @@ public:
     // the blank right of the last glyph. Neutrally 0.
     virtual double ComputeShxTextWidth(
         const char* text, long long textFont, long long bigFont, double height, double widthFactor, bool trimLast);
+
+    // One character of an SHX font (or one shape of a shape file) as strokes, for programs that draw
+    // texts themselves: each stroke a run of points in units of the font's height (its capitals are 1
+    // high), the origin on the baseline where the character starts; the advance is the distance to
+    // the next character's origin in the same units.
+    struct GlyphStrokes {
+        std::vector<std::vector<std::pair<double, double>>> strokes;
+        double advance = 0.0;
+    };
+    // The strokes of the character code in the font file (a name as text styles give it): 1 when the
+    // font holds the character, 0 when the font lacks it, -1 when the font cannot be had (the neutral
+    // answer). The glyph is cleared first.
+    virtual int GetGlyphStrokes(const char* fontFile, unsigned int code, GlyphStrokes& glyph);
 
     // The text with every "\U+00D7" turned into ">", every "\U+008C" and "\U+008D" removed, and
     // "\U+2160", "\U+201C", "\U+201D" turned into their UTF-8 characters; the escapes are replaced in

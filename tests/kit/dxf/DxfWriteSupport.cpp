@@ -50,34 +50,6 @@ const std::vector<WrittenVersion>& writtenVersions()
     return versions;
 }
 
-OdUInt8 MemoryStream::getByte()
-{
-    throw OdError(eEndOfFile);
-}
-
-void MemoryStream::getBytes(void*, OdUInt32 count)
-{
-    if (count != 0) {
-        throw OdError(eEndOfFile);
-    }
-}
-
-void MemoryStream::putBytes(const void* buffer, OdUInt32 count)
-{
-    if (m_bytes.size() + count > m_limit) {
-        throw OdError(eFileAccessErr);
-    }
-    m_bytes.append(static_cast<const char*>(buffer), count);
-}
-
-void MemoryStream::flush()
-{
-    ++m_flushes;
-    if (m_failFlush) {
-        throw OdError(eFileAccessErr);
-    }
-}
-
 } // namespace dxftest
 
 namespace {

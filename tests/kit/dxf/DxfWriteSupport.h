@@ -5,6 +5,7 @@
 
 #include "kit/db/OdDbDatabase.h"
 #include "kit/runtime/OdStreamBuf.h"
+#include "tests/kit/KitTestStreams.h"
 
 #include <string>
 #include <string_view>
@@ -19,32 +20,7 @@ struct WrittenVersion {
 };
 const std::vector<WrittenVersion>& writtenVersions();
 
-// A stream in memory for writers. It can be told to fail: every write once a number of bytes is
-// stored, or its flush.
-class MemoryStream : public OdStreamBuf {
-public:
-    const std::string& bytes() const { return m_bytes; }
-    void failAfter(std::size_t bytes) { m_limit = bytes; }
-    void failFlush() { m_failFlush = true; }
-    unsigned flushes() const { return m_flushes; }
-
-    OdUInt64 length() override { return m_bytes.size(); }
-    OdUInt64 tell() override { return m_bytes.size(); }
-    OdUInt64 seek(OdInt64, OdDb::FilerSeekType) override { return m_bytes.size(); }
-    bool isEof() override { return true; }
-    OdUInt8 getByte() override;
-    void getBytes(void* buffer, OdUInt32 count) override;
-    void putByte(OdUInt8 value) override { putBytes(&value, 1); }
-    void putBytes(const void* buffer, OdUInt32 count) override;
-    void truncate() override { }
-    void flush() override;
-
-private:
-    std::string m_bytes;
-    std::size_t m_limit = static_cast<std::size_t>(-1);
-    bool m_failFlush = false;
-    unsigned m_flushes = 0;
-};
+using kittest::MemoryStream;
 
 // 300 characters of text with characters from inside and outside the western code page.
 OdString longText();

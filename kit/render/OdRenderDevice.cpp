@@ -1,0 +1,522 @@
+#include "kit/render/OdRenderDevice.h"
+
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbEntity.h"
+#include "kit/db/OdDbViewport.h"
+#include "kit/gi/OdGiClipBoundary.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Deepest nesting of drawables drawn (a block that holds a reference to itself stops here).
+constexpr int kMaxDepth = 64;
+// The default line weight (LWDEFAULT) and the width drawn for weight 0, in millimetres.
+constexpr double kDefaultWeightMm = 0.25;
+constexpr double kThinnestMm = 0.05;
+
+// A clip box that holds every point.
+OdRenderBox everything()
+{
+    OdRenderBox box;
+    const double inf = std::numeric_limits<double>::infinity();
+    box.minX = box.minY = -inf;
+    box.maxX = box.maxY = inf;
+    box.valid = true;
+    return box;
+}
+
+} // namespace
+
+class OdRenderDevice::Context : public OdGiContext {
+public:
+    explicit Context(OdRenderDevice& device)
+        : m_device(device)
+    {
+    }
+    OdDbBaseDatabase* database() const override { return m_device.m_resources.database(); }
+    bool textExtentsBox(const OdGiTextStyle& style, const OdChar* text, int length, bool raw, OdGePoint3d& min,
+        OdGePoint3d& max) const override
+    {
+        return m_device.measureText(style, text, length, raw, min, max);
+    }
+    void addRef() override { }
+    void release() override { }
+
+private:
+    OdRenderDevice& m_device;
+};
+
+class OdRenderDevice::Draw : public OdGiWorldDraw {
+public:
+    Draw(OdRenderDevice& device, Context& context)
+        : m_device(device)
+        , m_context(context)
+    {
+    }
+    OdGiGeometry& rawGeometry() const override { return m_device; }
+    OdGiWorldGeometry& geometry() const override { return m_device; }
+    OdGiSubEntityTraits& subEntityTraits() const override { return m_device.m_traits; }
+    OdGiContext* context() const override { return &m_context; }
+    OdGiRegenType regenType() const override { return kOdGiStandardDisplay; }
+    bool regenAbort() const override { return false; }
+    bool isDragging() const override { return false; }
+    // Curves drawn as segments stay within a hundredth of a millimetre of the curve on the page.
+    double deviation(const OdGiDeviationType, const OdGePoint3d&) const override
+    {
+        const double scale = m_device.pageScale();
+        return scale > 0.0 && std::isfinite(scale) ? 0.01 * m_device.m_settings.unitsPerMm / scale : 0.0;
+    }
+    OdUInt32 numberOfIsolines() const override { return 4; }
+    void addRef() override { }
+    void release() override { }
+
+private:
+    OdRenderDevice& m_device;
+    Context& m_context;
+};
+
+OdRenderDevice::OdRenderDevice(OdRenderResources& resources, const OdRenderSettings& settings)
+    : m_resources(resources)
+    , m_settings(settings)
+    , m_context(new Context(*this))
+    , m_drawImpl(new Draw(*this, *m_context))
+    , m_draw(*m_drawImpl)
+{
+    updateTransform();
+}
+
+OdRenderDevice::~OdRenderDevice()
+{
+    while (!m_clipPushed.empty())
+        popPageClip();
+    delete m_drawImpl;
+    delete m_context;
+}
+
+void OdRenderDevice::setTarget(_cairo* cairo, double pageWidth, double pageHeight)
+{
+    m_cairo = cairo;
+    m_pageWidth = pageWidth;
+    m_pageHeight = pageHeight;
+}
+
+void OdRenderDevice::setView(const OdGeMatrix3d& worldToPage)
+{
+    m_worldToPage = worldToPage;
+    updateTransform();
+}
+
+void OdRenderDevice::updateTransform()
+{
+    m_modelToPage = m_modelToWorld.empty() ? m_worldToPage : m_worldToPage * m_modelToWorld.back();
+}
+
+OdRenderPoint OdRenderDevice::page(const OdGePoint3d& point) const
+{
+    const OdGePoint3d p = m_modelToPage * point;
+    return { p.x, p.y };
+}
+
+OdRenderPoint OdRenderDevice::pageVector(const OdGeVector3d& vector) const
+{
+    const OdGeVector3d v = m_modelToPage * vector;
+    return { v.x, v.y };
+}
+
+double OdRenderDevice::pageScale() const
+{
+    // An orthonormal frame projected onto the page by a scaled rotation keeps twice the square of
+    // the scale in the sum of its squared lengths.
+    double sum = 0.0;
+    for (const OdGeVector3d& axis : { OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d::kZAxis }) {
+        const OdRenderPoint v = pageVector(axis);
+        sum += v.x * v.x + v.y * v.y;
+    }
+    return std::sqrt(sum / 2.0);
+}
+
+void OdRenderDevice::pushModelTransform(const OdGeVector3d& offset)
+{
+    pushModelTransform(OdGeMatrix3d::translation(offset));
+}
+
+void OdRenderDevice::pushModelTransform(const OdGeMatrix3d& transform)
+{
+    m_modelToWorld.push_back(m_modelToWorld.empty() ? transform : m_modelToWorld.back() * transform);
+    updateTransform();
+}
+
+void OdRenderDevice::popModelTransform()
+{
+    if (!m_modelToWorld.empty())
+        m_modelToWorld.pop_back();
+    updateTransform();
+}
+
+OdGeMatrix3d OdRenderDevice::getModelToWorldTransform() const
+{
+    return m_modelToWorld.empty() ? OdGeMatrix3d::kIdentity : m_modelToWorld.back();
+}
+
+OdGeMatrix3d OdRenderDevice::getWorldToModelTransform() const
+{
+    return getModelToWorldTransform().inverse();
+}
+
+void OdRenderDevice::setExtents(const OdGePoint3d*)
+{
+}
+
+void OdRenderDevice::drawTop(const OdGiDrawable* drawable)
+{
+    m_traits.setData(OdGiSubEntityTraitsData());
+    m_blocks.clear();
+    m_transparency.clear();
+    m_entityTraits = false;
+    draw(drawable);
+}
+
+bool OdRenderDevice::resolve(OdRenderResolved& out, bool& frozen)
+{
+    const OdGiSubEntityTraitsData& traits = m_traits.data();
+    OdRenderTables& tables = m_resources.tables();
+    const OdRenderResolved* block = m_blocks.empty() ? nullptr : &m_blocks.back();
+
+    // Entities on layer 0 inside a block take the layer of the block.
+    OdDbStub* layerId = traits.layer != nullptr ? traits.layer : tables.layerZero();
+    if (layerId == tables.layerZero() && block != nullptr && block->layer != nullptr)
+        layerId = block->layer;
+    const OdRenderLayer& layer = tables.layer(layerId);
+    frozen = layer.frozen || m_viewportFrozen.count(layerId) != 0;
+    out.layer = layerId;
+
+    OdCmEntityColor color = traits.color;
+    if (color.isByLayer())
+        color = layer.color;
+    else if (color.isByBlock() || color.isNone())
+        color = block != nullptr ? block->color : OdCmEntityColor(OdCmEntityColor::kForeground);
+    out.color = color;
+
+    OdDbStub* linetype = traits.lineType;
+    if (linetype == nullptr || linetype == tables.linetypeByLayer())
+        linetype = layer.linetype;
+    else if (linetype == tables.linetypeByBlock())
+        linetype = block != nullptr ? block->linetype : nullptr;
+    out.linetype = linetype;
+
+    OdDb::LineWeight weight = traits.lineWeight;
+    if (weight == OdDb::kLnWtByLayer)
+        weight = layer.lineWeight;
+    else if (weight == OdDb::kLnWtByBlock)
+        weight = block != nullptr ? block->lineWeight : OdDb::kLnWtByLwDefault;
+    out.lineWeight = weight;
+
+    const OdCmTransparency transparency
+        = m_transparency.empty() ? OdCmTransparency(OdCmTransparency::kByLayer) : m_transparency.back();
+    if (transparency.isByAlpha())
+        out.alpha = transparency.alpha();
+    else if (transparency.isByBlock())
+        out.alpha = block != nullptr ? block->alpha : 255;
+    else if (transparency.isByLayer())
+        out.alpha = layer.alpha;
+    else
+        out.alpha = 255;
+    return !frozen && !layer.off && layer.plottable;
+}
+
+void OdRenderDevice::draw(const OdGiDrawable* drawable)
+{
+    if (drawable == nullptr || m_depth >= kMaxDepth)
+        return;
+    // The traits an entity has set are what ByBlock means for what it draws within.
+    const bool inherited = m_entityTraits;
+    if (inherited) {
+        OdRenderResolved block;
+        bool frozen = false;
+        resolve(block, frozen);
+        if (frozen)
+            return;
+        m_blocks.push_back(block);
+    }
+    const OdGiSubEntityTraitsData saved = m_traits.data();
+    const OdDbEntity* entity = OdDbEntity::cast(drawable).get();
+    if (entity != nullptr) {
+        m_transparency.push_back(entity->transparency());
+        m_entityTraits = true;
+    }
+    ++m_depth;
+    const bool complete = drawable->worldDraw(&m_draw);
+    if (!complete && m_viewportHandler) {
+        const OdDbViewport* viewport = OdDbViewport::cast(drawable).get();
+        if (viewport != nullptr)
+            m_viewportHandler(*viewport);
+    }
+    --m_depth;
+    if (entity != nullptr)
+        m_transparency.pop_back();
+    m_entityTraits = inherited;
+    m_traits.setData(saved);
+    if (inherited)
+        m_blocks.pop_back();
+}
+
+bool OdRenderDevice::pen(Pen& pen, bool withLinetype)
+{
+    OdRenderResolved resolved;
+    bool frozen = false;
+    if (!resolve(resolved, frozen))
+        return false;
+    odRenderRgb(resolved.color, pen.red, pen.green, pen.blue);
+    if (m_settings.colorPolicy == 1) {
+        pen.red = pen.green = pen.blue = 0.0;
+    } else if (m_settings.colorPolicy == 2) {
+        const double grey = 0.299 * pen.red + 0.587 * pen.green + 0.114 * pen.blue;
+        pen.red = pen.green = pen.blue = grey;
+    }
+    pen.alpha = resolved.alpha / 255.0;
+    double weight = resolved.lineWeight >= 0 ? static_cast<int>(resolved.lineWeight) / 100.0 : kDefaultWeightMm;
+    if (weight <= 0.0)
+        weight = kThinnestMm;
+    pen.width = weight * m_settings.unitsPerMm;
+    pen.linetype = nullptr;
+    if (withLinetype && resolved.linetype != nullptr) {
+        const OdRenderLinetype& linetype = m_resources.tables().linetype(resolved.linetype);
+        if (!linetype.isContinuous()) {
+            pen.linetype = &linetype;
+            const OdDbDatabase* db = m_resources.database();
+            const double global = db != nullptr ? db->getLTSCALE() : 1.0;
+            const double own = m_traits.data().lineTypeScale;
+            double scale = global * (std::isfinite(own) && own > 0.0 ? own : 1.0);
+            if (m_paperLinetypeScale > 0.0) {
+                // On paper: the block's own scale still counts, the viewport's zoom does not.
+                const OdGeMatrix3d block = getModelToWorldTransform();
+                const double blockScale = std::sqrt((block.getCsXAxis().lengthSqrd() + block.getCsYAxis().lengthSqrd()
+                                                        + block.getCsZAxis().lengthSqrd())
+                    / 3.0);
+                scale *= blockScale * m_paperLinetypeScale;
+            } else {
+                scale *= pageScale();
+            }
+            pen.linetypeScale = scale;
+        }
+    }
+    return true;
+}
+
+bool OdRenderDevice::addToExtents(const OdRenderBox& box)
+{
+    if (!box.valid)
+        return false;
+    const OdRenderBox kept = m_clipBoxes.empty() ? box : box.intersected(m_clipBoxes.back());
+    m_extents.add(kept);
+    return kept.valid;
+}
+
+void OdRenderDevice::applyColor(double red, double green, double blue, double alpha)
+{
+    if (alpha < 1.0)
+        cairo_set_source_rgba(m_cairo, red, green, blue, alpha);
+    else
+        cairo_set_source_rgb(m_cairo, red, green, blue);
+}
+
+void OdRenderDevice::setCairoPath(const OdRenderPath& path, bool forFill)
+{
+    cairo_new_path(m_cairo);
+    // Cairo keeps coordinates in fixed point: what reaches far beyond the page is cut first.
+    const double margin = std::max({ m_pageWidth, m_pageHeight, 1000.0 });
+    OdRenderBox safe;
+    safe.add(-margin, -margin);
+    safe.add(m_pageWidth + margin, m_pageHeight + margin);
+    const OdRenderBox box = path.bounds();
+    OdRenderPath cut;
+    const OdRenderPath* drawn = &path;
+    if (box.minX < safe.minX || box.minY < safe.minY || box.maxX > safe.maxX || box.maxY > safe.maxY) {
+        const double tolerance = 0.01 * m_settings.unitsPerMm;
+        cut = forFill ? path.fillClippedTo(safe, tolerance) : path.strokeClippedTo(safe, tolerance);
+        drawn = &cut;
+    }
+    const auto& points = drawn->points();
+    std::size_t at = 0;
+    const double h = m_pageHeight;
+    for (OdRenderPath::Op op : drawn->ops()) {
+        switch (op) {
+        case OdRenderPath::kMove:
+            cairo_move_to(m_cairo, points[at].x, h - points[at].y);
+            ++at;
+            break;
+        case OdRenderPath::kLine:
+            cairo_line_to(m_cairo, points[at].x, h - points[at].y);
+            ++at;
+            break;
+        case OdRenderPath::kCurve:
+            cairo_curve_to(m_cairo, points[at].x, h - points[at].y, points[at + 1].x, h - points[at + 1].y,
+                points[at + 2].x, h - points[at + 2].y);
+            at += 3;
+            break;
+        case OdRenderPath::kClose:
+            cairo_close_path(m_cairo);
+            break;
+        }
+    }
+}
+
+void OdRenderDevice::stroke(const OdRenderPath& path)
+{
+    if (path.isEmpty() || !path.isFinite())
+        return;
+    Pen p;
+    if (!pen(p, true))
+        return;
+    emitStroke(path, p);
+}
+
+void OdRenderDevice::strokePagePath(const OdRenderPath& path)
+{
+    if (path.isEmpty() || !path.isFinite())
+        return;
+    Pen p;
+    if (!pen(p, false))
+        return;
+    emitStroke(path, p);
+}
+
+void OdRenderDevice::fill(const OdRenderPath& path, bool background, bool evenOdd)
+{
+    if (path.isEmpty() || !path.isFinite())
+        return;
+    Pen p;
+    if (!pen(p, false))
+        return;
+    if (m_mode == kDraw) {
+        // Wipeouts take the page's colour, whatever the colour policy.
+        if (background)
+            applyColor(1.0, 1.0, 1.0, 1.0);
+        else
+            applyColor(p.red, p.green, p.blue, p.alpha);
+    }
+    emitFill(path, evenOdd);
+}
+
+void OdRenderDevice::closedShape(const OdRenderPath& path)
+{
+    const OdGiFillType fillType = m_traits.data().fillType;
+    if (fillType == kOdGiFillAlways)
+        fill(path);
+    else if (fillType == kOdGiFillBackground)
+        fill(path, true);
+    else
+        stroke(path);
+}
+
+bool OdRenderDevice::measuredOrCaptured(const OdRenderPath& path)
+{
+    switch (m_mode) {
+    case kExtents:
+        addToExtents(path.bounds());
+        return true;
+    case kCapture:
+        m_captured.append(path);
+        return true;
+    case kDraw:
+        break;
+    }
+    return m_cairo == nullptr;
+}
+
+void OdRenderDevice::emitFill(const OdRenderPath& path, bool evenOdd)
+{
+    if (measuredOrCaptured(path))
+        return;
+    setCairoPath(path, true);
+    cairo_set_fill_rule(m_cairo, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(m_cairo);
+}
+
+void OdRenderDevice::pushPageClip(const OdRenderPath& path)
+{
+    switch (m_mode) {
+    case kExtents: {
+        OdRenderBox box = path.bounds();
+        if (!m_clipBoxes.empty())
+            box = box.intersected(m_clipBoxes.back());
+        if (!box.valid) {
+            // Nothing is inside: a box no point reaches.
+            const double inf = std::numeric_limits<double>::infinity();
+            box.minX = box.minY = inf;
+            box.maxX = box.maxY = -inf;
+            box.valid = true;
+        }
+        m_clipBoxes.push_back(box);
+        m_clipPushed.push_back(false);
+        return;
+    }
+    case kCapture:
+        m_clipPushed.push_back(false);
+        return;
+    case kDraw:
+        break;
+    }
+    if (m_cairo == nullptr || !path.isFinite()) {
+        m_clipPushed.push_back(false);
+        return;
+    }
+    cairo_save(m_cairo);
+    setCairoPath(path, true);
+    cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cairo);
+    m_clipPushed.push_back(true);
+}
+
+void OdRenderDevice::popPageClip()
+{
+    if (m_clipPushed.empty())
+        return;
+    if (m_clipPushed.back() && m_cairo != nullptr)
+        cairo_restore(m_cairo);
+    if (m_mode == kExtents && !m_clipBoxes.empty())
+        m_clipBoxes.pop_back();
+    m_clipPushed.pop_back();
+}
+
+void OdRenderDevice::pushClipBoundary(OdGiClipBoundary* boundary)
+{
+    if (boundary == nullptr || boundary->m_Points.size() < 2) {
+        // Kept balanced with the pop that follows: no clip.
+        if (m_mode == kExtents && !m_clipBoxes.empty())
+            m_clipBoxes.push_back(m_clipBoxes.back());
+        else if (m_mode == kExtents)
+            m_clipBoxes.push_back(everything());
+        m_clipPushed.push_back(false);
+        return;
+    }
+    // The outline lies in clip space; the block's coordinates are reached back through the clip
+    // transform and the block transform the clip was made under.
+    const OdGeMatrix3d toModel = boundary->m_xInverseBlockRefXForm * boundary->m_xToClipSpace.inverse();
+    std::vector<OdGePoint3d> corners;
+    const auto& points = boundary->m_Points;
+    if (points.size() == 2) {
+        const OdGePoint2d& a = points[0];
+        const OdGePoint2d& b = points[1];
+        corners = { OdGePoint3d(a.x, a.y, 0), OdGePoint3d(b.x, a.y, 0), OdGePoint3d(b.x, b.y, 0),
+            OdGePoint3d(a.x, b.y, 0) };
+    } else {
+        for (unsigned i = 0; i < points.size(); ++i)
+            corners.emplace_back(points[i].x, points[i].y, 0.0);
+    }
+    OdRenderPath outline;
+    for (const OdGePoint3d& corner : corners)
+        outline.lineTo(page(toModel * corner));
+    outline.close();
+    pushPageClip(outline);
+}
+
+void OdRenderDevice::popClipBoundary()
+{
+    popPageClip();
+}

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "kit/ge/OdGeMatrix3d.h"
+#include "kit/gi/OdGiContext.h"
+#include "kit/gi/OdGiSubEntityTraitsData.h"
+#include "kit/gi/OdGiWorldDraw.h"
+#include "kit/gi/OdGiWorldGeometry.h"
+#include "kit/render/OdRenderPath.h"
+#include "kit/render/OdRenderTables.h"
+#include "kit/render/OdRenderText.h"
+#include "kit/runtime/OdStaticRxObject.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class OdDbDatabase;
+class OdDbHostAppServices;
+class OdDbViewport;
+class OdGiTextStyle;
+struct _cairo;
+struct _cairo_surface;
+
+// How drawings are put on the page.
+struct OdRenderSettings {
+    // Device units per millimetre of line weight (PDF: points; SVG: pixels times the weight scale).
+    double unitsPerMm = 72.0 / 25.4;
+    // 0 colours as they are, 1 everything black, 2 colours as their grey.
+    int colorPolicy = 0;
+    // TrueType text as filled outlines rather than text a reader can copy.
+    bool trueTypeAsGeometry = true;
+};
+
+// What one export keeps across its pages: the drawing's tables, fonts and pictures.
+class OdRenderResources {
+public:
+    OdRenderResources(OdDbDatabase* database, OdDbHostAppServices* services);
+    ~OdRenderResources();
+    OdRenderResources(const OdRenderResources&) = delete;
+    OdRenderResources& operator=(const OdRenderResources&) = delete;
+
+    OdDbDatabase* database() const { return m_database; }
+    OdDbHostAppServices* services() const { return m_services; }
+    OdRenderTables& tables() { return m_tables; }
+    OdRenderFonts& fonts() { return m_fonts; }
+    // The picture of an image definition, found by the file's base name through the host and in
+    // the drawing's folder, read and adjusted (brightness, contrast, fade, grey for the policies that
+    // drop colour); null (after one log line per definition) when it cannot be had.
+    _cairo_surface* picture(OdDbStub* imageDefId, int brightness, int contrast, int fade, bool grey);
+
+private:
+    OdDbDatabase* m_database;
+    OdDbHostAppServices* m_services;
+    OdRenderTables m_tables;
+    OdRenderFonts m_fonts;
+    std::map<std::string, _cairo_surface*> m_decoded;
+    std::map<std::string, _cairo_surface*> m_adjusted;
+    std::set<OdDbStub*> m_reported;
+};
+
+// Draws drawables onto a cairo page, measures what they draw, or collects their outline: an
+// implementation of the graphics interfaces. Properties by layer and by block are resolved here
+// (entities on layer 0 inside a block take the block's layer); layers off, frozen (also in the
+// viewport drawn) or not plotted are left out.
+class OdRenderDevice : public OdGiWorldGeometry {
+public:
+    enum Mode {
+        kDraw, // stroke and fill onto the cairo context
+        kExtents, // only measure the box of what would be drawn (rays and construction lines not counted)
+        kCapture, // collect the outlines of what would be drawn into one path
+    };
+
+    OdRenderDevice(OdRenderResources& resources, const OdRenderSettings& settings);
+    ~OdRenderDevice() override;
+
+    void setMode(Mode mode) { m_mode = mode; }
+    Mode mode() const { return m_mode; }
+    // The cairo context of kDraw and the page height (for cairo's downward y).
+    void setTarget(_cairo* cairo, double pageWidth, double pageHeight);
+    // The map from world coordinates to the page (x and y of the result; z is dropped).
+    void setView(const OdGeMatrix3d& worldToPage);
+    const OdGeMatrix3d& view() const { return m_worldToPage; }
+    // Layers frozen in the viewport being drawn.
+    void setFrozenLayers(const std::set<OdDbStub*>& layers) { m_viewportFrozen = layers; }
+    // Page units per paper unit while model space is drawn in a paper viewport with PSLTSCALE on
+    // (linetypes are then scaled on paper); 0 otherwise.
+    void setPaperLinetypeScale(double scale) { m_paperLinetypeScale = scale; }
+    // Called for each viewport entity drawn (after its traits are set) instead of nothing.
+    void setViewportHandler(std::function<void(const OdDbViewport&)> handler)
+    {
+        m_viewportHandler = std::move(handler);
+    }
+
+    // Draws a drawable from the top: fresh traits, no enclosing block.
+    void drawTop(const OdGiDrawable* drawable);
+    // The box measured (kExtents) and the outline collected (kCapture).
+    const OdRenderBox& extents() const { return m_extents; }
+    const OdRenderPath& captured() const { return m_captured; }
+
+    // Clips what follows to a path on the page until the matching pop.
+    void pushPageClip(const OdRenderPath& path);
+    void popPageClip();
+    // Whether what the current traits draw is shown: false when its layer is off, frozen (frozen is
+    // then set) or not plotted.
+    bool visible(bool& frozen)
+    {
+        OdRenderResolved resolved;
+        return resolve(resolved, frozen);
+    }
+    // Strokes a path on the page with the current traits (no linetype).
+    void strokePagePath(const OdRenderPath& path);
+    // The traits of what follows.
+    OdGiSubEntityTraits& traits() { return m_traits; }
+    OdGiWorldDraw* worldDraw() { return &m_draw; }
+    // The text measured by the fonts the device draws with (see OdGiContext::textExtentsBox).
+    bool measureText(
+        const OdGiTextStyle& style, const OdChar* text, int length, bool raw, OdGePoint3d& min, OdGePoint3d& max);
+
+    // OdGiGeometry / OdGiWorldGeometry.
+    void circle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override;
+    void circle(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) override;
+    void circularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+        const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType = kOdGiArcSimple) override;
+    void circularArc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+        OdGiArcType arcType = kOdGiArcSimple) override;
+    void polyline(OdInt32 numVertices, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
+        OdGsMarker baseSubEntMarker = -1) override;
+    void polygon(OdInt32 numVertices, const OdGePoint3d* vertexList) override;
+    void pline(const OdGiPolyline& polyline, OdUInt32 fromIndex = 0, OdUInt32 numSegs = 0) override;
+    void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction, double height,
+        double width, double oblique, const OdString& message) override;
+    void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+        const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* textStyle) override;
+    void xline(const OdGePoint3d& first, const OdGePoint3d& second) override;
+    void ray(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint) override;
+    void nurbs(const OdGeNurbCurve3d& nurbsCurve) override;
+    void ellipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides = nullptr,
+        OdGiArcType arcType = kOdGiArcSimple) override;
+    void mesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
+        const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
+        const OdGiVertexData* vertexData = nullptr) override;
+    void shell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize, const OdInt32* faceList,
+        const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
+        const OdGiVertexData* vertexData = nullptr) override;
+    void worldLine(const OdGePoint3d points[2]) override;
+    void edge(const OdGiEdge2dArray& edges) override;
+    void rasterImage(const OdGiRasterImageRef& image) override;
+    void draw(const OdGiDrawable* drawable) override;
+    void pushClipBoundary(OdGiClipBoundary* boundary) override;
+    void popClipBoundary() override;
+    void pushModelTransform(const OdGeVector3d& offset) override;
+    void pushModelTransform(const OdGeMatrix3d& transform) override;
+    void popModelTransform() override;
+    OdGeMatrix3d getModelToWorldTransform() const override;
+    OdGeMatrix3d getWorldToModelTransform() const override;
+    void setExtents(const OdGePoint3d* newExtents) override;
+
+    void addRef() override { }
+    void release() override { }
+
+private:
+    class Context;
+    class Draw;
+
+    // What a primitive is drawn with.
+    struct Pen {
+        double red = 0.0;
+        double green = 0.0;
+        double blue = 0.0;
+        double alpha = 1.0;
+        double width = 0.0; // device units
+        const OdRenderLinetype* linetype = nullptr;
+        double linetypeScale = 1.0; // device units per pattern unit
+    };
+
+    // The properties of the current traits resolved against the enclosing blocks; false when the
+    // primitive is not drawn (its layer is off, frozen or not plotted).
+    bool resolve(OdRenderResolved& resolved, bool& frozen);
+    bool pen(Pen& pen, bool withLinetype);
+    void applyColor(double red, double green, double blue, double alpha);
+
+    OdRenderPoint page(const OdGePoint3d& point) const;
+    OdRenderPoint pageVector(const OdGeVector3d& vector) const;
+    // The page units per model unit at the current transforms (the mean scale of the map).
+    double pageScale() const;
+    void updateTransform();
+
+    // Output of primitives built on the page.
+    void stroke(const OdRenderPath& path);
+    void fill(const OdRenderPath& path, bool background = false, bool evenOdd = false);
+    // Closed primitives: filled by the fill type, else their outline stroked.
+    void closedShape(const OdRenderPath& path);
+    // Outside kDraw the path is measured or collected (true), as it is when there is no cairo
+    // context; false when it is to be drawn.
+    bool measuredOrCaptured(const OdRenderPath& path);
+    void emitStroke(const OdRenderPath& path, const Pen& pen);
+    void emitFill(const OdRenderPath& path, bool evenOdd);
+    void emitLinetypeSymbols(const OdRenderPath& path, const Pen& pen, double period);
+    // The cairo path of a page path, cut to the page's surroundings when it reaches far beyond.
+    void setCairoPath(const OdRenderPath& path, bool forFill);
+    bool addToExtents(const OdRenderBox& box);
+
+    // Appends a curve given by its points (page coordinates) as cubic pieces within the tolerance.
+    void appendFitted(OdRenderPath& path, const std::function<OdRenderPoint(double)>& at,
+        const std::vector<double>& breaks, bool connect);
+    // Texts on the page: the frame maps text units (1 is the text height, x along the baseline) to the page.
+    void drawText(const OdRenderAffine& frame, const OdGiTextStyle& style, const std::u32string& text, bool underlined,
+        bool overlined, bool striked);
+    void drawInfiniteLine(const OdRenderPoint& base, const OdRenderPoint& direction, bool bothWays);
+
+    OdRenderResources& m_resources;
+    OdRenderSettings m_settings;
+    Mode m_mode = kDraw;
+    _cairo* m_cairo = nullptr;
+    double m_pageWidth = 0.0;
+    double m_pageHeight = 0.0;
+
+    OdGeMatrix3d m_worldToPage;
+    std::vector<OdGeMatrix3d> m_modelToWorld;
+    OdGeMatrix3d m_modelToPage;
+    // The page boxes of the clips in force (kExtents) and the cairo clips pushed.
+    std::vector<OdRenderBox> m_clipBoxes;
+    std::vector<bool> m_clipPushed;
+
+    std::set<OdDbStub*> m_viewportFrozen;
+    double m_paperLinetypeScale = 0.0;
+    std::function<void(const OdDbViewport&)> m_viewportHandler;
+
+    OdStaticRxObject<OdGiSubEntityTraitsImpl> m_traits;
+    // What ByBlock resolves to in the blocks being drawn, and the transparency of the entities.
+    std::vector<OdRenderResolved> m_blocks;
+    std::vector<OdCmTransparency> m_transparency;
+    int m_depth = 0;
+    // The current traits were set by an entity (not the fresh traits of a top-level draw).
+    bool m_entityTraits = false;
+
+    OdRenderBox m_extents;
+    OdRenderPath m_captured;
+
+    Context* m_context;
+    Draw* m_drawImpl;
+    OdGiWorldDraw& m_draw;
+};

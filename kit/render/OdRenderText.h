@@ -1,0 +1,116 @@
+#pragma once
+
+#include "foundation/IKvShxFilesManage.h"
+#include "kit/render/OdRenderPath.h"
+#include "kit/runtime/OdString.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class OdDbDatabase;
+class OdDbHostAppServices;
+class OdGiTextStyle;
+struct FT_FaceRec_;
+struct _cairo_font_face;
+
+// A 2D affine map of the page: x' = xx x + xy y + x0, y' = yx x + yy y + y0.
+struct OdRenderAffine {
+    double xx = 1.0;
+    double yx = 0.0;
+    double xy = 0.0;
+    double yy = 1.0;
+    double x0 = 0.0;
+    double y0 = 0.0;
+
+    OdRenderPoint apply(double x, double y) const { return { xx * x + xy * y + x0, yx * x + yy * y + y0 }; }
+    OdRenderPoint applyVector(double x, double y) const { return { xx * x + xy * y, yx * x + yy * y }; }
+    double det() const { return xx * yy - xy * yx; }
+    // This map after the other (this(other(p))).
+    OdRenderAffine operator*(const OdRenderAffine& other) const;
+};
+
+// A font as the renderer draws it: a TrueType or OpenType face, an SHX font through the kernel's SHX
+// font manager, or none (a box per character).
+struct OdRenderFont {
+    enum Kind { kTrueType, kShx, kBox };
+    Kind kind = kBox;
+    // TrueType: the file, the face for metrics and outlines, and the cap height in font units.
+    std::string path;
+    FT_FaceRec_* face = nullptr;
+    double unitsPerEm = 1000.0;
+    double capHeight = 700.0;
+    // SHX: the font and big font file names as the manager takes them.
+    std::string shxFile;
+    std::string bigFontFile;
+};
+
+// One character of a laid-out text: the character, its glyph index (TrueType), its start along the
+// baseline in text units (1 is the text height) and its advance.
+struct OdRenderGlyph {
+    char32_t code = 0;
+    unsigned glyphIndex = 0;
+    double x = 0.0;
+    double advance = 0.0;
+};
+
+// A text laid out in one font: x grows along the baseline in units of the text height, before the
+// width factor.
+struct OdRenderTextLayout {
+    const OdRenderFont* font = nullptr;
+    std::vector<OdRenderGlyph> glyphs;
+    double width = 0.0;
+};
+
+// The fonts of one export: found through the host services, read once, and their glyphs.
+class OdRenderFonts {
+public:
+    OdRenderFonts(OdDbDatabase* database, OdDbHostAppServices* services);
+    ~OdRenderFonts();
+    OdRenderFonts(const OdRenderFonts&) = delete;
+    OdRenderFonts& operator=(const OdRenderFonts&) = delete;
+
+    // The font the style draws with. TrueType styles: the style's file, else the file the host names
+    // for its typeface. SHX styles: the SHX font manager's font, else the host's substitute, else the
+    // TrueType font the host names for the font's name. A box font when none can be had; one log
+    // line per font that is missing.
+    const OdRenderFont& fontOf(const OdGiTextStyle& style);
+
+    // The characters of the text (UTF-16 units) laid out in the style's font with its tracking.
+    OdRenderTextLayout layout(const OdGiTextStyle& style, const std::u32string& text);
+
+    // A TrueType glyph's outline in text units (1 is the font's cap height), origin at the pen.
+    const OdRenderPath& outline(const OdRenderFont& font, unsigned glyphIndex);
+    // An SHX character's strokes in text units; null when the font lacks it.
+    const IKvShxFilesManage::GlyphStrokes* strokes(const OdRenderFont& font, char32_t code);
+
+    // The cairo face of a TrueType font for text the reader can copy (made on first use; null when
+    // the file does not read).
+    _cairo_font_face* cairoFace(const OdRenderFont& font);
+
+private:
+    const OdRenderFont* trueTypeFont(const std::string& path);
+    std::string trueTypeFileFor(const OdString& typeface, bool bold, bool italic, int charset, int pitch);
+    bool shxFontExists(const std::string& file);
+    void logMissing(const std::string& name, const char* replacement);
+
+    OdDbDatabase* m_database;
+    OdDbHostAppServices* m_services;
+    std::map<std::string, const OdRenderFont*> m_byStyle;
+    std::map<std::string, std::unique_ptr<OdRenderFont>> m_trueType;
+    std::vector<std::unique_ptr<OdRenderFont>> m_shxFonts;
+    std::map<std::string, bool> m_shxExists;
+    std::map<std::pair<const OdRenderFont*, unsigned>, OdRenderPath> m_outlines;
+    std::map<std::pair<const OdRenderFont*, unsigned>, double> m_advances;
+    std::map<std::pair<std::string, char32_t>, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>> m_strokes;
+    std::map<const OdRenderFont*, _cairo_font_face*> m_cairoFaces;
+    std::set<std::string> m_logged;
+    OdRenderFont m_box;
+};
+
+// The characters of UTF-16 text (surrogate pairs joined, lone surrogates kept as they are).
+std::u32string odRenderCodePoints(const OdChar* text, int length);
+// UTF-8 of one character.
+void odRenderAppendUtf8(std::string& out, char32_t code);

@@ -1,0 +1,276 @@
+// Texts on the page: TrueType glyphs as filled outlines or as text a reader can copy, SHX characters
+// as strokes, a box per character when the font cannot be had.
+#include "kit/render/OdRenderDevice.h"
+
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbGiTextStyles.h"
+#include "kit/db/OdDbTextDrawing.h"
+#include "kit/gi/OdGiTextStyle.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace {
+
+// The text of a message that may hold control codes (%%d, %%u, ...), and whether any of it is
+// underlined or overlined.
+std::u32string plainText(const OdChar* message, int length, bool raw, bool& underlined, bool& overlined)
+{
+    const std::u32string codes = odRenderCodePoints(message, length);
+    if (raw)
+        return codes;
+    std::string utf8;
+    for (char32_t c : codes)
+        odRenderAppendUtf8(utf8, c);
+    std::u32string text;
+    for (const OdDbTextDrawing::Run& run : OdDbTextDrawing::runs(OdString(utf8.c_str(), CP_UTF_8))) {
+        const std::u32string piece = odRenderCodePoints(run.text.c_str(), run.text.getLength());
+        text += piece;
+        underlined = underlined || run.underlined;
+        overlined = overlined || run.overlined;
+    }
+    return text;
+}
+
+// Appends the path mapped by the frame after moving it along x.
+void appendMapped(OdRenderPath& out, const OdRenderPath& path, const OdRenderAffine& frame, double dx)
+{
+    const auto& points = path.points();
+    std::size_t at = 0;
+    for (OdRenderPath::Op op : path.ops()) {
+        switch (op) {
+        case OdRenderPath::kMove:
+            out.moveTo(frame.apply(points[at].x + dx, points[at].y));
+            ++at;
+            break;
+        case OdRenderPath::kLine:
+            out.lineTo(frame.apply(points[at].x + dx, points[at].y));
+            ++at;
+            break;
+        case OdRenderPath::kCurve:
+            out.curveTo(frame.apply(points[at].x + dx, points[at].y),
+                frame.apply(points[at + 1].x + dx, points[at + 1].y),
+                frame.apply(points[at + 2].x + dx, points[at + 2].y));
+            at += 3;
+            break;
+        case OdRenderPath::kClose:
+            out.close();
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool OdRenderDevice::measureText(
+    const OdGiTextStyle& style, const OdChar* text, int length, bool raw, OdGePoint3d& min, OdGePoint3d& max)
+{
+    bool underlined = false;
+    bool overlined = false;
+    const std::u32string codes = plainText(text, length, raw, underlined, overlined);
+    const OdRenderTextLayout layout = m_resources.fonts().layout(style, codes);
+    const double height = style.textSize();
+    const double xScale = style.xScale();
+    if (!std::isfinite(height) || !std::isfinite(xScale))
+        return false;
+    min = OdGePoint3d(0.0, 0.0, 0.0);
+    max = OdGePoint3d(layout.width * height * xScale, height, 0.0);
+    return true;
+}
+
+void OdRenderDevice::text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+    double height, double width, double oblique, const OdString& message)
+{
+    // The text style of the drawing's current style record.
+    OdDbDatabase* db = m_resources.database();
+    OdGiTextStyle style = odDbGiTextStyle(db != nullptr ? db->getTEXTSTYLE() : OdDbObjectId());
+    style.setTextSize(height);
+    style.setObliquingAngle(oblique);
+    style.setBackward(false);
+    style.setUpsideDown(false);
+    if (width > 0.0) {
+        OdGePoint3d min;
+        OdGePoint3d max;
+        style.setXScale(1.0);
+        if (measureText(style, message.c_str(), message.getLength(), false, min, max) && max.x > 0.0)
+            style.setXScale(width / max.x);
+    }
+    text(position, normal, direction, message.c_str(), message.getLength(), false, &style);
+}
+
+void OdRenderDevice::text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+    const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* textStyle)
+{
+    if (message == nullptr || textStyle == nullptr)
+        return;
+    const OdGiTextStyle& style = *textStyle;
+    const double height = style.textSize();
+    const double xScale = style.xScale();
+    const double oblique = style.obliquingAngle();
+    if (!(height > 0.0) || !std::isfinite(height) || !std::isfinite(xScale) || !std::isfinite(oblique))
+        return;
+    const double dirLength = direction.length();
+    if (!(dirLength > 0.0) || !std::isfinite(dirLength))
+        return;
+    const OdGeVector3d along = direction / dirLength;
+    OdGeVector3d up = normal.crossProduct(along);
+    const double upLength = up.length();
+    if (!(upLength > 0.0) || !std::isfinite(upLength))
+        return;
+    up /= upLength;
+    bool underlined = style.isUnderlined();
+    bool overlined = style.isOverlined();
+    const std::u32string codes = plainText(message, length, raw, underlined, overlined);
+    if (codes.empty())
+        return;
+    // Text units (1 the height, x along the baseline) to the page: mirrored when backwards or
+    // upside down, slanted by the obliquing angle.
+    const double sx = (style.isBackward() ? -1.0 : 1.0) * xScale;
+    const double sy = style.isUpsideDown() ? -1.0 : 1.0;
+    const double slant = std::fabs(std::cos(oblique)) > 1e-6 ? std::tan(oblique) : 0.0;
+    const OdRenderPoint origin = page(position);
+    const OdRenderPoint x = pageVector(along * height);
+    const OdRenderPoint y = pageVector(up * height);
+    OdRenderAffine frame;
+    frame.xx = x.x * sx;
+    frame.yx = x.y * sx;
+    frame.xy = x.x * sx * slant + y.x * sy;
+    frame.yy = x.y * sx * slant + y.y * sy;
+    frame.x0 = origin.x;
+    frame.y0 = origin.y;
+    drawText(frame, style, codes, underlined, overlined, style.isStriked());
+}
+
+void OdRenderDevice::drawText(const OdRenderAffine& frame, const OdGiTextStyle& style, const std::u32string& text,
+    bool underlined, bool overlined, bool striked)
+{
+    if (text.empty() || !(std::fabs(frame.det()) > 0.0) || !std::isfinite(frame.det()))
+        return;
+    OdGiTextStyle unit = style;
+    unit.setTextSize(1.0);
+    const OdRenderTextLayout layout = m_resources.fonts().layout(unit, text);
+    const OdRenderFont& font = *layout.font;
+    const double width = layout.width;
+    Pen p;
+    if (!pen(p, false))
+        return;
+
+    if (m_mode == kExtents) {
+        OdRenderBox box;
+        for (const auto& [u, v] : { std::pair { 0.0, 0.0 }, { width, 0.0 }, { width, 1.0 }, { 0.0, 1.0 } }) {
+            const OdRenderPoint corner = frame.apply(u, v);
+            box.add(corner.x, corner.y);
+        }
+        addToExtents(box);
+        return;
+    }
+
+    OdRenderPath lines;
+    const auto rule = [&](double v) {
+        lines.moveTo(frame.apply(0.0, v));
+        lines.lineTo(frame.apply(width, v));
+    };
+    if (underlined)
+        rule(-0.2);
+    if (overlined)
+        rule(1.2);
+    if (striked)
+        rule(0.5);
+
+    if (font.kind == OdRenderFont::kTrueType) {
+        cairo_font_face_t* face = m_mode == kDraw && !m_settings.trueTypeAsGeometry && m_cairo != nullptr
+            ? m_resources.fonts().cairoFace(font)
+            : nullptr;
+        if (face == nullptr) {
+            OdRenderPath outlines;
+            for (const OdRenderGlyph& glyph : layout.glyphs)
+                appendMapped(outlines, m_resources.fonts().outline(font, glyph.glyphIndex), frame, glyph.x);
+            if (!outlines.isEmpty()) {
+                if (m_mode == kDraw)
+                    applyColor(p.red, p.green, p.blue, p.alpha);
+                emitFill(outlines, false);
+            }
+        } else {
+            // Text a reader can copy: each character one cluster of its glyph.
+            OdRenderBox box;
+            for (const auto& [u, v] : { std::pair { 0.0, 0.0 }, { width, 0.0 }, { width, 1.0 }, { 0.0, 1.0 } }) {
+                const OdRenderPoint corner = frame.apply(u, v);
+                box.add(corner.x, corner.y);
+            }
+            const double margin = std::max(m_pageWidth, m_pageHeight);
+            const bool nearPage = box.maxX > -margin && box.minX < m_pageWidth + margin && box.maxY > -margin
+                && box.minY < m_pageHeight + margin;
+            if (nearPage) {
+                std::string utf8;
+                std::vector<cairo_glyph_t> glyphs;
+                std::vector<cairo_text_cluster_t> clusters;
+                for (const OdRenderGlyph& glyph : layout.glyphs) {
+                    const std::size_t before = utf8.size();
+                    odRenderAppendUtf8(utf8, glyph.code);
+                    glyphs.push_back({ glyph.glyphIndex, glyph.x, 0.0 });
+                    clusters.push_back({ static_cast<int>(utf8.size() - before), 1 });
+                }
+                cairo_save(m_cairo);
+                cairo_matrix_t matrix;
+                cairo_matrix_init(&matrix, frame.xx, -frame.yx, frame.xy, -frame.yy, frame.x0, m_pageHeight - frame.y0);
+                cairo_set_matrix(m_cairo, &matrix);
+                cairo_set_font_face(m_cairo, face);
+                const double em = font.unitsPerEm / font.capHeight;
+                cairo_matrix_t fontMatrix;
+                cairo_matrix_init_scale(&fontMatrix, em, -em);
+                cairo_set_font_matrix(m_cairo, &fontMatrix);
+                cairo_font_options_t* options = cairo_font_options_create();
+                cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+                cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+                cairo_set_font_options(m_cairo, options);
+                cairo_font_options_destroy(options);
+                applyColor(p.red, p.green, p.blue, p.alpha);
+                cairo_show_text_glyphs(m_cairo, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                    static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                    static_cast<cairo_text_cluster_flags_t>(0));
+                cairo_restore(m_cairo);
+            }
+        }
+    } else if (font.kind == OdRenderFont::kShx) {
+        OdRenderPath strokes;
+        for (const OdRenderGlyph& glyph : layout.glyphs) {
+            const IKvShxFilesManage::GlyphStrokes* shape = m_resources.fonts().strokes(font, glyph.code);
+            if (shape == nullptr)
+                continue;
+            for (const auto& run : shape->strokes) {
+                for (std::size_t k = 0; k < run.size(); ++k) {
+                    const OdRenderPoint q = frame.apply(glyph.x + run[k].first, run[k].second);
+                    if (k == 0)
+                        strokes.moveTo(q);
+                    else
+                        strokes.lineTo(q);
+                }
+                // A stroke of one point is a dot.
+                if (run.size() == 1)
+                    strokes.lineTo(strokes.currentPoint());
+            }
+        }
+        strokes.append(lines);
+        lines.clear();
+        if (!strokes.isEmpty())
+            emitStroke(strokes, p);
+    } else {
+        // No font: the outline of each character's cell.
+        OdRenderPath boxes;
+        for (const OdRenderGlyph& glyph : layout.glyphs) {
+            const double a = glyph.x + 0.1 * glyph.advance;
+            const double b = glyph.x + 0.9 * glyph.advance;
+            boxes.moveTo(frame.apply(a, 0.0));
+            boxes.lineTo(frame.apply(b, 0.0));
+            boxes.lineTo(frame.apply(b, 1.0));
+            boxes.lineTo(frame.apply(a, 1.0));
+            boxes.close();
+        }
+        boxes.append(lines);
+        lines.clear();
+        emitStroke(boxes, p);
+    }
+    if (!lines.isEmpty())
+        emitStroke(lines, p);
+}
