@@ -10,11 +10,13 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 
 class KvClipPoints;
 class KvDashPieceRuns;
+class KvVBOObject;
 class KvStringA;
 class KvViewData;
 class TbGeCircArc2d;
@@ -165,6 +167,38 @@ public:
     // Clips the document segment to the part that falls in the store's index square, in place; false
     // when nothing remains.
     bool ToolLineClip(double& x1, double& y1, double& x2, double& y2) const;
+
+    // Primitives in drawing coordinates, each made one graph unit carrying one vertex object by the
+    // emitters below.
+    void Point(const TbGePoint3d& point);
+    void Line(const TbGePoint3d& start, const TbGePoint3d& end);
+    void Lines(const std::vector<TbGePoint2d>& points, bool restartAtVertex, bool continuous);
+    // The polyline flat (z dropped).
+    void Lines3d(const TbArray<TbGePoint3d>& points, bool restartAtVertex, bool continuous);
+    void circle(const TbGePoint3d& centre, double r);
+    void Arc(const TbGePoint3d& centre, double r, double start, double end);
+    void Ellipse(const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation);
+
+    // Vertex-object emitters. Nothing is made while the current line property is not shown or when
+    // the store refuses the unit (its box lies outside the store's range). A linetype draws its dashes
+    // when its longest gap covers c_dMinLineTypeSpace logic units; complex units draw circles and arcs
+    // solid when their longest text gap exceeds 0.3 of the arc length. A dash builder that fails gives
+    // the solid form. Lines are counted: while counting is on, lines beyond 3,500,000 are dropped.
+    void Point_VBO(const TbGePoint3d& point);
+    void Line_VBO(const TbGePoint3d& start, const TbGePoint3d& end);
+    // restartAtVertex restarts complex units at every vertex; continuous runs a simple pattern on
+    // across the vertices.
+    void Lines_VBO(const std::vector<TbGePoint2d>& points, bool restartAtVertex, bool continuous);
+    // Never dashed.
+    void Lines3d_VBO(const std::vector<TbGePoint3d>& points, bool, bool);
+    void circle_VBO(const TbGePoint3d& centre, double r);
+    void Arc_VBO(const TbGePoint3d& centre, double r, double start, double end);
+    void Ellipse_VBO(const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation);
+    // The box of the points, which must not be empty.
+    static void GetLinesExtents(
+        const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX, double& maxY);
+    static void GetLinesExtents(const std::vector<TbGePoint3d>& points, double& minX, double& minY, double& minZ,
+        double& maxX, double& maxY, double& maxZ);
 
     // Polylines. Integer runs of the polyline's chords clipped to the store's index square (a run
     // ends where a chord leaves it), with the box of all its points in the logic frame; null when no
@@ -340,6 +374,20 @@ protected:
         std::vector<TbGePoint2d>& points) const;
     bool DisperseEllipseLogicPoints(const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation,
         std::vector<TbGePoint2d>& points) const;
+    // Whether the current linetype's longest gap covers the on-screen threshold.
+    bool DashesShow() const;
+    // A unit for the drawing-coordinate box, mapped to the logic frame.
+    bool BuildUnitForDocBox(double minX, double minY, double maxX, double maxY, SpaceData::stuGraphUnit*& unit);
+    // The dash builders of one curve, simple and complex.
+    struct CurveDashers {
+        std::function<bool(const std::vector<double>&, std::vector<std::pair<double, double>>&)> simple;
+        std::function<bool(const std::vector<Kv::stuComplexLineTypeUnit>&, SpaceData::stuUnitDoubleArray*&,
+            std::vector<std::pair<double, double>>&)>
+            complex;
+    };
+    // The dashed object of a circle or arc of the arc length; dashed tells whether a dash builder
+    // took the curve (the object may then be null: nothing to draw).
+    KvVBOObject* DashedCurveObject(double arcLength, const CurveDashers& dashers, bool& dashed);
     // The builder through which const members make linetype texts.
     GraphUnitOpt& TextMaker() const;
     // Dashes a logic-frame line (units in logic units) clipped to the index square into runs, its

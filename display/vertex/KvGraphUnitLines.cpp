@@ -80,3 +80,30 @@ KvVBOObject* KvGraphUnitLines::Init(PointLists* xs, PointLists* ys, double z, Gr
         return nullptr;
     return buildStrips(xs, ys, z, &builder->m_pViewData->m_matLogicToDoc);
 }
+
+KvVBOObject* KvGraphUnitLines::Init(const std::vector<TbGePoint2d>& points, double z, GraphUnitOpt*)
+{
+    std::vector<TbGePoint3d> strip;
+    strip.reserve(points.size());
+    for (const TbGePoint2d& p : points)
+        strip.emplace_back(p.x, p.y, z);
+    return InitForDocPoints(strip, nullptr);
+}
+
+KvVBOObject* KvGraphUnitLines::InitForDocPoints(const std::vector<TbGePoint3d>& points, GraphUnitOpt*)
+{
+    if (points.size() < 2)
+        return nullptr;
+    KvVBOV3F_LINES_INDICES* strip = CreateVboObject();
+    int indexCount = 0;
+    unsigned short* indices = mallocIndice(int(points.size()) - 1, indexCount);
+    if (indices == nullptr || !strip->BeginSetVal(unsigned(points.size()))) {
+        std::free(indices);
+        delete strip;
+        return nullptr;
+    }
+    for (size_t k = 0; k < points.size(); ++k)
+        strip->SetDocVal(int(k), points[k].x, points[k].y, points[k].z);
+    strip->SetIndex(indices, indexCount);
+    return strip;
+}

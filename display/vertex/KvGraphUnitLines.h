@@ -1,5 +1,8 @@
 #pragma once
 
+#include "geometry/facade/TbGePoint2d.h"
+#include "geometry/facade/TbGePoint3d.h"
+
 #include <utility>
 #include <vector>
 
@@ -26,4 +29,8 @@ public:
     static KvVBOObject* Init_DocCoords(PointLists* xs, PointLists* ys, double z, GraphUnitOpt* builder);
     // The same for lists in the logic frame of the builder's view.
     static KvVBOObject* Init(PointLists* xs, PointLists* ys, double z, GraphUnitOpt* builder);
+    // One strip of a polyline in drawing coordinates at z; null for fewer than two points.
+    static KvVBOObject* Init(const std::vector<TbGePoint2d>& points, double z, GraphUnitOpt* builder);
+    // One strip of a 3D polyline in drawing coordinates.
+    static KvVBOObject* InitForDocPoints(const std::vector<TbGePoint3d>& points, GraphUnitOpt* builder);
 };

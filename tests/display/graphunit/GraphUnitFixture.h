@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 // A builder that does not add to a space and keeps the units it is handed; it frees them.
@@ -59,4 +60,22 @@ protected:
     long m_baseline = 0;
     void* m_handle = nullptr;
     Kv::stuDisplayParam m_param;
+};
+
+// The fixture with a collecting builder bound to its handle and display parameters.
+class CollectingFixture : public GraphUnitFixture {
+protected:
+    void SetUp() override
+    {
+        GraphUnitFixture::SetUp();
+        builder = std::make_unique<CollectingBuilder>(m_handle);
+        bind(*builder);
+    }
+    void TearDown() override
+    {
+        builder.reset();
+        GraphUnitFixture::TearDown();
+    }
+
+    std::unique_ptr<CollectingBuilder> builder;
 };

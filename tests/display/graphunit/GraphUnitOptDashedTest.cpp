@@ -15,19 +15,8 @@ using IntRun = SpaceData::stuDashedLineProperyUnit;
 
 // The fixture's handle and display parameters with a collecting builder (one drawing unit is two
 // logic units; x maps to 2x + 1000, y to 2y + 3000).
-class DashedTest : public GraphUnitFixture {
+class DashedTest : public CollectingFixture {
 protected:
-    void SetUp() override
-    {
-        GraphUnitFixture::SetUp();
-        builder = std::make_unique<CollectingBuilder>(m_handle);
-        bind(*builder);
-    }
-    void TearDown() override
-    {
-        builder.reset();
-        GraphUnitFixture::TearDown();
-    }
     // Lines on screen long enough to be dashed: 10000 logic units a drawing unit (the web forms'
     // pieces stay in drawing coordinates).
     void zoomIn() { KvDisplay::GetViewData(m_handle)->m_dDocToLogicScale = 10000.0; }
@@ -42,8 +31,6 @@ protected:
         return runs;
     }
     static unsigned kindOf(const SpaceData::stuGraphUnit* unit) { return (unit->uiFlag >> 8) & 0xFF; }
-
-    std::unique_ptr<CollectingBuilder> builder;
 };
 
 void expectPairs(const Pairs& pairs, const Pairs& expected)
