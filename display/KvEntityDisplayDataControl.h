@@ -7,8 +7,8 @@ class TbDbEntity;
 // The display-data hook of an entity's implementation: it links the entity to the graph units that
 // show it and keeps them up to date when the entity changes or closes.
 //
-// Least form, to be extended, not replaced: the entity's pre-generated display data and graph units
-// do not exist yet, so the events and UpDisplay have nothing to update.
+// Least form, to be extended, not replaced: graph units do not exist yet, so the events drop only
+// the pre-generated display data and UpDisplay has nothing to update.
 class KvEntityDisplayDataControl : public TbDbObjectImp {
 public:
     explicit KvEntityDisplayDataControl(TbDbEntity* entity);

@@ -25,6 +25,8 @@ enum ErrorStatus : int {
     eIteratorDone = 129,
     eDegenerateGeometry = 157,
     eNotApplicable = 291,
+    // Stored data came up short or is malformed.
+    eBadStoredData = 360,
     eAlreadyCloned = 3001,
     eNotAvailable = 20050,
     eTableBeingIterated = 20051,

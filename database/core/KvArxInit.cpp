@@ -11,6 +11,7 @@
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
+#include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbRasterImage.h"
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSolid.h"
@@ -222,6 +223,7 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbLayout", &makeTbDbLayout);
     Kv::SetClassCreateFunction("TbDbCircle", &makeTbDbCircle);
     Kv::SetClassCreateFunction("TbDbArc", &makeTbDbArc);
+    Kv::SetClassCreateFunction("TbDbProxyEntity", &makeTbDbProxyEntity);
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.

@@ -3,6 +3,7 @@
 #include "database/core/TbCmColor.h"
 #include "database/core/TbDb.h"
 #include "database/core/TbDbObject.h"
+#include "database/entities/KvODDrawingList.h"
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGePoint3d.h"
@@ -15,6 +16,7 @@ class TbDbExtents;
 class TbDbFullSubentPath;
 class TbGeMatrix3d;
 class TbGePlane;
+class TbGiWorldDraw;
 
 // Base of every drawing entity: the properties all entities have (layer, linetype, text style,
 // colour with alpha, lineweight, linetype scale, normal, visibility, draw order), the defaults of
@@ -83,6 +85,37 @@ public:
     // "RaZorIvoVezUvirez" holds a non-zero 1071 as its second item.
     bool isPropertiesWindowCustom() const;
     void setPropertiesWindowCustom(bool custom);
+
+    // ---- Pre-generated display data (see KvODDrawingList.h) ----
+    // Each forwards to the implementation; an implementation that is not a TbDbEntityImpODDrawing
+    // holds no data (a list handed to it is freed).
+    // Takes the full list (ownership passes).
+    void internalSetOpenGLData(KvODDrawingList* list);
+    // Replaces a held full list by its simplified form.
+    void convertToSimplifyData2d();
+    // Frees whatever list is held.
+    void clearODDrawingOpenGLData();
+    // True when no list of either form is held.
+    bool isEmptyODDrawingEntity() const;
+    // Draws the held list instead of the entity's own geometry: the full form through the
+    // geometry's drawExDrawingEntity, the simplified form through drawExDrawingEntity_SimplifyData2d,
+    // with flag and size handed on; true. False, with nothing drawn, when no list is held or the
+    // draw's geometry is not the graph-unit geometry (TbGiWorldGeometryImp): the caller then draws
+    // the entity's own geometry.
+    bool worldDrawForODDrawingEntity(TbGiWorldDraw* draw, bool flag, double size) const;
+    // The display-data record, written and read only by the web drawing file's filer of at least
+    // entity file version minVersion; other filers write and read nothing. The writer refuses a
+    // list of more than 65535 records with 3 before writing anything. The reader first frees the
+    // held list; counts from the file size nothing in advance, an index beyond its record's fill
+    // vertices fails with 360, and on any failed read nothing is held and the status is answered.
+    Kcad::ErrorStatus dwgOutFieldsForExDrawingEntity(TbDbDwgFiler* filer, int minVersion) const;
+    Kcad::ErrorStatus dwgInFieldsForExDrawingEntity(TbDbDwgFiler* filer, int minVersion);
+    // Appends new lines (owned by the caller) for the held list, record by record: with triangles,
+    // the three edges of each triangle (a triangle naming a vertex the record lacks is passed
+    // over); with lines, one line per pair of line points (an odd last point is ignored). Points
+    // are taken at z 0 and moved by matrix when one is given. False, with out unchanged, when no
+    // list is held.
+    bool explodeForODDrawingEntity(TbArray<void*>& out, const TbGeMatrix3d* matrix, bool triangles, bool lines) const;
 
     // ---- Operations of the object base ----
     // Removes the entity from its block for good: see TbDbEntity.cpp.

@@ -131,6 +131,34 @@ Kcad::ErrorStatus TbDbEntityImp::setLineWeight(TbDb::LineWeight weight, bool)
     return Kcad::eOk;
 }
 
+void TbDbEntityImp::internalSetOpenGLData(KvODDrawingList* list)
+{
+    KvFreeODDrawingList(list);
+}
+
+void TbDbEntityImp::internalSetOpenSimplifyData2d(KvODDrawingSimplifyList* list)
+{
+    KvFreeODDrawingList(list);
+}
+
+void TbDbEntityImp::convertToSimplifyData2d()
+{
+}
+
+void TbDbEntityImp::clearODDrawingOpenGLData()
+{
+}
+
+KvODDrawingList* TbDbEntityImp::getInternalOpenGLData() const
+{
+    return nullptr;
+}
+
+KvODDrawingSimplifyList* TbDbEntityImp::getInternalOpenGLSimplifyData2d() const
+{
+    return nullptr;
+}
+
 KvStringA TbDbEntityImp::linetypeEx() const
 {
     return recordName(m_linetype);

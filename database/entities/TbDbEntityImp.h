@@ -3,6 +3,7 @@
 #include "database/core/TbCmColor.h"
 #include "database/core/TbDb.h"
 #include "database/core/TbDbObjectId.h"
+#include "database/entities/KvODDrawingList.h"
 #include "display/KvEntityDisplayDataControl.h"
 #include "foundation/KvStringA.h"
 
@@ -18,6 +19,8 @@ class TbDbEntity;
 class TbDbEntityImp : public KvEntityDisplayDataControl {
 public:
     static constexpr uint16_t kInvisible = 0x0100;
+    // Pre-generated display data is held in the simplified form (see TbDbEntityImpODDrawing).
+    static constexpr uint16_t kSimplifyData2d = 0x0080;
 
     explicit TbDbEntityImp(TbDbEntity* entity);
     ~TbDbEntityImp() override;
@@ -38,6 +41,15 @@ public:
     virtual Kcad::ErrorStatus setLinetypeScale(double scale, bool doSubents);
     virtual Kcad::ErrorStatus setVisibility(TbDb::Visibility visibility, bool doSubents);
     virtual Kcad::ErrorStatus setLineWeight(TbDb::LineWeight weight, bool doSubents);
+    // Pre-generated display data (see KvODDrawingList.h). A plain implementation cannot hold any:
+    // the two setters free the list they are given, the conversion and the release do nothing and
+    // both getters answer null. TbDbEntityImpODDrawing holds it.
+    virtual void internalSetOpenGLData(KvODDrawingList* list);
+    virtual void internalSetOpenSimplifyData2d(KvODDrawingSimplifyList* list);
+    virtual void convertToSimplifyData2d();
+    virtual void clearODDrawingOpenGLData();
+    virtual KvODDrawingList* getInternalOpenGLData() const;
+    virtual KvODDrawingSimplifyList* getInternalOpenGLSimplifyData2d() const;
 
     // The names of the linetype and text style records, read without the open protocol; empty
     // when the id gives no record.

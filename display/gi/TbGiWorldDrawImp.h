@@ -3,14 +3,41 @@
 #include "display/gi/TbGiWorldDraw.h"
 
 class TbApDocument;
+class TbGiSubEntityTraitsImp;
+class TbGiWorldGeometryImp;
 
-// The world-draw context of a drawing pass over the world geometry and the sub-entity traits.
+// The world-draw context of a drawing pass over the world geometry and the sub-entity traits. It
+// owns nothing. Entities that draw their parts through a mapping geometry replace the geometry for
+// the time of that drawing and put it back afterwards (setGeometry).
+//
+// Least form, to be extended, not replaced: the geometry does not yet learn its world draw and
+// traits from the constructor.
 class TbGiWorldDrawImp : public TbGiWorldDraw {
     TB_GI_DECLARE_MEMBERS(TbGiWorldDrawImp)
 
 public:
+    TbGiWorldDrawImp(TbGiWorldGeometryImp* geometry, TbGiSubEntityTraitsImp* traits, TbApDocument* document,
+        TbGiRegenType regenType, unsigned short flag);
     ~TbGiWorldDrawImp() override;
 
+    TbGiSubEntityTraits* subEntityTraits() const override;
+    TbGiRegenType regenType() const override;
+    TbGiWorldGeometry* geometry() const override;
+    unsigned short flag() const override;
+    void setCurrentPostion(double x, double y) override;
+    TbGePoint2d getCurrentPostion() const override;
     // The document the context was made for.
-    virtual TbApDocument* getTbApDocument() const = 0;
+    virtual TbApDocument* getTbApDocument() const;
+
+    // The geometry itself, and its replacement.
+    TbGiWorldGeometryImp* geometryImp() const { return m_geometry; }
+    void setGeometry(TbGiWorldGeometryImp* geometry) { m_geometry = geometry; }
+
+private:
+    TbGiWorldGeometryImp* m_geometry;
+    TbGiSubEntityTraitsImp* m_traits;
+    TbApDocument* m_document;
+    TbGiRegenType m_regenType;
+    unsigned short m_flag;
+    double m_position[2] = { 0.0, 0.0 };
 };

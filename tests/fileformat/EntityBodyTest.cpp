@@ -6,6 +6,8 @@
 #include "database/entities/TbDbCurve.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
+#include "database/entities/TbDbProxyEntity.h"
+#include "database/entities/TbDbProxyEntityImp.h"
 #include "database/entities/TbDbRasterImage.h"
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSolid.h"
@@ -110,8 +112,10 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
     const TbDbWipeout wipeout;
     TbDbRasterImageDef definition;
     definition.setSourceFileName("a.png");
+    TbDbProxyEntity proxy;
+    proxy.proxyImp()->setOdOriginalClassName("AcDbFoo");
     const std::vector<const TbDbObject*> kinds
-        = { &entity, &curve, &line, &circle, &arc, &point, &solid, &trace, &image, &wipeout, &definition };
+        = { &entity, &curve, &line, &circle, &arc, &point, &solid, &trace, &image, &wipeout, &definition, &proxy };
     for (const bool points2d : { false, true }) {
         for (const TbDbObject* object : kinds) {
             SCOPED_TRACE(object->isA()->name());

@@ -7,7 +7,10 @@
 #include "database/entities/TbDbEntity.h"
 #include "display/gi/TbGiSubEntityTraits.h"
 #include "display/gi/TbGiWorldDraw.h"
+#include "display/gi/TbGiWorldDrawImp.h"
 #include "display/gi/TbGiWorldGeometry.h"
+#include "display/gi/TbGiWorldGeometryImp.h"
+#include "geometry/facade/ODDrawingRecords.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 #include "geometry/facade/TbGePoint2d.h"
 
@@ -144,6 +147,71 @@ protected:
 };
 
 using RecordingGeometry = RecordingGeometryOf<TbGiWorldGeometry>;
+
+// The graph-unit geometry's operations recorded as well; display data is recorded by its records'
+// counts, e.g. "drawExDrawingEntity 2 records".
+class RecordingGeometryImp : public RecordingGeometryOf<TbGiWorldGeometryImp> {
+public:
+    bool lines(const std::vector<TbGePoint2d>& points, const std::vector<double>*) override
+    {
+        std::string entry = "lines";
+        for (const TbGePoint2d& p : points)
+            entry += " " + gi_recorder::text(p);
+        return record(entry);
+    }
+    bool TextImp(const TbGePoint3d& position, const TbGeVector3d&, double, double, double, double, const char* text,
+        bool, bool, bool, TbDb::TextHorzMode, TbDb::TextVertMode, long long, long long, const TbGeMatrix2d*,
+        const char*, bool, bool, int, int, double) override
+    {
+        return record("TextImp " + gi_recorder::text(position) + " " + (text != nullptr ? text : ""));
+    }
+    bool Hatch(const TbDbHatchImp*) override { return record("Hatch"); }
+    bool Spline(const TbDbSplineImp*) override { return record("Spline"); }
+    bool Solid(const TbGePoint2d& p1, const TbGePoint2d& p2, const TbGePoint2d& p3, const TbGePoint2d& p4) override
+    {
+        return record("Solid " + gi_recorder::text(p1) + " " + gi_recorder::text(p2) + " " + gi_recorder::text(p3)
+            + " " + gi_recorder::text(p4));
+    }
+    bool Wiepout(const TbArray<TbGePoint3d>&, bool) override { return record("Wiepout"); }
+    bool ViewProt(const TbGePoint3d&, const TbGePoint3d&, const TbArray<TbGePoint3d>&, void*, double) override
+    {
+        return record("ViewProt");
+    }
+    bool MText(const TbGePoint3d&, const TbGeVector3d&, double, const char*, long, bool, const TbGiTextStyle&,
+        TbDb::TextHorzMode, TbDb::TextVertMode, const TbGeMatrix2d*, double) override
+    {
+        return record("MText");
+    }
+    bool PermanentGrid(const TbGePoint3d&, unsigned, int) override { return record("PermanentGrid"); }
+    bool DrawImage(const TbGePoint2d& position, double width, double height, double rotation, KvStringA) override
+    {
+        return record("DrawImage " + gi_recorder::text(position) + " " + gi_recorder::text(width) + " "
+            + gi_recorder::text(height) + " " + gi_recorder::text(rotation));
+    }
+    bool drawExDrawingEntity(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, bool flag, double value) override
+    {
+        full = records;
+        return record("drawExDrawingEntity " + std::to_string(records.size()) + " " + (flag ? "true" : "false") + " "
+            + gi_recorder::text(value));
+    }
+    bool drawExDrawingEntity_SimplifyData2d(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, bool flag,
+        double value) override
+    {
+        simplified = records;
+        return record("drawExDrawingEntity_SimplifyData2d " + std::to_string(records.size()) + " "
+            + (flag ? "true" : "false") + " " + gi_recorder::text(value));
+    }
+    bool SelectLine(TbGePoint3d start, TbGePoint3d end) override
+    {
+        return record("SelectLine " + gi_recorder::text(start) + " " + gi_recorder::text(end));
+    }
+
+    // The records of the last hand-over of each form (valid while the caller keeps them).
+    std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*> full;
+    std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*> simplified;
+};
 
 // Traits that keep what is set and list every setupForEntity as "setupForEntity <id word>".
 class RecordingTraits : public TbGiSubEntityTraits {
