@@ -30,13 +30,6 @@ protected:
     }
 };
 
-void appendDouble(Bytes& bytes, double value)
-{
-    uint8_t raw[8];
-    std::memcpy(raw, &value, 8);
-    bytes.insert(bytes.end(), raw, raw + 8);
-}
-
 } // namespace
 
 TEST_F(EntityBodyTest, CommonFieldsAndLinePoints)

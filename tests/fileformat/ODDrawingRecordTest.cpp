@@ -42,25 +42,6 @@ protected:
     }
 };
 
-void appendU16(Bytes& bytes, uint16_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void appendU32(Bytes& bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void appendDouble(Bytes& bytes, double value)
-{
-    uint8_t raw[8];
-    std::memcpy(raw, &value, 8);
-    bytes.insert(bytes.end(), raw, raw + 8);
-}
-
 } // namespace
 
 TEST_F(ODDrawingRecordTest, NoListWritesTwoZeroCounts)

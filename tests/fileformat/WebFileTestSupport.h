@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -30,6 +31,26 @@ inline void writeFileBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
         static_cast<std::streamsize>(bytes.size()));
+}
+
+// Little-endian values appended to hand-made records.
+inline void appendU16(Bytes& bytes, uint16_t value)
+{
+    bytes.push_back(static_cast<uint8_t>(value));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+inline void appendU32(Bytes& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+inline void appendDouble(Bytes& bytes, double value)
+{
+    uint8_t raw[8];
+    std::memcpy(raw, &value, 8);
+    bytes.insert(bytes.end(), raw, raw + 8);
 }
 
 // Writes through a web filer of a fresh save into a file and reads it back through a web filer of a
