@@ -1,5 +1,6 @@
 #include "fileformat/KvFileObject.h"
 
+#include "database/core/KvTbut.h"
 #include "database/core/TbDbDatabase.h"
 #include "fileformat/KvFileRead.h"
 #include "fileformat/KvFileWrite.h"
@@ -11,7 +12,14 @@ TbDbDatabase* KvFileObject::m_pDatabase = nullptr;
 TbDbDatabaseImp* KvFileObject::m_pDatabaseImp = nullptr;
 TbDb::TbDbKvEntityFileVersion KvFileObject::m_entityVersion = TbDb::kKvEntityFileVersionCurrent;
 
+int KvFileObject::m_nesting = 0;
+
 KvFileObject::~KvFileObject() = default;
+
+KvFileObject::stuLastRelpaceIdResbuf::~stuLastRelpaceIdResbuf()
+{
+    Kv::tbutRelRb(chain);
+}
 
 void KvFileObject::InitWriteStatus(KvFileWrite* write)
 {

@@ -3,12 +3,14 @@
 #include "database/core/TbDb.h"
 
 #include <cstdint>
+#include <vector>
 
 class KvFileRead;
 class KvFileWrite;
 class KvStream;
 class TbDbDatabase;
 class TbDbDatabaseImp;
+struct resbuf;
 
 // Base of the section objects of a web drawing file. Its static members are the widths of the
 // stored values and the state of the one web file being written or read in the process: every
@@ -39,6 +41,38 @@ public:
         uint64_t handle = 0;
     };
 
+    // One entry of the entity-info table: the bytes an object's own fields took and its file id.
+    struct stuEntityTableData {
+        uint32_t size = 0;
+        long long fileId = 0;
+    };
+
+    // A result-buffer chain read from the file whose id items still hold file ids, and those file
+    // ids in chain order. It owns the chain until the chain is handed on (set chain to null then).
+    struct stuLastRelpaceIdResbuf {
+        stuLastRelpaceIdResbuf() = default;
+        ~stuLastRelpaceIdResbuf();
+        stuLastRelpaceIdResbuf(const stuLastRelpaceIdResbuf&) = delete;
+        stuLastRelpaceIdResbuf& operator=(const stuLastRelpaceIdResbuf&) = delete;
+
+        resbuf* chain = nullptr;
+        std::vector<long long> fileIds;
+    };
+
+    // Records nest in records (owned records, pieces, custom-data entities) and dictionaries in
+    // records; every level a reader enters counts here, and a level beyond kMaxNesting fails the
+    // read, so a crafted file cannot exhaust the stack.
+    static constexpr int kMaxNesting = 64;
+    class NestingScope {
+    public:
+        NestingScope() { ++m_nesting; }
+        ~NestingScope() { --m_nesting; }
+        NestingScope(const NestingScope&) = delete;
+        NestingScope& operator=(const NestingScope&) = delete;
+        // False when this level lies beyond the limit.
+        bool allowed() const { return m_nesting <= kMaxNesting; }
+    };
+
     // Makes the write driver's stream and database the current ones, with entity file version 11
     // and no read driver. A null driver changes nothing.
     static void InitWriteStatus(KvFileWrite* write);
@@ -52,4 +86,6 @@ public:
     static TbDbDatabase* m_pDatabase;
     static TbDbDatabaseImp* m_pDatabaseImp;
     static TbDb::TbDbKvEntityFileVersion m_entityVersion;
+    // The reader's current nesting level (see NestingScope).
+    static int m_nesting;
 };

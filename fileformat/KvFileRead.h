@@ -1,6 +1,15 @@
 #pragma once
 
 #include "database/core/TbDb.h"
+#include "database/core/TbDbHandle.h"
+#include "database/core/TbDbObjectId.h"
+#include "fileformat/KvFileObject.h"
+#include "foundation/KvStringA.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class KvFileProgress;
 class KvStream;
@@ -8,8 +17,18 @@ class TbDbDatabase;
 
 // Reads the inner stream of a web drawing file into a drawing database. The stream, the database
 // and the progress object are borrowed.
+//
+// While the sections are read, the reader collects what the file ids of the stream stand for (the
+// record maps of the tables, the object map, the entity-info sizes) and every place that still
+// names objects by file id (the fix-up lists); the ids are put in once every object exists. File
+// ids are only ever looked up here: none is taken for an object id.
 class KvFileRead {
 public:
+    // The tables whose records the record maps hold.
+    enum RecordMap { kLayerMap, kLinetypeMap, kTextStyleMap, kDimStyleMap, kViewportMap, kBlockRecordMap, kRecordMapCount };
+
+    using ExDataMap = std::map<KvStringA, KvFileObject::stuLastRelpaceIdResbuf*>;
+
     KvFileRead(KvStream* stream, TbDbDatabase* database, KvFileProgress* progress, void* = nullptr);
     virtual ~KvFileRead();
     KvFileRead(const KvFileRead&) = delete;
@@ -19,10 +38,63 @@ public:
     TbDbDatabase* GetDatabase() const { return m_database; }
     // The entity file version the file's head gives (0 before the head is read).
     TbDb::TbDbKvEntityFileVersion GetEntityFileVersion() const { return m_entityFileVersion; }
+    // Takes the head's entity file version (a stored 2 counts as 1) and notes whether it is newer
+    // than this reader's own (11).
+    void SetEntityFileVersion(int version);
+    bool IsNewerVersion() const { return m_newerVersion; }
+    // The head's format version (6 until a head is read); it selects the older section forms.
+    int GetFormatVersion() const { return m_formatVersion; }
+    void SetFormatVersion(int version) { m_formatVersion = version; }
+
+    // Record maps: the first entry of a file id wins; an unknown or 0 file id finds the null id.
+    void AddRecordId(RecordMap map, long long fileId, const TbDbObjectId& id);
+    TbDbObjectId FindRecordId(RecordMap map, long long fileId) const;
+    // The object map of every object read with a file id (first entry wins).
+    void AddObjectId(long long fileId, const TbDbObjectId& id);
+    TbDbObjectId FindObjectId(long long fileId) const;
+    // The entity-info table: the size of an object's own fields by its file id (first entry wins).
+    void AddEntityInfo(long long fileId, unsigned int size);
+    bool FindEntityInfo(long long fileId, unsigned int& size) const;
+    size_t GetEntityInfoCount() const { return m_entityInfo.size(); }
+
+    // Recording operations of the section and object readers; each takes ownership of what it is
+    // given. A list for a null object is dropped.
+    void AddLastRelpaceId(const TbDbObjectId& id, std::vector<long long>* fileIds);
+    void AddLastRelpaceInnerFileId(const TbDbObjectId& id, std::vector<long long>* fileIds);
+    void AddLastRelpaceHandle(const TbDbObjectId& id, std::vector<TbDbHandle>* handles);
+    void AddLastRelpaceExDataId(const TbDbObjectId& id, ExDataMap* exData);
+    void AddLastRelpaceExRecordId(const TbDbObjectId& id, KvFileObject::stuLastRelpaceIdResbuf* data);
+    void AddLastRelpaceSysVarId(const std::vector<long long>& fileIds);
+    void AddLastRelpaceSysVarExDataId(KvFileObject::stuLastRelpaceIdResbuf* data);
+    // An object read only to be discarded: erased when reading ends.
+    void AddErase(const TbDbObjectId& id);
+
+    template <class T> using FixUps = std::vector<std::pair<TbDbObjectId, std::unique_ptr<T>>>;
+    const FixUps<std::vector<long long>>& GetIdFixUps() const { return m_idFixUps; }
+    const FixUps<std::vector<long long>>& GetInnerFileIdFixUps() const { return m_innerFileIdFixUps; }
+    const FixUps<std::vector<TbDbHandle>>& GetHandleFixUps() const { return m_handleFixUps; }
+    const std::vector<std::pair<TbDbObjectId, ExDataMap>>& GetExDataFixUps() const { return m_exDataFixUps; }
+    const FixUps<KvFileObject::stuLastRelpaceIdResbuf>& GetXrecordFixUps() const { return m_xrecordFixUps; }
+    const std::vector<long long>& GetSysVarFileIds() const { return m_sysVarFileIds; }
+    const KvFileObject::stuLastRelpaceIdResbuf* GetSysVarData() const { return m_sysVarData.get(); }
+    const std::vector<TbDbObjectId>& GetEraseList() const { return m_erase; }
 
 private:
     KvFileProgress* m_progress;
     KvStream* m_stream;
     TbDbDatabase* m_database;
     TbDb::TbDbKvEntityFileVersion m_entityFileVersion = static_cast<TbDb::TbDbKvEntityFileVersion>(0);
+    bool m_newerVersion = false;
+    int m_formatVersion = 6;
+    std::map<long long, TbDbObjectId> m_recordMaps[kRecordMapCount];
+    std::map<long long, TbDbObjectId> m_objects;
+    std::map<long long, unsigned int> m_entityInfo;
+    FixUps<std::vector<long long>> m_idFixUps;
+    FixUps<std::vector<long long>> m_innerFileIdFixUps;
+    FixUps<std::vector<TbDbHandle>> m_handleFixUps;
+    std::vector<std::pair<TbDbObjectId, ExDataMap>> m_exDataFixUps;
+    FixUps<KvFileObject::stuLastRelpaceIdResbuf> m_xrecordFixUps;
+    std::vector<long long> m_sysVarFileIds;
+    std::unique_ptr<KvFileObject::stuLastRelpaceIdResbuf> m_sysVarData;
+    std::vector<TbDbObjectId> m_erase;
 };

@@ -15,3 +15,8 @@ long long KvFileWrite::GetFileId(const TbDbObjectId& id)
     const auto next = static_cast<long long>(m_fileIds.size()) + 1;
     return m_fileIds.try_emplace(id.asOldId(), next).first->second;
 }
+
+void KvFileWrite::AddEntityInfo(long long fileId, unsigned int size)
+{
+    m_entityInfo.push_back({ size, fileId });
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "database/core/TbDbObjectId.h"
+#include "fileformat/KvFileObject.h"
 
 #include <unordered_map>
+#include <vector>
 
 class KvStream;
 class TbDbDatabase;
@@ -27,8 +29,13 @@ public:
     // The file id of id in this save (see above).
     long long GetFileId(const TbDbObjectId& id);
 
+    // Appends one entity-info entry: the object of fileId took size bytes of own fields.
+    void AddEntityInfo(long long fileId, unsigned int size);
+    const std::vector<KvFileObject::stuEntityTableData>& GetEntityInfo() const { return m_entityInfo; }
+
 private:
     KvStream* m_stream;
     TbDbDatabase* m_database;
     std::unordered_map<long long, long long> m_fileIds;
+    std::vector<KvFileObject::stuEntityTableData> m_entityInfo;
 };

@@ -1,0 +1,773 @@
+#include "fileformat/KvFileTbDbObject.h"
+
+#include "database/core/KvArx.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbDirectRead.h"
+#include "database/core/TbDbObject.h"
+#include "database/core/TbDbObjectImp.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/core/TbRxClass.h"
+#include "database/entities/TbDbEntity.h"
+#include "database/entities/TbDbProxyEntity.h"
+#include "database/entities/TbDbProxyEntityImp.h"
+#include "database/tables/TbDbSymbolTableRecord.h"
+#include "fileformat/KvFileExData.h"
+#include "fileformat/KvFileFiler.h"
+#include "fileformat/KvFileRead.h"
+#include "fileformat/KvFileTbDbObjectReadBase.h"
+#include "fileformat/KvFileWrite.h"
+#include "fileformat/KvStatisticsFiler.h"
+#include "fileformat/KvStream.h"
+#include "geometry/facade/TbArray.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr short kProxyClassId = 43;
+constexpr short kNamedClassId = -2;
+constexpr size_t kMaxU16 = std::numeric_limits<uint16_t>::max();
+constexpr size_t kMaxInnerFileIds = std::numeric_limits<uint8_t>::max();
+// The fewest bytes an object record takes: class id, version, file id, flags and handle.
+constexpr uint64_t kRecordBytes = 2 + 2 + 8 + 1 + 8;
+
+constexpr int kProxyPlaceholder = 3269;
+constexpr int kForeignPiece = 3270;
+constexpr int kNoExtensionDictionary = 3271;
+constexpr int kCannotCreate = 3279;
+constexpr int kClassNameMismatch = 3280;
+constexpr int kClassIdMismatch = 3281;
+constexpr int kCustomSizeMismatch = 3282;
+constexpr int kUpgradeOverrun = 3283;
+constexpr int kDictionaryUnreadable = 3284;
+constexpr int kDictionaryWithoutId = 3200;
+
+// Raw little-endian values of the record frame on the current stream.
+template <class T> int writeRaw(T value)
+{
+    return KvFileObject::m_pStream->Write(&value, sizeof(value));
+}
+
+template <class T> int readRaw(T& value)
+{
+    value = T();
+    const int status = KvFileObject::m_pStream->Read(&value, sizeof(value));
+    if (status != 0)
+        value = T();
+    return status;
+}
+
+int writeFileId(const TbDbObjectId& id)
+{
+    const long long fileId = KvFileObject::m_pWrite != nullptr ? KvFileObject::m_pWrite->GetFileId(id) : 0;
+    return KvFileObject::m_pStream->GetIdWriter()(KvFileObject::m_pStream, fileId);
+}
+
+int readFileId(long long& fileId)
+{
+    fileId = 0;
+    const int status = KvFileObject::m_pStream->GetIdReader()(KvFileObject::m_pStream, &fileId);
+    if (status != 0)
+        fileId = 0;
+    return status;
+}
+
+uint64_t bytesLeft()
+{
+    return KvFileObject::m_pStream->GetBytesLeft();
+}
+
+// Moves the stream forward by count bytes; 360 when the stream has fewer.
+int skipForward(uint64_t count)
+{
+    if (count == 0)
+        return 0;
+    if (count > bytesLeft() || count > static_cast<uint64_t>(std::numeric_limits<long>::max()))
+        return KvStream::kReadFailed;
+    return KvFileObject::m_pStream->Seek(static_cast<long>(count), KvFile::current) == 1 ? 0 : KvStream::kReadFailed;
+}
+
+template <class T> T* asKind(TbDbObject* object)
+{
+    return object != nullptr && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
+}
+
+size_t countNonNull(const std::list<TbDbObjectId>* ids)
+{
+    size_t count = 0;
+    if (ids != nullptr)
+        for (const TbDbObjectId& id : *ids)
+            count += id.isNull() ? 0 : 1;
+    return count;
+}
+
+// The inner binary blocks an object hands out, released with their buffers.
+struct InnerBlocks {
+    KvInnerBinBlocks* blocks = nullptr;
+    ~InnerBlocks()
+    {
+        if (blocks == nullptr)
+            return;
+        for (KvInnerBinBlock& block : *blocks)
+            delete[] block.data;
+        delete blocks;
+    }
+    size_t size() const { return blocks != nullptr ? blocks->size() : 0; }
+};
+
+// The bytes an object's own fields take through the web filer under the current stream settings.
+unsigned ownFieldBytes(const TbDbObject* object, short classVersion)
+{
+    KvStatisticsFiler counter(KvFileObject::m_pStream, KvFileObject::m_entityVersion, classVersion);
+    object->dwgOut(&counter);
+    return counter.GetCount();
+}
+
+} // namespace
+
+KvFileTbDbObject::DictionaryWriter KvFileTbDbObject::s_writeDictionary = nullptr;
+KvFileTbDbObject::DictionaryReader KvFileTbDbObject::s_readDictionary = nullptr;
+
+KvFileTbDbObject::KvFileTbDbObject(TbDbObject* object)
+    : m_pObject(object)
+{
+}
+
+KvFileTbDbObject::~KvFileTbDbObject() = default;
+
+int KvFileTbDbObject::WriteHandleArray(std::vector<stuHandleData*>& handles)
+{
+    int status = writeRaw(static_cast<uint32_t>(handles.size()));
+    for (stuHandleData* record : handles) {
+        if (status == 0)
+            status = writeRaw(static_cast<uint64_t>(record->handle));
+        delete record;
+    }
+    handles.clear();
+    return status;
+}
+
+void KvFileTbDbObject::TransHandleArray(const std::vector<TbDbHandle>& handles, std::vector<stuHandleData*>& out)
+{
+    for (const TbDbHandle& handle : handles) {
+        auto* record = new stuHandleData;
+        record->handle = static_cast<uint64_t>(handle);
+        out.push_back(record);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
+{
+    if (m_pObject == nullptr || m_pStream == nullptr)
+        return Kcad::eInvalidInput;
+    const TbRxClass* cls = m_pObject->isA();
+    short classId = cls->GetFileId();
+    KvStringA className = cls->name();
+    const bool custom = !cls->IsSystemEntity();
+    TbDbProxyEntity* proxy = classId == kProxyClassId ? asKind<TbDbProxyEntity>(m_pObject) : nullptr;
+    bool customData = false;
+    if (proxy != nullptr) {
+        const TbDbProxyEntityImp* imp = proxy->proxyImp();
+        if (imp->GetProxyState() == TbDbProxyEntityImp::kSystemEntityData)
+            return kProxyPlaceholder;
+        customData = imp->GetProxyState() == TbDbProxyEntityImp::kCustomEntityData;
+        imp->GetProxyClass(className, classId);
+        if (className.empty() && classId == kNamedClassId)
+            classId = kProxyClassId;
+    }
+
+    // Everything that could refuse the record is settled before its first byte.
+    if (KvFileExData::ApplicationCount(m_pObject) > kMaxU16)
+        return Kcad::eInvalidInput;
+    InnerBlocks blocks;
+    blocks.blocks = m_pObject->GetInnerAryBinData();
+    if (blocks.size() > kMaxU16)
+        return Kcad::eInvalidInput;
+    if (entity != nullptr) {
+        const std::list<TbDbObjectId>* inner = entity->GetInnerFileListId();
+        if ((inner != nullptr && inner->size() > kMaxInnerFileIds) || countNonNull(entity->GetInnerListId()) > kMaxU16)
+            return Kcad::eInvalidInput;
+    }
+    std::vector<TbDbEntity*> pieces;
+    struct PieceOwner {
+        std::vector<TbDbEntity*>& pieces;
+        ~PieceOwner()
+        {
+            for (TbDbEntity* piece : pieces)
+                delete piece;
+        }
+    } pieceOwner { pieces };
+    if (custom && entity != nullptr) {
+        TbArray<void*> exploded(0, 8);
+        entity->explode(exploded);
+        for (int i = 0; i < exploded.length(); ++i)
+            pieces.push_back(static_cast<TbDbEntity*>(exploded[i]));
+        if (pieces.size() > kMaxU16)
+            return Kcad::eInvalidInput;
+        for (const TbDbEntity* piece : pieces)
+            if (piece == nullptr || !piece->isA()->IsSystemEntity())
+                return kForeignPiece;
+    }
+    if (customData) {
+        std::vector<TbDbHandle> handles;
+        std::list<TbDbObjectId> ids;
+        const void* data = nullptr;
+        uint32_t length = 0;
+        proxy->proxyImp()->GetKvCustomEntityData(handles, ids, data, length);
+        if (ids.size() > kMaxU16)
+            return Kcad::eInvalidInput;
+        for (const TbDbObjectId& id : ids) {
+            TbDbDirectRead read(id);
+            if (read.GetObject() == nullptr || !read.GetObject()->isA()->IsSystemEntity())
+                return kForeignPiece;
+        }
+    }
+
+    const TbDbObjectId extensionDictionary = m_pObject->extensionDictionary();
+    unsigned char flags = 0;
+    if (extensionDictionary.isValid())
+        flags |= kHasExtensionDictionary;
+    if (custom || customData)
+        flags |= kCustomData;
+    if (entity != nullptr) {
+        flags |= kIsEntity;
+        if (!entity->GetInnerId().isNull())
+            flags |= kHasInnerId;
+    }
+    if (cls->isUpgrade())
+        flags |= kUpgrade;
+    TbDbHandle handle;
+    m_pObject->getAcDbHandle(handle);
+
+    KvFileFiler frame(this, 1, nullptr, false);
+    int status = writeRaw(classId);
+    if (status == 0 && classId == kNamedClassId)
+        status = frame.writeString(className);
+    if (status == 0)
+        status = writeRaw(cls->Version());
+    if (status == 0)
+        status = writeFileId(m_pObject->objectId());
+    if (status == 0)
+        status = writeRaw(flags);
+    if (status == 0)
+        status = writeRaw(static_cast<uint64_t>(handle));
+    if (status == 0 && custom)
+        status = WriteCustomBlock(entity, pieces);
+    if (status != 0)
+        return status;
+
+    if (customData) {
+        status = WriteCustomEntityData(proxy);
+    } else {
+        const uint32_t before = m_pStream->GetPosition();
+        KvFileFiler filer(this, cls->Version(), nullptr, false);
+        status = m_pObject->dwgOut(&filer);
+        if (status == 0 && !m_pObject->objectId().isNull() && m_pWrite != nullptr)
+            m_pWrite->AddEntityInfo(m_pWrite->GetFileId(m_pObject->objectId()), m_pStream->GetPosition() - before);
+    }
+    if (status != 0)
+        return status;
+
+    status = writeRaw(static_cast<uint16_t>(blocks.size()));
+    for (size_t i = 0; i < blocks.size() && status == 0; ++i) {
+        const KvInnerBinBlock& block = (*blocks.blocks)[i];
+        const uint32_t size = block.data != nullptr ? block.size : 0;
+        status = writeRaw(size);
+        if (status == 0 && size != 0)
+            status = m_pStream->Write(block.data, size);
+    }
+    if (status == 0 && entity != nullptr)
+        status = WriteEntityPart(entity, flags);
+    if (status == 0)
+        status = KvFileExData::Write(m_pObject);
+    if (status == 0 && (flags & kHasExtensionDictionary) != 0)
+        status = WriteExtensionDictionary();
+    return status;
+}
+
+int KvFileTbDbObject::WriteCustomBlock(TbDbEntity* entity, std::vector<TbDbEntity*>& pieces)
+{
+    const short version = m_pObject->isA()->Version();
+    KvStatisticsFiler counter(m_pStream, m_entityVersion, version);
+    int status = m_pObject->dwgOut(&counter);
+    if (status != 0)
+        return status;
+    std::vector<stuHandleData*> handles;
+    counter.GetHandleArray(handles);
+    status = WriteHandleArray(handles);
+    if (status == 0)
+        status = writeRaw(static_cast<uint16_t>(entity != nullptr ? pieces.size() : 0));
+    for (TbDbEntity* piece : pieces) {
+        if (status != 0)
+            break;
+        status = writeRaw(static_cast<uint32_t>(ownFieldBytes(piece, piece->isA()->Version())));
+        if (status == 0)
+            status = KvFileTbDbObject(piece).Write(false, piece);
+    }
+    if (status == 0)
+        status = writeRaw(static_cast<uint32_t>(counter.GetCount()));
+    return status;
+}
+
+int KvFileTbDbObject::WriteCustomEntityData(TbDbProxyEntity* proxy)
+{
+    std::vector<TbDbHandle> handles;
+    std::list<TbDbObjectId> ids;
+    const void* data = nullptr;
+    uint32_t length = 0;
+    proxy->proxyImp()->GetKvCustomEntityData(handles, ids, data, length);
+    int status = writeRaw(static_cast<uint32_t>(handles.size()));
+    for (const TbDbHandle& handle : handles)
+        if (status == 0)
+            status = writeRaw(static_cast<uint64_t>(handle));
+    if (status == 0)
+        status = writeRaw(static_cast<uint16_t>(ids.size()));
+    for (const TbDbObjectId& id : ids) {
+        if (status != 0)
+            break;
+        TbDbDirectRead read(id);
+        TbDbObject* object = read.GetObject();
+        status = writeRaw(static_cast<uint32_t>(ownFieldBytes(object, object->isA()->Version())));
+        if (status == 0)
+            status = KvFileTbDbObject(object).Write(false, asKind<TbDbEntity>(object));
+    }
+    if (status == 0)
+        status = writeRaw(data != nullptr ? length : 0u);
+    if (status == 0 && data != nullptr && length != 0)
+        status = m_pStream->Write(data, length);
+    return status;
+}
+
+int KvFileTbDbObject::WriteEntityPart(TbDbEntity* entity, unsigned char flags)
+{
+    int status = writeFileId(entity->layerId());
+    if (status == 0)
+        status = writeFileId(entity->linetypeId());
+    if (status == 0)
+        status = writeFileId(entity->textStyle());
+    if (status == 0 && (flags & kHasInnerId) != 0)
+        status = writeFileId(entity->GetInnerId());
+    const std::list<TbDbObjectId>* innerFileIds = entity->GetInnerFileListId();
+    if (status == 0)
+        status = writeRaw(static_cast<uint8_t>(innerFileIds != nullptr ? innerFileIds->size() : 0));
+    if (innerFileIds != nullptr)
+        for (const TbDbObjectId& id : *innerFileIds)
+            if (status == 0)
+                status = writeFileId(id);
+    const std::list<TbDbObjectId>* owned = entity->GetInnerListId();
+    if (status == 0)
+        status = writeRaw(static_cast<uint16_t>(countNonNull(owned)));
+    if (owned != nullptr) {
+        for (const TbDbObjectId& id : *owned) {
+            if (status != 0 || id.isNull())
+                continue;
+            TbDbDirectRead read(id);
+            TbDbObject* object = read.GetObject();
+            if (object == nullptr)
+                return Kcad::eInvalidInput;
+            status = KvFileTbDbObject(object).Write(false, asKind<TbDbEntity>(object));
+        }
+    }
+    return status;
+}
+
+int KvFileTbDbObject::WriteExtensionDictionary()
+{
+    TbDbObjectPointer<TbDbDictionary> dictionary(m_pObject->extensionDictionary(), TbDb::kForRead);
+    if (dictionary.openStatus() != Kcad::eOk || s_writeDictionary == nullptr)
+        return kNoExtensionDictionary;
+    TbDbHandle handle;
+    dictionary->getAcDbHandle(handle);
+    int status = writeRaw(static_cast<uint64_t>(handle));
+    if (status == 0) {
+        InitWriteStatus(m_pWrite);
+        status = s_writeDictionary(dictionary.object());
+    }
+    return status;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+int KvFileTbDbObject::ReadData(
+    TbDbObject* object, KvFileTbDbObjectReadBase* strategy, long long& fileId, unsigned int size, bool skip)
+{
+    NestingScope level;
+    if (!level.allowed() || m_pStream == nullptr)
+        return KvStream::kReadFailed;
+    const int status = ReadRecord(object, strategy, fileId, size, skip);
+    // An object this read made and no database took is the reader's to delete.
+    if (status != 0 && object == nullptr && m_pObject != nullptr && m_pObject->objectId().isNull()) {
+        delete m_pObject;
+        m_pObject = nullptr;
+    }
+    return status;
+}
+
+int KvFileTbDbObject::ReadRecord(
+    TbDbObject* object, KvFileTbDbObjectReadBase* strategy, long long& fileId, unsigned int size, bool skip)
+{
+    // A record cut short anywhere fails as a whole: a frame value that cannot be read is 360.
+    fileId = 0;
+    short classId = 0;
+    if (readRaw(classId) != 0)
+        return KvStream::kReadFailed;
+    KvStringA className;
+    if (classId == kNamedClassId) {
+        // Copied at once: the stream's text buffer is reused by the nested records read later.
+        std::string name;
+        if (m_pStream->ReadStringBytes(name) != 0)
+            return KvStream::kReadFailed;
+        className = KvStringA(std::move(name));
+    }
+    short classVersion = 0;
+    unsigned char flags = 0;
+    uint64_t handleValue = 0;
+    if (readRaw(classVersion) != 0 || readFileId(fileId) != 0 || readRaw(flags) != 0 || readRaw(handleValue) != 0)
+        return KvStream::kReadFailed;
+    const TbDbHandle handle(handleValue);
+
+    m_pObject = object;
+    std::vector<long long> fileIds;
+    std::vector<TbDbHandle> handles;
+    TbDbProxyEntity* proxy = nullptr;
+    int status = ReadObjectData(className, classId, fileId, flags, fileIds, size, handles, proxy, skip, classVersion);
+    if (status != 0)
+        return status;
+    if (proxy != nullptr)
+        proxy->proxyImp()->SetProxyClass(className, classId);
+
+    if (strategy != nullptr)
+        strategy->Add(m_pObject, handle);
+    const TbDbObjectId id = m_pObject->objectId();
+    if (proxy != nullptr && proxy->proxyImp()->GetProxyState() == TbDbProxyEntityImp::kCustomEntityData && !id.isNull())
+        proxy->proxyImp()->replaceOwnedIds(*proxy->proxyImp()->ownedIds());
+    if (id.isValid() && m_pRead != nullptr) {
+        if ((flags & kCustomData) == 0 && !fileIds.empty())
+            m_pRead->AddLastRelpaceId(id, new std::vector<long long>(std::move(fileIds)));
+        else if ((flags & kCustomData) != 0 && !handles.empty())
+            m_pRead->AddLastRelpaceHandle(id, new std::vector<TbDbHandle>(std::move(handles)));
+        if (proxy != nullptr && proxy->proxyImp()->GetProxyState() == TbDbProxyEntityImp::kSystemEntityData)
+            m_pRead->AddErase(id);
+        else
+            m_pRead->AddObjectId(fileId, id);
+    }
+
+    // Inner binary blocks: each takes at least its 4-byte size.
+    uint16_t blockCount = 0;
+    if (readRaw(blockCount) != 0 || blockCount > bytesLeft() / 4)
+        return KvStream::kReadFailed;
+    if (blockCount != 0) {
+        KvInnerBinBlocks blocks;
+        blocks.reserve(blockCount);
+        for (uint16_t i = 0; i < blockCount && status == 0; ++i) {
+            uint32_t blockSize = 0;
+            status = readRaw(blockSize);
+            if (status == 0 && blockSize > bytesLeft())
+                status = KvStream::kReadFailed;
+            if (status != 0)
+                break;
+            KvInnerBinBlock block { blockSize != 0 ? new char[blockSize] : nullptr, blockSize };
+            if (blockSize != 0)
+                status = m_pStream->Read(block.data, blockSize);
+            blocks.push_back(block);
+        }
+        if (status != 0) {
+            for (KvInnerBinBlock& block : blocks)
+                delete[] block.data;
+            return KvStream::kReadFailed;
+        }
+        m_pObject->SetInnerAryBinData(&blocks);
+    }
+
+    if ((flags & kIsEntity) != 0) {
+        TbDbEntity* entity = asKind<TbDbEntity>(m_pObject);
+        if (entity == nullptr)
+            return KvStream::kReadFailed;
+        status = ReadEntityPart(entity, flags);
+        if (status != 0)
+            return status;
+    }
+
+    const bool isEntity = asKind<TbDbEntity>(m_pObject) != nullptr;
+    const int formatVersion = m_pRead != nullptr ? m_pRead->GetFormatVersion() : 6;
+    if (isEntity || formatVersion >= 4) {
+        KvFileRead::ExDataMap pending;
+        status = KvFileExData::Read(id.isNull() ? nullptr : m_pObject, &pending);
+        if (status != 0)
+            return status;
+        if (!pending.empty()) {
+            if (m_pRead != nullptr && id.isValid()) {
+                m_pRead->AddLastRelpaceExDataId(id, &pending);
+            } else {
+                for (auto& entry : pending)
+                    delete entry.second;
+            }
+        }
+    }
+    if (formatVersion >= 3 && (flags & kHasExtensionDictionary) != 0)
+        return ReadDict();
+    return 0;
+}
+
+int KvFileTbDbObject::ReadEntityPart(TbDbEntity* entity, unsigned char flags)
+{
+    long long layer = 0, linetype = 0, textStyle = 0;
+    if (readFileId(layer) != 0 || readFileId(linetype) != 0 || readFileId(textStyle) != 0)
+        return KvStream::kReadFailed;
+    if (m_pRead != nullptr) {
+        entity->setLayer(m_pRead->FindRecordId(KvFileRead::kLayerMap, layer), true);
+        entity->setLinetype(m_pRead->FindRecordId(KvFileRead::kLinetypeMap, linetype), true);
+        entity->setTextStyle(m_pRead->FindRecordId(KvFileRead::kTextStyleMap, textStyle));
+    }
+    if ((flags & kHasInnerId) != 0) {
+        long long inner = 0;
+        if (readFileId(inner) != 0)
+            return KvStream::kReadFailed;
+        entity->SetInnerId(m_pRead != nullptr ? m_pRead->FindRecordId(KvFileRead::kBlockRecordMap, inner) : TbDbObjectId());
+    }
+
+    uint8_t innerCount = 0;
+    if (readRaw(innerCount) != 0 || innerCount > bytesLeft() / 8)
+        return KvStream::kReadFailed;
+    if (innerCount != 0) {
+        auto innerFileIds = std::make_unique<std::vector<long long>>(innerCount);
+        for (long long& value : *innerFileIds)
+            if (readFileId(value) != 0)
+                return KvStream::kReadFailed;
+        if (m_pRead != nullptr)
+            m_pRead->AddLastRelpaceInnerFileId(entity->objectId(), innerFileIds.release());
+    }
+
+    uint16_t ownedCount = 0;
+    if (readRaw(ownedCount) != 0 || ownedCount > bytesLeft() / kRecordBytes)
+        return KvStream::kReadFailed;
+    const bool inDatabase = entity->objectId().isValid();
+    std::list<TbDbObjectId> owned;
+    for (uint16_t i = 0; i < ownedCount; ++i) {
+        KvFileTbDbObject record(nullptr);
+        long long ownedFileId = 0;
+        int status = 0;
+        if (inDatabase) {
+            KvFileTbDbObjectReadToDatabase strategy(m_pDatabaseImp, m_pDatabase);
+            status = record.ReadData(nullptr, &strategy, ownedFileId, 0, false);
+        } else {
+            KvFileTbDbObjectReadToNoAdd strategy(m_pDatabaseImp);
+            status = record.ReadData(nullptr, &strategy, ownedFileId, 0, false);
+        }
+        TbDbObject* read = record.GetObject();
+        if (read != nullptr) {
+            if (read->objectId().isNull()) {
+                delete read;
+            } else {
+                owned.push_back(read->objectId());
+                read->close();
+            }
+        }
+        if (status != 0)
+            return status;
+    }
+    if (ownedCount != 0)
+        entity->SetInnerListId(&owned);
+    return 0;
+}
+
+int KvFileTbDbObject::ReadObjectData(const KvStringA& className, short classId, long long fileId, unsigned char flags,
+    std::vector<long long>& fileIds, unsigned int size, std::vector<TbDbHandle>& handles, TbDbProxyEntity*& proxy,
+    bool skip, short classVersion)
+{
+    const bool customData = (flags & kCustomData) != 0;
+    unsigned int knownSize = size;
+    unsigned int infoSize = 0;
+    const bool hasInfo = fileId != 0 && m_pRead != nullptr && m_pRead->FindEntityInfo(fileId, infoSize);
+
+    if (m_pObject == nullptr) {
+        const TbRxClass* cls = classId == kNamedClassId ? Kv::ClassDictionaryAt(className) : Kv::ClassDictionaryAt(classId);
+        if (cls == nullptr && !customData) {
+            // Nothing tells how long the fields are without an entity-info entry or a size.
+            if (!hasInfo && size == 0)
+                return KvStream::kReadFailed;
+            const int status = skipForward(hasInfo ? infoSize : size);
+            if (status != 0)
+                return status;
+            proxy = new TbDbProxyEntity();
+            proxy->proxyImp()->SetKvSystemEntityData();
+            m_pObject = proxy;
+            return 0;
+        }
+        if (cls == nullptr) {
+            std::list<TbDbObjectId> ids;
+            int status = ReadCustomEntityData(handles, ids, true);
+            uint32_t length = 0;
+            if (status == 0 && (readRaw(length) != 0 || length > bytesLeft()))
+                status = KvStream::kReadFailed;
+            void* data = nullptr;
+            if (status == 0 && length != 0) {
+                data = std::malloc(length);
+                status = m_pStream->Read(data, length);
+            }
+            proxy = new TbDbProxyEntity();
+            m_pObject = proxy;
+            proxy->proxyImp()->SetKvCustomEntityData(handles, ids, data, length);
+            return status != 0 ? KvStream::kReadFailed : 0;
+        }
+        if (customData) {
+            std::list<TbDbObjectId> scratch;
+            const int status = ReadCustomEntityData(handles, scratch, false);
+            if (status != 0)
+                return status;
+            uint32_t ownSize = 0;
+            if (readRaw(ownSize) != 0)
+                return KvStream::kReadFailed;
+            knownSize = ownSize;
+        }
+        TbRxObject* created = cls->create();
+        m_pObject = created != nullptr && created->isKindOf(TbDbObject::desc()) ? static_cast<TbDbObject*>(created) : nullptr;
+        if (m_pObject == nullptr) {
+            delete created;
+            return kCannotCreate;
+        }
+    } else if (classId == kNamedClassId) {
+        if (m_pObject->isA()->name() != className)
+            return kClassNameMismatch;
+    } else if (m_pObject->isA()->GetFileId() != classId) {
+        return kClassIdMismatch;
+    }
+
+    if (skip)
+        return skipForward(hasInfo ? infoSize : knownSize);
+
+    const uint32_t before = m_pStream->GetPosition();
+    KvFileFiler filer(this, classVersion, &fileIds, customData);
+    const int status = m_pObject->dwgIn(&filer);
+    const uint32_t read = m_pStream->GetPosition() - before;
+    if (!filer.IsIdSeen())
+        fileIds.clear();
+    if (status != 0)
+        return status;
+    if (filer.IsReadFailed())
+        return KvStream::kReadFailed;
+    if (!customData) {
+        if (m_pRead != nullptr && m_pRead->IsNewerVersion() && (flags & kUpgrade) != 0) {
+            const unsigned expected = hasInfo ? infoSize : size;
+            if (read > expected)
+                return kUpgradeOverrun;
+            return skipForward(expected - read);
+        }
+        return 0;
+    }
+    const unsigned expected = hasInfo ? infoSize : knownSize;
+    if (expected != 0 && expected != read)
+        return kCustomSizeMismatch;
+    return 0;
+}
+
+int KvFileTbDbObject::ReadCustomEntityData(std::vector<TbDbHandle>& handles, std::list<TbDbObjectId>& ids, bool create)
+{
+    uint32_t handleCount = 0;
+    if (readRaw(handleCount) != 0 || handleCount > bytesLeft() / 8)
+        return KvStream::kReadFailed;
+    handles.reserve(handles.size() + handleCount);
+    for (uint32_t i = 0; i < handleCount; ++i) {
+        uint64_t value = 0;
+        if (readRaw(value) != 0)
+            return KvStream::kReadFailed;
+        handles.emplace_back(value);
+    }
+    uint16_t count = 0;
+    if (readRaw(count) != 0 || count > bytesLeft() / (4 + kRecordBytes))
+        return KvStream::kReadFailed;
+    for (uint16_t i = 0; i < count; ++i) {
+        uint32_t size = 0;
+        if (readRaw(size) != 0 || size > bytesLeft())
+            return KvStream::kReadFailed;
+        KvFileTbDbObject record(nullptr);
+        long long fileId = 0;
+        int status = 0;
+        if (create) {
+            KvFileTbDbObjectReadToDatabase strategy(m_pDatabaseImp, m_pDatabase);
+            status = record.ReadData(nullptr, &strategy, fileId, size, false);
+        } else {
+            KvFileTbDbObjectReadToNoAdd strategy(m_pDatabaseImp);
+            status = record.ReadData(nullptr, &strategy, fileId, size, true);
+        }
+        TbDbObject* read = record.GetObject();
+        if (read != nullptr) {
+            if (read->objectId().isNull()) {
+                delete read;
+            } else {
+                ids.push_back(read->objectId());
+                read->close();
+            }
+        }
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
+
+int KvFileTbDbObject::ReadDict()
+{
+    if (m_pObject == nullptr || m_pObject->objectId().isNull())
+        return kDictionaryWithoutId;
+    uint64_t value = 0;
+    if (readRaw(value) != 0)
+        return KvStream::kReadFailed;
+    TbDbHandle handle(value);
+    if (m_pObject->getImp()->createExtensionDictionary(&handle) != Kcad::eOk && !m_pObject->extensionDictionary().isValid())
+        return kDictionaryUnreadable;
+    TbDbObjectPointer<TbDbDictionary> dictionary(m_pObject->extensionDictionary(), TbDb::kForWrite);
+    if (dictionary.openStatus() != Kcad::eOk || s_readDictionary == nullptr)
+        return kDictionaryUnreadable;
+    return s_readDictionary(dictionary.object());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+int KvFileTbDbObject::ReadEntity(TbDbBlockTableRecord* block, long long& fileId)
+{
+    KvFileTbDbObjectReadToBlockTableRecord strategy(m_pDatabaseImp, block);
+    return ReadData(nullptr, &strategy, fileId, 0, false);
+}
+
+int KvFileTbDbObject::ReadSymbolTableRecord(TbDbSymbolTable* table, TbDbSymbolTableRecord* record, long long& fileId)
+{
+    KvFileTbDbObjectReadToSymbolTableRecord strategy(m_pDatabaseImp, table);
+    return ReadData(record, &strategy, fileId, 0, false);
+}
+
+int KvFileTbDbObject::ReadDictionary(TbDbDictionary* dictionary, const KvStringA& name, TbDbObject* object)
+{
+    KvFileTbDbObjectReadToDictionary strategy(m_pDatabaseImp, dictionary, name);
+    long long fileId = 0;
+    return ReadData(object, &strategy, fileId, 0, false);
+}
+
+int KvFileTbDbObject::ReadDefault(TbDbObject* object)
+{
+    KvFileTbDbObjectReadDefault strategy(m_pDatabaseImp);
+    long long fileId = 0;
+    return ReadData(object, &strategy, fileId, 0, false);
+}
+
+int KvFileTbDbObject::ReadEntityToDatabase(TbDbObject* object, long size)
+{
+    KvFileTbDbObjectReadToDatabase strategy(m_pDatabaseImp, m_pDatabase);
+    long long fileId = 0;
+    return ReadData(object, &strategy, fileId, static_cast<unsigned int>(size), false);
+}
+
+int KvFileTbDbObject::ReadEntityNoAdd(bool skip, TbDbObject* object, long size)
+{
+    KvFileTbDbObjectReadToNoAdd strategy(m_pDatabaseImp);
+    long long fileId = 0;
+    return ReadData(object, &strategy, fileId, static_cast<unsigned int>(size), skip);
+}

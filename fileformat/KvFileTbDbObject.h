@@ -1,0 +1,97 @@
+#pragma once
+
+#include "database/core/TbDbHandle.h"
+#include "database/core/TbDbObjectId.h"
+#include "fileformat/KvFileObject.h"
+#include "foundation/KvStringA.h"
+
+#include <list>
+#include <vector>
+
+class KvFileTbDbObjectReadBase;
+class TbDbBlockTableRecord;
+class TbDbDictionary;
+class TbDbEntity;
+class TbDbObject;
+class TbDbProxyEntity;
+class TbDbSymbolTable;
+class TbDbSymbolTableRecord;
+
+// One object record of the web drawing file: the object's class (file class id, or -2 and the
+// class name), class version, file id, flags, handle, the custom-class block of a class the core
+// does not define, the object's own fields (its dwgOutFields through the web filer), its inner
+// binary blocks, for an entity its layer, linetype, text style, inner ids and owned records, its
+// extended data and its extension dictionary.
+//
+// Records carry no length of their own; an object whose fields cannot be read is skipped by the
+// size the entity-info table (or the custom-class block) gives for it. A class the reader does not
+// know becomes a proxy: state 1 keeps the custom data of a run-time class to be written back,
+// state 3 stands in for a skipped record of a system class and is erased when reading ends.
+class KvFileTbDbObject : public KvFileObject {
+public:
+    // Flags of a record.
+    enum Flags : unsigned char {
+        kHasExtensionDictionary = 0x02,
+        kCustomData = 0x08,
+        kIsEntity = 0x10,
+        kUpgrade = 0x20,
+        kHasInnerId = 0x40,
+    };
+
+    // The section writer and reader of dictionaries, installed by the dictionary section; field 12
+    // (the extension dictionary) goes through them. Without them an object with an extension
+    // dictionary can be neither written (3271) nor read (3284).
+    using DictionaryWriter = int (*)(TbDbDictionary* dictionary);
+    using DictionaryReader = int (*)(TbDbDictionary* dictionary);
+    static DictionaryWriter s_writeDictionary;
+    static DictionaryReader s_readDictionary;
+
+    explicit KvFileTbDbObject(TbDbObject* object);
+    ~KvFileTbDbObject() override;
+
+    // Writes the held object's record; entity is the same object seen as an entity, or null. A
+    // count the record cannot hold (more than 255 inner file ids, more than 65535 owned records,
+    // pieces, custom-data entities, inner blocks or extended-data applications) fails with 3
+    // before anything is written; so do a proxy placeholder (3269) and a piece or custom-data
+    // entity of a class the core does not define (3270).
+    int Write(bool, TbDbEntity* entity);
+    // Reads one record into object (null: a new object of the stored class); fileId receives the
+    // record's file id; size is the own fields' size when the entity-info table has none; skip
+    // jumps over the own fields. The object read stays held (GetObject); an object this read made
+    // that never joined a database is deleted when the read fails.
+    int ReadData(TbDbObject* object, KvFileTbDbObjectReadBase* strategy, long long& fileId, unsigned int size, bool skip);
+
+    // Entry points of the section readers.
+    int ReadEntity(TbDbBlockTableRecord* block, long long& fileId);
+    int ReadSymbolTableRecord(TbDbSymbolTable* table, TbDbSymbolTableRecord* record, long long& fileId);
+    int ReadDictionary(TbDbDictionary* dictionary, const KvStringA& name, TbDbObject* object);
+    int ReadDefault(TbDbObject* object);
+    int ReadEntityToDatabase(TbDbObject* object, long size);
+    int ReadEntityNoAdd(bool skip, TbDbObject* object, long size);
+
+    // Reads field 12 for the held object: 3200 without id, 3284 when its dictionary cannot be made
+    // or read.
+    int ReadDict();
+    // Reads the handles and sub-records of a custom-class or custom-entity data block. With create
+    // the sub-records are added to the database and their ids listed; without it they are skipped.
+    int ReadCustomEntityData(std::vector<TbDbHandle>& handles, std::list<TbDbObjectId>& ids, bool create);
+
+    // Writes the count (uint32) and each record's handle; deletes the records and empties the list.
+    static int WriteHandleArray(std::vector<stuHandleData*>& handles);
+    static void TransHandleArray(const std::vector<TbDbHandle>& handles, std::vector<stuHandleData*>& out);
+
+    TbDbObject* GetObject() const { return m_pObject; }
+
+private:
+    int ReadObjectData(const KvStringA& className, short classId, long long fileId, unsigned char flags,
+        std::vector<long long>& fileIds, unsigned int size, std::vector<TbDbHandle>& handles, TbDbProxyEntity*& proxy,
+        bool skip, short classVersion);
+    int ReadRecord(TbDbObject* object, KvFileTbDbObjectReadBase* strategy, long long& fileId, unsigned int size, bool skip);
+    int ReadEntityPart(TbDbEntity* entity, unsigned char flags);
+    int WriteCustomBlock(TbDbEntity* entity, std::vector<TbDbEntity*>& pieces);
+    int WriteCustomEntityData(TbDbProxyEntity* proxy);
+    int WriteEntityPart(TbDbEntity* entity, unsigned char flags);
+    int WriteExtensionDictionary();
+
+    TbDbObject* m_pObject;
+};
