@@ -41,6 +41,23 @@ public:
         uint64_t handle = 0;
     };
 
+    // The fixed head of a web drawing file, 96 bytes as stored (little-endian).
+    struct stuHeadData {
+        char magic[32];
+        char version[32];
+        int8_t formatVersion;
+        int8_t formatRevision;
+        int8_t entityVersion;
+        uint8_t flags;
+        uint8_t reserved[3];
+        uint8_t byte71;
+        int32_t extraLength;
+        uint32_t hash;
+        uint64_t maxHandle;
+        uint8_t byte88;
+        uint8_t reserved2[7];
+    };
+
     // One entry of the entity-info table: the bytes an object's own fields took and its file id.
     struct stuEntityTableData {
         uint32_t size = 0;
@@ -89,3 +106,5 @@ public:
     // The reader's current nesting level (see NestingScope).
     static int m_nesting;
 };
+
+static_assert(sizeof(KvFileObject::stuHeadData) == 96, "the fixed head takes 96 bytes");

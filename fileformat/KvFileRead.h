@@ -45,6 +45,9 @@ public:
     // The head's format version (6 until a head is read); it selects the older section forms.
     int GetFormatVersion() const { return m_formatVersion; }
     void SetFormatVersion(int version) { m_formatVersion = version; }
+    // The trailer's display-data size (kept, not used).
+    void setDisplayDataSize(unsigned int size) { m_displayDataSize = size; }
+    unsigned int getDisplayDataSize() const { return m_displayDataSize; }
 
     // Record maps: the first entry of a file id wins; an unknown or 0 file id finds the null id.
     void AddRecordId(RecordMap map, long long fileId, const TbDbObjectId& id);
@@ -86,6 +89,7 @@ private:
     TbDb::TbDbKvEntityFileVersion m_entityFileVersion = static_cast<TbDb::TbDbKvEntityFileVersion>(0);
     bool m_newerVersion = false;
     int m_formatVersion = 6;
+    unsigned int m_displayDataSize = 0;
     std::map<long long, TbDbObjectId> m_recordMaps[kRecordMapCount];
     std::map<long long, TbDbObjectId> m_objects;
     std::map<long long, unsigned int> m_entityInfo;

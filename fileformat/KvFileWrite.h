@@ -32,10 +32,14 @@ public:
     // Appends one entity-info entry: the object of fileId took size bytes of own fields.
     void AddEntityInfo(long long fileId, unsigned int size);
     const std::vector<KvFileObject::stuEntityTableData>& GetEntityInfo() const { return m_entityInfo; }
+    // The trailer's display-data size (0 unless set).
+    void setDisplayDataSize(unsigned int size) { m_displayDataSize = size; }
+    unsigned int getDisplayDataSize() const { return m_displayDataSize; }
 
 private:
     KvStream* m_stream;
     TbDbDatabase* m_database;
     std::unordered_map<long long, long long> m_fileIds;
     std::vector<KvFileObject::stuEntityTableData> m_entityInfo;
+    unsigned int m_displayDataSize = 0;
 };
