@@ -372,6 +372,8 @@ static_assert(sizeof(EntityRecord) == kRecordBytes, "an entity-info record takes
 // the stream is too short for one or its magic differs.
 bool readTrailer(KvStream* stream, Trailer& trailer, uint64_t& length)
 {
+    if (stream == nullptr)
+        return false;
     length = static_cast<uint64_t>(stream->GetPosition()) + stream->GetBytesLeft();
     if (length < kTrailerBytes)
         return false;
@@ -405,12 +407,10 @@ int KvFileEnd::Write()
 
 int KvFileEnd::ReadDisplayDataSize()
 {
-    if (m_pStream == nullptr || m_pRead == nullptr)
-        return KvStream::kReadFailed;
-    const uint32_t position = m_pStream->GetPosition();
+    const uint32_t position = m_pStream != nullptr ? m_pStream->GetPosition() : 0;
     Trailer trailer {};
     uint64_t length = 0;
-    if (!readTrailer(m_pStream, trailer, length))
+    if (m_pRead == nullptr || !readTrailer(m_pStream, trailer, length))
         return KvStream::kReadFailed;
     m_pRead->setDisplayDataSize(trailer.displayDataSize);
     m_pStream->Seek(static_cast<long>(position), KvFile::begin);
@@ -419,12 +419,10 @@ int KvFileEnd::ReadDisplayDataSize()
 
 int KvFileEnd::Read()
 {
-    if (m_pStream == nullptr || m_pRead == nullptr)
-        return KvStream::kReadFailed;
-    const uint32_t position = m_pStream->GetPosition();
+    const uint32_t position = m_pStream != nullptr ? m_pStream->GetPosition() : 0;
     Trailer trailer {};
     uint64_t length = 0;
-    if (!readTrailer(m_pStream, trailer, length))
+    if (m_pRead == nullptr || !readTrailer(m_pStream, trailer, length))
         return KvStream::kReadFailed;
     const uint64_t tableBytes = static_cast<uint64_t>(trailer.count) * kRecordBytes;
     if (tableBytes > length - kTrailerBytes)

@@ -552,25 +552,7 @@ int KvFileTbDbObject::ReadEntityPart(TbDbEntity* entity, unsigned char flags)
     const bool inDatabase = entity->objectId().isValid();
     std::list<TbDbObjectId> owned;
     for (uint16_t i = 0; i < ownedCount; ++i) {
-        KvFileTbDbObject record(nullptr);
-        long long ownedFileId = 0;
-        int status = 0;
-        if (inDatabase) {
-            KvFileTbDbObjectReadToDatabase strategy(m_pDatabaseImp, m_pDatabase);
-            status = record.ReadData(nullptr, &strategy, ownedFileId, 0, false);
-        } else {
-            KvFileTbDbObjectReadToNoAdd strategy(m_pDatabaseImp);
-            status = record.ReadData(nullptr, &strategy, ownedFileId, 0, false);
-        }
-        TbDbObject* read = record.GetObject();
-        if (read != nullptr) {
-            if (read->objectId().isNull()) {
-                delete read;
-            } else {
-                owned.push_back(read->objectId());
-                read->close();
-            }
-        }
+        const int status = ReadNested(inDatabase, 0, false, owned);
         if (status != 0)
             return status;
     }
@@ -688,29 +670,33 @@ int KvFileTbDbObject::ReadCustomEntityData(std::vector<TbDbHandle>& handles, std
         uint32_t size = 0;
         if (readRaw(size) != 0 || size > bytesLeft())
             return KvStream::kReadFailed;
-        KvFileTbDbObject record(nullptr);
-        long long fileId = 0;
-        int status = 0;
-        if (create) {
-            KvFileTbDbObjectReadToDatabase strategy(m_pDatabaseImp, m_pDatabase);
-            status = record.ReadData(nullptr, &strategy, fileId, size, false);
-        } else {
-            KvFileTbDbObjectReadToNoAdd strategy(m_pDatabaseImp);
-            status = record.ReadData(nullptr, &strategy, fileId, size, true);
-        }
-        TbDbObject* read = record.GetObject();
-        if (read != nullptr) {
-            if (read->objectId().isNull()) {
-                delete read;
-            } else {
-                ids.push_back(read->objectId());
-                read->close();
-            }
-        }
+        const int status = ReadNested(create, size, !create, ids);
         if (status != 0)
             return status;
     }
     return 0;
+}
+
+int KvFileTbDbObject::ReadNested(bool addToDatabase, unsigned int size, bool skip, std::list<TbDbObjectId>& ids)
+{
+    KvFileTbDbObject record(nullptr);
+    long long fileId = 0;
+    int status = 0;
+    if (addToDatabase) {
+        KvFileTbDbObjectReadToDatabase strategy(m_pDatabaseImp, m_pDatabase);
+        status = record.ReadData(nullptr, &strategy, fileId, size, skip);
+    } else {
+        KvFileTbDbObjectReadToNoAdd strategy(m_pDatabaseImp);
+        status = record.ReadData(nullptr, &strategy, fileId, size, skip);
+    }
+    TbDbObject* read = record.GetObject();
+    if (read != nullptr && read->objectId().isNull()) {
+        delete read;
+    } else if (read != nullptr) {
+        ids.push_back(read->objectId());
+        read->close();
+    }
+    return status;
 }
 
 int KvFileTbDbObject::ReadDict()

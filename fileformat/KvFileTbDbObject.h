@@ -88,6 +88,9 @@ private:
         bool skip, short classVersion);
     int ReadRecord(TbDbObject* object, KvFileTbDbObjectReadBase* strategy, long long& fileId, unsigned int size, bool skip);
     int ReadEntityPart(TbDbEntity* entity, unsigned char flags);
+    // Reads one nested record into a new object: added to the database (its id appended to ids and
+    // the object closed) or read outside it and deleted.
+    int ReadNested(bool addToDatabase, unsigned int size, bool skip, std::list<TbDbObjectId>& ids);
     int WriteCustomBlock(TbDbEntity* entity, std::vector<TbDbEntity*>& pieces);
     int WriteCustomEntityData(TbDbProxyEntity* proxy);
     int WriteEntityPart(TbDbEntity* entity, unsigned char flags);
