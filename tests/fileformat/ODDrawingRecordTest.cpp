@@ -5,7 +5,7 @@
 #include "database/core/KvArx.h"
 #include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbProxyEntityImp.h"
-#include "tests/database/entities/GiRecorder.h"
+#include "tests/database/entities/GiImpRecorder.h"
 
 #include <cstring>
 

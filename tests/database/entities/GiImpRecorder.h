@@ -18,12 +18,18 @@ class RecordingGeometryImp : public RecordingGeometryOf<TbGiWorldGeometryImp> {
 public:
     explicit RecordingGeometryImp(GraphUnitOpt* builder = nullptr) { m_pGraphUnitOpt = builder; }
 
-    bool lines(const std::vector<TbGePoint2d>&, const std::vector<double>*) override { return record("lines"); }
-    bool TextImp(const TbGePoint3d&, const TbGeVector3d&, double, double, double, double, const char*, bool, bool, bool,
-        TbDb::TextHorzMode, TbDb::TextVertMode, long long, long long, const TbGeMatrix2d*, const char*, bool, bool, int,
-        int, double) override
+    bool lines(const std::vector<TbGePoint2d>& points, const std::vector<double>*) override
     {
-        return record("TextImp");
+        std::string entry = "lines";
+        for (const TbGePoint2d& p : points)
+            entry += " " + gi_recorder::text(p);
+        return record(entry);
+    }
+    bool TextImp(const TbGePoint3d& position, const TbGeVector3d&, double, double, double, double, const char* text,
+        bool, bool, bool, TbDb::TextHorzMode, TbDb::TextVertMode, long long, long long, const TbGeMatrix2d*,
+        const char*, bool, bool, int, int, double) override
+    {
+        return record("TextImp " + gi_recorder::text(position) + " " + (text != nullptr ? text : ""));
     }
     bool Hatch(const TbDbHatchImp*) override { return record("Hatch"); }
     bool Spline(const TbDbSplineImp*) override { return record("Spline"); }
@@ -66,14 +72,19 @@ public:
         return record("DrawImage " + gi_recorder::text(position) + " " + gi_recorder::text(width) + " "
             + gi_recorder::text(height) + " " + gi_recorder::text(rotation) + " " + imageName);
     }
-    bool drawExDrawingEntity(const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>&, bool, double) override
+    // Display data is recorded by its records' count, the flag and the size.
+    bool drawExDrawingEntity(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, bool flag, double size) override
     {
-        return record("drawExDrawingEntity");
+        return record("drawExDrawingEntity " + std::to_string(records.size()) + " " + (flag ? "true" : "false") + " "
+            + gi_recorder::text(size));
     }
     bool drawExDrawingEntity_SimplifyData2d(
-        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>&, bool, double) override
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, bool flag,
+        double size) override
     {
-        return record("drawExDrawingEntity_SimplifyData2d");
+        return record("drawExDrawingEntity_SimplifyData2d " + std::to_string(records.size()) + " "
+            + (flag ? "true" : "false") + " " + gi_recorder::text(size));
     }
     bool SelectLine(TbGePoint3d start, TbGePoint3d end) override
     {

@@ -1,5 +1,5 @@
 #include "EntityTestSupport.h"
-#include "GiRecorder.h"
+#include "GiImpRecorder.h"
 #include "ODDrawingTestSupport.h"
 
 #include "database/entities/KvWorldDrawInitOCS.h"

@@ -1,4 +1,4 @@
-#include "tests/database/entities/GiRecorder.h"
+#include "tests/database/entities/GiImpRecorder.h"
 
 #include "display/gi/TbGiWorldGeometryImpWithEcs.h"
 
