@@ -12,6 +12,7 @@
 #include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbProxyEntityImp.h"
 #include "database/tables/TbDbSymbolTableRecord.h"
+#include "fileformat/KvFileDictionary.h"
 #include "fileformat/KvFileExData.h"
 #include "fileformat/KvFileFiler.h"
 #include "fileformat/KvFileRead.h"
@@ -128,9 +129,6 @@ unsigned ownFieldBytes(const TbDbObject* object, short classVersion)
 }
 
 } // namespace
-
-KvFileTbDbObject::DictionaryWriter KvFileTbDbObject::s_writeDictionary = nullptr;
-KvFileTbDbObject::DictionaryReader KvFileTbDbObject::s_readDictionary = nullptr;
 
 KvFileTbDbObject::KvFileTbDbObject(TbDbObject* object)
     : m_pObject(object)
@@ -381,14 +379,14 @@ int KvFileTbDbObject::WriteEntityPart(TbDbEntity* entity, unsigned char flags)
 int KvFileTbDbObject::WriteExtensionDictionary()
 {
     TbDbObjectPointer<TbDbDictionary> dictionary(m_pObject->extensionDictionary(), TbDb::kForRead);
-    if (dictionary.openStatus() != Kcad::eOk || s_writeDictionary == nullptr)
+    if (dictionary.openStatus() != Kcad::eOk)
         return kNoExtensionDictionary;
     TbDbHandle handle;
     dictionary->getAcDbHandle(handle);
     int status = writeRaw(static_cast<uint64_t>(handle));
     if (status == 0) {
         InitWriteStatus(m_pWrite);
-        status = s_writeDictionary(dictionary.object());
+        status = KvFileDictionary(dictionary.object()).Write();
     }
     return status;
 }
@@ -710,9 +708,9 @@ int KvFileTbDbObject::ReadDict()
     if (m_pObject->getImp()->createExtensionDictionary(&handle) != Kcad::eOk && !m_pObject->extensionDictionary().isValid())
         return kDictionaryUnreadable;
     TbDbObjectPointer<TbDbDictionary> dictionary(m_pObject->extensionDictionary(), TbDb::kForWrite);
-    if (dictionary.openStatus() != Kcad::eOk || s_readDictionary == nullptr)
+    if (dictionary.openStatus() != Kcad::eOk)
         return kDictionaryUnreadable;
-    return s_readDictionary(dictionary.object());
+    return KvFileDictionary(dictionary.object()).Read(nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

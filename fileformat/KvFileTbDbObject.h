@@ -38,14 +38,6 @@ public:
         kHasInnerId = 0x40,
     };
 
-    // The section writer and reader of dictionaries, installed by the dictionary section; field 12
-    // (the extension dictionary) goes through them. Without them an object with an extension
-    // dictionary can be neither written (3271) nor read (3284).
-    using DictionaryWriter = int (*)(TbDbDictionary* dictionary);
-    using DictionaryReader = int (*)(TbDbDictionary* dictionary);
-    static DictionaryWriter s_writeDictionary;
-    static DictionaryReader s_readDictionary;
-
     explicit KvFileTbDbObject(TbDbObject* object);
     ~KvFileTbDbObject() override;
 

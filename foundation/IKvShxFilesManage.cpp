@@ -52,3 +52,13 @@ KvStringA IKvShxFilesManage::ProcUnicode(KvStringA text, int)
     }
     return text;
 }
+
+int IKvShxFilesManage::LoadShxFile(const KvStringA&, bool, bool, KvStringA*, void*)
+{
+    return 0;
+}
+
+long long IKvShxFilesManage::GetIdForShxFileName(KvStringA, bool*, bool, bool)
+{
+    return 0;
+}

@@ -37,6 +37,11 @@ public:
     // font holds the character, 0 when the font lacks it, -1 when the font cannot be had (the neutral
     // answer). The glyph is cleared first.
     virtual int GetGlyphStrokes(const char* fontFile, unsigned int code, GlyphStrokes& glyph);
+    // Loads the font file name (a file name without folder, looked up in the font folder) as a main
+    // or big font; message receives a report for the caller to show. Neutrally nothing is loaded: 0.
+    virtual int LoadShxFile(const KvStringA& name, bool bigFont, bool report, KvStringA* message, void* context);
+    // The font registered under the file name, or 0 when none is. Neutrally 0.
+    virtual long long GetIdForShxFileName(KvStringA name, bool* replaced, bool bigFont, bool useDefault);
 
     // The text with every "\U+00D7" turned into ">", every "\U+008C" and "\U+008D" removed, and
     // "\U+2160", "\U+201C", "\U+201D" turned into their UTF-8 characters; the escapes are replaced in

@@ -1,0 +1,239 @@
+#include "fileformat/KvFileDictionary.h"
+
+#include "database/core/KvArx.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbDictionaryIterator.h"
+#include "database/core/TbDbXrecord.h"
+#include "database/core/TbRxClass.h"
+#include "database/entities/TbDbEntity.h"
+#include "database/tables/TbDbLayout.h"
+#include "fileformat/KvFileRead.h"
+#include "fileformat/KvFileTbDbObject.h"
+#include "fileformat/KvFileWrite.h"
+#include "fileformat/KvFileXrecord.h"
+#include "fileformat/KvStream.h"
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr char kLabel[8] = { 'D', 'i', 'c', 't', 'i', 'o', 'n', 0 };
+constexpr short kDictionaryClass = 17;
+constexpr short kXrecordClass = 29;
+constexpr short kLayoutClass = 87;
+constexpr int kNoObject = 44;
+constexpr int kNoIterator = 3260;
+constexpr int kBadLabel = 3272;
+constexpr int kWrongEntryClass = 3275;
+// The fewest bytes an entry takes: its name length and class id.
+constexpr uint64_t kEntryBytes = 4;
+
+struct Label {
+    char text[8];
+    int16_t classId;
+    uint16_t reserved;
+};
+static_assert(sizeof(Label) == 12, "a dictionary label takes 12 bytes");
+
+template <class T> int writeRaw(T value)
+{
+    return KvFileObject::m_pStream->Write(&value, sizeof(value));
+}
+
+template <class T> bool readRaw(T& value)
+{
+    value = T();
+    return KvFileObject::m_pStream->Read(&value, sizeof(value)) == 0;
+}
+
+// Ends the use of an entry's object: an object no database took is deleted, others are closed.
+void release(TbDbObject* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->objectId().isNull())
+        delete object;
+    else
+        object->close();
+}
+
+template <class T> T* asKind(TbDbObject* object)
+{
+    return object != nullptr && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
+}
+
+} // namespace
+
+KvFileDictionary::KvFileDictionary(TbDbDictionary* dictionary)
+    : m_pDictionary(dictionary)
+{
+}
+
+KvFileDictionary::~KvFileDictionary() = default;
+
+int KvFileDictionary::Write()
+{
+    if (m_pDictionary == nullptr || m_pStream == nullptr)
+        return kNoObject;
+    Label label {};
+    std::memcpy(label.text, kLabel, sizeof(kLabel));
+    label.classId = m_pDictionary->isA()->GetFileId();
+    int status = m_pStream->Write(&label, sizeof(label));
+    if (status == 0)
+        status = KvFileTbDbObject(m_pDictionary).Write(false, nullptr);
+    if (status != 0)
+        return status;
+
+    std::unique_ptr<TbDbDictionaryIterator> iterator(m_pDictionary->newIterator());
+    if (iterator == nullptr)
+        return kNoIterator;
+    // The count is that of the entries the walk yields, so count and entries always agree.
+    int32_t count = 0;
+    for (; !iterator->done(); iterator->next())
+        ++count;
+    status = writeRaw(count);
+    iterator.reset(m_pDictionary->newIterator());
+    for (; status == 0 && !iterator->done(); iterator->next()) {
+        TbDbObject* object = nullptr;
+        if (iterator->getObject(object, TbDb::kForRead) != Kcad::eOk || object == nullptr)
+            return kNoObject;
+        const char* name = iterator->name() != nullptr ? iterator->name() : "";
+        const size_t length = std::strlen(name);
+        const short classId = object->isA()->GetFileId();
+        if (length > static_cast<size_t>(std::numeric_limits<int16_t>::max())) {
+            object->close();
+            return Kcad::eInvalidInput;
+        }
+        status = writeRaw(static_cast<int16_t>(length));
+        if (status == 0 && length != 0)
+            status = m_pStream->Write(name, static_cast<unsigned>(length));
+        if (status == 0)
+            status = writeRaw(classId);
+        if (status == 0) {
+            if (classId == kDictionaryClass && asKind<TbDbDictionary>(object) != nullptr) {
+                status = KvFileDictionary(static_cast<TbDbDictionary*>(object)).Write();
+            } else if (classId == kXrecordClass && asKind<TbDbXrecord>(object) != nullptr) {
+                status = KvFileXrecord(static_cast<TbDbXrecord*>(object)).Write();
+            } else if (classId == kLayoutClass && asKind<TbDbLayout>(object) != nullptr) {
+                const long long fileId = m_pWrite != nullptr
+                    ? m_pWrite->GetFileId(static_cast<TbDbLayout*>(object)->getBlockTableRecordId())
+                    : 0;
+                status = m_pStream->GetIdWriter()(m_pStream, fileId);
+                if (status == 0)
+                    status = KvFileTbDbObject(object).Write(false, nullptr);
+            } else {
+                status = KvFileTbDbObject(object).Write(false, asKind<TbDbEntity>(object));
+            }
+        }
+        object->close();
+    }
+    return status;
+}
+
+int KvFileDictionary::Read(TbDbDictionary* parent, const char* name)
+{
+    if (m_pDictionary == nullptr || m_pStream == nullptr)
+        return KvStream::kReadFailed;
+    Label label {};
+    if (!readRaw(label))
+        return KvStream::kReadFailed;
+    if (std::memcmp(label.text, kLabel, sizeof(kLabel)) != 0 || label.classId != m_pDictionary->isA()->GetFileId())
+        return kBadLabel;
+    KvFileTbDbObject own(m_pDictionary);
+    int status = parent != nullptr ? own.ReadDictionary(parent, KvStringA(name != nullptr ? name : ""), m_pDictionary)
+                                   : own.ReadDefault(m_pDictionary);
+    if (status != 0)
+        return status;
+    // The entries stand one level below the dictionary's own record.
+    NestingScope level;
+    if (!level.allowed())
+        return KvStream::kReadFailed;
+
+    int32_t count = 0;
+    if (!readRaw(count) || count <= 0)
+        return 0;
+    if (static_cast<uint64_t>(count) > m_pStream->GetBytesLeft() / kEntryBytes)
+        return KvStream::kReadFailed;
+    const int formatVersion = m_pRead != nullptr ? m_pRead->GetFormatVersion() : 6;
+    for (int32_t i = 0; i < count; ++i) {
+        int16_t length = 0;
+        readRaw(length);
+        std::string entryName;
+        if (length > 0) {
+            if (static_cast<uint64_t>(length) > m_pStream->GetBytesLeft())
+                return KvStream::kReadFailed;
+            entryName.resize(static_cast<size_t>(length));
+            if (m_pStream->Read(entryName.data(), static_cast<unsigned>(length)) != 0)
+                entryName.clear();
+        }
+        int16_t classId = 0;
+        readRaw(classId);
+
+        // An entry the dictionary has already is read into its object, brought back when erased.
+        TbDbObject* object = nullptr;
+        TbDbObjectId existing;
+        if (m_pDictionary->getAt(entryName.c_str(), existing) == Kcad::eOk && !existing.isNull()
+            && Kv::tbdbOpenTbDbObject(object, existing, TbDb::kForWrite, true) == Kcad::eOk) {
+            if (object->isErased())
+                object->erase(false);
+            if (object->isA()->GetFileId() != classId) {
+                object->close();
+                return kWrongEntryClass;
+            }
+        }
+
+        const KvStringA key(entryName);
+        if (classId == kDictionaryClass) {
+            if (object != nullptr && asKind<TbDbDictionary>(object) == nullptr) {
+                object->close();
+                return kWrongEntryClass;
+            }
+            if (object == nullptr)
+                object = new TbDbDictionary();
+            status = KvFileDictionary(static_cast<TbDbDictionary*>(object)).Read(m_pDictionary, key.c_str());
+        } else if (classId == kXrecordClass) {
+            if (formatVersion <= 2) {
+                release(object);
+                continue;
+            }
+            if (object != nullptr && asKind<TbDbXrecord>(object) == nullptr) {
+                object->close();
+                return kWrongEntryClass;
+            }
+            if (object == nullptr)
+                object = new TbDbXrecord();
+            KvFileXrecord xrecord(static_cast<TbDbXrecord*>(object));
+            status = xrecord.Read(m_pDictionary, key);
+        } else if (classId == kLayoutClass) {
+            if (formatVersion <= 1) {
+                release(object);
+                continue;
+            }
+            if (object != nullptr && asKind<TbDbLayout>(object) == nullptr) {
+                object->close();
+                return kWrongEntryClass;
+            }
+            if (object == nullptr)
+                object = new TbDbLayout();
+            long long blockFileId = 0;
+            status = m_pStream->GetIdReader()(m_pStream, &blockFileId);
+            if (status == 0) {
+                static_cast<TbDbLayout*>(object)->setBlockTableRecordId(
+                    m_pRead != nullptr ? m_pRead->FindRecordId(KvFileRead::kBlockRecordMap, blockFileId) : TbDbObjectId());
+                status = KvFileTbDbObject(nullptr).ReadDictionary(m_pDictionary, key, object);
+            }
+        } else {
+            KvFileTbDbObject record(nullptr);
+            status = record.ReadDictionary(m_pDictionary, key, object);
+            if (object == nullptr)
+                object = record.GetObject();
+        }
+        release(object);
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
