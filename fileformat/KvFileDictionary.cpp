@@ -31,13 +31,6 @@ constexpr int kWrongEntryClass = 3275;
 // The fewest bytes an entry takes: its name length and class id.
 constexpr uint64_t kEntryBytes = 4;
 
-struct Label {
-    char text[8];
-    int16_t classId;
-    uint16_t reserved;
-};
-static_assert(sizeof(Label) == 12, "a dictionary label takes 12 bytes");
-
 template <class T> int writeRaw(T value)
 {
     return KvFileObject::m_pStream->Write(&value, sizeof(value));
@@ -78,7 +71,7 @@ int KvFileDictionary::Write()
 {
     if (m_pDictionary == nullptr || m_pStream == nullptr)
         return kNoObject;
-    Label label {};
+    stuSectionLabel label {};
     std::memcpy(label.text, kLabel, sizeof(kLabel));
     label.classId = m_pDictionary->isA()->GetFileId();
     int status = m_pStream->Write(&label, sizeof(label));
@@ -137,7 +130,7 @@ int KvFileDictionary::Read(TbDbDictionary* parent, const char* name)
 {
     if (m_pDictionary == nullptr || m_pStream == nullptr)
         return KvStream::kReadFailed;
-    Label label {};
+    stuSectionLabel label {};
     if (!readRaw(label))
         return KvStream::kReadFailed;
     if (std::memcmp(label.text, kLabel, sizeof(kLabel)) != 0 || label.classId != m_pDictionary->isA()->GetFileId())

@@ -58,6 +58,14 @@ public:
         uint8_t reserved2[7];
     };
 
+    // The 12-byte label that opens a table, record or dictionary section: an 8-byte text ending in
+    // a zero byte, the class file id of what follows (int16) and two reserved bytes.
+    struct stuSectionLabel {
+        char text[8];
+        int16_t classId;
+        uint16_t reserved;
+    };
+
     // One entry of the entity-info table: the bytes an object's own fields took and its file id.
     struct stuEntityTableData {
         uint32_t size = 0;
@@ -108,3 +116,4 @@ public:
 };
 
 static_assert(sizeof(KvFileObject::stuHeadData) == 96, "the fixed head takes 96 bytes");
+static_assert(sizeof(KvFileObject::stuSectionLabel) == 12, "a section label takes 12 bytes");

@@ -28,13 +28,6 @@ constexpr int kWrongTable = 3272;
 // The fewest bytes a record takes: its label, name length and object record.
 constexpr uint64_t kRecordBytes = 12 + 2 + 21;
 
-struct Label {
-    char text[8];
-    int16_t classId;
-    uint16_t reserved;
-};
-static_assert(sizeof(Label) == 12, "a table label takes 12 bytes");
-
 void remember(KvFileRead::RecordMap map, TbDbSymbolTableRecord* record, long long fileId)
 {
     if (KvFileObject::m_pRead != nullptr && record != nullptr)
@@ -76,7 +69,7 @@ int KvFileSymbolTable::Write()
 {
     if (m_pTable == nullptr || m_pStream == nullptr)
         return kNoRecord;
-    Label label {};
+    stuSectionLabel label {};
     std::memcpy(label.text, kLabel, sizeof(kLabel));
     label.classId = m_pTable->isA()->GetFileId();
     int status = m_pStream->Write(&label, sizeof(label));
@@ -111,7 +104,7 @@ int KvFileSymbolTable::Read()
 {
     if (m_pTable == nullptr || m_pStream == nullptr)
         return KvStream::kReadFailed;
-    Label label {};
+    stuSectionLabel label {};
     if (m_pStream->Read(&label, sizeof(label)) != 0 || label.classId != m_pTable->isA()->GetFileId())
         return kWrongTable;
     int status = KvFileTbDbObject(nullptr).ReadDefault(m_pTable);

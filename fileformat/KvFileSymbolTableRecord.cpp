@@ -15,13 +15,6 @@ namespace {
 constexpr char kLabel[8] = { 'T', 'a', 'b', 'l', 'R', 'e', 'c', 0 };
 constexpr int kWrongRecordClass = 3273;
 
-struct Label {
-    char text[8];
-    int16_t classId;
-    uint16_t reserved;
-};
-static_assert(sizeof(Label) == 12, "a record label takes 12 bytes");
-
 } // namespace
 
 KvFileSymbolTableRecord::KvFileSymbolTableRecord(TbDbSymbolTableRecord* record)
@@ -39,7 +32,7 @@ int KvFileSymbolTableRecord::Write(bool flag)
     m_pRecord->getName(name);
     if (name.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         return Kcad::eInvalidInput;
-    Label label {};
+    stuSectionLabel label {};
     std::memcpy(label.text, kLabel, sizeof(kLabel));
     label.classId = m_pRecord->isA()->GetFileId();
     const int16_t length = static_cast<int16_t>(name.size());
@@ -59,7 +52,7 @@ int KvFileSymbolTableRecord::Read(TbDbSymbolTable* table, const TbRxClass* recor
     m_pRecord = nullptr;
     if (table == nullptr || recordClass == nullptr || m_pStream == nullptr)
         return KvStream::kReadFailed;
-    Label label {};
+    stuSectionLabel label {};
     if (m_pStream->Read(&label, sizeof(label)) != 0)
         return KvStream::kReadFailed;
     if (label.classId != recordClass->GetFileId())
