@@ -55,16 +55,29 @@ double setDash(cairo_t* cairo, const OdRenderLinetype& linetype, double scale, d
     while (first < runs.size() && !runs[first].on)
         leading += runs[first++].length;
     std::vector<Run> rotated(runs.begin() + static_cast<std::ptrdiff_t>(first), runs.end());
-    rotated.insert(rotated.end(), runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t i = 0; i < first; ++i) {
+        if (!rotated.empty() && !rotated.back().on)
+            rotated.back().length += runs[i].length;
+        else
+            rotated.push_back(runs[i]);
+    }
     std::vector<double> dashes;
     for (const Run& run : rotated) {
-        // Alternating on and off: two runs of one kind in a row get an empty run of the other.
+        // Alternating on and off: two dashes in a row get an empty gap between them.
         if ((dashes.size() % 2 == 0) != run.on)
             dashes.push_back(0.0);
         dashes.push_back(run.length);
     }
     if (dashes.size() % 2 != 0)
         dashes.push_back(0.0);
+    // A dot is a dash of no length, which the PDF writer drops: it gets a length too small to see,
+    // taken from the gap after it, and the round caps make it a dot.
+    constexpr double kDot = 0.01;
+    for (std::size_t i = 0; i + 1 < dashes.size(); i += 2)
+        if (dashes[i] == 0.0) {
+            dashes[i] = kDot;
+            dashes[i + 1] = std::max(0.0, dashes[i + 1] - kDot);
+        }
     cairo_set_dash(cairo, dashes.data(), static_cast<int>(dashes.size()), leading > 0.0 ? period - leading : 0.0);
     return period;
 }

@@ -7,19 +7,26 @@
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbCircle.h"
 #include "kit/db/OdDbIndexFilterManager.h"
+#include "kit/db/OdDbLayerTable.h"
+#include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbLayout.h"
 #include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbLinetypeTable.h"
+#include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbPolyline.h"
 #include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbRasterImageDef.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbText.h"
+#include "kit/db/OdDbViewport.h"
+#include "kit/db/OdDbXline.h"
 #include "kit/runtime/OdAnsiString.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -506,4 +513,155 @@ TEST(PdfExport, ShxTextIsDrawnWithTheFontManagersStrokes)
     const Raster page = renderPdf(out.bytes, 72);
     EXPECT_GT(inkIn(page, column(page, 1), row(page, 9), row(page, 1)), row(page, 1) - row(page, 9));
     EXPECT_EQ(host.count("txt"), 1);
+}
+
+TEST(PdfExport, PaperViewportsShowModelSpaceClippedToTheirOutline)
+{
+    for (bool on : { true, false }) {
+        SCOPED_TRACE(on ? "on" : "off");
+        TestHost host;
+        OdDbDatabasePtr db = newDrawing(host);
+        OdDbObjectId hidden;
+        {
+            OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+            OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+            layer->setName(L"HIDDEN");
+            hidden = layers->add(layer);
+        }
+        // Model space: a red line through the view's centre, a blue one on a layer the viewport
+        // freezes, and a green one running out of the viewport.
+        appendLine(db.get(), OdGePoint3d(-5, 0, 0), OdGePoint3d(5, 0, 0), 1, OdDb::kLnWt100);
+        const OdDbObjectId blue = appendLine(db.get(), OdGePoint3d(-5, 5, 0), OdGePoint3d(5, 5, 0), 5, OdDb::kLnWt100);
+        OdDbEntityPtr(blue.safeOpenObject(OdDb::kForWrite))->setLayer(hidden);
+        appendLine(db.get(), OdGePoint3d(-5, -3, 0), OdGePoint3d(50, -3, 0), 3, OdDb::kLnWt100);
+
+        // Paper space: a 100 x 100 viewport about (100, 100) showing 20 units (5 paper units per
+        // model unit), inside a circle of radius 90 that sets the extents.
+        const OdDbObjectId paper = db->getPaperSpaceId();
+        // The layout's own viewport comes first; it shows the sheet, not model space.
+        OdDbViewportPtr overall = OdDbViewport::createObject();
+        overall->setCenterPoint(OdGePoint3d(100, 100, 0));
+        overall->setWidth(180);
+        overall->setHeight(180);
+        overall->setViewHeight(180);
+        overall->setNumber(1);
+        append(db.get(), overall, paper);
+        overall.release();
+        OdDbViewportPtr viewport = OdDbViewport::createObject();
+        viewport->setNumber(2);
+        viewport->setCenterPoint(OdGePoint3d(100, 100, 0));
+        viewport->setWidth(100);
+        viewport->setHeight(100);
+        viewport->setViewCenter(OdGePoint2d(0, 0));
+        viewport->setViewHeight(20);
+        viewport->setViewDirection(OdGeVector3d::kZAxis);
+        if (on)
+            viewport->setOn();
+        else
+            viewport->setOff();
+        viewport->freezeLayersInViewport(OdDbObjectIdArray { hidden });
+        append(db.get(), viewport, paper);
+        viewport.release();
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setCenter(OdGePoint3d(100, 100, 0));
+        circle->setRadius(90);
+        append(db.get(), circle, paper);
+
+        PdfJob job;
+        job.pages = { { 180, 180 } };
+        OdDbBlockTableRecordPtr block = paper.safeOpenObject();
+        OdDbLayoutPtr layout = block->getLayoutId().safeOpenObject();
+        job.layouts = { OdAnsiString(layout->getLayoutName(), CP_UTF_8).c_str() };
+        const Exported out = exportPdf(db.get(), job);
+        ASSERT_EQ(out.code, 0u);
+        const Raster page = renderPdf(out.bytes, 36);
+        // Paper (x, y) on the page (the extents run from 10 to 190 both ways): whether a pixel there or
+        // next to it passes the test.
+        const auto near = [&](double x, double y, const std::function<bool(std::uint32_t)>& test) {
+            const int px = static_cast<int>((x - 10) / 180 * page.width);
+            const int py = static_cast<int>((190 - y) / 180 * page.height);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (test(page.at(px + dx, py + dy)))
+                        return true;
+            return false;
+        };
+        const auto reddish = [](std::uint32_t p) { return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 100; };
+        const auto greenish = [](std::uint32_t p) { return ((p >> 8) & 0xFF) > 150 && ((p >> 16) & 0xFF) < 100; };
+        const auto inked = [](std::uint32_t p) { return p != 0xFFFFFFu; };
+        bool anyBlue = false;
+        bool anyRed = false;
+        for (std::uint32_t p : page.pixels) {
+            anyBlue = anyBlue || (p & 0xFF) > ((p >> 16) & 0xFF) + 60;
+            anyRed = anyRed || reddish(p);
+        }
+        EXPECT_FALSE(anyBlue);
+        if (on) {
+            EXPECT_TRUE(near(100, 100, reddish));
+            EXPECT_TRUE(near(120, 85, greenish));
+            EXPECT_FALSE(near(170, 85, inked));
+        } else {
+            EXPECT_FALSE(anyRed);
+            EXPECT_FALSE(near(120, 85, inked));
+        }
+    }
+}
+
+TEST(PdfExport, DashesAndDotsAreDashArraysAndConstructionLinesStopAtThePage)
+{
+    TestHost host;
+    OdDbDatabasePtr db = newDrawing(host);
+    OdDbObjectId dashDot;
+    {
+        OdDbLinetypeTablePtr linetypes = db->getLinetypeTableId().safeOpenObject(OdDb::kForWrite);
+        OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::createObject();
+        linetype->setName(L"DASHDOT");
+        linetype->setNumDashes(4);
+        const double lengths[] = { 2.0, -1.0, 0.0, -1.0 };
+        for (int i = 0; i < 4; ++i)
+            linetype->setDashLengthAt(i, lengths[i]);
+        linetype->setPatternLength(4.0);
+        dashDot = linetypes->add(linetype);
+    }
+    const OdDbObjectId line = appendLine(db.get(), OdGePoint3d(0, 0, 0), OdGePoint3d(100, 0, 0), 1);
+    OdDbEntityPtr(line.safeOpenObject(OdDb::kForWrite))->setLinetype(dashDot);
+    // A construction line through the drawing: it is cut at the page and does not count for the extents.
+    OdDbXlinePtr xline = OdDbXline::createObject();
+    xline->setBasePoint(OdGePoint3d(50, 0, 0));
+    xline->setUnitDir(OdGeVector3d(1, 1, 0).normal());
+    append(db.get(), xline);
+
+    const Exported out = exportPdf(db.get(), PdfJob());
+    ASSERT_EQ(out.code, 0u);
+    const std::string content = contentStreams(out.bytes);
+    // A dash array of a dash, gaps and a dot (a zero-length dash drawn with round caps).
+    const std::regex dashes("\\[ ?([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+)\\] [0-9.]+ d");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(content, match, dashes)) << content.substr(content.find("stream"), 600);
+    EXPECT_NEAR(std::stod(match[1]), 2 * std::stod(match[4]), 0.05);
+    EXPECT_LT(std::stod(match[3]), 0.05);
+    EXPECT_NEAR(std::stod(match[1]) + std::stod(match[2]) + std::stod(match[3]) + std::stod(match[4]),
+        4 * std::stod(match[4]), 0.05);
+    // Every number drawn stays near the page.
+    const std::size_t begin = content.find("stream\n");
+    std::istringstream tokens(content.substr(begin, content.find("endstream", begin) - begin));
+    for (std::string token; tokens >> token;) {
+        char* end = nullptr;
+        const double value = std::strtod(token.c_str(), &end);
+        if (end != token.c_str() && *end == 0)
+            EXPECT_LT(std::fabs(value), 10000.0) << token;
+    }
+    // The extents are the line's: it spans the page's width.
+    const Raster page = renderPdf(out.bytes, 20);
+    int inkLeft = page.width;
+    int inkRight = -1;
+    const int row = page.height / 2;
+    for (int y = row - 3; y <= row + 3; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if ((page.at(x, y) & 0xFFFF) < 0xC0C0) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    EXPECT_LE(inkLeft, 2);
+    EXPECT_GE(inkRight, page.width - 3);
 }
