@@ -2,12 +2,14 @@
 
 #include "database/core/TbDbObjectId.h"
 #include "fileformat/KvFileObject.h"
+#include "foundation/KvStringA.h"
 
 #include <unordered_map>
 #include <vector>
 
 class KvStream;
 class TbDbDatabase;
+class TbDbExtents;
 
 // Writes one drawing database into the inner stream of a web drawing file. The stream and the
 // database are borrowed.
@@ -25,6 +27,21 @@ public:
 
     KvStream* GetStream() const { return m_stream; }
     TbDbDatabase* GetDatabase() const { return m_database; }
+
+    // Writes the whole inner stream: head with the resource list (fonts, images and embedded images,
+    // external references by the three flags, then the extra text when given), preview, the seven
+    // table sections, the named-objects dictionary, the block records, the system variables, the
+    // entity-info table and the trailer. Each call numbers the file ids afresh. 0, 3251 to 3258 for a
+    // table or the named-objects dictionary that cannot be had, 3259 when the stream lost a write, or
+    // the first error of a section.
+    int Do(void* previewData, int previewSize, long hash, TbDbExtents* extents, bool, void*, bool listFonts,
+        bool listImages, bool listExternalReferences, const char* extraText);
+    // Copies the current view of the model layout into the viewport record "*Active" when that looks
+    // along +Z (widths and heights of at most 0.001 become 0.001); anything missing changes nothing.
+    void SynchronizeAcitveViewportTableData();
+    // The head's version text of this writer: the build's text with the format version and the
+    // entity file version.
+    static KvStringA GetVersionString();
 
     // The file id of id in this save (see above).
     long long GetFileId(const TbDbObjectId& id);
