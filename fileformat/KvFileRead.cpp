@@ -1,5 +1,46 @@
 #include "fileformat/KvFileRead.h"
 
+#include "database/core/ArxScopeGuards.h"
+#include "database/core/KvArx.h"
+#include "database/core/KvDabebaseSystemVariable.h"
+#include "database/core/KvFileRelpaceIdFilter.h"
+#include "database/core/KvIdListDirectWriteObject.h"
+#include "database/core/KvTbut.h"
+#include "database/core/KvUndo.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDatabaseImp.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/core/TbDbXrecord.h"
+#include "database/dimensions/TbDbDimStyleTable.h"
+#include "database/dimensions/TbDbDimStyleTableRecord.h"
+#include "database/entities/TbDbEntity.h"
+#include "database/entities/TbDbExtents.h"
+#include "database/tables/TbDbBlockTable.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordImp.h"
+#include "database/tables/TbDbLayerTable.h"
+#include "database/tables/TbDbLayerTableRecord.h"
+#include "database/tables/TbDbLinetypeTable.h"
+#include "database/tables/TbDbLinetypeTableRecord.h"
+#include "database/tables/TbDbRegAppTable.h"
+#include "database/tables/TbDbRegAppTableRecord.h"
+#include "database/tables/TbDbTextStyleTable.h"
+#include "database/tables/TbDbTextStyleTableRecord.h"
+#include "database/tables/TbDbViewportTable.h"
+#include "database/tables/TbDbViewportTableRecord.h"
+#include "fileformat/KvFileBlockTableRecord.h"
+#include "fileformat/KvFileDictionary.h"
+#include "fileformat/KvFileHead.h"
+#include "fileformat/KvFileResbufObject.h"
+#include "fileformat/KvFileSymbolTable.h"
+#include "fileformat/KvFileSystemVariable.h"
+#include "fileformat/KvStream.h"
+#include "geometry/facade/TbArray.h"
+
+#include <cstdlib>
+#include <list>
+
 namespace {
 
 void releaseExData(KvFileRead::ExDataMap& exData)
@@ -128,4 +169,226 @@ void KvFileRead::AddErase(const TbDbObjectId& id)
 {
     if (!id.isNull())
         m_erase.push_back(id);
+}
+
+namespace {
+
+// Writes the object into a swapping filer, gives its id items the ids in order and reads it back.
+void swapIds(TbDbObject* object, const TbArray<TbDbObjectId>& ids, TbDb::TbDbKvEntityFileVersion version)
+{
+    if (object == nullptr)
+        return;
+    KvFileRelpaceIdFilter filer(version);
+    object->dwgOut(&filer);
+    filer.replaceId(ids);
+    filer.seek(0, 0);
+    object->dwgIn(&filer);
+}
+
+// Replaces each file id of the list by the word of its database id (0 for none).
+void mapInPlace(const KvFileRead& read, std::vector<long long>& fileIds)
+{
+    for (long long& value : fileIds)
+        value = read.FindObjectId(value).asOldId();
+}
+
+template <class Table, class Section>
+int readTable(TbDbDatabase* database, const TbRxClass* recordClass, int code)
+{
+    Table* table = nullptr;
+    if (database == nullptr || database->getSymbolTable(table, TbDb::kForWrite) != Kcad::eOk || table == nullptr)
+        return code;
+    const int status = Section(table, recordClass).Read();
+    table->close();
+    return status;
+}
+
+} // namespace
+
+int KvFileRead::Do()
+{
+    KvFileObject::InitReadStatus(this);
+    if (m_stream == nullptr)
+        return KvStream::kReadFailed;
+    KvFileHead head;
+    int version = 6, revision = 2;
+    unsigned long long maxHandle = 0;
+    TbDb::TbDbKvEntityFileVersion entityVersion {};
+    bool floatReals = false, points2d = true;
+    TbDbExtents* extents = nullptr;
+    int status = head.Read(version, revision, maxHandle, entityVersion, floatReals, points2d, extents, nullptr, nullptr);
+    std::unique_ptr<TbDbExtents> ownedExtents(extents);
+    if (status != 0)
+        return status;
+    m_stream->Init(floatReals, points2d);
+    SetEntityFileVersion(entityVersion);
+    m_formatVersion = version;
+    KvFileObject::InitReadStatus(this);
+    if (version < 1 || version > 6)
+        return 3264;
+    if (revision < 1 || revision > 2)
+        return 3265;
+    if (maxHandle == 0)
+        return 3266;
+    void* image = nullptr;
+    unsigned short imageSize = 0;
+    status = KvFilePrvViewImageData().Read1(image, imageSize);
+    std::free(image);
+    if (status != 0)
+        return status;
+    if (m_database == nullptr)
+        return 3251;
+    m_database->GetInteriorData()->SetCurrentMaxHandle(maxHandle);
+    KvFileEnd().ReadDisplayDataSize();
+    if ((status = KvFileEnd().Read()) != 0)
+        return status;
+
+    CNoRecordUndoManager noUndo(m_database->undoController(), true);
+    CTempDisableTbDbAbstractViewTableRecordCloseEvent noViewEvents;
+    CDisableAssertWrite noWriteChecks;
+    CDisableCloseOption noCloseProcessing;
+    CDisableAssertRead noReadChecks;
+    CDisableSetDefValForAddObject noDefaults;
+
+    using Simple = KvFileSymbolTable;
+    if ((status = readTable<TbDbRegAppTable, Simple>(m_database, TbDbRegAppTableRecord::desc(), 3251)) != 0
+        || (status = readTable<TbDbTextStyleTable, KvFileTextStyleTable>(m_database, TbDbTextStyleTableRecord::desc(), 3252)) != 0
+        || (status = readTable<TbDbLinetypeTable, KvFileLinetypeTable>(m_database, TbDbLinetypeTableRecord::desc(), 3253)) != 0
+        || (status = readTable<TbDbLayerTable, KvFileLayerTable>(m_database, TbDbLayerTableRecord::desc(), 3254)) != 0
+        || (status = readTable<TbDbBlockTable, KvFileBlockTable>(m_database, TbDbBlockTableRecord::desc(), 3255)) != 0
+        || (status = readTable<TbDbDimStyleTable, KvFileDimStyleTable>(m_database, TbDbDimStyleTableRecord::desc(), 3256)) != 0
+        || (status = readTable<TbDbViewportTable, KvFileViewportTable>(m_database, TbDbViewportTableRecord::desc(), 3257)) != 0)
+        return status;
+    {
+        TbDbObjectPointer<TbDbDictionary> root(m_database->namedObjectsDictionaryId(), TbDb::kForWrite);
+        if (root.openStatus() != Kcad::eOk)
+            return 3258;
+        if ((status = KvFileDictionary(root.object()).Read(nullptr, nullptr)) != 0)
+            return status;
+    }
+    if ((status = KvFileBlockTableRecord().Read()) != 0 || (status = KvFileSystemVariable().Read()) != 0)
+        return status;
+
+    RelpaceObjectInnerFileId();
+    RelpaceObjectId();
+    RelpaceObjectHandle();
+    RelpaceExDataId();
+    RelpaceExRcordId();
+    RelpaceSysVarId();
+    RelpaceSysVarExDataId();
+    EraseTmpObject();
+
+    KvIdListDirectWriteObject space(m_database->currentSpaceId());
+    if (space.GetObject() != nullptr && space.GetObject()->isKindOf(TbDbBlockTableRecord::desc()))
+        static_cast<TbDbBlockTableRecord*>(space.GetObject())->blockImp()->setExtents(ownedExtents.get());
+    return 0;
+}
+
+void KvFileRead::RelpaceObjectInnerFileId()
+{
+    for (auto& [id, fileIds] : m_innerFileIdFixUps) {
+        std::list<TbDbObjectId> ids;
+        for (long long fileId : *fileIds)
+            ids.push_back(mapFileId(fileId));
+        KvIdListDirectWriteObject write(id);
+        TbDbObject* object = write.GetObject();
+        if (object != nullptr && object->isKindOf(TbDbEntity::desc()))
+            static_cast<TbDbEntity*>(object)->SetInnerFileListId(&ids);
+    }
+}
+
+void KvFileRead::RelpaceObjectId()
+{
+    for (auto& [id, fileIds] : m_idFixUps) {
+        TbArray<TbDbObjectId> ids;
+        for (long long fileId : *fileIds)
+            ids.append(mapFileId(fileId));
+        KvIdListDirectWriteObject write(id);
+        swapIds(write.GetObject(), ids, m_entityFileVersion);
+    }
+}
+
+void KvFileRead::RelpaceObjectHandle()
+{
+    for (auto& [id, handles] : m_handleFixUps) {
+        TbArray<TbDbObjectId> ids;
+        for (const TbDbHandle& handle : *handles) {
+            TbDbObjectId found;
+            if (handle.isNull() || m_database->getAcDbObjectId(found, false, handle) != Kcad::eOk)
+                found = TbDbObjectId();
+            ids.append(found);
+        }
+        KvIdListDirectWriteObject write(id);
+        swapIds(write.GetObject(), ids, m_entityFileVersion);
+    }
+}
+
+void KvFileRead::RelpaceExDataId()
+{
+    for (auto& [id, exData] : m_exDataFixUps) {
+        TbDbXDataMap accepted;
+        for (auto& [name, data] : exData) {
+            mapInPlace(*this, data->fileIds);
+            if (KvFileResbufObject::RelpaceResbufId(data->chain, data->fileIds)) {
+                accepted[name] = data->chain;
+                data->chain = nullptr;
+            }
+        }
+        KvIdListDirectWriteObject write(id);
+        if (write.GetObject() != nullptr)
+            write.GetObject()->SetInnerExData(&accepted);
+        else
+            for (auto& entry : accepted)
+                Kv::tbutRelRb(entry.second);
+    }
+}
+
+void KvFileRead::RelpaceExRcordId()
+{
+    for (auto& [id, data] : m_xrecordFixUps) {
+        mapInPlace(*this, data->fileIds);
+        if (!KvFileResbufObject::RelpaceResbufId(data->chain, data->fileIds))
+            continue;
+        KvIdListDirectWriteObject write(id);
+        if (write.GetObject() != nullptr && write.GetObject()->isKindOf(TbDbXrecord::desc())) {
+            static_cast<TbDbXrecord*>(write.GetObject())->SetInnerData(data->chain);
+            data->chain = nullptr;
+        }
+    }
+}
+
+void KvFileRead::RelpaceSysVarId()
+{
+    KvDabebaseSystemVariable* variables = m_database->GetInteriorData()->SysVar();
+    if (m_sysVarFileIds.empty() || variables == nullptr)
+        return;
+    TbArray<TbDbObjectId> ids;
+    for (long long fileId : m_sysVarFileIds)
+        ids.append(mapFileId(fileId));
+    KvFileRelpaceIdFilter filer(m_entityFileVersion);
+    variables->dwgOutFields(&filer);
+    filer.replaceId(ids);
+    filer.seek(0, 0);
+    variables->dwgInFields(&filer);
+}
+
+void KvFileRead::RelpaceSysVarExDataId()
+{
+    KvDabebaseSystemVariable* variables = m_database->GetInteriorData()->SysVar();
+    if (m_sysVarData == nullptr || variables == nullptr)
+        return;
+    mapInPlace(*this, m_sysVarData->fileIds);
+    if (KvFileResbufObject::RelpaceResbufId(m_sysVarData->chain, m_sysVarData->fileIds))
+        variables->SetInnerExData(m_sysVarData->chain);
+}
+
+void KvFileRead::EraseTmpObject()
+{
+    for (const TbDbObjectId& id : m_erase) {
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForWrite) != Kcad::eOk || object == nullptr)
+            continue;
+        object->erase(true);
+        object->close();
+    }
 }

@@ -34,6 +34,14 @@ public:
     KvFileRead(const KvFileRead&) = delete;
     KvFileRead& operator=(const KvFileRead&) = delete;
 
+    // Reads the whole inner stream into the database: head (format version 1 to 6 or 3264, revision
+    // 1 to 2 or 3265, largest handle not 0 or 3266), preview, trailer and entity-info table, the
+    // seven table sections (3251 to 3257 for a table that cannot be had), the named-objects
+    // dictionary (3258), block records and system variables; then the fix-up passes put the
+    // database's ids where the records named objects by file id, and the placeholders are erased.
+    // 0 or the first error; after an error no pass has run and every id read is still null.
+    int Do();
+
     KvStream* GetStream() const { return m_stream; }
     TbDbDatabase* GetDatabase() const { return m_database; }
     // The entity file version the file's head gives (0 before the head is read).
@@ -83,6 +91,17 @@ public:
     const std::vector<TbDbObjectId>& GetEraseList() const { return m_erase; }
 
 private:
+    // The database's id of a file id: the null id for 0 and for ids no record carried.
+    TbDbObjectId mapFileId(long long fileId) const { return FindObjectId(fileId); }
+    void RelpaceObjectInnerFileId();
+    void RelpaceObjectId();
+    void RelpaceObjectHandle();
+    void RelpaceExDataId();
+    void RelpaceExRcordId();
+    void RelpaceSysVarId();
+    void RelpaceSysVarExDataId();
+    void EraseTmpObject();
+
     KvFileProgress* m_progress;
     KvStream* m_stream;
     TbDbDatabase* m_database;

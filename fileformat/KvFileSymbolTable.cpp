@@ -129,8 +129,13 @@ int KvFileSymbolTable::Read()
         status = reader.Read(m_pTable, m_pRecordClass, fileId);
         if (status != 0)
             return status;
-        status = ReadRecordData(reader.GetRecord(), fileId);
-        reader.GetRecord()->close();
+        TbDbSymbolTableRecord* record = reader.GetRecord();
+        status = ReadRecordData(record, fileId);
+        // A record the table refused (its name taken by another kind of entry) is the reader's.
+        if (record->objectId().isNull())
+            delete record;
+        else
+            record->close();
         if (status != 0)
             return status;
     }

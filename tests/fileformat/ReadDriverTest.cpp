@@ -1,0 +1,151 @@
+#include "ObjectRecordTestSupport.h"
+
+#include "database/core/KvTbut.h"
+#include "database/core/TbCmColor.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbXrecord.h"
+#include "database/core/resbuf.h"
+#include "database/tables/TbDbLayerTable.h"
+#include "database/tables/TbDbLayerTableRecord.h"
+
+#include <cstring>
+
+namespace {
+
+class ReadDriverTest : public ObjectRecordFixture {
+protected:
+    Bytes save()
+    {
+        return writeWith([&] { EXPECT_EQ(m_write->Do(nullptr, 0, 0, nullptr, false, nullptr, true, true, true, ""), 0); });
+    }
+
+    int load(const Bytes& bytes)
+    {
+        startReading(bytes, target.get());
+        return m_read->Do();
+    }
+
+    TbDbObjectId layerNamed(TbDbDatabase& database, const char* name)
+    {
+        TbDbLayerTable* table = nullptr;
+        EXPECT_EQ(database.getSymbolTable(table, TbDb::kForRead), Kcad::eOk);
+        TbDbObjectId id;
+        table->getAt(name, id);
+        table->close();
+        return id;
+    }
+};
+
+} // namespace
+
+TEST_F(ReadDriverTest, RoundTripWithForwardReferences)
+{
+    TbDbObjectId walls;
+    {
+        TbDbLayerTable* table = nullptr;
+        ASSERT_EQ(db->getSymbolTable(table, TbDb::kForWrite), Kcad::eOk);
+        auto* layer = new TbDbLayerTableRecord();
+        layer->setName("WALLS");
+        TbCmColor red;
+        red.setColorIndex(1);
+        layer->setColor(red);
+        ASSERT_EQ(table->add(walls, layer), Kcad::eOk);
+        layer->close();
+        table->close();
+    }
+    auto* line = new TbDbLine(TbGePoint3d(1, 2, 3), TbGePoint3d(4, 5, 6));
+    line->setLayer(walls);
+    const TbDbObjectId lineId = appendTo(*db, line);
+    long name[2] = { 0, 0 };
+    Kv::tbdbGetAdsName(name, lineId);
+    {
+        // An xrecord in the named objects points at the line, which comes later in the stream.
+        TbDbObjectPointer<TbDbDictionary> root(db->namedObjectsDictionaryId(), TbDb::kForWrite);
+        auto* xrecord = new TbDbXrecord();
+        resbuf* chain = Kv::tbutNewRb(330);
+        chain->value.rlname[0] = name[0];
+        xrecord->SetInnerData(chain);
+        TbDbObjectId id;
+        ASSERT_EQ(root->setAt("POINTER", xrecord, id), Kcad::eOk);
+        xrecord->close();
+        // Extended data with a handle text and a pointer to the layer.
+        TbDbObjectPointer<TbDbLine> open(lineId, TbDb::kForWrite);
+        TbDbXDataMap map;
+        resbuf* data = Kv::tbutNewRb(1005);
+        Kv::tbutNewString("2A", data->value.rstring);
+        data->next = Kv::tbutNewRb(330);
+        long layerName[2] = { 0, 0 };
+        Kv::tbdbGetAdsName(layerName, walls);
+        data->next->value.rlname[0] = layerName[0];
+        map[KvStringA("APP")] = data;
+        open->SetInnerExData(&map);
+    }
+    const Bytes bytes = save();
+    ASSERT_EQ(load(bytes), 0);
+
+    const TbDbObjectId readWalls = layerNamed(*target, "WALLS");
+    ASSERT_FALSE(readWalls.isNull());
+    EXPECT_EQ(TbDbObjectPointer<TbDbLayerTableRecord>(readWalls, TbDb::kForRead)->color().colorIndex(), 1);
+    TbDbObjectId pointer;
+    {
+        TbDbObjectPointer<TbDbDictionary> root(target->namedObjectsDictionaryId(), TbDb::kForRead);
+        ASSERT_EQ(root->getAt("POINTER", pointer), Kcad::eOk);
+    }
+    TbDbObjectPointer<TbDbXrecord> xrecord(pointer, TbDb::kForRead);
+    ASSERT_NE(xrecord->GetInnerData(), nullptr);
+    TbDbObjectId readLine;
+    Kv::tbdbGetObjectId(readLine, reinterpret_cast<const long*>(xrecord->GetInnerData()->value.rlname));
+    ASSERT_FALSE(readLine.isNull());
+    TbDbObjectPointer<TbDbLine> copy(readLine, TbDb::kForRead);
+    ASSERT_NE(copy.object(), nullptr);
+    EXPECT_EQ(copy->endPoint(), TbGePoint3d(4, 5, 6));
+    EXPECT_EQ(copy->layerId(), readWalls);
+    const resbuf* data = copy->getConstXData("APP");
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(data->value.rstring, "2A");
+    TbDbObjectId dataLayer;
+    Kv::tbdbGetObjectId(dataLayer, reinterpret_cast<const long*>(data->next->value.rlname));
+    EXPECT_EQ(dataLayer, readWalls);
+}
+
+TEST_F(ReadDriverTest, HeadChecksComeFirst)
+{
+    const Bytes bytes = save();
+    struct Case {
+        size_t offset;
+        uint8_t value;
+        int expected;
+    };
+    for (const Case& c : { Case { 64, 7, 3264 }, Case { 65, 3, 3265 } }) {
+        Bytes damaged = bytes;
+        damaged[c.offset] = c.value;
+        EXPECT_EQ(load(damaged), c.expected);
+    }
+    Bytes noHandle = bytes;
+    std::memset(noHandle.data() + 80, 0, 8);
+    EXPECT_EQ(load(noHandle), 3266);
+}
+
+TEST_F(ReadDriverTest, DamagedStreamsFailCleanly)
+{
+    appendTo(*db, new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 1, 1)));
+    const Bytes bytes = save();
+    // Prefixes across the stream, and single changed bytes; each into a fresh drawing.
+    std::vector<Bytes> damaged;
+    for (size_t length = 0; length < bytes.size(); length += 1 + bytes.size() / 60)
+        damaged.emplace_back(bytes.begin(), bytes.begin() + length);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 60; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        Bytes changed = bytes;
+        changed[(seed >> 8) % changed.size()] ^= static_cast<uint8_t>(1 + (seed >> 24) % 255);
+        damaged.push_back(std::move(changed));
+    }
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        target = std::make_unique<TbDbDatabase>();
+        const int status = load(damaged[i]);
+        if (damaged[i].size() < bytes.size())
+            EXPECT_NE(status, 0);
+    }
+}
