@@ -119,7 +119,26 @@ void KvFileRead::AddLastRelpaceId(const TbDbObjectId& id, std::vector<long long>
 {
     std::unique_ptr<std::vector<long long>> owned(fileIds);
     if (!id.isNull() && owned != nullptr)
-        m_idFixUps.emplace_back(id, std::move(owned));
+        (m_pTempFixUps != nullptr ? *m_pTempFixUps : m_idFixUps).emplace_back(id, std::move(owned));
+}
+
+CDoKvFileReadTempRelpaceId::CDoKvFileReadTempRelpaceId(KvFileRead* read)
+    : m_pRead(read)
+{
+    if (m_pRead != nullptr) {
+        m_pSaved = m_pRead->m_pTempFixUps;
+        m_pRead->m_pTempFixUps = &m_fixUps;
+    }
+}
+
+CDoKvFileReadTempRelpaceId::~CDoKvFileReadTempRelpaceId()
+{
+    if (m_pRead == nullptr)
+        return;
+    m_pRead->m_pTempFixUps = m_pSaved;
+    m_fixUps.swap(m_pRead->m_idFixUps);
+    m_pRead->RelpaceObjectId();
+    m_fixUps.swap(m_pRead->m_idFixUps);
 }
 
 void KvFileRead::AddLastRelpaceInnerFileId(const TbDbObjectId& id, std::vector<long long>* fileIds)
@@ -268,6 +287,10 @@ int KvFileRead::Do()
     }
     if ((status = KvFileBlockTableRecord().Read()) != 0 || (status = KvFileSystemVariable().Read()) != 0)
         return status;
+    // Records keep the handles they had; new objects must come after every one of them.
+    uint64_t current = 0;
+    m_database->GetInteriorData()->GetCurrentMaxHandle(current);
+    m_database->GetInteriorData()->SetCurrentMaxHandle(std::max<uint64_t>(current, m_largestHandleRead));
 
     RelpaceObjectInnerFileId();
     RelpaceObjectId();

@@ -6,6 +6,7 @@
 #include "fileformat/KvFileObject.h"
 #include "foundation/KvStringA.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -79,6 +80,8 @@ public:
     void AddLastRelpaceSysVarExDataId(KvFileObject::stuLastRelpaceIdResbuf* data);
     // An object read only to be discarded: erased when reading ends.
     void AddErase(const TbDbObjectId& id);
+    // Notes a handle a record carried, so that objects made after the read never reuse one.
+    void NoteHandle(unsigned long long handle) { m_largestHandleRead = std::max(m_largestHandleRead, handle); }
 
     template <class T> using FixUps = std::vector<std::pair<TbDbObjectId, std::unique_ptr<T>>>;
     const FixUps<std::vector<long long>>& GetIdFixUps() const { return m_idFixUps; }
@@ -91,6 +94,8 @@ public:
     const std::vector<TbDbObjectId>& GetEraseList() const { return m_erase; }
 
 private:
+    friend class CDoKvFileReadTempRelpaceId;
+
     // The database's id of a file id: the null id for 0 and for ids no record carried.
     TbDbObjectId mapFileId(long long fileId) const { return FindObjectId(fileId); }
     void RelpaceObjectInnerFileId();
@@ -120,4 +125,23 @@ private:
     std::vector<long long> m_sysVarFileIds;
     std::unique_ptr<KvFileObject::stuLastRelpaceIdResbuf> m_sysVarData;
     std::vector<TbDbObjectId> m_erase;
+    unsigned long long m_largestHandleRead = 0;
+    // While a temporary replacement scope is open, the id fix-ups recorded go here instead.
+    FixUps<std::vector<long long>>* m_pTempFixUps = nullptr;
+};
+
+// A scope in which the objects read have their ids put in as soon as the scope ends, against the
+// object map as it is then (ids it lacks then stay null): linetype records, whose text styles are
+// already read, are complete before the layers that use them.
+class CDoKvFileReadTempRelpaceId {
+public:
+    explicit CDoKvFileReadTempRelpaceId(KvFileRead* read);
+    virtual ~CDoKvFileReadTempRelpaceId();
+    CDoKvFileReadTempRelpaceId(const CDoKvFileReadTempRelpaceId&) = delete;
+    CDoKvFileReadTempRelpaceId& operator=(const CDoKvFileReadTempRelpaceId&) = delete;
+
+private:
+    KvFileRead* m_pRead;
+    KvFileRead::FixUps<std::vector<long long>> m_fixUps;
+    KvFileRead::FixUps<std::vector<long long>>* m_pSaved = nullptr;
 };

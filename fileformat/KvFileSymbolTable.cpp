@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -126,7 +127,12 @@ int KvFileSymbolTable::Read()
     for (uint32_t i = 0; i < count; ++i) {
         KvFileSymbolTableRecord reader(nullptr);
         long long fileId = 0;
-        status = reader.Read(m_pTable, m_pRecordClass, fileId);
+        {
+            std::optional<CDoKvFileReadTempRelpaceId> atOnce;
+            if (ReplacesIdsAtOnce())
+                atOnce.emplace(m_pRead);
+            status = reader.Read(m_pTable, m_pRecordClass, fileId);
+        }
         if (status != 0)
             return status;
         TbDbSymbolTableRecord* record = reader.GetRecord();

@@ -23,6 +23,8 @@ public:
     virtual int Read();
     virtual int WriteRecordData(TbDbSymbolTableRecord* record);
     virtual int ReadRecordData(TbDbSymbolTableRecord* record, const long long& fileId);
+    // Whether each record's ids are put in as soon as it is read (linetypes).
+    virtual bool ReplacesIdsAtOnce() const { return false; }
 
 protected:
     TbDbSymbolTable* m_pTable;
@@ -34,6 +36,7 @@ class KvFileLinetypeTable : public KvFileSymbolTable {
 public:
     using KvFileSymbolTable::KvFileSymbolTable;
     int ReadRecordData(TbDbSymbolTableRecord* record, const long long& fileId) override;
+    bool ReplacesIdsAtOnce() const override { return true; }
 };
 
 // A layer's linetype travels after its record, as a file id.

@@ -431,6 +431,8 @@ int KvFileTbDbObject::ReadRecord(
     if (readRaw(classVersion) != 0 || readFileId(fileId) != 0 || readRaw(flags) != 0 || readRaw(handleValue) != 0)
         return KvStream::kReadFailed;
     const TbDbHandle handle(handleValue);
+    if (m_pRead != nullptr)
+        m_pRead->NoteHandle(handleValue);
 
     m_pObject = object;
     std::vector<long long> fileIds;

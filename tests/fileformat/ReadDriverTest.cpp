@@ -149,3 +149,32 @@ TEST_F(ReadDriverTest, DamagedStreamsFailCleanly)
             EXPECT_NE(status, 0);
     }
 }
+
+TEST_F(ReadDriverTest, HandlesStayUniqueAfterARead)
+{
+    const TbDbObjectId line = appendTo(*db, new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 1, 1)));
+    TbDbHandle lineHandle;
+    TbDbObjectPointer<TbDbLine>(line, TbDb::kForRead)->getAcDbHandle(lineHandle);
+    Bytes bytes = save();
+    // A head whose largest handle lies below the handles its records carry.
+    const uint64_t one = 1;
+    std::memcpy(bytes.data() + 80, &one, 8);
+    ASSERT_EQ(load(bytes), 0);
+    const TbDbObjectId added = appendTo(*target, new TbDbLine());
+    TbDbHandle addedHandle;
+    TbDbObjectPointer<TbDbLine>(added, TbDb::kForRead)->getAcDbHandle(addedHandle);
+    EXPECT_GT(static_cast<uint64_t>(addedHandle), static_cast<uint64_t>(lineHandle));
+}
+
+TEST_F(ReadDriverTest, ATemporaryScopeKeepsItsFixUpsToItself)
+{
+    startReading(save(), target.get());
+    {
+        CDoKvFileReadTempRelpaceId scope(m_read.get());
+        m_read->AddLastRelpaceId(target->clayer(), new std::vector<long long> { 0 });
+        EXPECT_TRUE(m_read->GetIdFixUps().empty());
+    }
+    EXPECT_TRUE(m_read->GetIdFixUps().empty());
+    m_read->AddLastRelpaceId(target->clayer(), new std::vector<long long> { 0 });
+    EXPECT_EQ(m_read->GetIdFixUps().size(), 1u);
+}
