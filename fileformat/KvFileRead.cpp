@@ -36,7 +36,12 @@
 #include "fileformat/KvFileSymbolTable.h"
 #include "fileformat/KvFileSystemVariable.h"
 #include "fileformat/KvStream.h"
+#include "database/tables/TbDbLayout.h"
+#include "display/view/KvRegen.h"
 #include "geometry/facade/TbArray.h"
+#include "geometry/facade/TbGeMatrix3d.h"
+
+#include <cmath>
 
 #include <cstdlib>
 #include <list>
@@ -300,6 +305,7 @@ int KvFileRead::Do()
     RelpaceSysVarId();
     RelpaceSysVarExDataId();
     EraseTmpObject();
+    InitViewport();
 
     KvIdListDirectWriteObject space(m_database->currentSpaceId());
     if (space.GetObject() != nullptr && space.GetObject()->isKindOf(TbDbBlockTableRecord::desc()))
@@ -414,4 +420,56 @@ void KvFileRead::EraseTmpObject()
         object->erase(true);
         object->close();
     }
+}
+
+void KvFileRead::InitViewport()
+{
+    TbDbObjectId layoutBlock;
+    {
+        TbDbObjectPointer<TbDbLayout> layout(m_database->currentLayoutId(), TbDb::kForRead);
+        if (layout.openStatus() == Kcad::eOk)
+            layoutBlock = layout->getBlockTableRecordId();
+    }
+    auto atLeast = [](double value) { return std::fabs(value) <= 0.001 ? 0.001 : value; };
+    TbDbObjectId activeId;
+    {
+        TbDbViewportTable* table = nullptr;
+        if (m_database->getSymbolTable(table, TbDb::kForRead) == Kcad::eOk && table != nullptr) {
+            table->getAt("*Active", activeId);
+            table->close();
+        }
+    }
+    TbDbObjectPointer<TbDbViewportTableRecord> active(activeId, TbDb::kForRead);
+    if (activeId.isNull() || active.openStatus() != Kcad::eOk) {
+        double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
+        if (!Kv::GetTbDbDatabaseBound(m_database, minX, minY, minZ, maxX, maxY, maxZ, layoutBlock))
+            return;
+        TbDbObjectPointer<TbDbViewportTableRecord> current(m_database->getCurrentViewportId(), TbDb::kForWrite);
+        if (current.openStatus() != Kcad::eOk)
+            return;
+        current->setWidth(atLeast(std::fabs(maxX - minX)));
+        current->setHeight(atLeast(std::fabs(maxY - minY)));
+        current->setCenterPoint(TbGePoint2d(minX + (maxX - minX) * 0.5, minY + (maxY - minY) * 0.5));
+        return;
+    }
+    const double width = atLeast(active->width());
+    const double height = atLeast(active->height());
+    const double twist = active->viewTwist();
+    TbGePoint2d centre = active->centerPoint();
+    // Looking along +Z the target moves the centre, turned back by the view's twist. Other
+    // directions keep the stored centre.
+    if (active->viewDirection() == TbGeVector3d::kZAxis) {
+        const TbGePoint3d target = active->target();
+        const double c = std::cos(-twist), s = std::sin(-twist);
+        centre.set(centre.x + target.x * c - target.y * s, centre.y + target.x * s + target.y * c);
+    }
+    if (m_database->getCurrentViewportId() == activeId)
+        active.close();
+    TbDbObjectPointer<TbDbViewportTableRecord> current(m_database->getCurrentViewportId(), TbDb::kForWrite);
+    if (current.openStatus() != Kcad::eOk)
+        return;
+    current->setViewTwist(twist);
+    current->setWidth(width);
+    current->setHeight(height);
+    current->setCenterPoint(centre);
 }

@@ -106,6 +106,8 @@ private:
     void RelpaceSysVarId();
     void RelpaceSysVarExDataId();
     void EraseTmpObject();
+    // Sets the current view up from "*Active", or to frame the current layout's extents without it.
+    void InitViewport();
 
     KvFileProgress* m_progress;
     KvStream* m_stream;

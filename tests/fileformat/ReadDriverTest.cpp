@@ -7,6 +7,9 @@
 #include "database/core/resbuf.h"
 #include "database/tables/TbDbLayerTable.h"
 #include "database/tables/TbDbLayerTableRecord.h"
+#include "database/tables/TbDbLayout.h"
+#include "database/tables/TbDbViewportTable.h"
+#include "database/tables/TbDbViewportTableRecord.h"
 
 #include <cstring>
 
@@ -177,4 +180,38 @@ TEST_F(ReadDriverTest, ATemporaryScopeKeepsItsFixUpsToItself)
     EXPECT_TRUE(m_read->GetIdFixUps().empty());
     m_read->AddLastRelpaceId(target->clayer(), new std::vector<long long> { 0 });
     EXPECT_EQ(m_read->GetIdFixUps().size(), 1u);
+}
+
+TEST_F(ReadDriverTest, TheCurrentViewComesFromActive)
+{
+    auto activeOf = [](TbDbDatabase& database) {
+        TbDbViewportTable* table = nullptr;
+        EXPECT_EQ(database.getSymbolTable(table, TbDb::kForRead), Kcad::eOk);
+        TbDbObjectId id;
+        table->getAt("*Active", id);
+        table->close();
+        return id;
+    };
+    // The model layout's view is copied into "*Active" on writing (a height of 0 as 0.001), and the
+    // reader makes "*Active" the current view.
+    const TbDbObjectId source = TbDbLayoutImp::GetActiveViewportId(db->modelSpaceLayoutId());
+    if (source.isNull() || source == activeOf(*db))
+        GTEST_SKIP() << "the model layout shows \"*Active\" itself";
+    {
+        TbDbObjectPointer<TbDbViewportTableRecord> view(source, TbDb::kForWrite);
+        ASSERT_EQ(view.openStatus(), Kcad::eOk);
+        view->setWidth(50);
+        view->setHeight(0);
+        view->setCenterPoint(TbGePoint2d(3, 4));
+    }
+    ASSERT_EQ(load(save()), 0);
+    {
+        TbDbObjectPointer<TbDbViewportTableRecord> active(activeOf(*db), TbDb::kForRead);
+        EXPECT_DOUBLE_EQ(active->height(), 0.001);
+        EXPECT_EQ(active->centerPoint(), TbGePoint2d(3, 4));
+    }
+    TbDbObjectPointer<TbDbViewportTableRecord> current(target->getCurrentViewportId(), TbDb::kForRead);
+    ASSERT_EQ(current.openStatus(), Kcad::eOk);
+    EXPECT_DOUBLE_EQ(current->width(), 50);
+    EXPECT_DOUBLE_EQ(current->height(), 0.001);
 }
