@@ -4,6 +4,9 @@
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbHostApplicationServices.h"
+#include "database/tables/TbDbLayout.h"
+#include "display/KvDispalyTable.h"
+#include "display/KvLayoutViewport.h"
 #include "display/KvViewArx.h"
 
 KvDocArx::KvDocArx()
@@ -37,4 +40,24 @@ TbDbHostApplicationServices* KvDocArx::CreateAppServices()
     if (TbDbDatabase* database = m_appServices->workingDatabase())
         database->GetInteriorData()->SetDocument(m_document);
     return m_appServices;
+}
+
+void* KvDocArx::CreateView(
+    int width, int height, std::string& text, void* window, bool flag, int x, int y, Kv::stuCreateKorvelParam* param)
+{
+    (void)text;
+    (void)window;
+    (void)flag;
+    (void)param;
+    View()->setSize(width, height, x, y);
+    TbDbDatabase* database = DataBase();
+    if (database == nullptr)
+        return DisplayHandle();
+    KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(database->currentLayoutId());
+    if (component == nullptr)
+        return DisplayHandle();
+    component->CreateDisplayHandle();
+    if (void* handle = component->DisplayHandle())
+        DisplayTable()->SetCurDisplayData(handle);
+    return DisplayHandle();
 }

@@ -2,10 +2,17 @@
 
 #include "display/KvDocBase.h"
 
+#include <string>
+
 class KvViewArx;
 class TbApDocument;
 class TbDbDatabase;
 class TbDbHostApplicationServices;
+
+namespace Kv {
+// Options of a host for a new view; no host option changes the headless view.
+struct stuCreateKorvelParam;
+} // namespace Kv
 
 // The engine's document: a KvViewArx view, the host application services that own its working
 // database, and its core document object, which the working database takes as its document.
@@ -24,6 +31,12 @@ public:
     // Makes the document's host application services (replacing any it had) and gives the working
     // database the document object as its document. The drawing runtime must be started.
     TbDbHostApplicationServices* CreateAppServices();
+    // Sizes the view (KvViewBase::setSize) and makes the display handle of the current layout's
+    // display component the current one of the display table. The text, window, flag, the two
+    // integers and the host's options describe a window this headless engine does not have.
+    // Answers the current display handle (null without a working database or layout component).
+    void* CreateView(int width, int height, std::string& text, void* window, bool flag, int x, int y,
+        Kv::stuCreateKorvelParam* param);
 
 private:
     TbDbHostApplicationServices* m_appServices = nullptr;

@@ -9,6 +9,9 @@ public:
     ~KvViewArx() override;
 
     void onSize() override;
+    // Regenerates the current layout of the view's document (Kv::Regen), when the document is an
+    // engine document.
+    void RegenInDraw(KvViewData* viewData) override;
     // Clears the graphics buffers of block instances; a headless view has none.
     void clearOpenGL();
 };

@@ -17,3 +17,13 @@ void KvViewBase::setSize(int width, int height, int x, int y)
     m_height = height < 1 ? 10 : height;
     onSize();
 }
+
+void KvViewBase::RegenInDraw(KvViewData* viewData)
+{
+    (void)viewData;
+}
+
+void KvViewBase::OnDestroy()
+{
+    m_destroyed = true;
+}

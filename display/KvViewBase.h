@@ -1,6 +1,7 @@
 #pragma once
 
 class KvDocBase;
+class KvViewData;
 
 // The drawing surface of a document: its size in pixels.
 class KvViewBase {
@@ -20,9 +21,17 @@ public:
 
     // Reacts to a new size.
     virtual void onSize() = 0;
+    // Rebuilds the display data shown through the view data (of one of this view's display
+    // handles). The base rebuilds nothing.
+    virtual void RegenInDraw(KvViewData* viewData);
+    // Tears the view down. A headless view has no window or graphics context to release: it only
+    // records that it is gone, which a second call leaves as it is.
+    void OnDestroy();
+    bool isDestroyed() const { return m_destroyed; }
 
 private:
     int m_width = 1000;
     int m_height = 1000;
     KvDocBase* m_document;
+    bool m_destroyed = false;
 };

@@ -93,3 +93,27 @@ void KvViewData::showAround(const TbGePoint3d& smallCentre, double pixelsPerUnit
     m_dLinePixelLen = m_dPixelSize;
     m_dPointSize = m_dPixelSize * 0.01;
 }
+
+void KvViewData::GetViewDocBound(TbGePoint3d& min, TbGePoint3d& max) const
+{
+    const TbGePoint3d a = VToS(TbGePoint3d(0.0, 0.0, 0.0)).transformBy(m_matSmallToDoc);
+    const TbGePoint3d b = VToS(TbGePoint3d(m_dWidth, m_dHeight, 0.0)).transformBy(m_matSmallToDoc);
+    min.set(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
+    max.set(std::max(a.x, b.x), std::max(a.y, b.y), 0.0);
+}
+
+void KvViewData::BakViewDocBound()
+{
+    GetViewDocBound(m_bakMin, m_bakMax);
+}
+
+void KvViewData::GetBakViewDocBound(TbGePoint3d& min, TbGePoint3d& max) const
+{
+    min = m_bakMin;
+    max = m_bakMax;
+}
+
+TbGePoint3d KvViewData::docToSmallCoordinates(TbGePoint3d point) const
+{
+    return point.transformBy(m_matDocToSmall);
+}

@@ -38,6 +38,15 @@ public:
     // A new size in pixels, keeping the document point at the view's centre and the pixel size;
     // needRegen is false.
     void setViewSize(double width, double height, bool& needRegen);
+    // The document window the view shows: its pixel corners mapped back to document coordinates,
+    // as the minimum and the maximum corner with z = 0.
+    void GetViewDocBound(TbGePoint3d& min, TbGePoint3d& max) const;
+    // Saves the shown window; GetBakViewDocBound answers the saved one (both corners at the origin
+    // until something is saved).
+    void BakViewDocBound();
+    void GetBakViewDocBound(TbGePoint3d& min, TbGePoint3d& max) const;
+    // A document point in the small frame.
+    TbGePoint3d docToSmallCoordinates(TbGePoint3d point) const;
 
     void* m_pDisplayHandle;
     TbGeMatrix3d m_matDocToLogic;
@@ -63,6 +72,9 @@ public:
     bool m_bPaperSpace = false;
 
 private:
+    TbGePoint3d m_bakMin;
+    TbGePoint3d m_bakMax;
+
     // Puts the small point at the view's centre with the given pixels per small unit and measures
     // the pixel sizes again.
     void showAround(const TbGePoint3d& smallCentre, double pixelsPerUnit);

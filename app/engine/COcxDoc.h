@@ -1,0 +1,25 @@
+#pragma once
+
+#include "display/KvDocArx.h"
+
+class KvOcxObject;
+
+// The document of one engine object: the engine document (view, display table, host services
+// with the drawing database) and the services of the engine object's host.
+class COcxDoc : public KvDocArx {
+public:
+    // Makes the host services with the working database, which takes this document as its
+    // document. The drawing runtime must be started.
+    explicit COcxDoc(KvOcxObject* owner);
+    ~COcxDoc() override;
+
+    // Does nothing.
+    void Init();
+    // Refreshes the display of dragged entities; nothing is dragged yet.
+    void onPaintEvent() override;
+
+    KvOcxObject* owner() const { return m_owner; }
+
+private:
+    KvOcxObject* m_owner;
+};

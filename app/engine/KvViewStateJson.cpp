@@ -1,0 +1,12 @@
+#include "app/engine/KvViewStateJson.h"
+
+#include "foundation/KvStringUtils.h"
+
+std::string KvViewStateJson::matrixText(const TbGeMatrix3d& m)
+{
+    // Measured formatting: an entry near 1e308 prints some 310 digits.
+    const double(&e)[4][4] = m.entry;
+    return KvStringUtils::Format("[%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f]", e[0][0], e[1][0], e[2][0],
+        e[3][0], e[0][1], e[1][1], e[2][1], e[3][1], e[0][2], e[1][2], e[2][2], e[3][2], e[0][3], e[1][3], e[2][3],
+        e[3][3]);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "geometry/facade/TbGeMatrix3d.h"
+
+#include <string>
+
+// Helpers of the view-state providers' JSON texts.
+namespace KvViewStateJson {
+
+// The matrix as "[m00,m10,m20,m30,m01,...,m33]" (column by column, printf "%f"), so the
+// translation stands in places 13 to 15 as a graphics library's column-major array wants it.
+std::string matrixText(const TbGeMatrix3d& matrix);
+
+} // namespace KvViewStateJson
