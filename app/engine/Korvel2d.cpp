@@ -18,7 +18,7 @@ Korvel2d Korvel2d::s_instance;
 
 const char* Korvel2d::getViewDataJsonParam(void* engineObject, bool useSavedBox)
 {
-    static std::string TbObject_m_strTempReturn;
+    static std::string TbObject_m_strTempReturn = KvViewStateJson::resultText();
     auto* object = static_cast<KvOcxObject*>(engineObject);
     KvViewData* view = object != nullptr && object->getDoc() != nullptr
         ? KvDisplay::GetViewData(object->getDoc()->DisplayHandle())

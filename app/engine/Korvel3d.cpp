@@ -51,7 +51,7 @@ TbGePoint3d Korvel3d::getTarget(TbDbViewportTableRecord* record)
 const char* Korvel3d::getViewDataJsonParam(void* engineObject, bool useSavedBox)
 {
     (void)useSavedBox;
-    static std::string TbObject_m_strTempReturn;
+    static std::string TbObject_m_strTempReturn = KvViewStateJson::resultText();
     auto* object = static_cast<KvOcxObject*>(engineObject);
     TbDbDatabase* db = object != nullptr ? object->getDatabase() : nullptr;
     TbDbObjectPointer<TbDbViewportTableRecord> record(activeViewportRecordId(db), TbDb::kForRead);

@@ -10,3 +10,11 @@ std::string KvViewStateJson::matrixText(const TbGeMatrix3d& m)
         e[3][0], e[0][1], e[1][1], e[2][1], e[3][1], e[0][2], e[1][2], e[2][2], e[3][2], e[0][3], e[1][3], e[2][3],
         e[3][3]);
 }
+
+std::string KvViewStateJson::resultText()
+{
+    // 16 matrix entries of at most 317 characters and 13 numbers of at most 25 stay far below.
+    std::string text;
+    text.reserve(8192);
+    return text;
+}

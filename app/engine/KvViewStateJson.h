@@ -11,4 +11,8 @@ namespace KvViewStateJson {
 // translation stands in places 13 to 15 as a graphics library's column-major array wants it.
 std::string matrixText(const TbGeMatrix3d& matrix);
 
+// A new result text of a provider, with room for the longest view state: the returned pointer
+// then stays the same for the whole run and always shows the provider's newest text.
+std::string resultText();
+
 } // namespace KvViewStateJson
