@@ -51,13 +51,7 @@ const char* Korvel2d::getViewDataJsonParam(void* engineObject, bool useSavedBox)
     writer.Double(std::max(min.y, max.y));
     writer.Key("viewangle");
     writer.Double(twist);
-    writer.Key("is3d");
-    writer.Bool(false);
-    writer.Key("DToSMat");
-    writer.String(matrix.c_str(), static_cast<rapidjson::SizeType>(matrix.size()));
-    writer.Key("layout");
-    writer.String("[]");
-    writer.EndObject();
+    KvViewStateJson::finish(writer, false, matrix);
     TbObject_m_strTempReturn.assign(buffer.GetString(), buffer.GetSize());
     return TbObject_m_strTempReturn.c_str();
 }

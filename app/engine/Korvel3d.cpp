@@ -89,13 +89,7 @@ const char* Korvel3d::getViewDataJsonParam(void* engineObject, bool useSavedBox)
     number("width", record->width());
     number("backClip", backClip);
     number("frontClip", frontClip);
-    writer.Key("is3d");
-    writer.Bool(true);
-    writer.Key("DToSMat");
-    writer.String(matrix.c_str(), static_cast<rapidjson::SizeType>(matrix.size()));
-    writer.Key("layout");
-    writer.String("[]");
-    writer.EndObject();
+    KvViewStateJson::finish(writer, true, matrix);
     TbObject_m_strTempReturn.assign(buffer.GetString(), buffer.GetSize());
     return TbObject_m_strTempReturn.c_str();
 }

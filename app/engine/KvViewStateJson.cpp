@@ -18,3 +18,14 @@ std::string KvViewStateJson::resultText()
     text.reserve(8192);
     return text;
 }
+
+void KvViewStateJson::finish(rapidjson::Writer<rapidjson::StringBuffer>& writer, bool is3d, const std::string& matrix)
+{
+    writer.Key("is3d");
+    writer.Bool(is3d);
+    writer.Key("DToSMat");
+    writer.String(matrix.c_str(), static_cast<rapidjson::SizeType>(matrix.size()));
+    writer.Key("layout");
+    writer.String("[]");
+    writer.EndObject();
+}
