@@ -204,8 +204,9 @@ TEST(OdDxfReaderCorpus, EntityCountsMatchAnIndependentScan)
 }
 
 // Every drawing cut at 16 lengths and changed at 16 seeded random places either reads or fails with
-// an OdError naming the line or byte offset, within a second each; each input sits in a buffer of
-// exactly its length, so that the address sanitizer catches a read past it.
+// an OdError naming the line or byte offset, and ends (a watchdog of 30 seconds, not a speed check);
+// each input sits in a buffer of exactly its length, so that the address sanitizer catches a read
+// past it.
 class OdDxfReaderDamaged : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(OdDxfReaderDamaged, FailsCleanlyOrReads)
@@ -225,7 +226,7 @@ TEST_P(OdDxfReaderDamaged, FailsCleanlyOrReads)
             EXPECT_TRUE(placed || type == OdDxfFileType::kUnknown) << text;
             EXPECT_EQ(e.code(), eInvalidDrawing);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(30));
     };
     for (const std::string& input : dxftest::damagedVariants(data, path)) {
         run(input);

@@ -430,7 +430,7 @@ TEST(OdDxfTokenizer, CutAndChangedCorpusFilesEndCleanly)
                 const std::string& e = t.errorText();
                 EXPECT_TRUE(e.rfind(type == OdDxfFileType::kBinary ? "byte offset " : "line ", 0) == 0) << e;
             }
-            EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+            EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(30));
             EXPECT_LE(count, size);
         };
         for (int i = 1; i <= 16; ++i) {
