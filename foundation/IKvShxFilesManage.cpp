@@ -35,6 +35,13 @@ int IKvShxFilesManage::GetGlyphStrokes(const char*, unsigned int, GlyphStrokes& 
     return -1;
 }
 
+void IKvShxFilesManage::GetShxFileParam(long long, double& above, double& below, double& space)
+{
+    above = 1.0;
+    below = 0.0;
+    space = 0.5;
+}
+
 KvStringA IKvShxFilesManage::ProcUnicode(KvStringA text, int)
 {
     for (const auto& [escape, replacement] : kEscapes) {

@@ -24,6 +24,10 @@ public:
     // the blank right of the last glyph. Neutrally 0.
     virtual double ComputeShxTextWidth(
         const char* text, long long textFont, long long bigFont, double height, double widthFactor, bool trimLast);
+    // The font's metrics: above (the larger of the font header's two height values), below (the
+    // smaller one) and the width of a space; the default text font for id 0. The values are set to
+    // 1, 0 and 0.5 first, which stay while no font is loaded (the neutral answer).
+    virtual void GetShxFileParam(long long fontId, double& above, double& below, double& space);
 
     // One character of an SHX font (or one shape of a shape file) as strokes, for programs that draw
     // texts themselves: each stroke a run of points in units of the font's height (its capitals are 1

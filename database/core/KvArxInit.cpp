@@ -8,6 +8,7 @@
 #include "database/core/TbRxDictionary.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
@@ -16,6 +17,7 @@
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSolid.h"
 #include "database/entities/TbDbSpatialFilter.h"
+#include "database/entities/TbDbText.h"
 #include "database/entities/TbDbTrace.h"
 #include "database/entities/TbDbWipeout.h"
 #include "database/tables/TbDbAbstractViewTable.h"
@@ -213,6 +215,8 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbTrace", &makeTbDbTrace);
     Kv::SetClassCreateFunction("TbDbRasterImage", &makeTbDbRasterImage);
     Kv::SetClassCreateFunction("TbDbWipeout", &makeTbDbWipeout);
+    Kv::SetClassCreateFunction("TbDbText", &makeTbDbText);
+    Kv::SetClassCreateFunction("TbDbAttributeDefinition", &makeTbDbAttributeDefinition);
     Kv::SetClassCreateFunction("TbDbFilter", &makeTbDbFilter);
     Kv::SetClassCreateFunction("TbDbSpatialFilter", &makeTbDbSpatialFilter);
     Kv::SetClassCreateFunction("TbDbAbstractViewTable", &makeTbDbAbstractViewTable);
