@@ -2,6 +2,7 @@
 
 #include "database/core/KvArx.h"
 #include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbCurve.h"
 #include "database/entities/TbDbLine.h"
@@ -11,6 +12,7 @@
 #include "database/entities/TbDbRasterImage.h"
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSolid.h"
+#include "database/entities/TbDbText.h"
 #include "database/entities/TbDbTrace.h"
 #include "database/entities/TbDbWipeout.h"
 #include "fileformat/KvStatisticsFiler.h"
@@ -107,8 +109,11 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
     definition.setSourceFileName("a.png");
     TbDbProxyEntity proxy;
     proxy.proxyImp()->setOdOriginalClassName("AcDbFoo");
-    const std::vector<const TbDbObject*> kinds
-        = { &entity, &curve, &line, &circle, &arc, &point, &solid, &trace, &image, &wipeout, &definition, &proxy };
+    const TbDbText text(TbGePoint3d(1, 2, 3), "text", TbDbObjectId::kNull, 2.5, 0.5);
+    TbDbAttributeDefinition attribute;
+    attribute.setTag("TAG");
+    const std::vector<const TbDbObject*> kinds = { &entity, &curve, &line, &circle, &arc, &point, &solid, &trace,
+        &image, &wipeout, &definition, &proxy, &text, &attribute };
     for (const bool points2d : { false, true }) {
         for (const TbDbObject* object : kinds) {
             SCOPED_TRACE(object->isA()->name());
@@ -145,5 +150,34 @@ TEST_F(EntityBodyTest, ImagePointCountsNeverSizeTheRead)
     auto filer = reader();
     TbDbRasterImage read;
     EXPECT_EQ(read.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
+}
+
+TEST_F(EntityBodyTest, TextRecord)
+{
+    TbDbText text;
+    text.setHeight(0.1);
+    text.setHorizontalMode(TbDb::kTextAlign);
+    text.setVerticalMode(TbDb::kTextVertMid);
+    text.setTextString("AB");
+    const Bytes entityBody = bodyOf(TbDbEntity());
+    const Bytes body = bodyOf(text);
+    ASSERT_EQ(body.size(), entityBody.size() + 48 + 32 + 4 + 2 + 4);
+    Bytes tail;
+    appendDouble(tail, static_cast<double>(0.1f));
+    appendDouble(tail, 1.0);
+    // The text with its 16-bit count, the modes h | v << 4, the flags (alignment out of date), no
+    // display data.
+    tail.insert(tail.end(), { 0x02, 0x00, 'A', 'B', 0x23, 0x04, 0x00, 0x00, 0x00, 0x00 });
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), body.end() - tail.size()));
+
+    startReading(body);
+    auto filer = reader();
+    TbDbText read;
+    ASSERT_EQ(read.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_EQ(read.height(), 0.10000000149011612);
+    EXPECT_EQ(read.horizontalMode(), TbDb::kTextAlign);
+    EXPECT_EQ(read.verticalMode(), TbDb::kTextVertMid);
+    EXPECT_STREQ(read.textStringConst(), "AB");
     EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
 }
