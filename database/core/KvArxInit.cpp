@@ -8,7 +8,9 @@
 #include "database/core/TbRxDictionary.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
+#include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
@@ -217,6 +219,8 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbWipeout", &makeTbDbWipeout);
     Kv::SetClassCreateFunction("TbDbText", &makeTbDbText);
     Kv::SetClassCreateFunction("TbDbAttributeDefinition", &makeTbDbAttributeDefinition);
+    Kv::SetClassCreateFunction("TbDbAttribute", &makeTbDbAttribute);
+    Kv::SetClassCreateFunction("TbDbBlockReference", &makeTbDbBlockReference);
     Kv::SetClassCreateFunction("TbDbFilter", &makeTbDbFilter);
     Kv::SetClassCreateFunction("TbDbSpatialFilter", &makeTbDbSpatialFilter);
     Kv::SetClassCreateFunction("TbDbAbstractViewTable", &makeTbDbAbstractViewTable);

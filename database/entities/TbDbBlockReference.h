@@ -1,0 +1,131 @@
+#pragma once
+
+#include "database/entities/TbDbEntity.h"
+#include "geometry/facade/TbGeMatrix3d.h"
+#include "geometry/facade/TbGePoint3d.h"
+#include "geometry/facade/TbGeScale3d.h"
+
+#include <list>
+
+class KvFilter;
+class TbDbObjectIterator;
+
+// The insert of a block definition ("INSERT"): it names a block table record and places the
+// record's entities through the block transform built from its position, three scale factors, a
+// rotation and the entity normal. It owns a list of attributes (TbDbAttribute) in append order.
+// Its own data sit in the public object; the implementation is the plain entity implementation.
+class TbDbBlockReference : public TbDbEntity {
+    TB_DECLARE_MEMBERS(TbDbBlockReference)
+
+public:
+    // The flags bit: look for the spatial filter again on the next draw.
+    static constexpr uint8_t kReFindFilter = 0x02;
+    // The engine flag bit that selects the box grips (minimum, maximum, midpoint of the extents).
+    static constexpr int kBoxGrips = 0x01;
+
+    TbDbBlockReference();
+    TbDbBlockReference(const TbGePoint3d& position, TbDbObjectId blockRecord);
+    // Frees the attribute list and the clip filter; the attributes stay in the database.
+    ~TbDbBlockReference() override;
+    TbDbBlockReference(const TbDbBlockReference&) = delete;
+    TbDbBlockReference& operator=(const TbDbBlockReference&) = delete;
+
+    TbDbObjectId blockTableRecord() const;
+    virtual Kcad::ErrorStatus setBlockTableRecord(TbDbObjectId id);
+    TbGePoint3d position() const;
+    virtual Kcad::ErrorStatus setPosition(const TbGePoint3d& position);
+    // The factors as stored (floats), widened.
+    TbGeScale3d scaleFactors() const;
+    virtual Kcad::ErrorStatus setScaleFactors(const TbGeScale3d& scale);
+    double rotation() const;
+    virtual Kcad::ErrorStatus setRotation(double rotation);
+    // Position, rotation and the x and y scales of a uniformly scaled orthogonal matrix (z scale 1;
+    // the base point is not taken into account); 3 and no change for any other matrix.
+    virtual Kcad::ErrorStatus setBlockTransform(const TbGeMatrix3d& transform);
+    // T(position) x planeToWorld(normal) x R(rotation) x S(scales) x T(-base point); flatten drops
+    // the z of position and base point. The identity without a block record.
+    TbGeMatrix3d blockTransform(bool flatten = false) const;
+
+    // Attribute ownership. In a database the attribute joins it and the reference owns it; in no
+    // database only an attribute that is in a database is listed (124 otherwise).
+    Kcad::ErrorStatus appendAttribute(TbDbObjectId& id, TbDbEntity* attribute);
+    Kcad::ErrorStatus appendAttribute(TbDbEntity* attribute);
+    // A new iterator over the list (owned by the caller), null without attributes.
+    TbDbObjectIterator* attributeIterator() const;
+    // Erases every listed attribute and frees the list.
+    void eraseAllAttribute();
+    // Copies of this reference's attributes appended to target (in a database); false without
+    // database or attributes.
+    bool copyAtrributeImp(TbDbBlockReference* target) const;
+    // The target's attributes replaced by copies of these; 3 unless both are in a database.
+    Kcad::ErrorStatus copyAttribute(TbDbBlockReference* target) const;
+    // A clone with copies of the attributes.
+    TbDbBlockReference* MyClone() const;
+    // One attribute per attribute definition of the block, placed by the block transform: 26 when
+    // attributes exist, 137 in no database, 44 when the record does not open as a block record, 3
+    // without iterator.
+    Kcad::ErrorStatus createAttribute();
+    // One attribute from the definition, transformed by transform when given, appended: 44 when
+    // the definition does not open, 137 in no database, 3 for a definition of another database.
+    Kcad::ErrorStatus appendAttributeEx(TbDbObjectId definition, const TbGeMatrix3d* transform);
+
+    // The "_TzBlockName" entry: the block of an external drawing to show ("" for model space).
+    KvStringA getTzBlockName() const;
+    void setTzBlockName(const char* name);
+    // The "KvWebSortDrawEntity" entry: draw the block's entities in draw order.
+    bool isSortDrawEntity() const;
+    void setSortDrawEntity(bool on);
+    bool isReFindFilter() const;
+    void setReFindFilter(bool on);
+
+    // The common entity fields, position, scales and rotation; other filers than the web file's
+    // add the block record, and the deep clone the attributes (32-bit count, ownership ids).
+    Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
+    Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
+    // The position and the first grip of every visible attribute with text, or (engine flag
+    // kBoxGrips) the extents' minimum, maximum and midpoint.
+    Kcad::ErrorStatus getGripPoints(
+        TbArray<TbGePoint3d>& points, TbArray<int>& osnapModes, TbArray<int>& geomIds) const override;
+    Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset) override;
+    // The box of the eight corners of the block's cached extents under the block transform; 291
+    // without record or extents, and for a block inserting itself (directly or through others).
+    Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool flag = false) const override;
+    // The extents measured from the block's entities (attribute definitions and invisible entities
+    // left out); with limit, 291 for 301 entities or more. 3 for an external reference.
+    Kcad::ErrorStatus getGeomExtentsImp(TbDbExtents& box, bool limit) const;
+    // getGeomExtents, its corners then transformed by transform.
+    Kcad::ErrorStatus geomExtentsBestFit(TbDbExtents& box, const TbGeMatrix3d& transform) const;
+    // The position transformed; the rotation turns and the scales grow with the image of the x
+    // axis; the normal stays; the attributes follow. 0.
+    Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+    // Nothing. 0.
+    Kcad::ErrorStatus getOsnapPoints(TbDb::OsnapMode mode, int gsSelectionMark, const TbGePoint3d& pickPoint,
+        const TbGePoint3d& lastPoint, const TbGeMatrix3d& viewTransform, TbArray<TbGePoint3d>& snapPoints,
+        TbArray<int>& geomIds) const override;
+    // The position mirrored, the normal's z negated, the rotation turned; the attributes mirrored.
+    // 3 for equal points.
+    Kcad::ErrorStatus Mirror(TbGePoint3d first, TbGePoint3d second) override;
+
+    // The block record and the attribute list for the web file record, without open checks.
+    TbDbObjectId GetInnerId() const override;
+    void SetInnerId(TbDbObjectId id) override;
+    std::list<TbDbObjectId>* GetInnerListId() const override;
+    // An empty list frees the attribute list; otherwise the listed objects become the reference's.
+    void SetInnerListId(std::list<TbDbObjectId>* ids) override;
+
+private:
+    // Runs f on every listed attribute opened for write, with the no-database scopes.
+    template <class F> void forEachAttribute(F f);
+    void clearAttributes();
+
+    TbGePoint3d m_position;
+    float m_scale[3] = { 1.0f, 1.0f, 1.0f };
+    std::list<TbDbObjectId>* m_pAttributes = nullptr;
+    KvFilter* m_pFilter = nullptr;
+    TbDbObjectId m_blockRecord;
+    float m_rotation = 0.0f;
+    uint8_t m_flags = kReFindFilter;
+};
+
+// The create function of the runtime class.
+TbRxObject* makeTbDbBlockReference();
