@@ -2,7 +2,9 @@
 
 #include "database/core/KvArx.h"
 #include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
+#include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbCurve.h"
 #include "database/entities/TbDbLine.h"
@@ -112,8 +114,10 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
     const TbDbText text(TbGePoint3d(1, 2, 3), "text", TbDbObjectId::kNull, 2.5, 0.5);
     TbDbAttributeDefinition attribute;
     attribute.setTag("TAG");
+    const TbDbAttribute value(TbGePoint3d(1, 2, 3), "v", "T", TbDbObjectId::kNull);
+    const TbDbBlockReference reference(TbGePoint3d(1, 2, 3), TbDbObjectId::kNull);
     const std::vector<const TbDbObject*> kinds = { &entity, &curve, &line, &circle, &arc, &point, &solid, &trace,
-        &image, &wipeout, &definition, &proxy, &text, &attribute };
+        &image, &wipeout, &definition, &proxy, &text, &attribute, &value, &reference };
     for (const bool points2d : { false, true }) {
         for (const TbDbObject* object : kinds) {
             SCOPED_TRACE(object->isA()->name());
@@ -180,4 +184,17 @@ TEST_F(EntityBodyTest, TextRecord)
     EXPECT_EQ(read.verticalMode(), TbDb::kTextVertMid);
     EXPECT_STREQ(read.textStringConst(), "AB");
     EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
+}
+
+TEST_F(EntityBodyTest, BlockReferenceBodyHoldsPlacementOnly)
+{
+    TbDbBlockReference reference(TbGePoint3d(1, 2, 3), TbDbObjectId::kNull);
+    reference.setScaleFactors(TbGeScale3d(2, 3, 4));
+    reference.setRotation(0.5);
+    const Bytes body = bodyOf(reference);
+    ASSERT_EQ(body.size(), bodyOf(TbDbEntity()).size() + 24 + 24 + 8);
+    Bytes tail;
+    for (double value : { 1.0, 2.0, 3.0, 2.0, 3.0, 4.0, static_cast<double>(0.5f) })
+        appendDouble(tail, value);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), body.end() - tail.size()));
 }
