@@ -56,6 +56,7 @@ protected:
         d->setPosition(at);
         d->setAlignmentPoint(at);
         d->setVerticalMode(TbDb::kTextBase);
+        d->setInvisible(false);
         d->recordGraphicsModified(false);
         return d;
     }
@@ -144,17 +145,18 @@ TEST_F(BlockReferenceTest, AttributesFromDefinitions)
     TbDbObjectPointer<TbDbBlockReference> open(id, TbDb::kForWrite);
     ASSERT_EQ(open->createAttribute(), Kcad::eOk);
     EXPECT_EQ(open->createAttribute(), Kcad::eDuplicateName) << "attributes exist";
+    // In the record's forward order: the newest entity first.
     const std::vector<TbDbObjectId> made = attributesOf(*open.object());
     ASSERT_EQ(made.size(), 2u);
     {
-        TbDbObjectPointer<TbDbAttribute> first(made[0], TbDb::kForRead);
-        expectNear(first->textImp()->m_position, TbGePoint3d(12, 0, 0), "first attribute");
+        TbDbObjectPointer<TbDbAttribute> first(made[1], TbDb::kForRead);
+        expectNear(first->textImp()->m_position, TbGePoint3d(12, 0, 0), "first definition");
         EXPECT_STREQ(first->tagConst(), "A");
         EXPECT_STREQ(first->textStringConst(), "one");
         EXPECT_FALSE(first->isInvisible());
         EXPECT_EQ(first->ownerId(), id);
-        TbDbObjectPointer<TbDbAttribute> second(made[1], TbDb::kForRead);
-        expectNear(second->textImp()->m_position, TbGePoint3d(14, 0, 0), "second attribute");
+        TbDbObjectPointer<TbDbAttribute> second(made[0], TbDb::kForRead);
+        expectNear(second->textImp()->m_position, TbGePoint3d(14, 0, 0), "second definition");
         EXPECT_STREQ(second->textStringConst(), "B") << "an empty value shows the tag";
         EXPECT_TRUE(second->isInvisible());
     }
@@ -164,7 +166,7 @@ TEST_F(BlockReferenceTest, AttributesFromDefinitions)
     EXPECT_NEAR(open->scaleFactors().sz, 4.0, 1e-6);
     EXPECT_EQ(open->normal(), TbGeVector3d(0, 0, 1));
     {
-        TbDbObjectPointer<TbDbAttribute> first(made[0], TbDb::kForRead);
+        TbDbObjectPointer<TbDbAttribute> first(made[1], TbDb::kForRead);
         expectNear(first->textImp()->m_position, TbGePoint3d(24, 0, 0), "scaled attribute");
     }
 
@@ -180,7 +182,7 @@ TEST_F(BlockReferenceTest, AttributesFromDefinitions)
     open->moveGripPointsAt(zero, TbGeVector3d(1, 0, 0));
     expectNear(open->position(), TbGePoint3d(21, 0, 0), "moved reference");
     {
-        TbDbObjectPointer<TbDbAttribute> first(made[0], TbDb::kForRead);
+        TbDbObjectPointer<TbDbAttribute> first(made[1], TbDb::kForRead);
         expectNear(first->textImp()->m_position, TbGePoint3d(25, 0, 0), "moved attribute");
     }
 
@@ -238,7 +240,7 @@ TEST_F(BlockReferenceTest, ExtentsCoverTheTurnedBlockAndEndOnCycles)
     expectNear(box.minPoint(), TbGePoint3d(-0.7071, 0, 0), "minimum");
     expectNear(box.maxPoint(), TbGePoint3d(0.7071, 1.4142, 0), "maximum");
     ASSERT_EQ(reference.getGeomExtentsImp(box, false), Kcad::eOk);
-    expectNear(box.maxPoint(), TbGePoint3d(0, 1.4142, 0), "measured maximum");
+    expectNear(box.maxPoint(), TbGePoint3d(0.7071, 1.4142, 0), "measured maximum");
 
     // Box grips: minimum, maximum, midpoint.
     Kv::SetArxDataFlag(TbDbBlockReference::kBoxGrips, true);

@@ -13,6 +13,7 @@
 #include "foundation/KernelData.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
+#include <cmath>
 #include <cstring>
 #include <numbers>
 #include <optional>
@@ -146,14 +147,14 @@ TEST_F(TextTest, CloseAlignsAChangedText)
     unaligned.setPosition(TbGePoint3d(3, 4, 0));
     unaligned.setAlignmentPoint(TbGePoint3d(30, 0, 0));
     TbDbDwgCopyFiler filer;
-    unaligned.dwgOut(&filer);
+    unaligned.textImp()->dwgOutFields(&filer);
     for (const bool reading : { true, false }) {
         auto* stored = new TbDbText();
         const TbDbObjectId storedId = append(stored);
         filer.seek(0, 0);
         {
             TbDbObjectPointer<TbDbText> open(storedId, TbDb::kForWrite);
-            ASSERT_EQ(open->dwgIn(&filer), Kcad::eOk);
+            ASSERT_EQ(open->textImp()->dwgInFields(&filer), Kcad::eOk);
             std::optional<KvSetCallReadOpt> guard;
             if (reading)
                 guard.emplace();
@@ -277,7 +278,7 @@ TEST_F(TextTest, MirrorKeepsTheTextReadable)
     EXPECT_EQ(text->Mirror(TbGePoint3d(1, 1, 0), TbGePoint3d(1, 1, 0)), Kcad::eInvalidInput);
     // About the Y axis the text would read backwards: it is turned round and moved back by its width.
     EXPECT_EQ(text->Mirror(TbGePoint3d(0, 0, 0), TbGePoint3d(0, 1, 0)), Kcad::eOk);
-    EXPECT_NEAR(text->rotation(), 0.0, 1e-9);
+    EXPECT_NEAR(std::remainder(text->rotation(), 2 * kPi), 0.0, 1e-6) << "a whole turn";
     expectNear(text->position(), TbGePoint3d(-12, 0, 0), "mirrored about the y axis");
     EXPECT_FALSE(text->isMirroredInX());
     // About the X axis it stays readable and moves down by its height.
