@@ -6,12 +6,14 @@
 #include "database/core/KvTbut.h"
 #include "database/core/KvUndo.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDictionary.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "database/core/TbDbObjectIterator.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbExtents.h"
+#include "database/entities/TbDbSpatialFilter.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
@@ -250,6 +252,157 @@ bool TbDbBlockReference::isReFindFilter() const
 void TbDbBlockReference::setReFindFilter(bool on)
 {
     m_flags = on ? m_flags | kReFindFilter : m_flags & ~kReFindFilter;
+}
+
+// ---- Clip filter -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kFilterDictionary = "ACAD_FILTER";
+constexpr const char* kSpatialFilter = "SPATIAL";
+
+// The entry of the dictionary of id, or null.
+TbDbObjectId entryOf(TbDbObjectId dictionaryId, const char* key)
+{
+    TbDbObjectPointer<TbDbDictionary> dictionary(dictionaryId, TbDb::kForRead);
+    TbDbObjectId id;
+    if (dictionary.object() == nullptr || dictionary->getAt(key, id) != Kcad::eOk)
+        return TbDbObjectId::kNull;
+    return id;
+}
+
+// "ACAD_FILTER" of the extension dictionary, made when missing; null when it cannot be.
+TbDbObjectId filterDictionaryOf(TbDbObject& owner)
+{
+    if (owner.extensionDictionary().isNull())
+        owner.createExtensionDictionary();
+    TbDbObjectPointer<TbDbDictionary> extension(owner.extensionDictionary(), TbDb::kForWrite);
+    if (extension.object() == nullptr)
+        return TbDbObjectId::kNull;
+    TbDbObjectId id;
+    if (extension->getAt(kFilterDictionary, id) == Kcad::eOk)
+        return id;
+    auto* filters = new TbDbDictionary();
+    if (extension->setAt(kFilterDictionary, filters, id) != Kcad::eOk) {
+        delete filters;
+        return TbDbObjectId::kNull;
+    }
+    filters->close();
+    return id;
+}
+
+void unerase(TbDbObjectId id)
+{
+    if (!id.isObjectEraseSataus())
+        return;
+    TbDbObject* object = nullptr;
+    if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForWrite, true) == Kcad::eOk && object != nullptr) {
+        object->erase(false);
+        object->close();
+    }
+}
+
+} // namespace
+
+TbDbObjectId TbDbBlockReference::getSpatialFilter() const
+{
+    const TbDbObjectId filters = entryOf(extensionDictionary(), kFilterDictionary);
+    return filters.isNull() ? filters : entryOf(filters, kSpatialFilter);
+}
+
+TbDbObjectId TbDbBlockReference::createSpatialFilter()
+{
+    const TbDbObjectId existing = getSpatialFilter();
+    if (existing.isValid()) {
+        unerase(existing);
+        return existing;
+    }
+    const TbDbObjectId filtersId = filterDictionaryOf(*this);
+    TbDbObjectPointer<TbDbDictionary> filters(filtersId, TbDb::kForWrite);
+    if (filters.object() == nullptr)
+        return TbDbObjectId::kNull;
+    TbDbObjectId id;
+    if (filters->getAt(kSpatialFilter, id) == Kcad::eOk) {
+        unerase(id);
+        return id;
+    }
+    auto* filter = new TbDbSpatialFilter();
+    if (filters->setAt(kSpatialFilter, filter, id) != Kcad::eOk) {
+        delete filter;
+        return TbDbObjectId::kNull;
+    }
+    filter->close();
+    return id;
+}
+
+bool TbDbBlockReference::copySpatialFilter(TbDbObjectId filterId)
+{
+    if (getSpatialFilter().isValid() || filterId.isNull())
+        return false;
+    TbDbObjectPointer<TbDbSpatialFilter> source(filterId, TbDb::kForRead);
+    if (source.object() == nullptr)
+        return false;
+    TbDbObjectPointer<TbDbDictionary> filters(filterDictionaryOf(*this), TbDb::kForWrite);
+    TbDbObjectId id;
+    if (filters.object() == nullptr || filters->getAt(kSpatialFilter, id) == Kcad::eOk)
+        return false;
+    auto* copy = static_cast<TbDbObject*>(source->clone());
+    if (copy == nullptr)
+        return false;
+    if (filters->setAt(kSpatialFilter, copy, id) != Kcad::eOk) {
+        delete copy;
+        return false;
+    }
+    copy->close();
+    return true;
+}
+
+bool TbDbBlockReference::copySpatialFilter(const TbDbBlockReference* reference)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    return reference != nullptr && copySpatialFilter(reference->getSpatialFilter());
+}
+
+void TbDbBlockReference::getTbDbSpatialFilterBoundary(TbArray<TbGePoint2d>& points, bool& inverted) const
+{
+    inverted = false;
+    TbDbObjectPointer<TbDbSpatialFilter> filter(getSpatialFilter(), TbDb::kForRead);
+    if (filter.object() == nullptr)
+        return;
+    const TbDbSpatialFilterImp* imp = filter->spatialFilterImp();
+    inverted = imp->m_inverted;
+    if (imp->m_boundary.length() == 2) {
+        const TbArray<TbGePoint2d> corners = imp->polygon();
+        for (int i = 0; i < corners.length(); ++i)
+            points.append(corners[i]);
+    } else {
+        points = imp->m_boundary;
+    }
+    const TbGeMatrix3d toBlock = imp->m_inverseBlock * imp->m_clipBound.inverse();
+    for (int i = 0; i < points.length(); ++i) {
+        TbGePoint3d point(points[i].x, points[i].y, 0.0);
+        point.transformBy(toBlock);
+        points[i].set(point.x, point.y);
+    }
+}
+
+void TbDbBlockReference::InitFilter(const TbGeMatrix3d& composed)
+{
+    if (m_pFilter == nullptr) {
+        if (!isReFindFilter())
+            return;
+        setReFindFilter(false);
+        m_filterId = getSpatialFilter();
+    }
+    // The filter is opened again on every call: the cache never outlives it.
+    TbDbObjectPointer<TbDbSpatialFilter> filter(m_filterId, TbDb::kForRead);
+    delete m_pFilter;
+    m_pFilter = nullptr;
+    if (filter.object() == nullptr) {
+        m_filterId = TbDbObjectId::kNull;
+        return;
+    }
+    m_pFilter = filter->spatialFilterImp()->CreateKvFilter(composed.inverse());
 }
 
 // ---- Attributes ------------------------------------------------------------------------------------

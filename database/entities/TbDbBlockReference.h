@@ -78,6 +78,24 @@ public:
     bool isReFindFilter() const;
     void setReFindFilter(bool on);
 
+    // The clip filter under "ACAD_FILTER" / "SPATIAL" of the extension dictionary (erased ones too);
+    // null when any step is missing.
+    TbDbObjectId getSpatialFilter() const;
+    // The filter, made (with the dictionaries) when missing and un-erased when erased; null when no
+    // extension dictionary can be made.
+    TbDbObjectId createSpatialFilter();
+    // A clone of the filter stored for a reference that has none; false otherwise.
+    bool copySpatialFilter(TbDbObjectId filter);
+    bool copySpatialFilter(const TbDbBlockReference* reference);
+    // The filter's polygon in block coordinates and its inverted flag (false without filter).
+    void getTbDbSpatialFilterBoundary(TbArray<TbGePoint2d>& points, bool& inverted) const;
+    // Builds or refreshes the cached clip test for the composed drawing matrix. The cache keeps the
+    // filter's id and is rebuilt from the filter on every call; a filter that is erased, gone or of
+    // another class drops it (look again with setReFindFilter(true)).
+    void InitFilter(const TbGeMatrix3d& composed);
+    // The cached clip test, or null.
+    KvFilter* clipFilter() const { return m_pFilter; }
+
     // The common entity fields, position, scales and rotation; other filers than the web file's
     // add the block record, and the deep clone the attributes (32-bit count, ownership ids).
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
@@ -122,6 +140,7 @@ private:
     float m_scale[3] = { 1.0f, 1.0f, 1.0f };
     std::list<TbDbObjectId>* m_pAttributes = nullptr;
     KvFilter* m_pFilter = nullptr;
+    TbDbObjectId m_filterId;
     TbDbObjectId m_blockRecord;
     float m_rotation = 0.0f;
     uint8_t m_flags = kReFindFilter;

@@ -14,6 +14,7 @@
 #include "database/entities/TbDbRasterImage.h"
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSolid.h"
+#include "database/entities/TbDbSpatialFilter.h"
 #include "database/entities/TbDbText.h"
 #include "database/entities/TbDbTrace.h"
 #include "database/entities/TbDbWipeout.h"
@@ -197,4 +198,36 @@ TEST_F(EntityBodyTest, BlockReferenceBodyHoldsPlacementOnly)
     for (double value : { 1.0, 2.0, 3.0, 2.0, 3.0, 4.0, static_cast<double>(0.5f) })
         appendDouble(tail, value);
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), body.end() - tail.size()));
+}
+
+TEST_F(EntityBodyTest, SpatialFilterRecord)
+{
+    TbDbSpatialFilter filter;
+    TbArray<TbGePoint2d> points;
+    for (const TbGePoint2d& p : { TbGePoint2d(0, 0), TbGePoint2d(1, 0), TbGePoint2d(0, 1) })
+        points.append(p);
+    filter.setBoundary(points);
+    filter.setFilterInverted(true);
+    const Bytes base = bodyOf(TbDbObject());
+    const Bytes body = bodyOf(filter);
+    // Normal, two flags, two distances, origin, enabled, the count, three points, two matrices and,
+    // at the current version, the inverted flag.
+    ASSERT_EQ(body.size(), base.size() + 24 + 2 + 16 + 24 + 1 + 4 + 3 * 16 + 32 * 8 + 1);
+    EXPECT_EQ(body.back(), 1);
+
+    startReading(body);
+    auto filer = reader();
+    TbDbSpatialFilter read;
+    ASSERT_EQ(read.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_TRUE(read.isFilterInverted());
+    EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
+
+    // A huge count in a short stream fails without reserving room for it.
+    Bytes bad = body;
+    const uint32_t huge = 0x7FFFFFFFu;
+    std::memcpy(bad.data() + base.size() + 24 + 2 + 16 + 24 + 1, &huge, 4);
+    startReading(bad);
+    filer = reader();
+    TbDbSpatialFilter damaged;
+    EXPECT_EQ(damaged.dwgIn(filer.get()), KvStream::kReadFailed);
 }

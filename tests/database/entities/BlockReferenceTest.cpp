@@ -3,6 +3,7 @@
 
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDeepCloneFiler.h"
+#include "database/core/TbDbDwgCopyFiler.h"
 #include "database/core/TbDbObjectIterator.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbAttribute.h"
@@ -10,8 +11,10 @@
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbLine.h"
+#include "database/entities/TbDbSpatialFilter.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "display/store/KvFilter.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
 #include <cmath>
@@ -279,4 +282,101 @@ TEST_F(BlockReferenceTest, ExtendedDataEntries)
     EXPECT_TRUE(open->isSortDrawEntity());
     open->setSortDrawEntity(false);
     EXPECT_FALSE(open->isSortDrawEntity());
+}
+
+TEST_F(BlockReferenceTest, SpatialFilterObject)
+{
+    TbDbSpatialFilter filter;
+    EXPECT_TRUE(filter.isEnabled());
+    EXPECT_FALSE(filter.isFilterInverted() || filter.frontClipEnabled() || filter.backClipDistEnabled());
+    EXPECT_EQ(filter.frontClipDist(), 1e300);
+    EXPECT_EQ(filter.backClipDist(), 1e300);
+    EXPECT_EQ(filter.inverseblockmat(), TbGeMatrix3d::kIdentity);
+    TbArray<TbGePoint2d> points;
+    filter.boundary(points);
+    EXPECT_EQ(points.length(), 0);
+
+    // Two points clip to the rectangle they span; one point gives no clip test.
+    points.append(TbGePoint2d(4, 2));
+    points.append(TbGePoint2d(0, 0));
+    filter.setBoundary(points);
+    const TbArray<TbGePoint2d> corners = filter.spatialFilterImp()->polygon();
+    ASSERT_EQ(corners.length(), 4);
+    EXPECT_EQ(corners[0], TbGePoint2d(0, 0));
+    EXPECT_EQ(corners[1], TbGePoint2d(0, 2));
+    EXPECT_EQ(corners[2], TbGePoint2d(4, 2));
+    EXPECT_EQ(corners[3], TbGePoint2d(4, 0));
+    std::unique_ptr<KvFilter> test(filter.spatialFilterImp()->CreateKvFilter(TbGeMatrix3d::kIdentity));
+    EXPECT_NE(test, nullptr);
+    points.setLogicalLength(1);
+    filter.setBoundary(points);
+    EXPECT_EQ(filter.spatialFilterImp()->CreateKvFilter(TbGeMatrix3d::kIdentity), nullptr);
+
+    // The record, with the inverted flag only from version 8 on.
+    points.append(TbGePoint2d(1, 1));
+    points.append(TbGePoint2d(2, 0));
+    filter.setBoundary(points);
+    filter.setFilterInverted(true);
+    filter.setFrontClipDist(2.5);
+    TbDbDwgCopyFiler filer;
+    ASSERT_EQ(filter.dwgOut(&filer), Kcad::eOk);
+    filer.seek(0, 0);
+    TbDbSpatialFilter copy;
+    ASSERT_EQ(copy.dwgIn(&filer), Kcad::eOk);
+    EXPECT_TRUE(copy.isFilterInverted());
+    EXPECT_EQ(copy.frontClipDist(), 2.5);
+    TbArray<TbGePoint2d> read;
+    copy.boundary(read);
+    ASSERT_EQ(read.length(), 3);
+    EXPECT_EQ(read[2], TbGePoint2d(2, 0));
+}
+
+TEST_F(BlockReferenceTest, SpatialFilterOfAReference)
+{
+    auto* reference = new TbDbBlockReference(TbGePoint3d(0, 0, 0), addBlock("B"));
+    const TbDbObjectId id = append(reference);
+    auto* other = new TbDbBlockReference(TbGePoint3d(0, 0, 0), TbDbObjectId::kNull);
+    const TbDbObjectId otherId = append(other);
+    TbDbObjectPointer<TbDbBlockReference> open(id, TbDb::kForWrite);
+    EXPECT_TRUE(open->getSpatialFilter().isNull());
+    const TbDbObjectId filterId = open->createSpatialFilter();
+    ASSERT_FALSE(filterId.isNull());
+    EXPECT_EQ(open->getSpatialFilter(), filterId);
+    {
+        TbDbObjectPointer<TbDbSpatialFilter> filter(filterId, TbDb::kForWrite);
+        TbArray<TbGePoint2d> points;
+        points.append(TbGePoint2d(0, 0));
+        points.append(TbGePoint2d(4, 2));
+        filter->setBoundary(points);
+    }
+    TbArray<TbGePoint2d> boundary;
+    bool inverted = true;
+    open->getTbDbSpatialFilterBoundary(boundary, inverted);
+    EXPECT_FALSE(inverted);
+    ASSERT_EQ(boundary.length(), 4);
+    EXPECT_EQ(boundary[2], TbGePoint2d(4, 2));
+
+    // The cache is built once found and dropped when the filter is erased; an erased filter comes
+    // back under its old id.
+    open->InitFilter(TbGeMatrix3d::kIdentity);
+    EXPECT_NE(open->clipFilter(), nullptr);
+    {
+        TbDbObjectPointer<TbDbSpatialFilter> filter(filterId, TbDb::kForWrite);
+        filter->erase(true);
+    }
+    open->InitFilter(TbGeMatrix3d::kIdentity);
+    EXPECT_EQ(open->clipFilter(), nullptr);
+    EXPECT_EQ(open->createSpatialFilter(), filterId);
+    EXPECT_FALSE(filterId.isObjectEraseSataus());
+    open->InitFilter(TbGeMatrix3d::kIdentity);
+    EXPECT_EQ(open->clipFilter(), nullptr) << "not looked up again until asked";
+    open->setReFindFilter(true);
+    open->InitFilter(TbGeMatrix3d::kIdentity);
+    EXPECT_NE(open->clipFilter(), nullptr);
+
+    EXPECT_FALSE(open->copySpatialFilter(filterId)) << "the reference has a filter";
+    TbDbObjectPointer<TbDbBlockReference> second(otherId, TbDb::kForWrite);
+    EXPECT_TRUE(second->copySpatialFilter(open.object()));
+    EXPECT_NE(second->getSpatialFilter(), filterId);
+    EXPECT_FALSE(second->getSpatialFilter().isNull());
 }
