@@ -4,6 +4,7 @@
 #include "database/core/TbDb.h"
 #include "database/core/TbDbHandle.h"
 #include "database/core/TbDbObject.h"
+#include "foundation/KvStringA.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 #include "geometry/facade/TbGePoint3d.h"
 
@@ -127,6 +128,40 @@ public:
     Kcad::ErrorStatus addTbDbObject(TbDbObjectId& idOut, TbDbObject* obj);
     Kcad::ErrorStatus addTbDbObject(TbDbObject* obj, KvIdList* list);
     Kcad::ErrorStatus addTbDbObject(TbDbObjectId& idOut, TbDbObject* obj, KvIdList* list);
+
+    // The user variables USERI1-5, USERR1-5 and USERS1-5 through KrxDbgUtils: setters answer 0 or
+    // 3, getters 0, 0.0 or the empty text when the variable cannot be read. Integers are kept to
+    // 16 bits. The text setter of USERS4 is named setUserr4.
+    short useri1() const;
+    short useri2() const;
+    short useri3() const;
+    short useri4() const;
+    short useri5() const;
+    int setUseri1(short value);
+    int setUseri2(short value);
+    int setUseri3(short value);
+    int setUseri4(short value);
+    int setUseri5(short value);
+    double userr1() const;
+    double userr2() const;
+    double userr3() const;
+    double userr4() const;
+    double userr5() const;
+    int setUserr1(double value);
+    int setUserr2(double value);
+    int setUserr3(double value);
+    int setUserr4(double value);
+    int setUserr5(double value);
+    KvStringA users1() const;
+    KvStringA users2() const;
+    KvStringA users3() const;
+    KvStringA users4() const;
+    KvStringA users5() const;
+    int setUsers1(const char* value);
+    int setUsers2(const char* value);
+    int setUsers3(const char* value);
+    int setUserr4(const char* value);
+    int setUsers5(const char* value);
 
     // Header variables. The setters of ids, scales and the lineweight announce the change to the
     // reactors under the variable's name; setClayer refuses a null id with 3.
