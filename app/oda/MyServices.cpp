@@ -1,6 +1,6 @@
 #include "app/oda/MyServices.h"
 
-#include "app/oda/KvOdString.h"
+#include "conversion/KvOdString.h"
 #include "app/oda/OdaErrorRelpeceFontFix.h"
 #include "database/core/CInformationFace.h"
 #include "foundation/KvInIData.h"

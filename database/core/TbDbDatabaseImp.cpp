@@ -9,6 +9,7 @@
 #include "database/core/KvArx.h"
 #include "database/core/KvDabebaseSystemVariable.h"
 #include "database/core/KvIdList.h"
+#include "database/core/KvIdListDirectWriteObject.h"
 #include "database/core/KvUndo.h"
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
@@ -610,6 +611,25 @@ void TbDbDatabaseImp::EraseHandle(const TbDbHandle& handle)
 {
     if (m_handleTable != nullptr)
         m_handleTable->Erase(handle);
+}
+
+TbDbHandle TbDbDatabaseImp::MoveHandleHolder(const TbDbHandle& handle)
+{
+    if (m_handleTable == nullptr || handle.isNull())
+        return TbDbHandle();
+    const TbDbObjectId holder = m_handleTable->GetId(handle);
+    if (holder.isNull())
+        return TbDbHandle();
+    m_handleTable->Erase(handle);
+    uint64_t fresh = 0;
+    do
+        fresh = m_handleTable->AllocHandle();
+    while (fresh != 0 && !m_handleTable->Add(TbDbHandle(fresh), holder));
+    TbDbHandle moved(fresh);
+    KvIdListDirectWriteObject object(holder);
+    if (object.GetObject() != nullptr)
+        object.GetObject()->getImp()->setAcDbHandle(moved);
+    return moved;
 }
 
 void TbDbDatabaseImp::MarkLayersChanged()

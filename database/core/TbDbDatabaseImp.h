@@ -109,6 +109,10 @@ public:
     void SetCurrentMaxHandle(uint64_t value);
     uint64_t AllocHandle();
     void EraseHandle(const TbDbHandle& handle);
+    // Frees a handle for an object about to be added: the object holding it, if any, moves to a
+    // fresh handle (in the table and in the object). Answers the holder's new handle, or the null
+    // handle when nothing held it.
+    TbDbHandle MoveHandleHolder(const TbDbHandle& handle);
 
     TbDbDatabase* database() const { return m_database; }
     KvDabebaseSystemVariable* SysVar() const { return m_sysVars; }

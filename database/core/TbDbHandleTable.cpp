@@ -90,8 +90,10 @@ uint64_t TbDbHandleTable::AllocHandle()
 
 bool TbDbHandleTable::Add(const TbDbHandle& handle, const TbDbObjectId& id)
 {
-    if (uint64_t(handle) == kReservedHandle)
+    if (uint64_t(handle) == kReservedHandle) {
+        m_reservedGiven = true;
         return true;
+    }
     if (handle.isNull())
         return false;
     if (!m_entries.emplace(handle, id).second)
@@ -109,6 +111,8 @@ TbDbObjectId TbDbHandleTable::GetId(const TbDbHandle& handle) const
 
 void TbDbHandleTable::Erase(const TbDbHandle& handle)
 {
+    if (uint64_t(handle) == kReservedHandle)
+        m_reservedGiven = false;
     if (!handle.isNull())
         m_entries.erase(handle);
 }

@@ -26,6 +26,8 @@ public:
     // Enters the handle for id. False for handle 0 and for a taken handle (the first object keeps
     // it). The reserved handle 0x00FFFFFFFFFFFFF0 answers true without being entered.
     bool Add(const TbDbHandle& handle, const TbDbObjectId& id);
+    // Whether an object took the reserved handle (and has not given it back through Erase).
+    bool IsReservedHandleGiven() const { return m_reservedGiven; }
     // The id entered for the handle, or the null id.
     TbDbObjectId GetId(const TbDbHandle& handle) const;
     // Removes the handle when entered; the counter stays.
@@ -104,6 +106,7 @@ private:
     std::map<TbDbHandle, TbDbObjectId> m_entries;
     uint64_t m_currentMaxHandle = 1;
     bool m_resyncPending = true;
+    bool m_reservedGiven = false;
 };
 
 // An empty class kept for the runtime's table of process-wide singletons.

@@ -1,0 +1,76 @@
+#include "conversion/CSetObjectHandle.h"
+
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbHandleTable.h"
+#include "kit/runtime/OdAssert.h"
+#include "kit/runtime/OdDbHandle.h"
+#include "kit/runtime/OdString.h"
+
+#include <string>
+
+TbDbObject* CSetObjectHandle::s_pObj = nullptr;
+TbDbHandle CSetObjectHandle::s_odbdHandle;
+TbDbDatabase* CSetObjectHandle::s_pDatabase = nullptr;
+
+CSetObjectHandle::CSetObjectHandle(
+    TbDbObject* obj, const OdDbHandle& handle, TbDbDatabase* database, KvOptDatabase* context)
+    : m_database(database)
+    , m_context(context)
+{
+    const OdString wide = handle.ascii();
+    std::string text;
+    for (int i = 0; i < wide.getLength(); ++i)
+        text.push_back(static_cast<char>(wide.c_str()[i]));
+    Install(obj, TbDbHandle(text.c_str()));
+}
+
+CSetObjectHandle::CSetObjectHandle(TbDbObject* obj, TbDbDatabase* database, KvOptDatabase* context)
+    : m_database(database)
+    , m_context(context)
+{
+    Install(obj, TbDbHandle(TbDbHandleTable::kReservedHandle));
+}
+
+void CSetObjectHandle::Install(TbDbObject* obj, const TbDbHandle& handle)
+{
+    s_pObj = obj;
+    s_odbdHandle = handle;
+    s_pDatabase = m_database;
+    if (m_database != nullptr)
+        m_previous = m_database->GetInteriorData()->SetAddOBjectProc(&CSetObjectHandle::CallAddObject);
+}
+
+CSetObjectHandle::~CSetObjectHandle()
+{
+    Release();
+}
+
+void CSetObjectHandle::Release()
+{
+    if (m_database == nullptr)
+        return;
+    m_database->GetInteriorData()->SetAddOBjectProc(m_previous);
+    if (s_pDatabase == m_database)
+        s_pDatabase = nullptr;
+    m_database = nullptr;
+}
+
+void CSetObjectHandle::CallAddObject(TbDbObject* obj, TbDbHandle* handle)
+{
+    if (obj == nullptr || obj != s_pObj || handle == nullptr)
+        return;
+    *handle = s_odbdHandle;
+    if (s_pDatabase == nullptr || s_odbdHandle.isNull())
+        return;
+    TbDbDatabaseImp* imp = s_pDatabase->GetInteriorData();
+    if (uint64_t(s_odbdHandle) == TbDbHandleTable::kReservedHandle) {
+        // The reserved handle is not entered in the handle table; a second object asking for it
+        // in one database would share it, so that one takes a fresh handle instead.
+        if (imp->handleTable() != nullptr && imp->handleTable()->IsReservedHandleGiven()) {
+            ODA_ASSERT(!"the reserved handle is given once per database");
+            *handle = TbDbHandle();
+        }
+        return;
+    }
+    imp->MoveHandleHolder(s_odbdHandle);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "kit/db/OdDbEntity.h"
+#include "kit/runtime/OdRxClass.h"
+#include "kit/runtime/OdRxObject.h"
+#include "kit/runtime/OdString.h"
+
+class KvOptBlockTableRecordEntity;
+class KvOptDatabase;
+class OdDbBlockTableRecord;
+class ProtocolExtension;
+class TbDbBlockTableRecord;
+class TbDbEntity;
+
+// The base of every entity converter: GetKvEntity turns a kit entity into an engine entity,
+// GetOdEntity an engine entity into a kit entity; the base converts nothing. It is itself a runtime
+// class of the kit, "EntityCreator", registered only while a reading entity pass runs, so that the
+// converters can hang on the kit's entity classes as protocol extensions and a kit entity of a class
+// without a converter of its own finds the one of its nearest ancestor.
+class EntityCreator : public OdRxObject {
+public:
+    EntityCreator() = default;
+    ~EntityCreator() override;
+
+    // The descriptor registered under "EntityCreator"; null while it is not registered.
+    static OdRxClass* desc();
+    OdRxClass* isA() const override;
+    // Registers the class; OdError eAlreadyRegistered (313) when it is registered already.
+    static void rxInit();
+    static void rxInit(AppNameChangeFuncPtr appNameChange);
+    // Removes the class; OdError eNotRegistered (255) when it is not registered.
+    static void rxUninit();
+    // Converters are never made by class name: null.
+    static OdRxObjectPtr pseudoConstructor();
+
+    // The converter itself for its own class, else the extension hung on its class for protocolClass,
+    // else what any object answers.
+    OdRxObject* queryX(const OdRxClass* protocolClass) const override;
+
+    // Binds the converter to a pass and the pass's context; clears the per-entity state.
+    void Init(KvOptBlockTableRecordEntity* pass);
+    void SetProtocolExtension(ProtocolExtension* extension) { m_pProtocolExtension = extension; }
+    // Clears the per-entity state: the appended flag and the protocol extension.
+    void ReSetData();
+
+    // A new engine entity made from source and appended to target (when given) with the source's
+    // handle, or null to leave the source unconverted.
+    virtual TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target);
+    // A new kit entity made from source, or null to skip it.
+    virtual OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target);
+
+    KvOptBlockTableRecordEntity* GetEntityPass() const { return m_pEntityPass; }
+    KvOptDatabase* GetOptDatabase() const { return m_pOptDatabase; }
+    ProtocolExtension* GetProtocolExtension() const { return m_pProtocolExtension; }
+    // Set when the converter has appended its result to the target record itself.
+    bool IsAppended() const { return m_bAppended; }
+    void SetAppended(bool appended) { m_bAppended = appended; }
+
+private:
+    KvOptBlockTableRecordEntity* m_pEntityPass = nullptr;
+    KvOptDatabase* m_pOptDatabase = nullptr;
+    bool m_bAppended = false;
+    ProtocolExtension* m_pProtocolExtension = nullptr;
+};
+
+// The converters, one per entity kind. Each converts nothing until its kind is built.
+class CreatorLine : public EntityCreator { };
+class CreatorOdDbCircle : public EntityCreator { };
+class CreatorOdDbArc : public EntityCreator { };
+class CreatorOdEllipse : public EntityCreator { };
+class CreatorOdDbPoint : public EntityCreator { };
+class CreatorOdDbSolid : public EntityCreator { };
+class CreatorOdDbTrace : public EntityCreator { };
+class CreatorText : public EntityCreator { };
+class CreatorOdDbAttributeDefinition : public EntityCreator { };
+class CreatorOdDbMText : public EntityCreator { };
+class CreatorOdDbBlockReference : public EntityCreator { };
+class CreatorLWPLine : public EntityCreator { };
+class CreatorOdDb2dPolyline : public EntityCreator { };
+class CreatorOdDb3dPolyline : public EntityCreator { };
+class CreatorOdDbPolyFaceMesh : public EntityCreator { };
+class CreatorOdDbSpline : public EntityCreator { };
+class CreatorOdDbMline : public EntityCreator { };
+class CreatorOdDbRasterImage : public EntityCreator { };
+class CreatorOdDbWipeout : public CreatorOdDbRasterImage { };
+class CreatorOdDbViewport : public EntityCreator { };
+class CreatorDimension : public EntityCreator { };
+class CreatorOdDbAlignedDimension : public CreatorDimension { };
+class CreatorOdDbRotatedDimension : public CreatorDimension { };
+class CreatorOdDb3PointAngularDimension : public CreatorDimension { };
+class CreatorOdDb2LineAngularDimension : public CreatorDimension { };
+class CreatorOdDbDiametricDimension : public CreatorDimension { };
+class CreatorOdDbOrdinateDimension : public CreatorDimension { };
+class CreatorOdDbRadialDimension : public CreatorDimension { };
+class CreatorOdDbArcDimension : public CreatorDimension { };
+class CreatorOdDbRadialDimensionLarge : public CreatorDimension { };
+class CreatorOdDbProxyEntity : public EntityCreator { };
+class CreatorOdDbRegion : public CreatorOdDbProxyEntity { };
+class CreatorOdDbUnknownEntity : public CreatorOdDbProxyEntity { };
+class CreatorOdDbFcf : public EntityCreator { };
+class CreatorOdDbLeader : public EntityCreator { };
+class CreatorOdDbHatch : public EntityCreator { };

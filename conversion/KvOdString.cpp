@@ -1,0 +1,48 @@
+#include "conversion/KvOdString.h"
+
+#include "foundation/KvStringA.h"
+#include "kit/runtime/OdCharMapper.h"
+#include "kit/runtime/OdString.h"
+
+#include <cstring>
+#include <strings.h>
+
+OdCodePageId KvOdStringCodePage::s_cp = CP_GB2312;
+
+KvOdString::KvOdString(const OdString& text)
+{
+    if (text.isEmpty())
+        return;
+    std::string bytes;
+    OdCharMapper::wideToMultiByte(KvOdStringCodePage::s_cp, text.c_str(), text.getLength(), bytes);
+    assign(bytes.c_str(), std::strlen(bytes.c_str()));
+}
+
+KvGetString::KvGetString(const char* text)
+    : m_text(text != nullptr ? text : "")
+{
+}
+
+KvGetString::KvGetString(const KvStringA& text)
+    : m_text(text.c_str())
+{
+}
+
+KvGetString::~KvGetString() = default;
+
+int KvGetString::CompareNoCase(const KvStringA& other) const
+{
+    return strcasecmp(m_text.c_str(), other.c_str());
+}
+
+int KvGetString::Find(char ch) const
+{
+    const size_t at = m_text.find(ch);
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+int KvGetString::Find(const char* text) const
+{
+    const size_t at = m_text.find(text != nullptr ? text : "");
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}

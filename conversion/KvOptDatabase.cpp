@@ -1,0 +1,478 @@
+#include "conversion/KvOptDatabase.h"
+
+#include "conversion/KvOdString.h"
+#include "conversion/KvOptLastReplaceId.h"
+#include "database/core/ArxScopeGuards.h"
+#include "database/core/CInformationFace.h"
+#include "database/core/KvArx.h"
+#include "database/core/KvDabebaseSystemVariable.h"
+#include "database/core/KvUndo.h"
+#include "database/core/TbApDocument.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDatabaseImp.h"
+#include "database/core/TbDbObject.h"
+#include "database/tables/TbDbBlockTable.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "display/KvDocArx.h"
+#include "display/view/KvDisplay.h"
+#include "foundation/KvInIData.h"
+#include "foundation/KvKernel.h"
+#include "foundation/KvSingleton.h"
+#include "foundation/KvT.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbObject.h"
+#include "kit/ge/OdGeContext.h"
+#include "kit/ge/OdGeMatrix3d.h"
+#include "kit/runtime/OdError.h"
+
+#include <string>
+#include <utility>
+
+uint32_t KvOptDatabase::s_iCurrentOdDrawingFillLineNum = 0;
+uint32_t KvOptDatabase::s_iCurrentOdDrawingTrueTypeTextNum = 0;
+uint32_t KvOptDatabase::s_iCurrentOdDrawingTextNum = 0;
+uint32_t KvOptDatabase::s_iCurrentOdDrawingFillTriangleCount = 0;
+const char* const KvOptDatabase::EXTTMP = ".$$$";
+KvOptDatabase::ProcTzFunction KvOptDatabase::s_procTz;
+
+namespace {
+
+// The hexadecimal text of a kit handle as narrow text (it is plain ASCII).
+std::string handleText(const OdDbHandle& handle)
+{
+    const OdString wide = handle.ascii();
+    std::string text;
+    for (int i = 0; i < wide.getLength(); ++i)
+        text.push_back(static_cast<char>(wide.c_str()[i]));
+    return text;
+}
+
+TbDbHandle toTbHandle(const OdDbHandle& handle)
+{
+    return TbDbHandle(handleText(handle).c_str());
+}
+
+OdDbHandle toOdHandle(const TbDbHandle& handle)
+{
+    return OdDbHandle(handle.getString().c_str());
+}
+
+} // namespace
+
+void kv_default_err_func(OdResult)
+{
+}
+
+KvOptDatabase::KvOptDatabase(
+    OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* document, const KvStringA& fileName)
+    : m_pOdDb(odDatabase)
+    , m_pTbDb(database)
+    , m_pDoc(document)
+    , m_lastReplaceId(new KvOptLastReplaceId(this))
+    , m_fileName(fileName)
+{
+    s_iCurrentOdDrawingFillLineNum = 0;
+    s_iCurrentOdDrawingTrueTypeTextNum = 0;
+    s_iCurrentOdDrawingTextNum = 0;
+    s_iCurrentOdDrawingFillTriangleCount = 0;
+    m_supportTz = KvSingleton<KvInIData>::getInstance()->support_tz;
+}
+
+KvOptDatabase::~KvOptDatabase()
+{
+    KvOptDatabase::CloseObjects();
+    delete m_lastReplaceId;
+}
+
+void KvOptDatabase::SetProcTzFunction(ProcTzFunction function)
+{
+    s_procTz = std::move(function);
+}
+
+bool KvOptDatabase::Od2Tb_ProcTz()
+{
+    if (!m_supportTz || !s_procTz)
+        return false;
+    return s_procTz(this);
+}
+
+OdDbObjectId KvOptDatabase::SetOdHandle(TbDbObject* own, OdDbObject* od, OdDbObjectId ownerId)
+{
+    if (own == nullptr || od == nullptr || m_pOdDb == nullptr)
+        return OdDbObjectId::kNull;
+    TbDbHandle ownHandle;
+    own->getAcDbHandle(ownHandle);
+    if (ownHandle.isNull())
+        return OdDbObjectId::kNull;
+    try {
+        OdDbHandle handle = toOdHandle(ownHandle);
+        const OdDbObjectId earlier = m_pOdDb->getOdDbObjectId(handle, false);
+        if (!earlier.isNull()) {
+            // Add under a handle free in both databases, then exchange, so the converted object
+            // carries its own handle and the earlier holder the fresh one.
+            TbDbDatabaseImp* imp = m_pTbDb != nullptr ? m_pTbDb->GetInteriorData() : nullptr;
+            OdDbHandle fresh;
+            do {
+                const uint64_t value = imp != nullptr ? imp->AllocHandle() : 0;
+                if (value == 0) {
+                    fresh = OdDbHandle();
+                    break;
+                }
+                fresh = toOdHandle(TbDbHandle(value));
+            } while (!m_pOdDb->getOdDbObjectId(fresh, false).isNull());
+            handle = fresh;
+        }
+        const OdDbObjectId id = m_pOdDb->addOdDbObject(od, ownerId, handle);
+        if (!earlier.isNull() && !id.isNull())
+            m_pOdDb->swapHandles(earlier, id);
+        return id;
+    } catch (const OdError&) {
+        return OdDbObjectId::kNull;
+    }
+}
+
+OdDbObjectId SetHandle2Owner(KvOptDatabase* context, TbDbObject* own, OdDbObject* od, OdDbObjectId ownerId)
+{
+    return context != nullptr ? context->SetOdHandle(own, od, ownerId) : OdDbObjectId::kNull;
+}
+
+void KvOptDatabase::AddEraseObject(TbDbObjectId id)
+{
+    if (!id.isNull())
+        m_eraseList.insert(id);
+}
+
+void KvOptDatabase::EraseObject()
+{
+    for (const TbDbObjectId& id : m_eraseList) {
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForWrite, false) != Kcad::eOk || object == nullptr)
+            continue;
+        object->erase(true);
+        if (object->objectId().isNull())
+            delete object;
+        else
+            object->close();
+    }
+}
+
+void KvOptDatabase::CloseObjects()
+{
+    for (TbDbBlockTableRecord* record : m_tbBlockRecords) {
+        if (record != nullptr)
+            record->close();
+    }
+    m_tbBlockRecords.clear();
+    for (OdDbBlockTableRecord* record : m_odBlockRecords) {
+        if (record != nullptr)
+            record->release();
+    }
+    m_odBlockRecords.clear();
+}
+
+void KvOptDatabase::RegCustomEntityAppName(const KvStringA& name)
+{
+    if (!m_customAppNames.insert(name).second || m_pOdDb == nullptr)
+        return;
+    m_pOdDb->newRegApp(OdString(name.c_str(), KvOdStringCodePage::s_cp));
+}
+
+void KvOptDatabase::RegDefaultCustomEntityAppName()
+{
+    RegCustomEntityAppName(KvStringA("VADAZARO_DEZODI_ROZOVA_VEZI"));
+    RegCustomEntityAppName(KvStringA("DIZODADA_CUSTOM_ENTITY_CLASSNAME"));
+}
+
+TbDbObjectId KvOptDatabase::GetGiTextStyleId(uint64_t key) const
+{
+    auto found = m_giTextStyles.find(key);
+    return found != m_giTextStyles.end() ? found->second : TbDbObjectId::kNull;
+}
+
+bool KvOptDatabase::IsPrintPdf() const
+{
+    return m_clipData != nullptr && m_clipData->type == 1;
+}
+
+void KvOptDatabase::InitProgressBar(int range) const
+{
+    if (m_face == nullptr)
+        return;
+    m_face->SetProgressBarRange(static_cast<unsigned>(range));
+    m_face->ShowProgressBar(true);
+    m_face->Notify();
+}
+
+void KvOptDatabase::StepProgressBar() const
+{
+    if (m_face == nullptr)
+        return;
+    const int32_t before = m_face->barPosition;
+    m_face->StepProgressBar();
+    if (m_face->barPosition != before)
+        m_face->Notify();
+}
+
+void KvOptDatabase::SetProgressPos(int range) const
+{
+    if (m_face == nullptr)
+        return;
+    m_face->SetProgressBarRange(static_cast<unsigned>(range));
+    m_face->Notify();
+}
+
+void KvOptDatabase::SetTipInfo(const char* text) const
+{
+    if (m_face == nullptr)
+        return;
+    m_face->SetTipInfo(text);
+    m_face->Notify();
+}
+
+void KvOptDatabase::RetSetTipInfo() const
+{
+    if (m_face == nullptr)
+        return;
+    m_face->RetSet();
+    m_face->Notify();
+}
+
+void KvOptDatabase::PrintfToCmd(const KvStringA&) const
+{
+}
+
+KvViewData* KvOptDatabase::getViewData() const
+{
+    if (m_pTbDb == nullptr)
+        return nullptr;
+    TbApDocument* document = m_pTbDb->GetDocument();
+    KvDocArx* doc = document != nullptr ? document->Doc() : nullptr;
+    return doc != nullptr ? KvDisplay::GetViewData(doc->DisplayHandle()) : nullptr;
+}
+
+bool KvOptDatabase::getActiveViewportData(TbGePoint2d&, double&, double&, double&) const
+{
+    // The engine database keeps no viewport table yet, so there is no "*Active" record to read.
+    return false;
+}
+
+std::vector<stuFixOdaFont>* KvOptDatabase::GetFixOdaFont()
+{
+    if (m_fixOdaFonts.empty()) {
+        m_fixOdaFonts.push_back({ KvStringA("dazuror.shx"), KvStringA("dazuror"), KvStringA("dazuror") });
+        m_fixOdaFonts.push_back({ KvStringA("hztxt.shx"), KvStringA("hztxt"), KvStringA("hztxt") });
+    }
+    return &m_fixOdaFonts;
+}
+
+// --- Reading driver ------------------------------------------------------------------------------
+
+void KvOptDatabase::RunDrawingPrePass()
+{
+}
+
+bool KvOptDatabase::RunTextStylePass()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunLineTypePass()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunLayerPass()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunInstanceAnalysis()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunBlockTablePass()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunDimStylePass()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunViewportTablePass()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunObjectsDictionaryPass()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunEntityPass()
+{
+    return true;
+}
+
+bool KvOptDatabase::RunDoReplace()
+{
+    return m_lastReplaceId->DoReplace();
+}
+
+bool KvOptDatabase::RunSysVarPass()
+{
+    return true;
+}
+
+void KvOptDatabase::ReleaseDrawingExport()
+{
+    if (m_drawingExport == nullptr)
+        return;
+    m_drawingExport->clear();
+    delete std::exchange(m_drawingExport, nullptr);
+}
+
+bool KvOptDatabase::Od2Tb(
+    std::set<KvStringA>& names, int flags, const std::function<KvStringA(const KvStringA&)>& mapName)
+{
+    OdGeContext::gErrorFunc = kv_default_err_func;
+    m_isOdDrawing = (flags & kReadDrawingPrePass) != 0;
+    if (m_isOdDrawing) {
+        try {
+            RunDrawingPrePass();
+        } catch (...) {
+            KvT::Bug("kv:drawAll error");
+        }
+    }
+    return Od2TbImp(names, flags, mapName);
+}
+
+bool KvOptDatabase::Od2TbImp(std::set<KvStringA>&, int flags, const std::function<KvStringA(const KvStringA&)>&)
+{
+    m_bOd2Tb = true;
+    m_keepDrawOrder = true;
+    m_readContent = flags;
+    if (m_pTbDb == nullptr || m_pOdDb == nullptr) {
+        ReleaseDrawingExport();
+        return false;
+    }
+    bool result = false;
+    try {
+        result = Od2TbSteps(flags);
+    } catch (...) {
+        ReleaseDrawingExport();
+        throw;
+    }
+    ReleaseDrawingExport();
+    return result;
+}
+
+bool KvOptDatabase::Od2TbSteps(int flags)
+{
+    TbDbDatabaseImp* imp = m_pTbDb->GetInteriorData();
+    CNoAutoUpdateGraphicsManager noGraphics(m_pTbDb);
+    KvDabebaseSystemVariableNoFireEvent noSysVarEvents(imp->SysVar());
+    CNoRecordUndoManager noUndo(m_pTbDb->undoController(), true);
+    CTempDisableTbDbAbstractViewTableRecordCloseEvent noViewCloseEvents;
+    CDisableAssertRead noReadChecks;
+    CDisableAssertWrite noWriteChecks;
+    CDisableCloseOption noCloseProcessing;
+
+    // Text code page: a Western drawing is shown in the Chinese code page unless web text is UTF-8;
+    // the drawing's own code page is kept as it was.
+    const OdCodePageId codePage = m_pOdDb->getDWGCODEPAGE();
+    KvOdStringCodePage::s_cp = codePage;
+    if (!Kv::isWebUseUtf8() && codePage == CP_ANSI_1252)
+        KvOdStringCodePage::s_cp = CP_ANSI_936;
+    if (imp->SysVar() != nullptr)
+        imp->SysVar()->SetSysVar("DWGCODEPAGE", static_cast<long>(codePage), false);
+
+    // Every handle allocated from now on lies above every kit handle. A new handle table continues
+    // its first allocation after its largest handle instead of its counter: one allocation first
+    // (the handle is not entered, so nothing holds it) lets the counter set here hold.
+    imp->AllocHandle();
+    imp->SetCurrentMaxHandle(uint64_t(toTbHandle(m_pOdDb->handseed())) + 1);
+
+    m_savedLayer = m_pTbDb->clayer();
+    m_savedTextStyle = m_pTbDb->textstyle();
+    m_savedLinetype = m_pTbDb->celtype();
+
+    SetTipInfo("正在进行数据转换<文字风格表>... ....");
+    if (!RunTextStylePass())
+        return false;
+    SetTipInfo("正在进行数据转换<线型风格表>... ....");
+    if (!RunLineTypePass())
+        return false;
+    SetTipInfo("正在进行数据转换<层表>... ....");
+    if (!RunLayerPass())
+        return false;
+    SetTipInfo("正在进行数据转换<块表记录>... ....");
+    if ((flags & kReadNoInstanceAnalysis) == 0)
+        RunInstanceAnalysis();
+    if (!RunBlockTablePass())
+        return false;
+    if (!RunDimStylePass())
+        return false;
+    SetTipInfo("正在进行数据转换<视口对象>... ....");
+    if (!RunViewportTablePass())
+        return false;
+    SetTipInfo("正在进行数据转换<字典>... ....");
+    if ((flags & kReadObjectsDictionaryPass) != 0 && !RunObjectsDictionaryPass())
+        return false;
+    SetTipInfo("正在进行数据转换<实体>... ....");
+    if (!EntityStep())
+        return false;
+    SetTipInfo("正在进行数据转换<外部参照>... ....");
+    CloseObjects();
+    RunDoReplace();
+    if (!RunSysVarPass())
+        return false;
+    Od2TbInitViewport();
+    if (m_supportTz)
+        Od2Tb_ProcTz();
+    EraseObject();
+    return true;
+}
+
+bool KvOptDatabase::EntityStep()
+{
+    TbDbBlockTable* table = nullptr;
+    if (m_pTbDb->getSymbolTable(table, TbDb::kForRead) != Kcad::eOk || table == nullptr)
+        return false;
+    struct CloseTable {
+        KvOptDatabase* context;
+        TbDbBlockTable* table;
+        ~CloseTable()
+        {
+            context->m_blockTable = nullptr;
+            if (table->objectId().isNull())
+                delete table;
+            else
+                table->close();
+        }
+    } closeTable { this, table };
+    m_blockTable = table;
+    return RunEntityPass();
+}
+
+bool KvOptDatabase::Od2TbInitViewport()
+{
+    CForbiddenEntityModifyEvent noModifyEvents;
+    // The engine database keeps no viewport table yet: the "*Active" view has nowhere to go, and
+    // the user coordinate system comes from the kit database when it is not the world's.
+    OdGeMatrix3d ucs;
+    const OdGeVector3d xAxis = m_pOdDb->getUCSXDIR();
+    const OdGeVector3d yAxis = m_pOdDb->getUCSYDIR();
+    ucs.setCoordSystem(m_pOdDb->getUCSORG(), xAxis, yAxis, xAxis.crossProduct(yAxis));
+    if (ucs.isEqualTo(OdGeMatrix3d::kIdentity, OdGeContext::gTol))
+        return false;
+    TbGeMatrix3d matrix;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            matrix.entry[row][column] = ucs.entry[row][column];
+    m_pTbDb->setUcsMatrix(matrix);
+    return true;
+}

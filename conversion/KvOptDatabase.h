@@ -1,0 +1,237 @@
+#pragma once
+
+#include "database/core/IKvDwg.h"
+#include "database/core/TbDbObjectId.h"
+#include "foundation/KvStringA.h"
+#include "geometry/facade/TbGePoint2d.h"
+#include "kit/db/OdDbObjectId.h"
+#include "kit/ge/OdResult.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+class CInformationFace;
+class KvDocArx;
+class KvOptLastReplaceId;
+class KvViewData;
+class OdDbBlockTableRecord;
+class OdDbDatabase;
+class OdDbObject;
+class TbDbBlockTable;
+class TbDbBlockTableRecord;
+class TbDbDatabase;
+class TbDbObject;
+
+// A font file the kit substitutes: the file name and the two bare names it answers for.
+struct stuFixOdaFont {
+    KvStringA fileName;
+    KvStringA name;
+    KvStringA bareName;
+};
+
+// The drawing exporter a drawing pre-pass leaves for the entity converters; clear drops what it drew.
+class DrawingExport {
+public:
+    virtual ~DrawingExport() = default;
+    virtual void clear() = 0;
+};
+
+// The state of one conversion between a kit exchange database and an engine drawing database: both
+// databases (neither owned), the id maps of every table kind, the paired block records of the
+// entity pass, the erase list and the facts one pass hands to a later one. Built for exactly one
+// driver call and destroyed after it.
+//
+// The reading driver Od2Tb runs the passes in a fixed order; each pass is one step below, so a
+// test can stand a spy in for a pass. A step answers false to end the conversion.
+class KvOptDatabase {
+public:
+    using IdMapOd2Tb = std::map<OdDbObjectId, TbDbObjectId>;
+    using IdMapTb2Od = std::map<TbDbObjectId, OdDbObjectId>;
+    using ProcTzFunction = std::function<bool(KvOptDatabase*)>;
+
+    static constexpr int kDefaultReadContent = 0x301C0;
+    // The read-content bits the reading driver itself tests.
+    static constexpr int kReadObjectsDictionaryPass = 0x10000;
+    static constexpr int kReadDrawingPrePass = 0x20000;
+    static constexpr int kReadNoInstanceAnalysis = 0x200000;
+
+    // The counters of the drawing pre-pass, zeroed by every constructor.
+    static uint32_t s_iCurrentOdDrawingFillLineNum;
+    static uint32_t s_iCurrentOdDrawingTrueTypeTextNum;
+    static uint32_t s_iCurrentOdDrawingTextNum;
+    static uint32_t s_iCurrentOdDrawingFillTriangleCount;
+    static const char* const EXTTMP;
+
+    KvOptDatabase(OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* document, const KvStringA& fileName);
+    virtual ~KvOptDatabase();
+    KvOptDatabase(const KvOptDatabase&) = delete;
+    KvOptDatabase& operator=(const KvOptDatabase&) = delete;
+
+    // The reading conversion: the kit database into the engine database, pass by pass. The name set
+    // and the name function are accepted and not used. False when a pass fails.
+    bool Od2Tb(std::set<KvStringA>& names, int flags, const std::function<KvStringA(const KvStringA&)>& mapName);
+    // Od2Tb without the geometry error function and without the drawing pre-pass.
+    bool Od2TbImp(std::set<KvStringA>& names, int flags, const std::function<KvStringA(const KvStringA&)>& mapName);
+    // Copies the "*Active" view into the current viewport and sets the user coordinate system.
+    virtual bool Od2TbInitViewport();
+    // The tz merge: false while "support_tz" is off, else the installed merge's answer.
+    bool Od2Tb_ProcTz();
+    // The tz merge the bridge installs; without one the step does nothing.
+    static void SetProcTzFunction(ProcTzFunction function);
+
+    // Adds od to the kit database under own's handle; an earlier holder of that handle moves to a
+    // fresh one. The null id when own has no handle or the kit refuses the object.
+    OdDbObjectId SetOdHandle(TbDbObject* own, OdDbObject* od, OdDbObjectId ownerId);
+
+    void AddEraseObject(TbDbObjectId id);
+    // Erases every object of the erase list; one that cannot be opened for write is passed over.
+    virtual void EraseObject();
+    // Closes the engine block records of the entity pass, then releases the kit ones.
+    virtual void CloseObjects();
+
+    void AddAdyRefBlkRec(TbDbObjectId id) { m_adyRefBlkRecs.insert(id); }
+    bool IsAdyRefBlkRec(TbDbObjectId id) const { return m_adyRefBlkRecs.count(id) != 0; }
+
+    // Registers an application name in the kit database once per conversion.
+    void RegCustomEntityAppName(const KvStringA& name);
+    void RegDefaultCustomEntityAppName();
+
+    void AddOdGiTextStylePtrToId(uint64_t key, TbDbObjectId id) { m_giTextStyles.emplace(key, id); }
+    TbDbObjectId GetGiTextStyleId(uint64_t key) const;
+
+    void addBlockRecordToInstanceDisplay(OdDbObjectId id) { m_instanceDisplay.insert(id); }
+    bool isBlockRecordToInstanceDisplay(OdDbObjectId id) const { return m_instanceDisplay.count(id) != 0; }
+
+    void SetIsExportPdf(bool exportPdf) { m_isExportPdf = exportPdf; }
+    bool IsExportPdf() const { return m_isExportPdf; }
+    void SetClipData(IKvDwg::stuClipData* clip) { m_clipData = clip; }
+    IKvDwg::stuClipData* GetClipData() const { return m_clipData; }
+    // Clip data of kind 1 (a window print).
+    bool IsPrintPdf() const;
+
+    // Progress and tips; nothing happens while no progress face is attached.
+    void SetInformationFace(CInformationFace* face) { m_face = face; }
+    void InitProgressBar(int range) const;
+    void StepProgressBar() const;
+    void SetProgressPos(int range) const;
+    void SetTipInfo(const char* text) const;
+    void RetSetTipInfo() const;
+    void PrintfToCmd(const KvStringA& text) const;
+
+    // The view data of the display handle of the engine database's document; null without one.
+    KvViewData* getViewData() const;
+    // The "*Active" viewport record's centre, size (0.001 for a zero side) and twist; false without
+    // a viewport table or that record.
+    bool getActiveViewportData(TbGePoint2d& centre, double& width, double& height, double& twist) const;
+    std::vector<stuFixOdaFont>* GetFixOdaFont();
+
+    OdDbDatabase* GetOdDatabase() const { return m_pOdDb; }
+    TbDbDatabase* GetTbDatabase() const { return m_pTbDb; }
+    KvDocArx* GetDocument() const { return m_pDoc; }
+    const KvStringA& GetFileName() const { return m_fileName; }
+    bool IsReading() const { return m_bOd2Tb; }
+    // The direction: true while reading (kit to engine); the writing driver sets it false.
+    void SetReading(bool reading) { m_bOd2Tb = reading; }
+    int GetReadContent() const { return m_readContent; }
+    bool IsKeepDrawOrder() const { return m_keepDrawOrder; }
+    bool IsOdDrawing() const { return m_isOdDrawing; }
+    bool IsSupportTz() const { return m_supportTz; }
+    KvOptLastReplaceId* GetLastReplaceId() const { return m_lastReplaceId; }
+    TbDbBlockTable* GetBlockTable() const { return m_blockTable; }
+    DrawingExport* GetDrawingExport() const { return m_drawingExport; }
+    void SetDrawingExport(DrawingExport* exporter) { m_drawingExport = exporter; }
+    TbDbObjectId GetSavedLayer() const { return m_savedLayer; }
+    TbDbObjectId GetSavedTextStyle() const { return m_savedTextStyle; }
+    TbDbObjectId GetSavedLinetype() const { return m_savedLinetype; }
+    const std::set<TbDbObjectId>& GetEraseList() const { return m_eraseList; }
+
+    // Error text for the callers; no pass writes it.
+    KvStringA m_errorText;
+
+    // Id maps, one pair per table kind; an insertion keeps the first value of a key.
+    IdMapOd2Tb m_blockRecordsOd2Tb;
+    IdMapTb2Od m_blockRecordsTb2Od;
+    IdMapOd2Tb m_linetypesOd2Tb;
+    IdMapTb2Od m_linetypesTb2Od;
+    IdMapOd2Tb m_layersOd2Tb;
+    IdMapTb2Od m_layersTb2Od;
+    IdMapOd2Tb m_textStylesOd2Tb;
+    IdMapTb2Od m_textStylesTb2Od;
+    IdMapTb2Od m_entitiesTb2Od;
+    IdMapOd2Tb m_mlineStylesOd2Tb;
+    IdMapTb2Od m_mlineStylesTb2Od;
+    IdMapOd2Tb m_dimStylesOd2Tb;
+    IdMapTb2Od m_dimStylesTb2Od;
+    IdMapOd2Tb m_imageDefsOd2Tb;
+    IdMapTb2Od m_imageDefsTb2Od;
+    IdMapOd2Tb m_viewportsOd2Tb;
+    IdMapTb2Od m_viewportsTb2Od;
+
+    // The block records of the entity pass, pairwise: entry i of each list are the two sides of
+    // one block record. The kit records hold one reference each; the engine records are open.
+    std::vector<OdDbBlockTableRecord*> m_odBlockRecords;
+    std::vector<TbDbBlockTableRecord*> m_tbBlockRecords;
+
+    // The overall viewports of the layouts (layout pass to viewport converter).
+    std::set<OdDbObjectId> m_overallViewports;
+    // Custom hatch pattern names (lower case) with their use counts.
+    std::map<KvStringA, int> m_customPatternNames;
+
+protected:
+    // The steps of the reading driver, in their order. Each answers false to end the conversion;
+    // a pass not built yet answers true.
+    virtual void RunDrawingPrePass();
+    virtual bool RunTextStylePass();
+    virtual bool RunLineTypePass();
+    virtual bool RunLayerPass();
+    virtual bool RunInstanceAnalysis();
+    virtual bool RunBlockTablePass();
+    virtual bool RunDimStylePass();
+    virtual bool RunViewportTablePass();
+    virtual bool RunObjectsDictionaryPass();
+    // Runs while the engine block table is open for read in the context.
+    virtual bool RunEntityPass();
+    virtual bool RunDoReplace();
+    virtual bool RunSysVarPass();
+
+private:
+    bool Od2TbSteps(int flags);
+    bool EntityStep();
+    void ReleaseDrawingExport();
+
+    OdDbDatabase* m_pOdDb;
+    TbDbDatabase* m_pTbDb;
+    std::set<KvStringA> m_customAppNames;
+    bool m_bOd2Tb = true;
+    int m_readContent = kDefaultReadContent;
+    bool m_keepDrawOrder = true;
+    bool m_isOdDrawing = false;
+    KvDocArx* m_pDoc;
+    KvOptLastReplaceId* m_lastReplaceId;
+    TbDbBlockTable* m_blockTable = nullptr;
+    std::set<TbDbObjectId> m_adyRefBlkRecs;
+    std::vector<stuFixOdaFont> m_fixOdaFonts;
+    TbDbObjectId m_savedLayer;
+    TbDbObjectId m_savedTextStyle;
+    TbDbObjectId m_savedLinetype;
+    KvStringA m_fileName;
+    IKvDwg::stuClipData* m_clipData = nullptr;
+    bool m_isExportPdf = false;
+    std::set<TbDbObjectId> m_eraseList;
+    CInformationFace* m_face = nullptr;
+    DrawingExport* m_drawingExport = nullptr;
+    std::map<uint64_t, TbDbObjectId> m_giTextStyles;
+    std::set<OdDbObjectId> m_instanceDisplay;
+    bool m_supportTz = false;
+
+    static ProcTzFunction s_procTz;
+};
+
+// SetOdHandle as a free function.
+OdDbObjectId SetHandle2Owner(KvOptDatabase* context, TbDbObject* own, OdDbObject* od, OdDbObjectId ownerId);
+
+// The geometry error function of the kit during a conversion: errors are ignored.
+void kv_default_err_func(OdResult);
