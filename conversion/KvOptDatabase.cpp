@@ -11,8 +11,11 @@
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbObject.h"
+#include "database/curves/VUVAZAComputeViewCenterPoint.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbViewportTable.h"
+#include "database/tables/TbDbViewportTableRecord.h"
 #include "display/KvDocArx.h"
 #include "display/view/KvDisplay.h"
 #include "foundation/KvInIData.h"
@@ -56,6 +59,57 @@ TbDbHandle toTbHandle(const OdDbHandle& handle)
 OdDbHandle toOdHandle(const TbDbHandle& handle)
 {
     return OdDbHandle(handle.getString().c_str());
+}
+
+// What the conversion takes of the engine's "*Active" viewport record.
+struct ActiveView {
+    TbGePoint2d centre;
+    double width = 0.0;
+    double height = 0.0;
+    double twist = 0.0;
+    TbGePoint3d ucsOrigin;
+    TbGeVector3d ucsXAxis { 1.0, 0.0, 0.0 };
+    TbGeVector3d ucsYAxis { 0.0, 1.0, 0.0 };
+};
+
+// A zero side of a view (within 0.001) would make a degenerate view: it becomes 0.001.
+double viewSide(double side)
+{
+    return KvT::IsZero(side, 0.001) ? 0.001 : side;
+}
+
+// Reads the "*Active" record of the engine's viewport table; false without the table or record.
+bool readActiveView(TbDbDatabase* database, ActiveView& view)
+{
+    if (database == nullptr)
+        return false;
+    TbDbViewportTable* table = nullptr;
+    if (database->getSymbolTable(table, TbDb::kForRead) != Kcad::eOk || table == nullptr)
+        return false;
+    TbDbSymbolTableRecord* found = nullptr;
+    const bool opened = table->getAt("*Active", found, TbDb::kForRead) == Kcad::eOk && found != nullptr;
+    table->close();
+    if (!opened)
+        return false;
+    auto* record
+        = found->isKindOf(TbDbViewportTableRecord::desc()) ? static_cast<TbDbViewportTableRecord*>(found) : nullptr;
+    if (record != nullptr) {
+        view.width = viewSide(record->width());
+        view.height = viewSide(record->height());
+        view.twist = record->viewTwist();
+        view.centre = Kv::VUVAZAComputeViewCenterPoint_Do(
+            record->centerPoint(), record->viewDirection(), record->viewTwist(), record->target(), record->elevation());
+        TbGePoint3d origin;
+        TbGeVector3d xAxis;
+        TbGeVector3d yAxis;
+        if (record->getUcs(origin, xAxis, yAxis) == Kcad::eOk) {
+            view.ucsOrigin = origin;
+            view.ucsXAxis = xAxis;
+            view.ucsYAxis = yAxis;
+        }
+    }
+    found->close();
+    return record != nullptr;
 }
 
 } // namespace
@@ -251,10 +305,16 @@ KvViewData* KvOptDatabase::getViewData() const
     return doc != nullptr ? KvDisplay::GetViewData(doc->DisplayHandle()) : nullptr;
 }
 
-bool KvOptDatabase::getActiveViewportData(TbGePoint2d&, double&, double&, double&) const
+bool KvOptDatabase::getActiveViewportData(TbGePoint2d& centre, double& width, double& height, double& twist) const
 {
-    // The engine database keeps no viewport table yet, so there is no "*Active" record to read.
-    return false;
+    ActiveView view;
+    if (!readActiveView(m_pTbDb, view))
+        return false;
+    centre = view.centre;
+    width = view.width;
+    height = view.height;
+    twist = view.twist;
+    return true;
 }
 
 std::vector<stuFixOdaFont>* KvOptDatabase::GetFixOdaFont()
@@ -461,18 +521,41 @@ bool KvOptDatabase::EntityStep()
 bool KvOptDatabase::Od2TbInitViewport()
 {
     CForbiddenEntityModifyEvent noModifyEvents;
-    // The engine database keeps no viewport table yet: the "*Active" view has nowhere to go, and
-    // the user coordinate system comes from the kit database when it is not the world's.
+    // The "*Active" view becomes the current viewport's. The record is read and closed first, as
+    // the current viewport may be that record itself.
+    ActiveView active;
+    const bool haveActive = readActiveView(m_pTbDb, active);
+    if (haveActive) {
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, m_pTbDb->getCurrentViewportId(), TbDb::kForWrite) == Kcad::eOk
+            && object != nullptr) {
+            if (object->isKindOf(TbDbViewportTableRecord::desc())) {
+                auto* current = static_cast<TbDbViewportTableRecord*>(object);
+                current->setViewTwist(active.twist);
+                current->setWidth(active.width);
+                current->setHeight(active.height);
+                current->setCenterPoint(active.centre);
+            }
+            object->close();
+        }
+    }
+
+    // The user coordinate system: the kit database's when it is not the world's, else the one of
+    // "*Active"; without that record it stays.
     OdGeMatrix3d ucs;
     const OdGeVector3d xAxis = m_pOdDb->getUCSXDIR();
     const OdGeVector3d yAxis = m_pOdDb->getUCSYDIR();
     ucs.setCoordSystem(m_pOdDb->getUCSORG(), xAxis, yAxis, xAxis.crossProduct(yAxis));
-    if (ucs.isEqualTo(OdGeMatrix3d::kIdentity, OdGeContext::gTol))
-        return false;
     TbGeMatrix3d matrix;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            matrix.entry[row][column] = ucs.entry[row][column];
+    if (!ucs.isEqualTo(OdGeMatrix3d::kIdentity, OdGeContext::gTol)) {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                matrix.entry[row][column] = ucs.entry[row][column];
+    } else if (haveActive) {
+        matrix.setCoordSystem(active.ucsOrigin, active.ucsXAxis, active.ucsYAxis, TbGeVector3d::kZAxis);
+    } else {
+        return true;
+    }
     m_pTbDb->setUcsMatrix(matrix);
     return true;
 }

@@ -9,6 +9,8 @@
 #include "database/core/TbDbXrecord.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbViewportTable.h"
+#include "database/tables/TbDbViewportTableRecord.h"
 #include "foundation/KvKernel.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbRegAppTable.h"
@@ -427,4 +429,82 @@ TEST(KvGetStringTest, Queries)
     EXPECT_EQ(KvGetString().Find('a'), -1);
     EXPECT_TRUE(KvGetString(static_cast<const char*>(nullptr)).IsEmpty());
     EXPECT_FALSE(text.IsEmpty());
+}
+
+namespace {
+
+// Opens the engine's "*Active" viewport record for write; null when there is none.
+TbDbViewportTableRecord* openActive(TbDbDatabase* database)
+{
+    TbDbViewportTable* table = nullptr;
+    if (database->getSymbolTable(table, TbDb::kForRead) != Kcad::eOk)
+        return nullptr;
+    TbDbSymbolTableRecord* record = nullptr;
+    table->getAt("*Active", record, TbDb::kForWrite);
+    table->close();
+    return static_cast<TbDbViewportTableRecord*>(record);
+}
+
+} // namespace
+
+TEST_F(KvOptDatabaseTest, TheActiveViewBecomesTheCurrentViewport)
+{
+    TbDbViewportTableRecord* active = openActive(database.get());
+    ASSERT_NE(active, nullptr);
+    active->setWidth(0.0);
+    active->setHeight(40.0);
+    active->setViewTwist(0.5);
+    active->setCenterPoint(TbGePoint2d(5, 5));
+    active->setTarget(TbGePoint3d(10, 20, 0));
+    active->setUcs(TbGePoint3d(1, 2, 0), TbGeVector3d(0, 1, 0), TbGeVector3d(-1, 0, 0));
+    active->close();
+
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    TbGePoint2d centre;
+    double width = 0;
+    double height = 0;
+    double twist = 0;
+    ASSERT_TRUE(context.getActiveViewportData(centre, width, height, twist));
+    EXPECT_EQ(width, 0.001);
+    EXPECT_EQ(height, 40.0);
+    EXPECT_EQ(twist, 0.5);
+
+    std::set<KvStringA> names;
+    ASSERT_TRUE(context.Od2Tb(names, 0x301C0, nullptr));
+    TbDbObject* object = nullptr;
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, database->getCurrentViewportId(), TbDb::kForRead), Kcad::eOk);
+    ASSERT_TRUE(object->isKindOf(TbDbViewportTableRecord::desc()));
+    auto* current = static_cast<TbDbViewportTableRecord*>(object);
+    EXPECT_EQ(current->width(), 0.001);
+    EXPECT_EQ(current->height(), 40.0);
+    EXPECT_EQ(current->viewTwist(), 0.5);
+    EXPECT_EQ(current->centerPoint().x, centre.x);
+    EXPECT_EQ(current->centerPoint().y, centre.y);
+    object->close();
+
+    // The kit's coordinate system is the world's, so the one of "*Active" is taken.
+    const TbGeMatrix3d& ucs = database->getUcsMatrix();
+    EXPECT_DOUBLE_EQ(ucs.entry[0][3], 1.0);
+    EXPECT_DOUBLE_EQ(ucs.entry[1][0], 1.0);
+    KvOdStringCodePage::s_cp = CP_GB2312;
+}
+
+TEST_F(KvOptDatabaseTest, ADrawingWithoutAnActiveViewConverts)
+{
+    TbDbViewportTableRecord* active = openActive(database.get());
+    ASSERT_NE(active, nullptr);
+    active->erase(true);
+    active->close();
+
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    TbGePoint2d centre;
+    double width = 7;
+    double height = 7;
+    double twist = 7;
+    EXPECT_FALSE(context.getActiveViewportData(centre, width, height, twist));
+    EXPECT_EQ(width, 7.0) << "outputs stay unchanged";
+    std::set<KvStringA> names;
+    EXPECT_TRUE(context.Od2Tb(names, 0x301C0, nullptr));
+    EXPECT_TRUE(database->getUcsMatrix().isEqualTo(TbGeMatrix3d()));
+    KvOdStringCodePage::s_cp = CP_GB2312;
 }
