@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/facade/TbGeVector3d.h"
 #include "kit/db/OdDbEntity.h"
 #include "kit/runtime/OdRxClass.h"
 #include "kit/runtime/OdRxObject.h"
@@ -49,6 +50,18 @@ public:
     // A new kit entity made from source, or null to skip it.
     virtual OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target);
 
+    // The properties every entity shares, engine entity to kit entity: colour, linetype and layer
+    // through the context's maps, scale, visibility, weight, extended data (with its applications
+    // registered) and the extension dictionary, for which the target joins targetRecord at once.
+    void OdEntityProp(
+        TbDbEntity* source, OdDbEntity* target, OdDbBlockTableRecord* targetRecord, bool copyXData, bool copyExtension);
+    // Kit entity to engine entity: layer and linetype through the maps (the saved current ones when
+    // unmapped), colour, visibility, weight, scale and normal; with a record the target joins it under
+    // the source's handle; extended data by read-content bit 0x800 (all), else of appName only;
+    // extension dictionary by bit 0x10 or copyExtension.
+    void KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlockTableRecord* targetRecord, TbGeVector3d normal,
+        bool copyExtension, const char* appName, bool copyAllXData);
+
     KvOptBlockTableRecordEntity* GetEntityPass() const { return m_pEntityPass; }
     KvOptDatabase* GetOptDatabase() const { return m_pOptDatabase; }
     ProtocolExtension* GetProtocolExtension() const { return m_pProtocolExtension; }
@@ -64,9 +77,21 @@ private:
 };
 
 // The converters, one per entity kind. Each converts nothing until its kind is built.
-class CreatorLine : public EntityCreator { };
-class CreatorOdDbCircle : public EntityCreator { };
-class CreatorOdDbArc : public EntityCreator { };
+class CreatorLine : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+class CreatorOdDbCircle : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+class CreatorOdDbArc : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
 class CreatorOdEllipse : public EntityCreator { };
 class CreatorOdDbPoint : public EntityCreator { };
 class CreatorOdDbSolid : public EntityCreator { };

@@ -1,8 +1,242 @@
 #include "conversion/KvOptBlockTableRecordEntity.h"
 
+#include "conversion/CreatorKvCustomEntity.h"
+#include "conversion/EntityCreator.h"
+#include "conversion/KvOptDatabase.h"
+#include "conversion/ProtocolExtension.h"
+#include "database/core/ArxScopeGuards.h"
+#include "database/core/KvArx.h"
+#include "database/core/KvToolFunctions.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/entities/TbDbEntity.h"
+#include "database/entities/TbDbExtents.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvT.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbObjectIterator.h"
+#include "kit/db/OdDbSortentsTable.h"
+#include "kit/runtime/OdError_NotThatKindOfClass.h"
+#include "kit/runtime/OdStaticRxObject.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The entity-pass tip, in GBK bytes.
+const char kEntityTip[] = "\xd5\xfd\xd4\xda\xbd\xf8\xd0\xd0\xca\xfd\xbe\xdd\xd7\xaa\xbb\xbb<\xca\xb5\xcc\xe5>... ....";
+
+constexpr size_t kProgressThreshold = 10000;
+
+} // namespace
+
 KvOptBlockTableRecordEntity::KvOptBlockTableRecordEntity(KvOptDatabase* context)
     : m_context(context)
 {
 }
 
 KvOptBlockTableRecordEntity::~KvOptBlockTableRecordEntity() = default;
+
+bool KvOptBlockTableRecordEntity::Od2Tb()
+{
+    ProtocolExtension registry;
+    CProtocolExtensionScope scope(registry, this);
+    CDisableSetDefValForAddObject noDefaults;
+    const size_t count = std::min(m_context->m_odBlockRecords.size(), m_context->m_tbBlockRecords.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (!Od2TbRecord(m_context->m_tbBlockRecords[i], m_context->m_odBlockRecords[i], &registry))
+            return false;
+    }
+    return true;
+}
+
+bool KvOptBlockTableRecordEntity::Od2TbRecord(
+    TbDbBlockTableRecord* ownRecord, OdDbBlockTableRecord* odRecord, ProtocolExtension* registry)
+{
+    OdDbObjectIteratorPtr it = odRecord->newIterator(true, true, false);
+    size_t count = 0;
+    for (; !it->done(); it->step(true, true))
+        ++count;
+    it->start(true, true);
+    m_context->SetTipInfo(kEntityTip);
+    const bool step = count > kProgressThreshold;
+    if (step)
+        m_context->InitProgressBar(static_cast<int>(count));
+
+    OdDbSortentsTablePtr sortents = odRecord->getSortentsTable(false);
+    if (!sortents.isNull()) {
+        OdDbObjectIdArray order;
+        sortents->getFullDrawOrder(order, 0);
+        for (OdDbObjectIdArray::size_type i = 0; i < order.size(); ++i) {
+            try {
+                OdDbEntityPtr entity = OdDbEntityPtr(order[i].openObject(OdDb::kForRead));
+                m_context->m_convertedInDrawOrder.insert(order[i]);
+                Od2TbRecord_Entity(entity, ownRecord, registry, step);
+            } catch (...) {
+                KvT::Bug("GetOdEntity Order  error!");
+            }
+        }
+    }
+
+    for (; !it->done(); it->step(true, true)) {
+        if (step)
+            m_context->StepProgressBar();
+        const OdDbObjectId id = it->objectId();
+        OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+        OdDbEntityPtr entity = OdDbEntity::cast(object);
+        if (entity.isNull()) {
+            // A stray object in a block record is passed over; the read goes on.
+            KvT::Bug("Od2TbRecord: an object of the block record is no entity");
+            continue;
+        }
+        if (m_context->m_convertedInDrawOrder.count(id) != 0)
+            continue;
+        Od2TbRecord_Entity(entity, ownRecord, registry, false);
+    }
+    m_context->RetSetTipInfo();
+    return true;
+}
+
+bool KvOptBlockTableRecordEntity::Od2TbRecord_Entity(
+    OdDbEntityPtr& entity, TbDbBlockTableRecord* ownRecord, ProtocolExtension* registry, bool step)
+{
+    if (entity.isNull())
+        return false;
+    if (step)
+        m_context->StepProgressBar();
+    try {
+        TbDbEntity* own = nullptr;
+        {
+            OdStaticRxObject<CreatorKvCustomEntity> custom;
+            custom.Init(this);
+            custom.SetProtocolExtension(registry);
+            own = custom.GetKvEntity(entity.get(), ownRecord);
+        }
+        if (own == nullptr) {
+            EntityCreatorPtr creator = registry->Get(entity);
+            own = creator->GetKvEntity(entity.get(), ownRecord);
+        }
+        if (own == nullptr)
+            return true;
+        m_context->m_entitiesOd2Tb.emplace(entity->objectId(), own->objectId());
+        if (own->objectId().isNull())
+            delete own;
+        else
+            own->close();
+    } catch (...) {
+        KvT::Bug("GetKvEntity  error!");
+    }
+    return true;
+}
+
+bool KvOptBlockTableRecordEntity::Tb2Od()
+{
+    ProtocolExtension registry;
+    CProtocolExtensionScope scope(registry, this);
+    const size_t count = std::min(m_context->m_odBlockRecords.size(), m_context->m_tbBlockRecords.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (!Tb2OdRecord(m_context->m_tbBlockRecords[i], m_context->m_odBlockRecords[i], &registry))
+            return false;
+    }
+    return true;
+}
+
+bool KvOptBlockTableRecordEntity::Tb2OdRecord(
+    TbDbBlockTableRecord* ownRecord, OdDbBlockTableRecord* odRecord, ProtocolExtension* registry)
+{
+    bool window = false;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    IKvDwg::stuClipData* clip = m_context->GetClipData();
+    if (clip != nullptr && ownRecord->objectId() == m_context->GetTbDatabase()->modelSpace()) {
+        window = true;
+        minX = std::min(clip->firstCorner.x, clip->secondCorner.x);
+        maxX = std::max(clip->firstCorner.x, clip->secondCorner.x);
+        minY = std::min(clip->firstCorner.y, clip->secondCorner.y);
+        maxY = std::max(clip->firstCorner.y, clip->secondCorner.y);
+    }
+    TbDbBlockTableRecordIterator* raw = nullptr;
+    if (ownRecord->newIterator(raw, true, true) != Kcad::eOk || raw == nullptr)
+        return false;
+    std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
+    std::multimap<long, OdDbObjectId> drawOrder;
+    // The engine record keeps its entities newest first: walking backwards visits them in the
+    // order they were appended.
+    for (it->start(false, true); !it->done(); it->step(false, true)) {
+        TbDbObjectId id;
+        it->getEntityId(id);
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead, false) != Kcad::eOk || object == nullptr
+            || !object->isKindOf(TbDbEntity::desc())) {
+            if (object != nullptr)
+                object->close();
+            Kv::writeLog("spKvEnt.openStatus() != Kcad::eOk", Kv::kLogError);
+            continue;
+        }
+        auto* entity = static_cast<TbDbEntity*>(object);
+        auto closeEntity = [&]() {
+            if (entity->objectId().isNull())
+                delete entity;
+            else
+                entity->close();
+        };
+        if (window) {
+            TbDbExtents box;
+            if (entity->getGeomExtents(box, true) == Kcad::eOk) {
+                const TbGePoint3d low = box.minPoint();
+                const TbGePoint3d high = box.maxPoint();
+                if (high.x < minX || low.x > maxX || high.y < minY || low.y > maxY) {
+                    closeEntity();
+                    continue;
+                }
+            }
+        }
+        try {
+            OdDbEntityPtr odEntity;
+            bool appended = false;
+            {
+                OdStaticRxObject<CreatorKvCustomEntity> custom;
+                custom.Init(this);
+                custom.SetProtocolExtension(registry);
+                odEntity = custom.GetOdEntity(entity, odRecord);
+                appended = custom.IsAppended();
+            }
+            if (odEntity.isNull()) {
+                EntityCreator* creator = registry->Get(entity);
+                if (creator == nullptr) {
+                    closeEntity();
+                    continue;
+                }
+                creator->ReSetData();
+                creator->SetProtocolExtension(registry);
+                odEntity = creator->GetOdEntity(entity, odRecord);
+                appended = creator->IsAppended();
+            }
+            if (odEntity.isNull()) {
+                closeEntity();
+                continue;
+            }
+            if (!appended) {
+                m_context->SetOdHandle(entity, odEntity, OdDbObjectId::kNull);
+                odRecord->appendOdDbEntity(odEntity);
+            }
+            const long order = Kv::GetEnityDrawOrder(entity);
+            if (m_context->IsKeepDrawOrder() && order != -1)
+                drawOrder.emplace(order, odEntity->objectId());
+            m_context->m_entitiesTb2Od.emplace(id, odEntity->objectId());
+            odEntity->recordGraphicsModified(false);
+        } catch (...) {
+            KvT::Bug("GetOdEntity  error!");
+        }
+        closeEntity();
+    }
+    if (!drawOrder.empty()) {
+        OdDbSortentsTablePtr sortents = odRecord->getSortentsTable(true);
+        OdDbObjectIdArray ids;
+        for (const auto& entry : drawOrder)
+            ids.append(entry.second);
+        sortents->setRelativeDrawOrder(ids);
+    }
+    return true;
+}

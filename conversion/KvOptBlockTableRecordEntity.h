@@ -1,15 +1,30 @@
 #pragma once
 
-class KvOptDatabase;
+#include "kit/db/OdDbEntity.h"
+#include "kit/db/OdDbObjectId.h"
 
-// The entity pass of a conversion: every entity of every paired block record through its
-// converter. A first form: the pass and its context, which the converters are bound to.
+class KvOptDatabase;
+class OdDbBlockTableRecord;
+class ProtocolExtension;
+class TbDbBlockTableRecord;
+
+// The entity pass of a conversion: every entity of every paired block record through its converter,
+// the custom-entity converter first. Reading converts a record's draw order first, then the rest in
+// record order; writing keeps the engine record's order and draw order, and with a clip window
+// leaves out the model-space entities entirely outside it. Single entities never fail the pass.
 class KvOptBlockTableRecordEntity {
 public:
     explicit KvOptBlockTableRecordEntity(KvOptDatabase* context);
     virtual ~KvOptBlockTableRecordEntity();
     KvOptBlockTableRecordEntity(const KvOptBlockTableRecordEntity&) = delete;
     KvOptBlockTableRecordEntity& operator=(const KvOptBlockTableRecordEntity&) = delete;
+
+    bool Od2Tb();
+    bool Tb2Od();
+    bool Od2TbRecord(TbDbBlockTableRecord* ownRecord, OdDbBlockTableRecord* odRecord, ProtocolExtension* registry);
+    bool Od2TbRecord_Entity(
+        OdDbEntityPtr& entity, TbDbBlockTableRecord* ownRecord, ProtocolExtension* registry, bool step);
+    bool Tb2OdRecord(TbDbBlockTableRecord* ownRecord, OdDbBlockTableRecord* odRecord, ProtocolExtension* registry);
 
     KvOptDatabase* GetOptDatabase() const { return m_context; }
 

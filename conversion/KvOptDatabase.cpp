@@ -1,7 +1,10 @@
 #include "conversion/KvOptDatabase.h"
 
 #include "conversion/KvOdString.h"
+#include "conversion/KvOptBlockTable.h"
+#include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptLastReplaceId.h"
+#include "conversion/KvOptObjectsDictionary.h"
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/CInformationFace.h"
 #include "database/core/KvArx.h"
@@ -37,6 +40,10 @@ uint32_t KvOptDatabase::s_iCurrentOdDrawingTrueTypeTextNum = 0;
 uint32_t KvOptDatabase::s_iCurrentOdDrawingTextNum = 0;
 uint32_t KvOptDatabase::s_iCurrentOdDrawingFillTriangleCount = 0;
 const char* const KvOptDatabase::EXTTMP = ".$$$";
+const char* const KvOptDatabase::groupDict = "ACAD_GROUP";
+const char* const KvOptDatabase::layoutDict = "ACAD_LAYOUT";
+const char* const KvOptDatabase::mlineStyleDict = "ACAD_MLINESTYLE";
+const char* const KvOptDatabase::imageDict = "ACAD_IMAGE_DICT";
 KvOptDatabase::ProcTzFunction KvOptDatabase::s_procTz;
 
 namespace {
@@ -349,12 +356,12 @@ bool KvOptDatabase::RunLayerPass()
 
 bool KvOptDatabase::RunInstanceAnalysis()
 {
-    return true;
+    return KvOptBlockTable(this).AnalyseInstance();
 }
 
 bool KvOptDatabase::RunBlockTablePass()
 {
-    return true;
+    return KvOptBlockTable(this).Od2Tb();
 }
 
 bool KvOptDatabase::RunDimStylePass()
@@ -369,12 +376,12 @@ bool KvOptDatabase::RunViewportTablePass()
 
 bool KvOptDatabase::RunObjectsDictionaryPass()
 {
-    return true;
+    return KvOptObjectsDictionary(this).Od2Tb();
 }
 
 bool KvOptDatabase::RunEntityPass()
 {
-    return true;
+    return KvOptBlockTableRecordEntity(this).Od2Tb();
 }
 
 bool KvOptDatabase::RunDoReplace()

@@ -64,6 +64,11 @@ public:
     static uint32_t s_iCurrentOdDrawingTextNum;
     static uint32_t s_iCurrentOdDrawingFillTriangleCount;
     static const char* const EXTTMP;
+    // The entries of the named-objects dictionary that have passes of their own.
+    static const char* const groupDict;
+    static const char* const layoutDict;
+    static const char* const mlineStyleDict;
+    static const char* const imageDict;
 
     KvOptDatabase(OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* document, const KvStringA& fileName);
     virtual ~KvOptDatabase();
@@ -174,6 +179,11 @@ public:
     // one block record. The kit records hold one reference each; the engine records are open.
     std::vector<OdDbBlockTableRecord*> m_odBlockRecords;
     std::vector<TbDbBlockTableRecord*> m_tbBlockRecords;
+
+    // The reading entity pass: the engine entity made from each kit entity (read by the deferred id
+    // replacement), and the kit entities converted through their record's draw order.
+    IdMapOd2Tb m_entitiesOd2Tb;
+    std::set<OdDbObjectId> m_convertedInDrawOrder;
 
     // The overall viewports of the layouts (layout pass to viewport converter).
     std::set<OdDbObjectId> m_overallViewports;

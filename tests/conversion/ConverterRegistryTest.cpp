@@ -83,7 +83,8 @@ TEST_F(ConverterRegistryTest, ReadingFindsTheNearestRegisteredClass)
     EntityCreatorPtr creator = registry.Get(line);
     EXPECT_EQ(creator->GetEntityPass(), pass.get());
     EXPECT_EQ(creator->GetOptDatabase(), context.get());
-    EXPECT_EQ(creator->GetKvEntity(line.get(), nullptr), nullptr);
+    OdDbEntityPtr solid = OdDb3dSolid::createObject();
+    EXPECT_EQ(registry.Get(solid)->GetKvEntity(solid.get(), nullptr), nullptr);
     OdDbEntityPtr none;
     EXPECT_TRUE(registry.Get(none).isNull());
 

@@ -1,0 +1,233 @@
+#include "conversion/CSetObjectHandle.h"
+#include "conversion/CreatorKvCustomEntity.h"
+#include "conversion/EntityCreator.h"
+#include "conversion/KvFileTool.h"
+#include "conversion/KvOdString.h"
+#include "conversion/KvOptDatabase.h"
+#include "conversion/KvOptObjectsDictionary.h"
+#include "database/core/KvColorIndex.h"
+#include "database/core/KvTbut.h"
+#include "database/core/TbCmColor.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/core/resbuf.h"
+#include "database/entities/TbDbEntity.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "foundation/KvT.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDictionary.h"
+#include "kit/runtime/OdError.h"
+
+namespace {
+
+constexpr int kReadExtensionDictionaries = 0x10;
+constexpr int kReadEntityXData = 0x800;
+
+// The engine colour of a kit colour.
+TbCmColor toEngineColour(const OdCmColor& colour)
+{
+    TbCmColor out;
+    out.value = (3u << 24) | (uint32_t(colour.red()) << 16) | (uint32_t(colour.green()) << 8) | colour.blue();
+    out.alpha = 255;
+    auto setMethod = [&](uint32_t method) { out.value = (out.value & 0x00FFFFFFu) | (method << 24); };
+    switch (colour.colorMethod()) {
+    case OdCmEntityColor::kByLayer:
+        setMethod(1);
+        break;
+    case OdCmEntityColor::kByBlock:
+        setMethod(2);
+        break;
+    case OdCmEntityColor::kByACI:
+        out.setColorIndex(colour.colorIndex());
+        break;
+    case OdCmEntityColor::kForeground:
+        setMethod(6);
+        break;
+    case OdCmEntityColor::kNone:
+        setMethod(9);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+// The text of a 1001 node as the kit's application name, in the code page the chain crosses in.
+OdString applicationName(const resbuf* node)
+{
+    return OdString(node->value.rstring != nullptr ? node->value.rstring : "", KvOdStringCodePage::s_cp);
+}
+
+} // namespace
+
+OdCmColor Tool::AcCmColor2OdCmColor(const TbCmColor& colour)
+{
+    const uint8_t red = static_cast<uint8_t>(colour.value >> 16);
+    const uint8_t green = static_cast<uint8_t>(colour.value >> 8);
+    const uint8_t blue = static_cast<uint8_t>(colour.value);
+    OdCmColor out;
+    switch (colour.value >> 24) {
+    case 1:
+        out.setColorMethod(OdCmEntityColor::kByLayer);
+        break;
+    case 2:
+        out.setColorMethod(OdCmEntityColor::kByBlock);
+        break;
+    case 3: {
+        const int index = Kv::tbedRGB2Index((unsigned(blue) << 16) | (unsigned(green) << 8) | red, false);
+        if (index >= 0)
+            out.setColorIndex(static_cast<uint16_t>(index));
+        else
+            out.setRGB(red, green, blue);
+        break;
+    }
+    case 4:
+        out.setColorIndex(colour.colorIndex());
+        break;
+    case 6:
+        out.setColorMethod(OdCmEntityColor::kForeground);
+        break;
+    case 9:
+        out.setColorMethod(OdCmEntityColor::kNone);
+        break;
+    default:
+        out.setRGB(red, green, blue);
+        break;
+    }
+    return out;
+}
+
+void EntityCreator::OdEntityProp(
+    TbDbEntity* source, OdDbEntity* target, OdDbBlockTableRecord* targetRecord, bool copyXData, bool copyExtension)
+{
+    if (source == nullptr || target == nullptr || m_pOptDatabase == nullptr)
+        return;
+    KvOptDatabase* context = m_pOptDatabase;
+    target->setColor(Tool::AcCmColor2OdCmColor(source->color()), true);
+    auto linetype = context->m_linetypesTb2Od.find(source->linetypeId());
+    if (linetype != context->m_linetypesTb2Od.end() && !linetype->second.isNull())
+        target->setLinetype(linetype->second, true);
+    auto layer = context->m_layersTb2Od.find(source->layerId());
+    if (layer != context->m_layersTb2Od.end() && !layer->second.isNull())
+        target->setLayer(layer->second, true, false);
+    // The kit refuses a scale of 0 or below and a weight that is no standard one: the value keeps
+    // the kit's default instead of losing the entity.
+    try {
+        target->setLinetypeScale(source->linetypeScale(), true);
+    } catch (const OdError&) {
+        KvT::BugEx("OdEntityProp: linetype scale %g refused", source->linetypeScale());
+    }
+    try {
+        target->setVisibility(static_cast<OdDb::Visibility>(source->visibility() == TbDb::kInvisible ? 1 : 0), true);
+    } catch (const OdError&) {
+        KvT::Bug("OdEntityProp: visibility refused");
+    }
+    try {
+        target->setLineWeight(static_cast<OdDb::LineWeight>(source->lineWeight()), true);
+    } catch (const OdError&) {
+        KvT::BugEx("OdEntityProp: lineweight %d refused", int(source->lineWeight()));
+    }
+
+    if (copyXData) {
+        resbuf* chain = source->xData(nullptr);
+        if (chain != nullptr) {
+            try {
+                OdResBufPtr odChain = Tool::TbResBuf2OdResBuf(chain);
+                if (!odChain.isNull()) {
+                    OdDbDatabase* odDatabase = context->GetOdDatabase();
+                    for (const resbuf* node = chain; node != nullptr; node = node->next) {
+                        if (node->restype != 1001)
+                            continue;
+                        const OdString name = applicationName(node);
+                        if (!name.isEmpty() && odDatabase != nullptr)
+                            odDatabase->newRegApp(name);
+                    }
+                    target->setXData(odChain.get());
+                }
+            } catch (const OdError&) {
+                KvT::Bug("Error pOd->xData()");
+            }
+            Kv::tbutRelRb(chain);
+        }
+    }
+
+    if (copyExtension && targetRecord != nullptr && !source->extensionDictionary().isNull()) {
+        TbDbObjectPointer<TbDbDictionary> extension(source->extensionDictionary(), TbDb::kForRead);
+        if (extension.openStatus() == Kcad::eOk) {
+            context->SetOdHandle(source, target, OdDbObjectId::kNull);
+            targetRecord->appendOdDbEntity(target);
+            m_bAppended = true;
+            if (target->extensionDictionary().isNull())
+                target->createExtensionDictionary();
+            OdDbDictionaryPtr odExtension
+                = OdDbDictionary::cast(target->extensionDictionary().openObject(OdDb::kForWrite));
+            if (!odExtension.isNull())
+                KvOptObjectsDictionary(context).Tb2OdOpt(extension, odExtension.get(), false);
+        }
+    }
+}
+
+void EntityCreator::KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlockTableRecord* targetRecord,
+    TbGeVector3d normal, bool copyExtension, const char* appName, bool copyAllXData)
+{
+    if (source == nullptr || target == nullptr || m_pOptDatabase == nullptr)
+        return;
+    KvOptDatabase* context = m_pOptDatabase;
+    auto layer = context->m_layersOd2Tb.find(source->layerId());
+    TbDbObjectId layerId = layer != context->m_layersOd2Tb.end() ? layer->second : TbDbObjectId::kNull;
+    auto linetype = context->m_linetypesOd2Tb.find(source->linetypeId());
+    TbDbObjectId linetypeId = linetype != context->m_linetypesOd2Tb.end() ? linetype->second : TbDbObjectId::kNull;
+    const TbCmColor colour = toEngineColour(source->color());
+    const TbDb::Visibility visibility = source->visibility() == OdDb::kInvisible ? TbDb::kInvisible : TbDb::kVisible;
+    const TbDb::LineWeight weight = static_cast<TbDb::LineWeight>(source->lineWeight());
+    const double scale = source->linetypeScale();
+
+    target->setLayer(layerId.isNull() ? context->GetSavedLayer() : layerId, true);
+    target->setLinetype(linetypeId.isNull() ? context->GetSavedLinetype() : linetypeId, true);
+    target->setColor(colour, true);
+    target->setVisibility(visibility, true);
+    target->setLineWeight(weight, true);
+    target->setLinetypeScale(scale, true);
+    target->setNormal(normal);
+
+    if (targetRecord != nullptr) {
+        CSetObjectHandle guard(target, source->getDbHandle(), context->GetTbDatabase(), context);
+        targetRecord->appendAcDbEntity(target);
+        m_bAppended = true;
+    }
+
+    if (copyAllXData || (context->GetReadContent() & kReadEntityXData) != 0) {
+        OdResBufPtr odChain;
+        try {
+            odChain = source->xData();
+        } catch (const OdError&) {
+            odChain = nullptr;
+        }
+        if (!odChain.isNull()) {
+            resbuf* chain = CreatorKvCustomEntity::RemoveCustomEntityData(Tool::OdResBuf2TbResBuf(odChain.get()));
+            if (chain != nullptr) {
+                target->setXData(chain);
+                Kv::tbutRelRb(chain);
+            }
+        }
+    } else if (appName != nullptr) {
+        OdResBufPtr odChain;
+        try {
+            odChain = source->xData(OdString(appName));
+        } catch (const OdError&) {
+            odChain = nullptr;
+        }
+        if (!odChain.isNull()) {
+            resbuf* chain = Tool::OdResBuf2TbResBuf(odChain.get());
+            if (chain != nullptr) {
+                target->setXData(chain);
+                Kv::tbutRelRb(chain);
+            }
+        }
+    }
+
+    if (targetRecord != nullptr && (copyExtension || (context->GetReadContent() & kReadExtensionDictionaries) != 0))
+        KvOptObjectsDictionary::Od2Tb_Object(context, source, target, true);
+}

@@ -1,0 +1,391 @@
+#include "ConversionTestSupport.h"
+
+#include "conversion/EntityCreator.h"
+#include "conversion/KvFileTool.h"
+#include "conversion/KvOdString.h"
+#include "conversion/KvOptBlockTable.h"
+#include "conversion/KvOptBlockTableRecordEntity.h"
+#include "conversion/KvOptDatabase.h"
+#include "database/core/KvDabebaseSystemVariable.h"
+#include "database/core/KvTbut.h"
+#include "database/core/KvToolFunctions.h"
+#include "database/core/TbCmColor.h"
+#include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbCircle.h"
+#include "database/entities/TbDbLine.h"
+#include "database/tables/TbDbBlockTable.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
+#include "kit/db/OdDbArc.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbObjectIterator.h"
+#include "kit/db/OdDbRegAppTable.h"
+#include "kit/db/OdDbSortentsTable.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/db/OdDbXrecord.h"
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+class EntityPassTest : public ConversionTest {
+protected:
+    void TearDown() override
+    {
+        KvOdStringCodePage::s_cp = CP_GB2312;
+        ConversionTest::TearDown();
+    }
+
+    OdDbObjectId addKitLine(OdDbObjectId recordId, double x)
+    {
+        OdDbBlockTableRecordPtr record = recordId.safeOpenObject(OdDb::kForWrite);
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setDatabaseDefaults(odDatabase);
+        line->setStartPoint(OdGePoint3d(x, 0, 0));
+        line->setEndPoint(OdGePoint3d(x, 1, 0));
+        return record->appendOdDbEntity(line);
+    }
+
+    bool read()
+    {
+        KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+        std::set<KvStringA> names;
+        return context.Od2Tb(names, 0x301C0, nullptr);
+    }
+
+    // The entities of an engine record in the order they were appended.
+    std::vector<TbDbObjectId> engineEntities(TbDbObjectId recordId)
+    {
+        std::vector<TbDbObjectId> ids;
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, recordId, TbDb::kForRead) != Kcad::eOk)
+            return ids;
+        auto* record = static_cast<TbDbBlockTableRecord*>(object);
+        TbDbBlockTableRecordIterator* raw = nullptr;
+        record->newIterator(raw, true, true);
+        std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
+        for (it->start(false, true); !it->done(); it->step(false, true)) {
+            TbDbObjectId id;
+            it->getEntityId(id);
+            ids.push_back(id);
+        }
+        record->close();
+        return ids;
+    }
+
+    TbDbObjectId engineRecord(const char* name)
+    {
+        TbDbBlockTable* table = nullptr;
+        database->getSymbolTable(table, TbDb::kForRead);
+        TbDbObjectId id;
+        table->getAt(name, id);
+        table->close();
+        return id;
+    }
+
+    uint64_t engineHandle(TbDbObjectId id)
+    {
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead) != Kcad::eOk)
+            return 0;
+        const uint64_t handle = handleOf(object);
+        object->close();
+        return handle;
+    }
+};
+
+} // namespace
+
+TEST_F(EntityPassTest, ColoursCrossByTheirTables)
+{
+    auto engine = [](uint32_t value) {
+        TbCmColor colour;
+        colour.value = value;
+        return colour;
+    };
+    struct Row {
+        uint32_t value;
+        OdCmEntityColor::ColorMethod method;
+        int index;
+    };
+    const Row writing[] = {
+        { 0x03FF0000, OdCmEntityColor::kByACI, 1 },
+        { 0x03010203, OdCmEntityColor::kByColor, -1 },
+        { 0x01000000, OdCmEntityColor::kByLayer, -1 },
+        { 0x02000000, OdCmEntityColor::kByBlock, -1 },
+        { 0x06000000, OdCmEntityColor::kForeground, -1 },
+        { 0x09000000, OdCmEntityColor::kNone, -1 },
+        { 0x00010203, OdCmEntityColor::kByColor, -1 },
+        { 0x05010203, OdCmEntityColor::kByColor, -1 },
+        { 0x07010203, OdCmEntityColor::kByColor, -1 },
+        { 0x08010203, OdCmEntityColor::kByColor, -1 },
+    };
+    for (const Row& row : writing) {
+        SCOPED_TRACE(row.value);
+        const OdCmColor colour = Tool::AcCmColor2OdCmColor(engine(row.value));
+        EXPECT_EQ(colour.colorMethod(), row.method);
+        if (row.index >= 0) {
+            EXPECT_EQ(colour.colorIndex(), row.index);
+        }
+        if (row.method == OdCmEntityColor::kByColor) {
+            EXPECT_EQ(colour.red(), 1);
+            EXPECT_EQ(colour.blue(), 3);
+        }
+    }
+    TbCmColor byIndex;
+    byIndex.setColorIndex(5);
+    byIndex.value = (byIndex.value & 0x00FFFFFF) | (4u << 24);
+    EXPECT_EQ(Tool::AcCmColor2OdCmColor(byIndex).colorIndex(), 5);
+}
+
+TEST_F(EntityPassTest, ReadingReusesSpacesAndKeepsDrawOrderAndHandles)
+{
+    // The engine's model space holds an entity that the reading erases.
+    const TbDbObjectId modelSpace = database->modelSpace();
+    {
+        TbDbObject* object = nullptr;
+        ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, modelSpace, TbDb::kForWrite), Kcad::eOk);
+        auto* line = new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 1, 0));
+        static_cast<TbDbBlockTableRecord*>(object)->appendAcDbEntity(line);
+        line->close();
+        object->close();
+    }
+    const TbDbObjectId old = engineEntities(modelSpace).front();
+
+    const OdDbObjectId e1 = addKitLine(odDatabase->getModelSpaceId(), 1);
+    const OdDbObjectId e2 = addKitLine(odDatabase->getModelSpaceId(), 2);
+    const OdDbObjectId e3 = addKitLine(odDatabase->getModelSpaceId(), 3);
+    {
+        OdDbBlockTableRecordPtr record = odDatabase->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        OdDbSortentsTablePtr sortents = record->getSortentsTable(true);
+        OdDbObjectIdArray order;
+        order.append(e3);
+        order.append(e1);
+        sortents->setRelativeDrawOrder(order);
+    }
+    // A circle with a reversed normal and an arc, in an anonymous block.
+    OdDbObjectId anonymous;
+    {
+        OdDbBlockTablePtr table = odDatabase->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(L"*U12");
+        anonymous = table->add(block);
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setDatabaseDefaults(odDatabase);
+        circle->setNormal(OdGeVector3d(0, 0, -1));
+        circle->setCenter(OdGePoint3d(1, 2, 3));
+        circle->setRadius(4);
+        block->appendOdDbEntity(circle);
+        OdDbArcPtr arc = OdDbArc::createObject();
+        arc->setDatabaseDefaults(odDatabase);
+        arc->setCenter(OdGePoint3d(5, 5, 0));
+        arc->setRadius(2);
+        arc->setStartAngle(0.5);
+        arc->setEndAngle(2.5);
+        block->appendOdDbEntity(arc);
+        // A stray object in the record: passed over.
+        OdDbXrecordPtr stray = OdDbXrecord::createObject();
+        const OdDbObjectId strayId = odDatabase->addOdDbObject(stray, block->objectId());
+        (void)strayId;
+    }
+    const OdUInt64 anonymousName = 0;
+    (void)anonymousName;
+
+    ASSERT_TRUE(read());
+    EXPECT_EQ(database->modelSpace(), modelSpace) << "model space is reused";
+    EXPECT_TRUE(old.isObjectEraseSataus()) << "what it held is erased";
+
+    // Draw order first, then the rest in record order; each line once, under its kit handle.
+    const std::vector<TbDbObjectId> lines = engineEntities(modelSpace);
+    std::vector<uint64_t> handles;
+    for (const TbDbObjectId& id : lines) {
+        if (!id.isObjectEraseSataus())
+            handles.push_back(engineHandle(id));
+    }
+    // The kit's full draw order: e3 and e1 exchanged their places, e2 stays between them.
+    std::vector<uint64_t> drawOrder;
+    {
+        OdDbBlockTableRecordPtr record = odDatabase->getModelSpaceId().safeOpenObject();
+        OdDbObjectIdArray order;
+        record->getSortentsTable(false)->getFullDrawOrder(order);
+        for (OdDbObjectIdArray::size_type i = 0; i < order.size(); ++i)
+            drawOrder.push_back(OdUInt64(order[i].getHandle()));
+    }
+    EXPECT_EQ(drawOrder.front(), OdUInt64(e3.getHandle()));
+    EXPECT_EQ(handles, drawOrder);
+    EXPECT_EQ(std::set<uint64_t>(handles.begin(), handles.end()),
+        (std::set<uint64_t> { OdUInt64(e1.getHandle()), OdUInt64(e2.getHandle()), OdUInt64(e3.getHandle()) }));
+
+    const TbDbObjectId block = engineRecord("*U12");
+    ASSERT_FALSE(block.isNull());
+    EXPECT_EQ(engineHandle(block), OdUInt64(anonymous.getHandle()));
+    const std::vector<TbDbObjectId> inBlock = engineEntities(block);
+    ASSERT_EQ(inBlock.size(), 2u);
+    TbDbObject* object = nullptr;
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, inBlock[0], TbDb::kForRead), Kcad::eOk);
+    ASSERT_TRUE(object->isKindOf(TbDbCircle::desc()));
+    auto* circle = static_cast<TbDbCircle*>(object);
+    EXPECT_EQ(circle->normal().z, -1.0);
+    EXPECT_EQ(circle->radius(), 4.0);
+    EXPECT_NEAR(circle->center().z, 3.0, 1e-12);
+    object->close();
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, inBlock[1], TbDb::kForRead), Kcad::eOk);
+    ASSERT_TRUE(object->isKindOf(TbDbArc::desc()));
+    EXPECT_EQ(static_cast<TbDbArc*>(object)->startAngle(), 0.5);
+    EXPECT_EQ(static_cast<TbDbArc*>(object)->endAngle(), 2.5);
+    object->close();
+}
+
+TEST_F(EntityPassTest, UnmappedLayersTakeTheSavedCurrentLayer)
+{
+    addKitLine(odDatabase->getModelSpaceId(), 1);
+    ASSERT_TRUE(read());
+    const std::vector<TbDbObjectId> lines = engineEntities(database->modelSpace());
+    ASSERT_EQ(lines.size(), 1u);
+    TbDbObject* object = nullptr;
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, lines[0], TbDb::kForRead), Kcad::eOk);
+    EXPECT_EQ(static_cast<TbDbEntity*>(object)->layerId(), database->clayer());
+    object->close();
+}
+
+TEST_F(EntityPassTest, WritingKeepsOrderHandlesAndRegistersApplications)
+{
+    // Three engine lines in model space with draw orders 5, 1, 3 and extended data of two
+    // applications on the first.
+    std::vector<TbDbObjectId> ids;
+    {
+        TbDbObject* object = nullptr;
+        ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, database->modelSpace(), TbDb::kForWrite), Kcad::eOk);
+        auto* record = static_cast<TbDbBlockTableRecord*>(object);
+        for (long order : { 5L, 1L, 3L }) {
+            auto* line = new TbDbLine(TbGePoint3d(double(order), 0, 0), TbGePoint3d(double(order), 1, 0));
+            TbDbObjectId id;
+            record->appendAcDbEntity(id, line);
+            Kv::SetEnityDrawOrder(line, order);
+            if (order == 5) {
+                resbuf* chain = Kv::tbutBuildList(1001, "APP_ONE", 1000, "a", 1001, "APP_TWO", 1070, 7, 0);
+                line->setXData(chain);
+                Kv::tbutRelRb(chain);
+            }
+            line->close();
+            ids.push_back(id);
+        }
+        record->close();
+    }
+
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    context.SetReading(false);
+    ASSERT_TRUE(KvOptBlockTable(&context).Tb2Od());
+    ASSERT_EQ(context.m_odBlockRecords.size(), context.m_tbBlockRecords.size());
+    ASSERT_TRUE(KvOptBlockTableRecordEntity(&context).Tb2Od());
+    context.CloseObjects();
+
+    OdDbBlockTableRecordPtr modelSpace = odDatabase->getModelSpaceId().safeOpenObject();
+    std::vector<OdDbObjectId> written;
+    for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done(); it->step())
+        written.push_back(it->objectId());
+    ASSERT_EQ(written.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(OdUInt64(written[i].getHandle()), engineHandle(ids[i])) << "appended order and own handles";
+    OdDbSortentsTablePtr sortents = modelSpace->getSortentsTable(false);
+    ASSERT_FALSE(sortents.isNull());
+    OdDbObjectIdArray order;
+    sortents->getFullDrawOrder(order);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], written[1]);
+    EXPECT_EQ(order[1], written[2]);
+    EXPECT_EQ(order[2], written[0]);
+
+    OdDbSymbolTablePtr apps = odDatabase->getRegAppTableId().safeOpenObject();
+    EXPECT_TRUE(apps->has(L"APP_ONE"));
+    EXPECT_TRUE(apps->has(L"APP_TWO"));
+    OdDbEntityPtr first = written[0].safeOpenObject();
+    EXPECT_FALSE(first->xData(L"APP_TWO").isNull());
+}
+
+TEST_F(EntityPassTest, ACutWindowLeavesOutModelSpaceEntitiesOutside)
+{
+    {
+        TbDbObject* object = nullptr;
+        ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, database->modelSpace(), TbDb::kForWrite), Kcad::eOk);
+        auto* record = static_cast<TbDbBlockTableRecord*>(object);
+        for (double x : { -50.0, 5.0 }) {
+            auto* line = new TbDbLine(TbGePoint3d(x, 0, 0), TbGePoint3d(x + 10, 0, 0));
+            record->appendAcDbEntity(line);
+            line->close();
+        }
+        record->close();
+    }
+    IKvDwg::stuClipData clip;
+    clip.type = 2;
+    clip.firstCorner = TbGePoint3d(0, -1, 0);
+    clip.secondCorner = TbGePoint3d(10, 1, 0);
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    context.SetReading(false);
+    context.SetClipData(&clip);
+    ASSERT_TRUE(KvOptBlockTable(&context).Tb2Od());
+    EXPECT_FALSE(clip.blockName.empty());
+    ASSERT_TRUE(KvOptBlockTableRecordEntity(&context).Tb2Od());
+    context.CloseObjects();
+
+    OdDbBlockTablePtr table = odDatabase->getBlockTableId().safeOpenObject();
+    OdDbBlockTableRecordPtr cut = table->getAt(OdString(clip.blockName.c_str(), CP_ANSI_1252)).safeOpenObject();
+    std::vector<OdDbEntityPtr> entities;
+    for (OdDbObjectIteratorPtr it = cut->newIterator(); !it->done(); it->step())
+        entities.push_back(it->entity());
+    ASSERT_EQ(entities.size(), 1u) << "the line left of the window is not written";
+    EXPECT_EQ(OdDbLinePtr(entities[0])->startPoint().x, 5.0) << "a crossing line is written whole";
+    EXPECT_EQ(context.m_blockRecordsTb2Od[database->modelSpace()], odDatabase->getModelSpaceId());
+}
+
+// Every shared DXF drawing converts; the code page and handle seed cross, and every line and circle
+// arrives under its handle with its geometry.
+TEST_F(EntityPassTest, EveryCorpusDrawingConverts)
+{
+    const auto files = corpusDxfFiles();
+    if (files.empty())
+        GTEST_SKIP() << "the shared drawings are absent";
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.string());
+        odDatabase = readDxfFile(path, &services());
+        database = std::make_unique<TbDbDatabase>();
+        const uint64_t seed = OdUInt64(odDatabase->handseed());
+        ASSERT_TRUE(read());
+        int codePage = -1;
+        ASSERT_TRUE(database->GetInteriorData()->SysVar()->GetSysVar("DWGCODEPAGE", codePage));
+        EXPECT_EQ(codePage, int(odDatabase->getDWGCODEPAGE()));
+        EXPECT_GT(database->GetInteriorData()->AllocHandle(), seed);
+        OdDbBlockTablePtr table = odDatabase->getBlockTableId().safeOpenObject();
+        for (OdDbSymbolTableIteratorPtr records = table->newIterator(); !records->done(); records->step()) {
+            OdDbBlockTableRecordPtr record = records->getRecordId().safeOpenObject();
+            for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+                OdDbEntityPtr entity = it->entity();
+                if (entity.isNull())
+                    continue;
+                OdDbLinePtr line = OdDbLine::cast(entity);
+                OdDbCirclePtr circle = OdDbCircle::cast(entity);
+                if (line.isNull() && circle.isNull())
+                    continue;
+                const TbDbObjectId id = engineIdOf(OdUInt64(entity->objectId().getHandle()));
+                ASSERT_FALSE(id.isNull()) << OdUInt64(entity->objectId().getHandle());
+                TbDbObject* object = nullptr;
+                ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead), Kcad::eOk);
+                if (!line.isNull()) {
+                    ASSERT_TRUE(object->isKindOf(TbDbLine::desc()));
+                    EXPECT_NEAR(static_cast<TbDbLine*>(object)->endPoint().x, line->endPoint().x, 1e-9);
+                    EXPECT_NEAR(static_cast<TbDbLine*>(object)->startPoint().y, line->startPoint().y, 1e-9);
+                } else {
+                    ASSERT_TRUE(object->isKindOf(TbDbCircle::desc()));
+                    EXPECT_NEAR(static_cast<TbDbCircle*>(object)->radius(), circle->radius(), 1e-9);
+                    EXPECT_NEAR(static_cast<TbDbCircle*>(object)->center().x, circle->center().x, 1e-9);
+                }
+                object->close();
+            }
+        }
+    }
+}

@@ -1,0 +1,243 @@
+#include "ConversionTestSupport.h"
+
+#include "conversion/KvOdString.h"
+#include "conversion/KvOptDatabase.h"
+#include "conversion/KvOptObjectsDictionary.h"
+#include "database/core/KvTbut.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbDictionaryIterator.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/core/TbDbXrecord.h"
+#include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbDictionaryIterator.h"
+#include "kit/db/OdDbSortentsTable.h"
+#include "kit/db/OdDbXrecord.h"
+#include "kit/runtime/OdResBuf.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class KvOptObjectsDictionaryTest : public ConversionTest {
+protected:
+    void TearDown() override
+    {
+        KvOdStringCodePage::s_cp = CP_GB2312;
+        ConversionTest::TearDown();
+    }
+
+    OdDbDictionaryPtr kitNod(OdDb::OpenMode mode = OdDb::kForWrite)
+    {
+        return odDatabase->getNamedObjectsDictionaryId().safeOpenObject(mode);
+    }
+
+    // A new kit xrecord holding one text node.
+    static OdDbXrecordPtr kitXrecord(const wchar_t* text)
+    {
+        OdDbXrecordPtr xrecord = OdDbXrecord::createObject();
+        OdResBufPtr node = OdResBuf::newRb(1);
+        node->setString(text);
+        xrecord->setFromRbChain(node.get());
+        return xrecord;
+    }
+
+    // A kit dictionary added to parent under name.
+    static OdDbDictionaryPtr addKitDictionary(OdDbDictionary* parent, const wchar_t* name)
+    {
+        OdDbDictionaryPtr dictionary = OdDbDictionary::createObject();
+        parent->setAt(name, dictionary);
+        return dictionary;
+    }
+
+    // The names of an engine dictionary's entries.
+    static std::vector<std::string> namesOf(TbDbDictionary* dictionary)
+    {
+        std::vector<std::string> names;
+        std::unique_ptr<TbDbDictionaryIterator> it(dictionary->newIterator());
+        for (; !it->done(); it->next())
+            names.emplace_back(it->name());
+        return names;
+    }
+
+    std::vector<std::string> engineNodNames()
+    {
+        TbDbObjectPointer<TbDbDictionary> nod(database->namedObjectsDictionaryId(), TbDb::kForRead);
+        return namesOf(nod);
+    }
+
+    // The text of the first node of an engine xrecord's chain.
+    static std::string firstText(TbDbObject* object)
+    {
+        resbuf* chain = nullptr;
+        static_cast<TbDbXrecord*>(object)->rbChain(&chain);
+        std::string text = chain != nullptr && chain->value.rstring != nullptr ? chain->value.rstring : "";
+        Kv::tbutRelRb(chain);
+        return text;
+    }
+
+    bool read(int flags)
+    {
+        KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+        std::set<KvStringA> names;
+        return context.Od2Tb(names, flags, nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(KvOptObjectsDictionaryTest, ReadingFollowsTheFlags)
+{
+    {
+        OdDbDictionaryPtr nod = kitNod();
+        OdDbDictionaryPtr user = addKitDictionary(nod, L"MY_DATA");
+        user->setTreatElementsAsHard(true);
+        user->setMergeStyle(OdDb::kDrcMangleName);
+        user->setAt(L"FIRST", kitXrecord(L"one"));
+        user->setAt(L"SECOND", kitXrecord(L"two"));
+        OdDbDictionaryPtr nested = addKitDictionary(user, L"NESTED");
+        nested->setAt(L"THIRD", kitXrecord(L"three"));
+        addKitDictionary(nod, L"acad_x")->setAt(L"HIDDEN", kitXrecord(L"no"));
+        addKitDictionary(nod, L"ACDB_y");
+        nod->setAt(L"LOOSE", kitXrecord(L"loose"));
+        if (!nod->has(L"ACAD_IMAGE_DICT"))
+            addKitDictionary(nod, L"ACAD_IMAGE_DICT");
+    }
+    const OdDbHandle imageHandle = kitNod(OdDb::kForRead)->getAt(L"ACAD_IMAGE_DICT").getHandle();
+    const std::vector<std::string> before = engineNodNames();
+
+    ASSERT_TRUE(read(0x301C0 & ~0x10000));
+    EXPECT_EQ(engineNodNames(), before) << "without 0x10000 the dictionary is not read";
+
+    ASSERT_TRUE(read(0x301C0));
+    const std::vector<std::string> names = engineNodNames();
+    const std::set<std::string> present(names.begin(), names.end());
+    EXPECT_EQ(present.count("MY_DATA"), 1u);
+    EXPECT_EQ(present.count("ACAD_X"), 0u);
+    EXPECT_EQ(present.count("ACDB_Y"), 0u);
+    EXPECT_EQ(present.count("LOOSE"), 0u) << "an xrecord of the named-objects dictionary itself stays";
+    ASSERT_EQ(present.count("ACAD_IMAGE_DICT"), 1u);
+
+    TbDbObjectPointer<TbDbDictionary> nod(database->namedObjectsDictionaryId(), TbDb::kForRead);
+    TbDbObjectId imagesId;
+    ASSERT_EQ(nod->getAt("ACAD_IMAGE_DICT", imagesId), Kcad::eOk);
+    {
+        TbDbObjectPointer<TbDbDictionary> images(imagesId, TbDb::kForRead);
+        EXPECT_EQ(images->getSize(), 0);
+        EXPECT_EQ(handleOf(images), OdUInt64(imageHandle)) << "the image dictionary keeps the kit's handle";
+    }
+    TbDbObjectId userId;
+    ASSERT_EQ(nod->getAt("MY_DATA", userId), Kcad::eOk);
+    {
+        TbDbObjectPointer<TbDbDictionary> user(userId, TbDb::kForRead);
+        EXPECT_EQ(namesOf(user), (std::vector<std::string> { "NESTED" })) << "no xrecords without 0x200";
+        EXPECT_TRUE(user->isTreatElementsAsHard());
+        EXPECT_EQ(user->mergeStyle(), TbDb::kDrcMangleName);
+    }
+    nod.close();
+
+    // With xrecords: a new drawing read again.
+    database = std::make_unique<TbDbDatabase>();
+    ASSERT_TRUE(read(0x301C0 | 0x200));
+    TbDbObjectPointer<TbDbDictionary> nodAgain(database->namedObjectsDictionaryId(), TbDb::kForRead);
+    ASSERT_EQ(nodAgain->getAt("MY_DATA", userId), Kcad::eOk);
+    TbDbObjectPointer<TbDbDictionary> user(userId, TbDb::kForRead);
+    EXPECT_EQ(namesOf(user), (std::vector<std::string> { "FIRST", "NESTED", "SECOND" }));
+    TbDbObject* first = nullptr;
+    ASSERT_EQ(user->getAt("FIRST", first, TbDb::kForRead), Kcad::eOk);
+    EXPECT_EQ(firstText(first), "one");
+    first->close();
+}
+
+TEST_F(KvOptObjectsDictionaryTest, ExtensionDictionariesSkipSortEntries)
+{
+    auto kitObjectWith = [&](bool withXrecord) {
+        OdDbXrecordPtr owner = OdDbXrecord::createObject();
+        kitNod()->setAt(withXrecord ? L"WITH" : L"WITHOUT", owner);
+        owner->createExtensionDictionary();
+        OdDbDictionaryPtr extension = owner->extensionDictionary().safeOpenObject(OdDb::kForWrite);
+        extension->setAt(L"ACAD_SORTENTS", OdDbSortentsTable::createObject());
+        if (withXrecord)
+            extension->setAt(L"DATA", kitXrecord(L"kept"));
+        return owner;
+    };
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    context.SetReading(true);
+    for (bool withXrecord : { false, true }) {
+        SCOPED_TRACE(withXrecord);
+        OdDbXrecordPtr kit = kitObjectWith(withXrecord);
+        auto* own = new TbDbXrecord();
+        TbDbObjectId id;
+        ASSERT_EQ(database->addTbDbObject(id, own), Kcad::eOk);
+        EXPECT_TRUE(KvOptObjectsDictionary::Od2Tb_Object(&context, kit.get(), own, false));
+        EXPECT_TRUE(own->extensionDictionary().isNull()) << "read-content bit 0x10 is clear";
+        EXPECT_TRUE(KvOptObjectsDictionary::Od2Tb_Object(&context, kit.get(), own, true));
+        if (!withXrecord) {
+            EXPECT_TRUE(own->extensionDictionary().isNull());
+        } else {
+            TbDbObjectPointer<TbDbDictionary> extension(own->extensionDictionary(), TbDb::kForRead);
+            ASSERT_EQ(extension.openStatus(), Kcad::eOk);
+            EXPECT_EQ(namesOf(extension), (std::vector<std::string> {})) << "xrecords need 0x200";
+        }
+        own->close();
+    }
+}
+
+TEST_F(KvOptObjectsDictionaryTest, WritingReplacesChainsAndPassesOverClashes)
+{
+    // The engine side: a user dictionary with one xrecord, a dictionary whose name the kit holds as
+    // an xrecord, and a system name.
+    {
+        TbDbDictionary* nod = nullptr;
+        ASSERT_EQ(database->getNamedObjectsDictionary(nod, TbDb::kForWrite), Kcad::eOk);
+        auto addDictionary = [&](const char* name) {
+            auto* dictionary = new TbDbDictionary();
+            TbDbObjectId id;
+            EXPECT_EQ(nod->setAt(name, dictionary, id), Kcad::eOk);
+            return dictionary;
+        };
+        TbDbDictionary* user = addDictionary("MY_DATA");
+        user->setTreatElementsAsHard(true);
+        user->setMergeStyle(TbDb::kDrcReplace);
+        auto* xrecord = new TbDbXrecord();
+        resbuf* chain = Kv::tbutNewRb(1);
+        Kv::tbutNewString("engine", chain->value.rstring);
+        xrecord->setFromRbChain(*chain);
+        Kv::tbutRelRb(chain);
+        TbDbObjectId id;
+        EXPECT_EQ(user->setAt("X", xrecord, id), Kcad::eOk);
+        xrecord->close();
+        user->close();
+        addDictionary("CLASH")->close();
+        addDictionary("ZZZ_AFTER")->close();
+        addDictionary("ACDB_SYSTEM")->close();
+        nod->close();
+    }
+    // The kit side already holds MY_DATA/X with another chain and CLASH as an xrecord.
+    {
+        OdDbDictionaryPtr nod = kitNod();
+        addKitDictionary(nod, L"MY_DATA")->setAt(L"X", kitXrecord(L"kit"));
+        nod->setAt(L"CLASH", kitXrecord(L"clash"));
+    }
+
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    context.SetReading(false);
+    KvOptObjectsDictionary pass(&context);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(pass.Tb2Od());
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("CLASH"), std::string::npos) << "the clash is reported";
+
+    OdDbDictionaryPtr nod = kitNod(OdDb::kForRead);
+    OdDbDictionaryPtr user = nod->getAt(L"MY_DATA", OdDb::kForRead);
+    EXPECT_TRUE(user->isTreatElementsAsHard());
+    EXPECT_EQ(user->mergeStyle(), OdDb::kDrcReplace);
+    OdDbXrecordPtr x = user->getAt(L"X", OdDb::kForRead);
+    EXPECT_EQ(x->rbChain()->getString(), OdString(L"engine")) << "the engine chain replaces the kit's";
+    EXPECT_FALSE(OdDbXrecord::cast(nod->getAt(L"CLASH", OdDb::kForRead)).isNull()) << "the clash stays as it was";
+    EXPECT_TRUE(nod->has(L"ZZZ_AFTER")) << "the walk goes on after the clash";
+    EXPECT_FALSE(nod->has(L"ACDB_SYSTEM"));
+}
