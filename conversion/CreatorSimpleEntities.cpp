@@ -5,9 +5,15 @@
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
+#include "database/entities/TbDbPoint.h"
+#include "database/entities/TbDbSolid.h"
+#include "database/entities/TbDbTrace.h"
 #include "kit/db/OdDbArc.h"
 #include "kit/db/OdDbCircle.h"
 #include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbPoint.h"
+#include "kit/db/OdDbSolid.h"
+#include "kit/db/OdDbTrace.h"
 
 namespace {
 
@@ -29,6 +35,29 @@ OdGePoint3d toKit(const TbGePoint3d& point)
 OdGeVector3d toKit(const TbGeVector3d& vector)
 {
     return OdGeVector3d(vector.x, vector.y, vector.z);
+}
+
+// The four corners of a kit solid or trace, in their stored order 0 to 3.
+template <class Quad> void cornersOf(const Quad& quad, TbGePoint3d (&corners)[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        OdGePoint3d corner;
+        quad.getPointAt(i, corner);
+        corners[i] = toEngine(corner);
+    }
+}
+
+// A new kit solid or trace with the corners of an engine one.
+template <class Kit, class Engine> OdSmartPtr<Kit> quadOf(const Engine& quad)
+{
+    OdSmartPtr<Kit> out = Kit::createObject();
+    for (unsigned short i = 0; i < 4; ++i) {
+        TbGePoint3d corner;
+        quad.getPointAt(i, corner);
+        out->setPointAt(i, toKit(corner));
+    }
+    out->setNormal(toKit(quad.normal()));
+    return out;
 }
 
 } // namespace
@@ -88,6 +117,61 @@ OdDbEntityPtr CreatorOdDbArc::GetOdEntity(TbDbEntity* source, OdDbBlockTableReco
     out->setStartAngle(arc->startAngle());
     out->setEndAngle(arc->endAngle());
     out->setNormal(toKit(arc->normal()));
+    OdEntityProp(source, out, target, true, true);
+    return out;
+}
+
+TbDbEntity* CreatorOdDbPoint::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbPointPtr point = OdDbPointPtr(source);
+    auto* out = new TbDbPoint();
+    out->setPosition(toEngine(point->position()));
+    out->setEcsRotation(point->ecsRotation());
+    KvEntityProp(out, source, target, toEngine(point->normal()), false, nullptr, false);
+    return out;
+}
+
+OdDbEntityPtr CreatorOdDbPoint::GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target)
+{
+    OdDbPointPtr out = OdDbPoint::createObject();
+    auto* point = static_cast<TbDbPoint*>(source);
+    out->setPosition(toKit(point->position()));
+    out->setEcsRotation(point->ecsRotation());
+    out->setNormal(toKit(point->normal()));
+    OdEntityProp(source, out, target, true, true);
+    return out;
+}
+
+TbDbEntity* CreatorOdDbSolid::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbSolidPtr solid = OdDbSolidPtr(source);
+    TbGePoint3d corners[4];
+    cornersOf(*solid, corners);
+    auto* out = new TbDbSolid(corners[0], corners[1], corners[2], corners[3]);
+    KvEntityProp(out, source, target, toEngine(solid->normal()), false, nullptr, false);
+    return out;
+}
+
+OdDbEntityPtr CreatorOdDbSolid::GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target)
+{
+    OdDbSolidPtr out = quadOf<OdDbSolid>(*static_cast<TbDbSolid*>(source));
+    OdEntityProp(source, out, target, true, true);
+    return out;
+}
+
+TbDbEntity* CreatorOdDbTrace::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbTracePtr trace = OdDbTracePtr(source);
+    TbGePoint3d corners[4];
+    cornersOf(*trace, corners);
+    auto* out = new TbDbTrace(corners[0], corners[1], corners[2], corners[3]);
+    KvEntityProp(out, source, target, toEngine(trace->normal()), false, nullptr, false);
+    return out;
+}
+
+OdDbEntityPtr CreatorOdDbTrace::GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target)
+{
+    OdDbTracePtr out = quadOf<OdDbTrace>(*static_cast<TbDbTrace*>(source));
     OdEntityProp(source, out, target, true, true);
     return out;
 }

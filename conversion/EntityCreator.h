@@ -93,9 +93,21 @@ public:
     OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
 };
 class CreatorOdEllipse : public EntityCreator { };
-class CreatorOdDbPoint : public EntityCreator { };
-class CreatorOdDbSolid : public EntityCreator { };
-class CreatorOdDbTrace : public EntityCreator { };
+class CreatorOdDbPoint : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+class CreatorOdDbSolid : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+class CreatorOdDbTrace : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
 class CreatorText : public EntityCreator { };
 class CreatorOdDbAttributeDefinition : public EntityCreator { };
 class CreatorOdDbMText : public EntityCreator { };

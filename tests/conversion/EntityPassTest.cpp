@@ -13,6 +13,9 @@
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
+#include "database/entities/TbDbPoint.h"
+#include "database/entities/TbDbSolid.h"
+#include "database/entities/TbDbTrace.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
@@ -22,9 +25,12 @@
 #include "kit/db/OdDbCircle.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbObjectIterator.h"
+#include "kit/db/OdDbPoint.h"
 #include "kit/db/OdDbRegAppTable.h"
+#include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/db/OdDbTrace.h"
 #include "kit/db/OdDbXrecord.h"
 
 #include <memory>
@@ -388,4 +394,69 @@ TEST_F(EntityPassTest, EveryCorpusDrawingConverts)
             }
         }
     }
+}
+
+TEST_F(EntityPassTest, PointsSolidsAndTracesCrossBothWays)
+{
+    const OdGePoint3d corners[4] = { { 0, 0, 0 }, { 4, 0, 0 }, { 0, 3, 0 }, { 4, 3, 0 } };
+    {
+        OdDbBlockTableRecordPtr record = odDatabase->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        OdDbPointPtr point = OdDbPoint::createObject();
+        point->setDatabaseDefaults(odDatabase);
+        point->setPosition(OdGePoint3d(1, 2, 3));
+        point->setEcsRotation(0.5);
+        record->appendOdDbEntity(point);
+        OdDbSolidPtr solid = OdDbSolid::createObject();
+        solid->setDatabaseDefaults(odDatabase);
+        OdDbTracePtr trace = OdDbTrace::createObject();
+        trace->setDatabaseDefaults(odDatabase);
+        for (int i = 0; i < 4; ++i) {
+            solid->setPointAt(i, corners[i]);
+            trace->setPointAt(i, corners[3 - i]);
+        }
+        record->appendOdDbEntity(solid);
+        record->appendOdDbEntity(trace);
+    }
+    ASSERT_TRUE(read());
+    const std::vector<TbDbObjectId> ids = engineEntities(database->modelSpace());
+    ASSERT_EQ(ids.size(), 3u);
+    TbDbObject* object = nullptr;
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, ids[0], TbDb::kForRead), Kcad::eOk);
+    ASSERT_TRUE(object->isKindOf(TbDbPoint::desc()));
+    EXPECT_EQ(static_cast<TbDbPoint*>(object)->position().z, 3.0);
+    EXPECT_EQ(static_cast<TbDbPoint*>(object)->ecsRotation(), 0.5);
+    object->close();
+    for (int which : { 1, 2 }) {
+        ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, ids[which], TbDb::kForRead), Kcad::eOk);
+        for (unsigned short i = 0; i < 4; ++i) {
+            TbGePoint3d corner;
+            if (which == 1)
+                static_cast<TbDbSolid*>(object)->getPointAt(i, corner);
+            else
+                static_cast<TbDbTrace*>(object)->getPointAt(i, corner);
+            const OdGePoint3d& expected = which == 1 ? corners[i] : corners[3 - i];
+            EXPECT_EQ(corner.x, expected.x) << which << ' ' << i;
+            EXPECT_EQ(corner.y, expected.y) << which << ' ' << i;
+        }
+        object->close();
+    }
+
+    // Written back into a new kit database, the corners keep their order.
+    odDatabase = services().createDatabase(true, OdDb::kEnglish);
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    context.SetReading(false);
+    ASSERT_TRUE(KvOptBlockTable(&context).Tb2Od());
+    ASSERT_TRUE(KvOptBlockTableRecordEntity(&context).Tb2Od());
+    context.CloseObjects();
+    OdDbBlockTableRecordPtr modelSpace = odDatabase->getModelSpaceId().safeOpenObject();
+    std::vector<OdDbEntityPtr> written;
+    for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done(); it->step())
+        written.push_back(it->entity());
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(OdDbPointPtr(written[0])->position().y, 2.0);
+    OdGePoint3d corner;
+    OdDbTracePtr(written[2])->getPointAt(0, corner);
+    EXPECT_EQ(corner.x, corners[3].x);
+    OdDbSolidPtr(written[1])->getPointAt(2, corner);
+    EXPECT_EQ(corner.y, corners[2].y);
 }
