@@ -460,3 +460,46 @@ TEST_F(EntityPassTest, PointsSolidsAndTracesCrossBothWays)
     OdDbSolidPtr(written[1])->getPointAt(2, corner);
     EXPECT_EQ(corner.y, corners[2].y);
 }
+
+TEST_F(EntityPassTest, WritingCarriesNamesInTheChainsCodePageAndAppendsOnce)
+{
+    // An application name with GB2312 bytes, a refused linetype scale and an extension dictionary.
+    KvOdStringCodePage::s_cp = CP_GB2312;
+    const char name[] = "APP_\xd6\xd0";
+    TbDbObjectId lineId;
+    {
+        TbDbObject* object = nullptr;
+        ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, database->modelSpace(), TbDb::kForWrite), Kcad::eOk);
+        auto* line = new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 0, 0));
+        static_cast<TbDbBlockTableRecord*>(object)->appendAcDbEntity(lineId, line);
+        resbuf* chain = Kv::tbutBuildList(1001, name, 1000, "x", 0);
+        line->setXData(chain);
+        Kv::tbutRelRb(chain);
+        line->setLinetypeScale(-1.0);
+        line->createExtensionDictionary();
+        line->close();
+        object->close();
+    }
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    context.SetReading(false);
+    ASSERT_TRUE(KvOptBlockTable(&context).Tb2Od());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(KvOptBlockTableRecordEntity(&context).Tb2Od());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    context.CloseObjects();
+
+    OdDbSymbolTablePtr apps = odDatabase->getRegAppTableId().safeOpenObject();
+    const OdString kitName(name, CP_GB2312);
+    EXPECT_TRUE(apps->has(kitName));
+    OdDbBlockTableRecordPtr modelSpace = odDatabase->getModelSpaceId().safeOpenObject();
+    std::vector<OdDbEntityPtr> written;
+    for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done(); it->step())
+        written.push_back(it->entity());
+    ASSERT_EQ(written.size(), 1u) << "an entity with an extension dictionary is appended once";
+    EXPECT_FALSE(written[0]->xData(kitName).isNull()) << "the extended data is kept";
+    EXPECT_FALSE(written[0]->extensionDictionary().isNull());
+    EXPECT_EQ(OdUInt64(written[0]->objectId().getHandle()), engineHandle(lineId));
+    EXPECT_GT(written[0]->linetypeScale(), 0.0) << "a refused scale keeps the kit default";
+}
