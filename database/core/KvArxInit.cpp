@@ -22,6 +22,7 @@
 #include "database/entities/TbDbText.h"
 #include "database/entities/TbDbTrace.h"
 #include "database/entities/TbDbWipeout.h"
+#include "database/entities/TbDbXline.h"
 #include "database/tables/TbDbAbstractViewTable.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbDwgBackground.h"
@@ -232,6 +233,7 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbCircle", &makeTbDbCircle);
     Kv::SetClassCreateFunction("TbDbArc", &makeTbDbArc);
     Kv::SetClassCreateFunction("TbDbProxyEntity", &makeTbDbProxyEntity);
+    Kv::SetClassCreateFunction("TbDbXline", &makeTbDbXline);
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.

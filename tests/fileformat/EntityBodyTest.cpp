@@ -18,6 +18,7 @@
 #include "database/entities/TbDbText.h"
 #include "database/entities/TbDbTrace.h"
 #include "database/entities/TbDbWipeout.h"
+#include "database/entities/TbDbXline.h"
 #include "fileformat/KvStatisticsFiler.h"
 
 #include <cstring>
@@ -88,6 +89,26 @@ TEST_F(EntityBodyTest, CommonFieldsAndLinePoints)
     EXPECT_TRUE(filer->IsReadFailed());
 }
 
+TEST_F(EntityBodyTest, XlineFilesBasePointAndDirectionAfterTheCurve)
+{
+    const TbDbCurve curve;
+    TbDbXline xline;
+    xline.setBasePoint(TbGePoint3d(1, 2, 3));
+    xline.setUnitDir(TbGeVector3d(4, 5, 6));
+    Bytes expected = bodyOf(curve);
+    for (double value : { 1, 2, 3, 4, 5, 6 })
+        appendDouble(expected, value);
+    const Bytes body = bodyOf(xline);
+    EXPECT_EQ(body, expected);
+
+    startReading(body);
+    auto filer = reader();
+    TbDbXline read;
+    EXPECT_EQ(read.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_EQ(read.basePoint(), TbGePoint3d(1, 2, 3));
+    EXPECT_EQ(read.unitDir(), TbGeVector3d(4, 5, 6));
+}
+
 // Later entity kinds add themselves to this list.
 TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
 {
@@ -110,6 +131,8 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
     const TbDbWipeout wipeout;
     TbDbRasterImageDef definition;
     definition.setSourceFileName("a.png");
+    TbDbXline xline;
+    xline.setBasePoint(TbGePoint3d(1, 2, 3));
     TbDbProxyEntity proxy;
     proxy.proxyImp()->setOdOriginalClassName("AcDbFoo");
     const TbDbText text(TbGePoint3d(1, 2, 3), "text", TbDbObjectId::kNull, 2.5, 0.5);
@@ -118,7 +141,7 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
     const TbDbAttribute value(TbGePoint3d(1, 2, 3), "v", "T", TbDbObjectId::kNull);
     const TbDbBlockReference reference(TbGePoint3d(1, 2, 3), TbDbObjectId::kNull);
     const std::vector<const TbDbObject*> kinds = { &entity, &curve, &line, &circle, &arc, &point, &solid, &trace,
-        &image, &wipeout, &definition, &proxy, &text, &attribute, &value, &reference };
+        &image, &wipeout, &definition, &proxy, &text, &attribute, &value, &reference, &xline };
     for (const bool points2d : { false, true }) {
         for (const TbDbObject* object : kinds) {
             SCOPED_TRACE(object->isA()->name());
