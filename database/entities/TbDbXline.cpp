@@ -200,15 +200,15 @@ Kcad::ErrorStatus TbDbXline::getOffsetCurvesEx(double dist, TbArray<void*>& curv
     TbArray<void*> offsets;
     carrier.getOffsetCurvesEx(dist, offsets, side);
     const int before = curves.length();
-    if (offsets.length() > 0) {
-        if (const auto* offset = dynamic_cast<const TbDbLine*>(static_cast<TbDbCurve*>(offsets[0]))) {
+    // The line's offset hands out lines, owned here.
+    for (int i = 0; i < offsets.length(); ++i) {
+        const std::unique_ptr<TbDbLine> offset(static_cast<TbDbLine*>(offsets[i]));
+        if (i == 0) {
             auto* xline = new TbDbXline();
             xline->m_basePoint = offset->startPoint();
             xline->m_unitDir = (offset->endPoint() - offset->startPoint()).normal(TbGeContext::gTol);
             curves.append(xline);
         }
     }
-    for (int i = 0; i < offsets.length(); ++i)
-        delete static_cast<TbDbCurve*>(offsets[i]);
     return curves.length() > before ? Kcad::eOk : Kcad::eInvalidInput;
 }

@@ -1,3 +1,4 @@
+#include "CurveTestSupport.h"
 #include "GiRecorder.h"
 
 #include "database/core/KvArx.h"
@@ -12,23 +13,7 @@
 
 #include <memory>
 
-namespace {
-
-class XlineTest : public ::testing::Test {
-protected:
-    void SetUp() override { Kv::InitArx(); }
-    void TearDown() override { Kv::UnInitArx(); }
-};
-
-template <typename T> std::vector<std::unique_ptr<T>> takeOver(TbArray<void*>& pieces)
-{
-    std::vector<std::unique_ptr<T>> taken;
-    for (int i = 0; i < pieces.length(); ++i)
-        taken.emplace_back(static_cast<T*>(static_cast<TbDbCurve*>(pieces[i])));
-    return taken;
-}
-
-} // namespace
+using XlineTest = CurveTest;
 
 TEST_F(XlineTest, QueriesGoThroughTheTemporaryLine)
 {
@@ -91,7 +76,7 @@ TEST_F(XlineTest, SplitsAndOffsets)
     at.append(TbGePoint3d(10, 0, 0));
     TbArray<void*> pieces;
     ASSERT_EQ(xline.getSplitCurves(at, pieces), Kcad::eOk);
-    const auto lines = takeOver<TbDbLine>(pieces);
+    const auto lines = takeAs<TbDbLine>(pieces);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->isA(), TbDbLine::desc());
     EXPECT_EQ(lines[0]->startPoint(), TbGePoint3d(10 - 2e6, 0, 0));
@@ -101,7 +86,7 @@ TEST_F(XlineTest, SplitsAndOffsets)
 
     TbArray<void*> offsets;
     ASSERT_EQ(xline.getOffsetCurvesEx(5, offsets, TbGePoint3d(0, -20, 0)), Kcad::eOk);
-    const auto xlines = takeOver<TbDbXline>(offsets);
+    const auto xlines = takeAs<TbDbXline>(offsets);
     ASSERT_EQ(xlines.size(), 1u);
     EXPECT_EQ(xlines[0]->isA(), TbDbXline::desc());
     EXPECT_TRUE(xlines[0]->basePoint().isEqualTo(TbGePoint3d(10, -5, 0)));
