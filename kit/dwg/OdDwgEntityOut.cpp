@@ -543,13 +543,17 @@ void WriteSplineData(OdDwgObjectOut& out, const OdDbSpline* spline)
     bool tangents = false;
     OdGeVector3d startTangent;
     OdGeVector3d endTangent;
-    // Fit data when the spline has them (files from 2013 on say which of the two defines it).
+    // Fit data when the spline has them (files from 2013 on say which of the two defines it; a
+    // spline of fit points alone, as older files keep them, is one of fit points).
     const bool fit = spline->getFitData(fitPoints, fitDegree, fitTol, tangents, startTangent, endTangent) == eOk
-        && (v < OdDb::vAC27 || spline->splineMethod() == OdDbSpline::kFitPoints);
+        && (v < OdDb::vAC27 || spline->splineMethod() == OdDbSpline::kFitPoints || spline->numControlPoints() == 0);
     out.data.bl(fit ? 2 : 1);
     if (v >= OdDb::vAC27) {
-        out.data.bl(static_cast<OdInt32>(spline->dwgSplineFlags()));
-        out.data.bl(static_cast<OdInt32>(spline->knotParameterization()));
+        // The first flag says the spline is made from fit points; custom knots (15) mean control data.
+        const OdUInt32 flags = fit ? (spline->dwgSplineFlags() | 1u) : (spline->dwgSplineFlags() & ~1u);
+        const int knotParameter = spline->knotParameterization();
+        out.data.bl(static_cast<OdInt32>(flags));
+        out.data.bl(fit && knotParameter == 15 ? OdDbSpline::kChord : knotParameter);
     }
     if (fit) {
         out.data.bl(fitDegree);

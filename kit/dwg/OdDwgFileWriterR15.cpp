@@ -6,6 +6,7 @@
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgHeaderWriter.h"
+#include "kit/dwg/OdDwgLittleEndian.h"
 #include "kit/dwg/OdDwgSentinels.h"
 #include "kit/dwg/OdDwgWriteContext.h"
 
@@ -20,33 +21,24 @@ constexpr std::size_t kMapPage = 2032;
 constexpr int kLocatorCount = 6;
 constexpr std::uint16_t kLocatorMask = 0x8461;
 
-// Where the objects of the file begin: a marker the files of 2000 and later start the object data
-// with.
-constexpr std::uint32_t kObjectsMarker = 0x0DCA;
-
 void Le16(std::vector<std::uint8_t>& out, unsigned value)
 {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+    odDwgAppendLe(out, value, 2);
 }
 
 void Le32(std::vector<std::uint8_t>& out, std::uint64_t value)
 {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
-    }
+    odDwgAppendLe(out, value, 4);
 }
 
 void PutLe32(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value)
 {
-    for (int i = 0; i < 4; ++i) {
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
-    }
+    odDwgSetLe32(out.data() + at, static_cast<std::uint32_t>(value));
 }
 
-// The auxiliary header of files of 2000: versions, save counts, creation and update times and
-// HANDSEED, a copy of the header for recovery.
-std::vector<std::uint8_t> AuxHeader(const OdDwgWriteContext& ctx, int maintenance)
+} // namespace
+
+std::vector<std::uint8_t> odDwgWriteAuxHeader(const OdDwgWriteContext& ctx, int maintenance)
 {
     const OdDbDatabase& db = ctx.db();
     const unsigned version = static_cast<unsigned>(ctx.version());
@@ -89,6 +81,16 @@ std::vector<std::uint8_t> AuxHeader(const OdDwgWriteContext& ctx, int maintenanc
     }
     return out;
 }
+
+std::vector<std::uint8_t> odDwgWriteTemplate(int measurement)
+{
+    std::vector<std::uint8_t> out;
+    Le16(out, 0); // no description
+    Le16(out, static_cast<unsigned>(measurement));
+    return out;
+}
+
+namespace {
 
 struct Locator {
     std::uint8_t number;
@@ -249,7 +251,7 @@ std::vector<std::uint8_t> odDwgWriteFileR15(OdDwgWriteContext& ctx, const OdDwgW
         file.insert(file.end(), bytes.begin(), bytes.end());
     };
 
-    place(5, AuxHeader(ctx, sections.maintenance));
+    place(5, odDwgWriteAuxHeader(ctx, sections.maintenance));
     const std::vector<std::uint8_t> preview = odDwgWritePreview(sections.preview, file.size(), ctx.version());
     if (!preview.empty()) {
         PutLe32(file, previewSeeker, file.size());
@@ -259,7 +261,7 @@ std::vector<std::uint8_t> odDwgWriteFileR15(OdDwgWriteContext& ctx, const OdDwgW
     place(1, odDwgFrameSection(sections.classes, OdDwgSentinels::kClassesStart, OdDwgSentinels::kClassesEnd));
 
     // The objects, each at the file offset the object map gives it.
-    Le32(file, kObjectsMarker);
+    Le32(file, kOdDwgObjectsMarker);
     const std::size_t objectsAt = file.size();
     file.insert(file.end(), sections.objects.bytes.begin(), sections.objects.bytes.end());
     std::vector<std::pair<OdUInt64, OdUInt64>> map;
@@ -269,9 +271,7 @@ std::vector<std::uint8_t> odDwgWriteFileR15(OdDwgWriteContext& ctx, const OdDwgW
     }
     place(2, odDwgWriteObjectMap(map));
     const std::size_t secondHeaderAt = file.size();
-    std::vector<std::uint8_t> templateData;
-    Le16(templateData, 0); // no description
-    Le16(templateData, static_cast<unsigned>(sections.measurement));
+    const std::vector<std::uint8_t> templateData = odDwgWriteTemplate(sections.measurement);
     // The template follows the second header; its place is known before the second header is made.
     locators[4].size = templateData.size();
     const std::vector<std::uint8_t> second = SecondHeader(ctx, secondHeaderAt, locators, sections.knownHandles, sections.maintenance);

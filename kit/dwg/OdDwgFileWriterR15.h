@@ -27,6 +27,9 @@ struct OdDwgWriteSections {
     std::vector<OdUInt64> knownHandles;
 };
 
+// The marker the object data of files of 2000 and later start with.
+constexpr std::uint32_t kOdDwgObjectsMarker = 0x0DCA;
+
 // The object map: pages of (handle, offset) pairs, each delta coded from the pair before it and
 // starting again from 0 on each page, each page closed by its check value; the last page is empty.
 // The entries are in handle order.
@@ -36,6 +39,13 @@ std::vector<std::uint8_t> odDwgWriteObjectMap(const std::vector<std::pair<OdUInt
 // sentinels; fileOffset is where the section starts in the file (entries give file offsets).
 // Empty when there is no image the version can hold.
 std::vector<std::uint8_t> odDwgWritePreview(const OdBinaryData& image, std::uint64_t fileOffset, OdDb::DwgVersion version);
+
+// The auxiliary header: versions, save counts, creation and update times and HANDSEED, a copy of
+// the header for recovery.
+std::vector<std::uint8_t> odDwgWriteAuxHeader(const OdDwgWriteContext& ctx, int maintenance);
+
+// The template section: an empty description and MEASUREMENT.
+std::vector<std::uint8_t> odDwgWriteTemplate(int measurement);
 
 // The file of a version of R13 to 2000 (AC1015 here): file header with its section locators,
 // auxiliary header, preview image, header variables, classes, objects, object map, second header

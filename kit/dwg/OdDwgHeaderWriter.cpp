@@ -130,20 +130,42 @@ OdInt64 IntegerOf(const OdResBuf* value)
     return value == nullptr ? 0 : value->getInt64();
 }
 
+// The data of a section as the version keeps it: the data alone before 2007; from 2007 on the size
+// in bits of the data and texts (counted from the start of the section's data), the data, the
+// texts, and the references when the section has them.
+OdDwgBitWriter WithStreams(OdDwgObjectOut& out, bool references)
+{
+    if (out.version() < OdDb::vAC21) {
+        return std::move(out.data);
+    }
+    OdDwgBitWriter body(out.version());
+    const std::uint64_t bits = 32 + out.dataAndStringsBits();
+    if (bits > 0xFFFFFFFF) {
+        out.refuse("the section is larger than its size field holds");
+    }
+    body.rl(static_cast<OdInt32>(static_cast<OdUInt32>(bits)));
+    out.appendDataAndStrings(body);
+    if (references) {
+        body.appendBits(out.handles);
+    }
+    return body;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> odDwgFrameSection(
-    const OdDwgBitWriter& data, const std::uint8_t (&start)[16], const std::uint8_t (&end)[16])
+    const OdDwgBitWriter& data, const std::uint8_t (&start)[16], const std::uint8_t (&end)[16], bool highSize)
 {
-    // The start sentinel, the size of the data, the data, the check value of size and data, and
-    // the end sentinel.
+    // The start sentinel, the size of the data (with a high word where the version has one), the
+    // data, the check value of size and data, and the end sentinel.
     std::vector<std::uint8_t> out(start, start + 16);
     const std::size_t size = data.byteSize();
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+    const std::size_t sizeBytes = highSize ? 8 : 4;
+    for (std::size_t i = 0; i < sizeBytes; ++i) {
+        out.push_back(static_cast<std::uint8_t>(i < 4 ? size >> (8 * i) : 0));
     }
     out.insert(out.end(), data.bytes().begin(), data.bytes().begin() + static_cast<std::ptrdiff_t>(size));
-    const std::uint16_t crc = odDwgCrc16(out.data() + 16, size + 4, 0xC0C1);
+    const std::uint16_t crc = odDwgCrc16(out.data() + 16, size + sizeBytes, 0xC0C1);
     out.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     out.push_back(static_cast<std::uint8_t>(crc >> 8));
     out.insert(out.end(), end, end + 16);
@@ -156,6 +178,8 @@ OdDwgBitWriter odDwgWriteHeaderVariables(OdDwgWriteContext& ctx, OdUInt64 vxCont
     OdDbDatabase& db = ctx.db();
     OdDwgObjectOut out(ctx, 0);
     OdDwgBitWriter& data = out.data;
+    // Files of 2007 and later keep the references in a stream of their own.
+    OdDwgBitWriter& refs = version >= OdDb::vAC21 ? out.handles : out.data;
     unsigned leadingReals = 0;
     bool leadingText = true;
     const OdInt64 plotStyleType = db.getCEPSNTYPE();
@@ -216,9 +240,9 @@ OdDwgBitWriter odDwgWriteHeaderVariables(OdDwgWriteContext& ctx, OdUInt64 vxCont
             break;
         case kH:
             if (!name.empty() && name[0] == '*') {
-                data.h(HeaderRefCode(name.substr(1)), KnownHandle(ctx, name.substr(1), vxControl));
+                refs.h(HeaderRefCode(name.substr(1)), KnownHandle(ctx, name.substr(1), vxControl));
             } else {
-                data.h(kDwgHardPointer, HandleOf(ctx, rb));
+                refs.h(kDwgHardPointer, HandleOf(ctx, rb));
             }
             break;
         case kHANDSEED:
@@ -226,7 +250,7 @@ OdDwgBitWriter odDwgWriteHeaderVariables(OdDwgWriteContext& ctx, OdUInt64 vxCont
             break;
         case kHPLOTSTYLE:
             if (plotStyleType == 3) {
-                data.h(kDwgHardPointer, HandleOf(ctx, rb));
+                refs.h(kDwgHardPointer, HandleOf(ctx, rb));
             }
             break;
         case kCMC:
@@ -253,7 +277,7 @@ OdDwgBitWriter odDwgWriteHeaderVariables(OdDwgWriteContext& ctx, OdUInt64 vxCont
         }
         }
     }
-    return std::move(out.data);
+    return WithStreams(out, true);
 }
 
 OdDwgBitWriter odDwgWriteClasses(OdDwgWriteContext& ctx)
@@ -284,5 +308,5 @@ OdDwgBitWriter odDwgWriteClasses(OdDwgWriteContext& ctx)
             out.data.bl(0);
         }
     }
-    return std::move(out.data);
+    return WithStreams(out, false);
 }

@@ -95,7 +95,176 @@ std::size_t Decoder::run()
     }
 }
 
+// The longest distance back a copy reaches, the longest the short forms reach, and the inputs
+// the match finder hashes (four bytes) with how many earlier places of one hash it tries.
+constexpr std::size_t kMaxDistance = 0xBFFF;
+constexpr std::size_t kNearDistance = 0x4000;
+constexpr std::size_t kShortDistance = 0x400;
+constexpr unsigned kHashBits = 16;
+constexpr int kTries = 24;
+
+// A length of the long form (n >= 1): a zero byte for each 255, then the rest.
+void LongLength(std::vector<std::uint8_t>& out, std::size_t n)
+{
+    while (n > 0xFF) {
+        out.push_back(0);
+        n -= 0xFF;
+    }
+    out.push_back(static_cast<std::uint8_t>(n));
+}
+
+// A literal run of its own opcode (four bytes or more).
+void LiteralRun(std::vector<std::uint8_t>& out, const std::uint8_t* bytes, std::size_t count)
+{
+    if (count <= 0x12) {
+        out.push_back(static_cast<std::uint8_t>(count - 3));
+    } else {
+        out.push_back(0);
+        LongLength(out, count - 0x12);
+    }
+    out.insert(out.end(), bytes, bytes + count);
+}
+
+// A copy of `count` bytes from `distance` back, with up to three literal bytes after it counted in
+// its low bits. Copies from beyond kNearDistance are at least four bytes long (the opcode of a
+// three-byte one is the end marker).
+void Copy(std::vector<std::uint8_t>& out, std::size_t count, std::size_t distance, unsigned literals)
+{
+    if (distance <= kShortDistance && count <= 14) {
+        const std::size_t d = distance - 1;
+        out.push_back(static_cast<std::uint8_t>(((count + 1) << 4) | ((d & 3) << 2) | literals));
+        out.push_back(static_cast<std::uint8_t>(d >> 2));
+        return;
+    }
+    std::size_t d = distance - 1;
+    if (distance <= kNearDistance) {
+        if (count <= 0x21) {
+            out.push_back(static_cast<std::uint8_t>(0x1E + count));
+        } else {
+            out.push_back(0x20);
+            LongLength(out, count - 0x21);
+        }
+    } else {
+        d = distance - kNearDistance;
+        const unsigned high = static_cast<unsigned>((d >> 14) & 1) << 3;
+        d &= 0x3FFF;
+        if (count <= 9) {
+            out.push_back(static_cast<std::uint8_t>(0x10 | high | (count - 2)));
+        } else {
+            out.push_back(static_cast<std::uint8_t>(0x10 | high));
+            LongLength(out, count - 9);
+        }
+    }
+    out.push_back(static_cast<std::uint8_t>(((d & 0x3F) << 2) | literals));
+    out.push_back(static_cast<std::uint8_t>(d >> 6));
+}
+
+std::uint32_t Hash4(const std::uint8_t* p)
+{
+    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
+        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return (v * 2654435761u) >> (32 - kHashBits);
+}
+
 } // namespace
+
+std::vector<std::uint8_t> odDwgLz77Compress(const std::uint8_t* src, std::size_t size)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(size / 2 + 16);
+    if (size == 0) {
+        out.push_back(0x11);
+        return out;
+    }
+    if (size < 4) {
+        const std::uint8_t padded[4] = { src[0], size > 1 ? src[1] : std::uint8_t(0), size > 2 ? src[2] : std::uint8_t(0), 0 };
+        LiteralRun(out, padded, 4);
+        out.push_back(0x11);
+        return out;
+    }
+    // Hash chains over every place: the latest place of each hash, and each place's previous one.
+    std::vector<std::int32_t> head(std::size_t(1) << kHashBits, -1);
+    std::vector<std::int32_t> previous(size, -1);
+    auto insert = [&](std::size_t at) {
+        if (at + 4 <= size) {
+            const std::uint32_t h = Hash4(src + at);
+            previous[at] = head[h];
+            head[h] = static_cast<std::int32_t>(at);
+        }
+    };
+    // The first literal run holds at least four bytes.
+    std::size_t literalStart = 0;
+    std::size_t at = 0;
+    for (; at < 4; ++at) {
+        insert(at);
+    }
+    bool first = true;
+    // The copy waiting for the literals that follow it (they go into its low bits when fewer than
+    // four).
+    std::size_t pendingCount = 0;
+    std::size_t pendingDistance = 0;
+    auto flush = [&](std::size_t literalEnd) {
+        const std::size_t literals = literalEnd - literalStart;
+        if (first) {
+            if (literals > 0) {
+                LiteralRun(out, src + literalStart, literals);
+            }
+            first = false;
+        } else {
+            Copy(out, pendingCount, pendingDistance, literals <= 3 ? static_cast<unsigned>(literals) : 0);
+            if (literals <= 3) {
+                out.insert(out.end(), src + literalStart, src + literalEnd);
+            } else {
+                LiteralRun(out, src + literalStart, literals);
+            }
+        }
+    };
+    while (at + 4 <= size) {
+        std::size_t bestCount = 0;
+        std::size_t bestDistance = 0;
+        int tries = kTries;
+        const std::size_t limit = size - at;
+        for (std::int32_t candidate = head[Hash4(src + at)]; candidate >= 0 && tries-- > 0;
+             candidate = previous[static_cast<std::size_t>(candidate)]) {
+            const std::size_t distance = at - static_cast<std::size_t>(candidate);
+            if (distance > kMaxDistance) {
+                break;
+            }
+            const std::uint8_t* a = src + candidate;
+            const std::uint8_t* b = src + at;
+            if (a[bestCount] != b[bestCount]) {
+                continue; // cannot be longer than the best
+            }
+            std::size_t n = 0;
+            while (n < limit && a[n] == b[n]) {
+                ++n;
+            }
+            // A far copy of three bytes has no opcode of its own (it would be the end marker).
+            if (n > bestCount && (distance <= kNearDistance || n >= 4)) {
+                bestCount = n;
+                bestDistance = distance;
+                if (n == limit) {
+                    break;
+                }
+            }
+        }
+        if (bestCount < 3) {
+            insert(at);
+            ++at;
+            continue;
+        }
+        flush(at);
+        pendingCount = bestCount;
+        pendingDistance = bestDistance;
+        for (std::size_t end = at + bestCount; at < end; ++at) {
+            insert(at);
+        }
+        literalStart = at;
+    }
+    flush(size);
+    out.push_back(0x11);
+    return out;
+}
 
 std::size_t odDwgLz77Decompress(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize)
 {

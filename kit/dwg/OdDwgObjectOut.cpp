@@ -50,6 +50,44 @@ void OdDwgObjectOut::cmc(const OdCmColor& color)
     data.rc(0);
 }
 
+std::uint64_t OdDwgObjectOut::dataAndStringsBits() const
+{
+    if (version() < OdDb::vAC21) {
+        return data.position();
+    }
+    const std::uint64_t texts = strings.position();
+    if (texts == 0) {
+        return data.position() + 1;
+    }
+    return data.position() + texts + (texts < 0x8000 ? 16 : 32) + 1;
+}
+
+void OdDwgObjectOut::appendDataAndStrings(OdDwgBitWriter& to) const
+{
+    to.appendBits(data);
+    if (version() < OdDb::vAC21) {
+        return;
+    }
+    const std::uint64_t texts = strings.position();
+    if (texts == 0) {
+        to.b(false);
+        return;
+    }
+    if (texts >= std::uint64_t(1) << 31) {
+        refuse("its texts are larger than their size field holds");
+    }
+    to.appendBits(strings);
+    // The size in bits: fifteen bits, or with the high bit set, a second word of the high bits
+    // before it.
+    if (texts >= 0x8000) {
+        to.rs(static_cast<OdInt16>(static_cast<OdUInt16>(texts >> 15)));
+        to.rs(static_cast<OdInt16>(static_cast<OdUInt16>((texts & 0x7FFF) | 0x8000)));
+    } else {
+        to.rs(static_cast<OdInt16>(static_cast<OdUInt16>(texts)));
+    }
+    to.b(true);
+}
+
 OdUInt32 OdDwgObjectOut::count(std::size_t value, std::size_t limit, const char* what) const
 {
     if (value > limit) {

@@ -56,6 +56,12 @@ public:
     void ref(unsigned code, const OdDbObjectId& id) { handles.h(code, m_ctx.handleOf(id)); }
     void refHandle(unsigned code, OdUInt64 value) { handles.h(code, value); }
 
+    // The data followed, in files of 2007 and later, by the texts with their size and the flag
+    // that says whether there are any (the reader finds them from the end backwards), and the
+    // number of bits that makes.
+    std::uint64_t dataAndStringsBits() const;
+    void appendDataAndStrings(OdDwgBitWriter& to) const;
+
     // A count of a field that holds at most `limit`; more fails the write.
     OdUInt32 count(std::size_t value, std::size_t limit, const char* what) const;
     [[noreturn]] void refuse(const std::string& what) const { m_ctx.refuse(handle, what); }

@@ -568,16 +568,26 @@ void OdDwgObjectWriter::frame(OdDwgObjectOut& out, int type)
     const OdDb::DwgVersion v = m_ctx.version();
     OdDwgBitWriter& body = m_body;
     body.clear();
-    if (v <= OdDb::vAC15) {
-        // The type, the size of the data in bits (from the type on), the data, the references.
+    std::uint64_t handleBits = 0;
+    if (v < OdDb::vAC24) {
+        // The type, the size in bits of the data (and texts) counted from the type on, the data,
+        // the references.
         body.ot(type);
-        const std::uint64_t dataEnd = body.position() + 32 + out.data.position();
+        const std::uint64_t dataEnd = body.position() + 32 + out.dataAndStringsBits();
         if (dataEnd > 0x7FFFFFFF) {
             out.refuse("its data are larger than the format holds");
         }
         body.rl(static_cast<OdInt32>(dataEnd));
-        body.appendBits(out.data);
+        out.appendDataAndStrings(body);
         body.appendBits(out.handles);
+    } else {
+        // The type, the data and texts, the references; the size of the references in bits, from
+        // the end of the data to the end of the last byte, goes before the object.
+        body.ot(type);
+        out.appendDataAndStrings(body);
+        const std::uint64_t dataEnd = body.position();
+        body.appendBits(out.handles);
+        handleBits = body.byteSize() * 8 - dataEnd;
     }
     const std::size_t size = body.byteSize();
     if (size > 0x3FFFFFFF) {
@@ -588,6 +598,9 @@ void OdDwgObjectWriter::frame(OdDwgObjectOut& out, int type)
     const std::size_t start = bytes.size();
     OdDwgBitWriter sizeField(v);
     sizeField.ms(static_cast<OdUInt32>(size));
+    if (v >= OdDb::vAC24) {
+        sizeField.umc(handleBits);
+    }
     bytes.insert(bytes.end(), sizeField.bytes().begin(), sizeField.bytes().end());
     bytes.insert(bytes.end(), body.bytes().begin(), body.bytes().begin() + static_cast<std::ptrdiff_t>(size));
     const std::uint16_t crc = odDwgCrc16(bytes.data() + start, bytes.size() - start, 0xC0C1);

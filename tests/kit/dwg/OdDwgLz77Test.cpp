@@ -1,10 +1,14 @@
-// The section decompressor on hand-made streams: each opcode kind gives its output, and each kind
-// of damage is refused without a read or write outside the buffers.
+// The section compressor and decompressor: each opcode kind gives its output, each kind of damage
+// is refused without a read or write outside the buffers, and compressed data come back whole.
 #include "kit/dwg/OdDwgLz77.h"
+#include "DwgReadSupport.h"
 #include "LzTestSupport.h"
 #include "kit/dwg/OdDwgBitReader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -137,5 +141,55 @@ TEST(OdDwgLz77, DamagedStreamsAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(Decompress(c.input, c.dstSize), OdDwgDamage);
+    }
+}
+
+// The compressor's output decompresses to its input: short, random, repetitive and mixed data with
+// copies of every reach, and the bytes of a shared drawing over several pages.
+TEST(OdDwgLz77, CompressedDataDecompressToTheirInput)
+{
+    std::string random(70000, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    // Runs repeated from near and far, between random bytes (literal runs of every length).
+    std::string mixed;
+    for (std::size_t i = 0; mixed.size() < 200000; ++i) {
+        mixed += random.substr(i * 37 % 60000, 1 + i % 40);
+        const std::size_t reach = i % 3 == 0 ? 0x8000 + i % 0x3000 : i % 3 == 1 ? 700 + i : 3 + i % 60;
+        if (mixed.size() > reach) {
+            mixed += mixed.substr(mixed.size() - reach, 3 + i * 7 % 300);
+        }
+    }
+    std::string drawing = dwgtest::corpusBytes("libredwg/sample_2000.dwg");
+    drawing.resize(std::min<std::size_t>(drawing.size(), 3 * 0x7400));
+    const struct {
+        const char* what;
+        std::string input;
+    } cases[] = {
+        { "empty", "" },
+        { "four bytes", "abcd" },
+        { "random", random },
+        { "one byte repeated", std::string(100000, 'x') },
+        { "a short unit repeated", Repeat("abcdefg", 50000) },
+        { "mixed", mixed },
+        { "a shared drawing", drawing },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto* src = reinterpret_cast<const std::uint8_t*>(c.input.data());
+        const std::vector<std::uint8_t> packed = odDwgLz77Compress(src, c.input.size());
+        EXPECT_EQ(Decompress(packed, c.input.size()), c.input);
+        if (c.input.size() > 1000 && c.input.find("abcdefgabcdefg") != std::string::npos) {
+            EXPECT_LT(packed.size(), c.input.size() / 50);
+        }
+    }
+    // One to three bytes come back with zero bytes up to four: no shorter run can open a stream.
+    for (const std::string& input : { std::string("a"), std::string("ab"), std::string("abc") }) {
+        const auto* src = reinterpret_cast<const std::uint8_t*>(input.data());
+        const std::string out = Decompress(odDwgLz77Compress(src, input.size()), 4);
+        EXPECT_EQ(out, input + std::string(4 - input.size(), '\0'));
     }
 }

@@ -30,7 +30,9 @@ std::string Narrow(const OdString& s)
 // The versions the DWG writer writes.
 const std::vector<dxftest::WrittenVersion>& DwgVersions()
 {
-    static const std::vector<dxftest::WrittenVersion> versions = { { OdDb::kDHL_1015, "AC1015" } };
+    static const std::vector<dxftest::WrittenVersion> versions = { { OdDb::kDHL_1015, "AC1015" },
+        { OdDb::kDHL_1018, "AC1018" }, { OdDb::kDHL_1024, "AC1024" }, { OdDb::kDHL_1027, "AC1027" },
+        { OdDb::kDHL_1032, "AC1032" } };
     return versions;
 }
 
@@ -87,7 +89,10 @@ bool IsRecordClass(const std::string& name)
 // - coordinate groups of extended data without their point (1020 to 1039 alone, which old DXF
 //   files have): extended data of a DWG file keeps whole points only,
 // - the "referenced" flag (64) of table records, which the DWG reader does not take,
-// - before 2004, the pattern name of a solid gradient fill (the file keeps it as "SOLID").
+// - before 2004, the pattern name of a solid gradient fill (the file keeps it as "SOLID"),
+// - before 2018, the columns of a multiline text (75, 76, 78, 79, 48, 49, 50: the entity gains
+//   them in 2018),
+// - from 2010 on, the size of a leader's annotation (40, 41: the entity keeps it up to 2007).
 void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::DwgVersion version)
 {
     for (dxftest::ObjectDigest& object : digest) {
@@ -97,11 +102,16 @@ void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::Dwg
         facts.erase(std::remove_if(facts.begin(), facts.end(),
                         [&object, version, solidHatch](const dxftest::Fact& f) {
                             const bool strayCoordinate = f.key.size() == 4 && f.key >= "1020" && f.key <= "1039";
+                            static const std::set<std::string> columns = { "75", "76", "78", "79", "48", "49", "50" };
+                            const bool mtextColumn
+                                = object.className == "MTEXT" && version < OdDb::kDHL_1032 && columns.count(f.key) != 0;
+                            const bool leaderSize = object.className == "LEADER" && version >= OdDb::kDHL_1024
+                                && (f.key == "40" || f.key == "41");
                             return (object.className == "SHAPE" && (f.key == "2" || f.key == "name"))
                                 || (object.className == "VIEWPORT" && f.key == "69")
                                 || (object.className == "LEADER" && f.key == "77")
                                 || (solidHatch && f.key == "2" && version < OdDb::kDHL_1018)
-                                || strayCoordinate;
+                                || strayCoordinate || mtextColumn || leaderSize;
                         }),
             facts.end());
         if (IsRecordClass(object.className)) {

@@ -50,7 +50,9 @@ OdDbObjectId Append(OdDbDatabase* db, OdDbEntity* entity)
 // The versions the DWG writer writes.
 const std::vector<dxftest::WrittenVersion>& DwgVersions()
 {
-    static const std::vector<dxftest::WrittenVersion> versions = { { OdDb::kDHL_1015, "AC1015" } };
+    static const std::vector<dxftest::WrittenVersion> versions = { { OdDb::kDHL_1015, "AC1015" },
+        { OdDb::kDHL_1018, "AC1018" }, { OdDb::kDHL_1024, "AC1024" }, { OdDb::kDHL_1027, "AC1027" },
+        { OdDb::kDHL_1032, "AC1032" } };
     return versions;
 }
 
@@ -236,7 +238,7 @@ TEST(OdDwgWriter, RefusesVersionsItDoesNotWrite)
 {
     OdDbDatabasePtr db = OdDbDatabase::createObject();
     db->initialize();
-    for (const OdDb::DwgVersion version : { OdDb::kDHL_1009, OdDb::kDHL_1012, OdDb::kDHL_1014 }) {
+    for (const OdDb::DwgVersion version : { OdDb::kDHL_1009, OdDb::kDHL_1012, OdDb::kDHL_1014, OdDb::kDHL_1021 }) {
         OdStaticRxObject<dxftest::MemoryStream> stream;
         try {
             db->writeFile(&stream, OdDb::kDwg, version);

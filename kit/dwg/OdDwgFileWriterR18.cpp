@@ -1,0 +1,248 @@
+#include "kit/dwg/OdDwgFileWriterR18.h"
+
+#include "kit/db/OdDbVersionNames.h"
+#include "kit/dwg/OdDwgFileR18.h"
+#include "kit/dwg/OdDwgHeaderWriter.h"
+#include "kit/dwg/OdDwgLittleEndian.h"
+#include "kit/dwg/OdDwgLz77.h"
+#include "kit/dwg/OdDwgSectionFrame.h"
+#include "kit/dwg/OdDwgSentinels.h"
+#include "kit/dwg/OdDwgWriteContext.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kPageMapType = 0x41630E3B;
+constexpr std::uint32_t kSectionMapType = 0x4163003B;
+constexpr std::uint32_t kDataPageType = 0x4163043B;
+// The data a page of a section holds, decompressed.
+constexpr std::size_t kPageSize = 0x7400;
+// Where the pages start, and the size of the encrypted part of the file header.
+constexpr std::size_t kPagesAt = 0x100;
+constexpr std::size_t kHeaderAt = 0x80;
+constexpr std::size_t kHeaderSize = 0x6C;
+// Pages are aligned to this many bytes.
+constexpr std::size_t kPageAlign = 0x20;
+
+struct Section {
+    const char* name;
+    std::vector<std::uint8_t> data;
+};
+
+struct Page {
+    std::int32_t id;
+    std::uint64_t address;
+    std::uint32_t compressed;
+    std::uint64_t start;
+};
+
+// The check value of the encrypted file header (CRC-32, reflected polynomial 0xEDB88320).
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t {};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void Pad(std::vector<std::uint8_t>& file)
+{
+    file.resize((file.size() + kPageAlign - 1) / kPageAlign * kPageAlign, 0);
+}
+
+// A system page (section map, page map): its header (type, sizes, compression, check value of
+// header and data), then its compressed data.
+void SystemPage(std::vector<std::uint8_t>& file, std::uint32_t type, const std::vector<std::uint8_t>& data)
+{
+    const std::vector<std::uint8_t> packed = odDwgLz77Compress(data.data(), data.size());
+    std::vector<std::uint8_t> header;
+    odDwgAppendLe(header, type, 4);
+    odDwgAppendLe(header, data.size(), 4);
+    odDwgAppendLe(header, packed.size(), 4);
+    odDwgAppendLe(header, 2, 4);
+    odDwgAppendLe(header, 0, 4);
+    const std::uint32_t checksum
+        = odDwgPageChecksum(odDwgPageChecksum(0, header.data(), header.size()), packed.data(), packed.size());
+    odDwgSetLe32(header.data() + 16, checksum);
+    file.insert(file.end(), header.begin(), header.end());
+    file.insert(file.end(), packed.begin(), packed.end());
+    Pad(file);
+}
+
+// A data page of a section at the end of the file: the page header, encrypted with the page's
+// place, then the compressed bytes.
+Page DataPage(std::vector<std::uint8_t>& file, std::int32_t id, std::uint32_t sectionId, const std::uint8_t* data,
+    std::size_t size, std::uint64_t start)
+{
+    Page page { id, file.size(), 0, start };
+    const std::vector<std::uint8_t> packed = odDwgLz77Compress(data, size);
+    page.compressed = static_cast<std::uint32_t>(packed.size());
+    std::uint8_t header[32] = {};
+    odDwgSetLe32(header, kDataPageType);
+    odDwgSetLe32(header + 4, sectionId);
+    odDwgSetLe32(header + 8, page.compressed);
+    odDwgSetLe32(header + 12, static_cast<std::uint32_t>(size));
+    odDwgSetLe32(header + 16, static_cast<std::uint32_t>(start));
+    odDwgSetLe32(header + 20, static_cast<std::uint32_t>(start >> 32));
+    const std::uint32_t dataChecksum = odDwgPageChecksum(0, packed.data(), packed.size());
+    odDwgSetLe32(header + 28, dataChecksum);
+    odDwgSetLe32(header + 24, odDwgPageChecksum(dataChecksum, header, 32));
+    const std::uint32_t mask = 0x4164536B ^ static_cast<std::uint32_t>(page.address);
+    for (int k = 0; k < 32; k += 4) {
+        odDwgSetLe32(header + k, odDwgLe32(header + k) ^ mask);
+    }
+    file.insert(file.end(), header, header + 32);
+    file.insert(file.end(), packed.begin(), packed.end());
+    Pad(file);
+    return page;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgWriteSections& sections)
+{
+    const OdDb::DwgVersion version = ctx.version();
+    const bool highSize = odDwgSectionHasHighSize(version, sections.maintenance);
+
+    // The sections in the order of their pages. The preview comes first: its entries give file
+    // offsets, and its data start right after the header of the first page.
+    std::vector<Section> list;
+    std::vector<std::uint8_t> preview = odDwgWritePreview(sections.preview, kPagesAt + 32, version);
+    if (!preview.empty()) {
+        list.push_back({ "AcDb:Preview", std::move(preview) });
+    }
+    list.push_back({ "AcDb:Header",
+        odDwgFrameSection(sections.header, OdDwgSentinels::kHeaderStart, OdDwgSentinels::kHeaderEnd, highSize) });
+    list.push_back({ "AcDb:AuxHeader", odDwgWriteAuxHeader(ctx, sections.maintenance) });
+    list.push_back({ "AcDb:Classes",
+        odDwgFrameSection(sections.classes, OdDwgSentinels::kClassesStart, OdDwgSentinels::kClassesEnd, highSize) });
+    // The objects follow the marker; the object map gives offsets from the start of the section.
+    std::vector<std::pair<OdUInt64, OdUInt64>> map;
+    map.reserve(sections.objects.entries.size());
+    for (const OdDwgObjectWriter::Entry& e : sections.objects.entries) {
+        map.emplace_back(e.handle, 4 + e.offset);
+    }
+    list.push_back({ "AcDb:Handles", odDwgWriteObjectMap(map) });
+    list.push_back({ "AcDb:Template", odDwgWriteTemplate(sections.measurement) });
+    std::vector<std::uint8_t> objects;
+    objects.reserve(4 + sections.objects.bytes.size());
+    odDwgAppendLe(objects, kOdDwgObjectsMarker, 4);
+    objects.insert(objects.end(), sections.objects.bytes.begin(), sections.objects.bytes.end());
+    list.push_back({ "AcDb:AcDbObjects", std::move(objects) });
+
+    std::vector<std::uint8_t> file(kPagesAt, 0);
+    std::vector<Page> pages;
+    std::vector<std::vector<std::size_t>> pagesOf(list.size());
+    std::int32_t nextId = 1;
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        const std::vector<std::uint8_t>& data = list[s].data;
+        for (std::size_t start = 0; start < data.size(); start += kPageSize) {
+            const std::size_t size = std::min(kPageSize, data.size() - start);
+            pagesOf[s].push_back(pages.size());
+            pages.push_back(DataPage(file, nextId++, static_cast<std::uint32_t>(s + 1), data.data() + start, size, start));
+        }
+    }
+
+    // The section map: the sections with their pages.
+    std::vector<std::uint8_t> sectionMap;
+    odDwgAppendLe(sectionMap, list.size(), 4);
+    odDwgAppendLe(sectionMap, 2, 4);
+    odDwgAppendLe(sectionMap, kPageSize, 4);
+    odDwgAppendLe(sectionMap, 0, 4);
+    odDwgAppendLe(sectionMap, list.size(), 4);
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        odDwgAppendLe(sectionMap, list[s].data.size(), 8);
+        odDwgAppendLe(sectionMap, pagesOf[s].size(), 4);
+        odDwgAppendLe(sectionMap, kPageSize, 4);
+        odDwgAppendLe(sectionMap, 1, 4);
+        odDwgAppendLe(sectionMap, 2, 4); // compressed
+        odDwgAppendLe(sectionMap, s + 1, 4);
+        odDwgAppendLe(sectionMap, 0, 4); // not encrypted
+        char name[64] = {};
+        std::strncpy(name, list[s].name, sizeof(name) - 1);
+        sectionMap.insert(sectionMap.end(), name, name + 64);
+        for (std::size_t index : pagesOf[s]) {
+            const Page& p = pages[index];
+            odDwgAppendLe(sectionMap, static_cast<std::uint32_t>(p.id), 4);
+            odDwgAppendLe(sectionMap, p.compressed, 4);
+            odDwgAppendLe(sectionMap, p.start, 8);
+        }
+    }
+    const std::int32_t sectionMapId = nextId++;
+    pages.push_back({ sectionMapId, file.size(), 0, 0 });
+    SystemPage(file, kSectionMapType, sectionMap);
+
+    // The page map: every page with its size in the file, the page map's own last. Its own size
+    // depends on its compressed size; it is made again until the two agree.
+    const std::int32_t pageMapId = nextId++;
+    const std::uint64_t pageMapAt = file.size();
+    pages.push_back({ pageMapId, pageMapAt, 0, 0 });
+    std::uint64_t ownSize = 0;
+    std::vector<std::uint8_t> tail;
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::uint8_t> pageMap;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const std::uint64_t end = i + 1 < pages.size() ? pages[i + 1].address : pageMapAt + ownSize;
+            odDwgAppendLe(pageMap, static_cast<std::uint32_t>(pages[i].id), 4);
+            odDwgAppendLe(pageMap, end - pages[i].address, 4);
+        }
+        tail.clear();
+        SystemPage(tail, kPageMapType, pageMap);
+        // SystemPage pads from the start of `tail`; the page map starts at an aligned place.
+        if (tail.size() == ownSize) {
+            break;
+        }
+        ownSize = tail.size();
+    }
+    file.insert(file.end(), tail.begin(), tail.end());
+    if (file.size() > 0xFFFFFFFFu) {
+        ctx.refuse(0, "the file would be larger than its page addresses hold");
+    }
+
+    // The file header: version, maintenance release, preview place, code page; then its encrypted
+    // part with the places of the maps.
+    const char* versionName = odDbVersionName(version);
+    std::memcpy(file.data(), versionName, 6);
+    file[0x0B] = static_cast<std::uint8_t>(sections.maintenance);
+    file[0x0C] = 3;
+    odDwgSetLe32(file.data() + 0x0D, list.front().name == std::string("AcDb:Preview") ? kPagesAt + 32 : 0);
+    file[0x11] = static_cast<std::uint8_t>(version);
+    file[0x13] = static_cast<std::uint8_t>(ctx.codePageNumber());
+    file[0x14] = static_cast<std::uint8_t>(ctx.codePageNumber() >> 8);
+    odDwgSetLe32(file.data() + 0x28, 0x80);
+    std::vector<std::uint8_t> header(kHeaderSize, 0);
+    std::memcpy(header.data(), "AcFssFcAJMB", 11);
+    odDwgSetLe32(header.data() + 0x10, kHeaderSize);
+    odDwgSetLe32(header.data() + 0x14, 4);
+    odDwgSetLe32(header.data() + 0x24, 1);
+    odDwgSetLe32(header.data() + 0x28, static_cast<std::uint32_t>(pageMapId));
+    const std::uint64_t lastEnd = file.size() - kPagesAt;
+    odDwgSetLe32(header.data() + 0x2C, static_cast<std::uint32_t>(lastEnd));
+    odDwgSetLe32(header.data() + 0x40, static_cast<std::uint32_t>(pages.size()));
+    odDwgSetLe32(header.data() + 0x44, 0x20);
+    odDwgSetLe32(header.data() + 0x48, 0x80);
+    odDwgSetLe32(header.data() + 0x4C, 0x40);
+    odDwgSetLe32(header.data() + 0x50, static_cast<std::uint32_t>(pageMapId));
+    odDwgSetLe32(header.data() + 0x54, static_cast<std::uint32_t>(pageMapAt - kPagesAt));
+    odDwgSetLe32(header.data() + 0x5C, static_cast<std::uint32_t>(sectionMapId));
+    odDwgSetLe32(header.data() + 0x60, static_cast<std::uint32_t>(pages.size()));
+    odDwgSetLe32(header.data() + 0x68, Crc32(header.data(), header.size()));
+    OdDwgFileR18::decryptHeader(header.data(), header.size());
+    std::memcpy(file.data() + kHeaderAt, header.data(), kHeaderSize);
+    return file;
+}
