@@ -11,6 +11,9 @@
 #include "kit/dwg/OdDwgObjectMap.h"
 #include "kit/dwg/OdDwgReadContext.h"
 #include "kit/dwg/OdDwgWriter.h"
+#include "kit/db/OdDbObject.h"
+#include "kit/db/OdDbOpaqueData.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
 
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace {
@@ -207,6 +211,106 @@ TEST(OdDwgWriterCorpus, SampleKeepsItsHandlesHeaderAndSize)
     EXPECT_GE(written.size(), original.size() / 2);
     EXPECT_LE(written.size(), original.size() * 3 / 2);
     EXPECT_EQ(back->thumbnailBitmap().size(), db->thumbnailBitmap().size());
+}
+
+// The opaque records of a database by handle: their version, fixed type number (a class number is
+// the place of the class in the list the writer makes), data bits, texts and references (as
+// handles).
+std::map<OdUInt64, std::string> OpaqueRecords(OdDbDatabase* db)
+{
+    std::map<OdUInt64, std::string> out;
+    for (const OdDbObjectId& id : db->allObjectIds()) {
+        OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+        const OdDbOpaqueData* data = object.isNull() ? nullptr : OdDbWritePlan::opaqueDataOf(object);
+        if (data == nullptr || !data->hasDwgData()) {
+            continue;
+        }
+        std::string text = std::to_string(data->dwgVersion) + "/" + std::to_string(data->dwgType < 500 ? data->dwgType : 0) + "/"
+            + std::to_string(data->dwgDataBits) + ":";
+        text.append(reinterpret_cast<const char*>(data->dwgData.data()), data->dwgData.size());
+        text += "/" + std::to_string(data->dwgStringBits) + ":";
+        text.append(reinterpret_cast<const char*>(data->dwgStrings.data()), data->dwgStrings.size());
+        for (const OdDbOpaqueData::Reference& r : data->dwgReferences) {
+            text += "/" + std::to_string(r.code) + ">" + std::to_string(r.id.isNull() ? 0 : r.id.getHandle().value());
+        }
+        out[id.getHandle().value()] = text;
+    }
+    return out;
+}
+
+// The drawings of each version the writer writes, to be written again in their own version.
+std::vector<std::string> OwnVersionFiles()
+{
+    std::vector<std::string> files;
+    for (const std::string& path : dwgtest::corpusDwgFiles()) {
+        const std::string folder = std::filesystem::path(path).parent_path().filename().string();
+        if (folder == "2004" || folder == "2010" || folder == "2013" || folder == "2018"
+            || path.find("sample_2018.dwg") != std::string::npos || path.find("acadsharp/empty.dwg") != std::string::npos) {
+            files.push_back(path);
+        }
+    }
+    if (files.empty()) {
+        files.push_back(std::string());
+    }
+    return files;
+}
+
+std::string FileCaseName(const testing::TestParamInfo<std::string>& info)
+{
+    if (info.param.empty()) {
+        return "NoCorpus";
+    }
+    std::string name = dxftest::testNameOf(info.param);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+class OdDwgWriterOwnVersion : public testing::TestWithParam<std::string> { };
+
+// A drawing written again in its own version keeps every handle of its object map and every opaque
+// record bit for bit (its entity data the round trip above compares).
+TEST_P(OdDwgWriterOwnVersion, KeepsHandlesAndOpaqueRecords)
+{
+    const std::string& path = GetParam();
+    if (path.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    const std::string original = dxftest::readFile(path);
+    OdDbDatabasePtr db = dwgtest::readDwg(original);
+    const OdDb::DwgVersion version = db->originalFileVersion();
+    const std::string written = dwgtest::writeDwg(db, version, true);
+    const std::set<OdUInt64> before = MapHandles(original);
+    const std::set<OdUInt64> after = MapHandles(written);
+    for (OdUInt64 h : before) {
+        EXPECT_TRUE(after.count(h) != 0) << std::hex << "handle " << h << " is not in the written object map";
+    }
+    OdDbDatabasePtr back = dwgtest::readDwg(written);
+    EXPECT_EQ(back->originalFileVersion(), version);
+    const std::map<OdUInt64, std::string> opaque = OpaqueRecords(db);
+    const std::map<OdUInt64, std::string> again = OpaqueRecords(back);
+    for (const auto& [handle, record] : opaque) {
+        const auto it = again.find(handle);
+        EXPECT_TRUE(it != again.end() && it->second == record) << std::hex << "opaque record " << handle;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, OdDwgWriterOwnVersion, testing::ValuesIn(OwnVersionFiles()), FileCaseName);
+
+// A written drawing of 2018 is no larger than half again its original.
+TEST(OdDwgWriterCorpus, Sample2018WrittenIsCompressed)
+{
+    const std::string original = dwgtest::corpusBytes("libredwg/sample_2018.dwg");
+    if (original.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    OdDbDatabasePtr db = dwgtest::readDwg(original);
+    const std::string written = dwgtest::writeDwg(db, OdDb::kDHL_1032, true);
+    EXPECT_LE(written.size(), original.size() * 3 / 2) << "original " << original.size();
+    EXPECT_EQ(dwgtest::readDwg(written)->thumbnailBitmap().size(), db->thumbnailBitmap().size());
 }
 
 } // namespace
