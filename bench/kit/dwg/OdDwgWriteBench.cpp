@@ -75,6 +75,11 @@ void BM_WriteDwg(benchmark::State& state)
     state.SetLabel(std::filesystem::path(path).filename().string() + " (" + std::to_string(data.size() / 1024)
         + " KiB), " + std::to_string(out.bytes.size() / 1024) + " KiB written");
 }
-BENCHMARK(BM_WriteDwg)->Arg(OdDb::kDHL_1015);
+BENCHMARK(BM_WriteDwg)
+    ->Arg(OdDb::kDHL_1015)
+    ->Arg(OdDb::kDHL_1018)
+    ->Arg(OdDb::kDHL_1024)
+    ->Arg(OdDb::kDHL_1027)
+    ->Arg(OdDb::kDHL_1032);
 
 } // namespace

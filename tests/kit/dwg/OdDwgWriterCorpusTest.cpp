@@ -63,6 +63,17 @@ std::vector<Case> Cases()
     return cases;
 }
 
+// A test name: every character other than a letter or digit becomes '_'.
+std::string Identifier(std::string name)
+{
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
 std::string CaseName(const testing::TestParamInfo<Case>& info)
 {
     if (info.param.path.empty()) {
@@ -71,12 +82,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
     const std::filesystem::path p(info.param.path);
     std::string name = dxftest::testNameOf(info.param.path) + "_" + p.extension().string().substr(1) + "_"
         + info.param.version.name;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
+    return Identifier(name);
 }
 
 bool IsRecordClass(const std::string& name)
@@ -260,13 +266,7 @@ std::string FileCaseName(const testing::TestParamInfo<std::string>& info)
     if (info.param.empty()) {
         return "NoCorpus";
     }
-    std::string name = dxftest::testNameOf(info.param);
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
+    return Identifier(dxftest::testNameOf(info.param));
 }
 
 class OdDwgWriterOwnVersion : public testing::TestWithParam<std::string> { };
