@@ -44,24 +44,19 @@
 #include "kit/db/OdDbShape.h"
 #include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpline.h"
+#include "kit/db/OdDbSubentities.h"
 #include "kit/db/OdDbTable.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbTrace.h"
 #include "kit/db/OdDbViewport.h"
 #include "kit/db/OdDbWipeout.h"
 #include "kit/db/OdDbXline.h"
-#include "kit/db/OdDbSubentities.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
 #include <cstring>
 
 namespace {
-
-OdGePoint3d Pt(const OdGeVector3d& v)
-{
-    return OdGePoint3d(v.x, v.y, v.z);
-}
 
 // The members of an entity's list (vertices, face records, attributes) the file holds, and the
 // SEQEND that closes it (its own or the one the writer makes).
@@ -251,11 +246,14 @@ void WriteAttributeDefinition(OdDwgObjectOut& out, const OdDbObject* object)
 void WriteBlockBegin(OdDwgObjectOut& out, const OdDbObject* object)
 {
     // The name of the block record the BLOCK opens.
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(object->ownerId().openObject(OdDb::kForRead, true).get());
+    OdDbBlockTableRecordPtr block
+        = OdDbBlockTableRecord::cast(object->ownerId().openObject(OdDb::kForRead, true).get());
     out.tv(block.isNull() ? OdString() : block->getName());
 }
 
-void WriteNothing(OdDwgObjectOut&, const OdDbObject*) { }
+void WriteNothing(OdDwgObjectOut&, const OdDbObject*)
+{
+}
 
 // --- Block references ------------------------------------------------------------------------
 
@@ -1001,7 +999,8 @@ void WriteMline(OdDwgObjectOut& out, const OdDbObject* object)
     // 1 open, 3 closed.
     out.data.bs(mline->closedMline() ? 3 : 1);
     out.data.rc(static_cast<OdUInt8>(out.count(lines, 0xFF, "lines")));
-    out.data.bs(static_cast<OdInt16>(out.count(static_cast<std::size_t>(vertices), OdDwgObjectOut::kMaxText, "vertices")));
+    out.data.bs(
+        static_cast<OdInt16>(out.count(static_cast<std::size_t>(vertices), OdDwgObjectOut::kMaxText, "vertices")));
     static const OdMLSegment kEmpty;
     for (int i = 0; i < vertices; ++i) {
         out.data.bd3(mline->vertexAt(i));
@@ -1010,7 +1009,8 @@ void WriteMline(OdDwgObjectOut& out, const OdDbObject* object)
         const OdMLSegmentArray& segments = parameters[static_cast<std::size_t>(i)];
         for (std::size_t l = 0; l < lines; ++l) {
             const OdMLSegment& segment = l < segments.size() ? segments[static_cast<unsigned>(l)] : kEmpty;
-            out.data.bs(static_cast<OdInt16>(out.count(segment.m_SegParams.size(), OdDwgObjectOut::kMaxText, "parameters")));
+            out.data.bs(
+                static_cast<OdInt16>(out.count(segment.m_SegParams.size(), OdDwgObjectOut::kMaxText, "parameters")));
             for (double p : segment.m_SegParams) {
                 out.data.bd(p);
             }

@@ -99,8 +99,8 @@ struct Locator {
 };
 
 // The second header: the locators and the handles the file's structure starts from, again.
-std::vector<std::uint8_t> SecondHeader(const OdDwgWriteContext& ctx, std::uint64_t at, const std::vector<Locator>& locators,
-    const std::vector<OdUInt64>& handles, int maintenance)
+std::vector<std::uint8_t> SecondHeader(const OdDwgWriteContext& ctx, std::uint64_t at,
+    const std::vector<Locator>& locators, const std::vector<OdUInt64>& handles, int maintenance)
 {
     OdDwgBitWriter w(ctx.version());
     w.bl(static_cast<OdInt32>(at));
@@ -196,7 +196,8 @@ std::vector<std::uint8_t> odDwgWriteObjectMap(const std::vector<std::pair<OdUInt
     return out;
 }
 
-std::vector<std::uint8_t> odDwgWritePreview(const OdBinaryData& image, std::uint64_t fileOffset, OdDb::DwgVersion version)
+std::vector<std::uint8_t> odDwgWritePreview(
+    const OdBinaryData& image, std::uint64_t fileOffset, OdDb::DwgVersion version)
 {
     std::vector<std::uint8_t> out;
     const bool png = IsPng(image);
@@ -274,7 +275,8 @@ std::vector<std::uint8_t> odDwgWriteFileR15(OdDwgWriteContext& ctx, const OdDwgW
     const std::vector<std::uint8_t> templateData = odDwgWriteTemplate(sections.measurement);
     // The template follows the second header; its place is known before the second header is made.
     locators[4].size = templateData.size();
-    const std::vector<std::uint8_t> second = SecondHeader(ctx, secondHeaderAt, locators, sections.knownHandles, sections.maintenance);
+    const std::vector<std::uint8_t> second
+        = SecondHeader(ctx, secondHeaderAt, locators, sections.knownHandles, sections.maintenance);
     file.insert(file.end(), second.begin(), second.end());
     place(4, templateData);
     if (file.size() > 0x7FFFFFFF) {

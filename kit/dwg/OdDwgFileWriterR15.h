@@ -38,7 +38,8 @@ std::vector<std::uint8_t> odDwgWriteObjectMap(const std::vector<std::pair<OdUInt
 // The preview image section: its entries (header data and the bitmap or PNG) between the image
 // sentinels; fileOffset is where the section starts in the file (entries give file offsets).
 // Empty when there is no image the version can hold.
-std::vector<std::uint8_t> odDwgWritePreview(const OdBinaryData& image, std::uint64_t fileOffset, OdDb::DwgVersion version);
+std::vector<std::uint8_t> odDwgWritePreview(
+    const OdBinaryData& image, std::uint64_t fileOffset, OdDb::DwgVersion version);
 
 // The auxiliary header: versions, save counts, creation and update times and HANDSEED, a copy of
 // the header for recovery.

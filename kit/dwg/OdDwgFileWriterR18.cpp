@@ -27,11 +27,6 @@ constexpr std::size_t kHeaderSize = 0x6C;
 // Pages are aligned to this many bytes.
 constexpr std::size_t kPageAlign = 0x20;
 
-struct Section {
-    const char* name;
-    std::vector<std::uint8_t> data;
-};
-
 struct Page {
     std::int32_t id;
     std::uint64_t address;
@@ -114,15 +109,13 @@ Page DataPage(std::vector<std::uint8_t>& file, std::int32_t id, std::uint32_t se
 
 } // namespace
 
-std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgWriteSections& sections)
+std::vector<OdDwgNamedSection> odDwgNamedSections(
+    OdDwgWriteContext& ctx, const OdDwgWriteSections& sections, std::uint64_t previewAt)
 {
     const OdDb::DwgVersion version = ctx.version();
     const bool highSize = odDwgSectionHasHighSize(version, sections.maintenance);
-
-    // The sections in the order of their pages. The preview comes first: its entries give file
-    // offsets, and its data start right after the header of the first page.
-    std::vector<Section> list;
-    std::vector<std::uint8_t> preview = odDwgWritePreview(sections.preview, kPagesAt + 32, version);
+    std::vector<OdDwgNamedSection> list;
+    std::vector<std::uint8_t> preview = odDwgWritePreview(sections.preview, previewAt, version);
     if (!preview.empty()) {
         list.push_back({ "AcDb:Preview", std::move(preview) });
     }
@@ -145,6 +138,15 @@ std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgW
     objects.insert(objects.end(), sections.objects.bytes.begin(), sections.objects.bytes.end());
     list.push_back({ "AcDb:AcDbObjects", std::move(objects) });
 
+    return list;
+}
+
+std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgWriteSections& sections)
+{
+    const OdDb::DwgVersion version = ctx.version();
+
+    std::vector<OdDwgNamedSection> list = odDwgNamedSections(ctx, sections, kPagesAt + 32);
+
     std::vector<std::uint8_t> file(kPagesAt, 0);
     std::vector<Page> pages;
     std::vector<std::vector<std::size_t>> pagesOf(list.size());
@@ -154,7 +156,8 @@ std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgW
         for (std::size_t start = 0; start < data.size(); start += kPageSize) {
             const std::size_t size = std::min(kPageSize, data.size() - start);
             pagesOf[s].push_back(pages.size());
-            pages.push_back(DataPage(file, nextId++, static_cast<std::uint32_t>(s + 1), data.data() + start, size, start));
+            pages.push_back(
+                DataPage(file, nextId++, static_cast<std::uint32_t>(s + 1), data.data() + start, size, start));
         }
     }
 

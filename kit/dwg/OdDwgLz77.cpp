@@ -177,7 +177,8 @@ std::vector<std::uint8_t> odDwgLz77Compress(const std::uint8_t* src, std::size_t
         return out;
     }
     if (size < 4) {
-        const std::uint8_t padded[4] = { src[0], size > 1 ? src[1] : std::uint8_t(0), size > 2 ? src[2] : std::uint8_t(0), 0 };
+        const std::uint8_t padded[4]
+            = { src[0], size > 1 ? src[1] : std::uint8_t(0), size > 2 ? src[2] : std::uint8_t(0), 0 };
         LiteralRun(out, padded, 4);
         out.push_back(0x11);
         return out;

@@ -207,6 +207,74 @@ std::size_t Decoder::run()
 
 } // namespace
 
+std::vector<std::uint8_t> odDwgLz77R21Literal(const std::uint8_t* src, std::size_t size)
+{
+    std::vector<std::uint8_t> out;
+    if (size == 0) {
+        return out;
+    }
+    if (size < 8) {
+        // The short form: an opcode of 0x2_, two bytes passed over, the length.
+        out = { 0x20, 0, 0, static_cast<std::uint8_t>(size) };
+    } else if (size <= 0x16) {
+        out.push_back(static_cast<std::uint8_t>(size - 8));
+    } else {
+        out.push_back(0x0F);
+        std::size_t rest = size - 0x17;
+        if (rest < 0xFF) {
+            out.push_back(static_cast<std::uint8_t>(rest));
+        } else {
+            out.push_back(0xFF);
+            rest -= 0xFF;
+            for (;; rest -= 0xFFFF) {
+                const std::size_t word = rest < 0xFFFF ? rest : 0xFFFF;
+                out.push_back(static_cast<std::uint8_t>(word));
+                out.push_back(static_cast<std::uint8_t>(word >> 8));
+                if (word != 0xFFFF) {
+                    break;
+                }
+            }
+        }
+    }
+    // The bytes in the order the decompressor puts back: whole blocks of 32 with their 8-byte
+    // parts reversed, then the parts of the rest.
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    std::uint8_t* dst = out.data() + at;
+    std::size_t count = size;
+    for (; count >= 32; count -= 32, src += 32, dst += 32) {
+        for (int part = 3; part >= 0; --part) {
+            std::memcpy(dst + part * 8, src + (3 - part) * 8, 8);
+        }
+    }
+    std::size_t done = 0;
+    for (const Part& part : kRuns[count]) {
+        if (part.size == 0) {
+            break;
+        }
+        std::uint8_t* to = dst + part.from;
+        const std::uint8_t* from = src + done;
+        switch (part.size) {
+        case 1:
+        case 2:
+        case 3:
+            for (unsigned i = 0; i < part.size; ++i) {
+                to[part.size - 1 - i] = from[i];
+            }
+            break;
+        case 16:
+            std::memcpy(to + 8, from, 8);
+            std::memcpy(to, from + 8, 8);
+            break;
+        default:
+            std::memcpy(to, from, part.size);
+            break;
+        }
+        done += part.size;
+    }
+    return out;
+}
+
 std::size_t odDwgLz77R21Decompress(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize)
 {
     return Decoder(src, srcSize, dst, dstSize).run();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The compression of DWG files of 2007 (AC1021): literal runs, whose bytes are stored in an order
 // of their own (blocks of 32 bytes with their four 8-byte parts in reverse order, shorter runs in
@@ -14,3 +15,7 @@
 // the input. Never reads or writes outside the two buffers.
 std::size_t odDwgLz77R21Decompress(
     const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize);
+
+// A stream of one literal run that odDwgLz77R21Decompress turns into [src, src + size): the bytes
+// stored as they are, in the order of the literal runs (empty for no bytes).
+std::vector<std::uint8_t> odDwgLz77R21Literal(const std::uint8_t* src, std::size_t size);

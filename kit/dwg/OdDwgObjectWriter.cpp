@@ -70,7 +70,8 @@ void WriteEedItem(OdDwgObjectOut& out, OdDwgBitWriter& w, const OdResBuf* rb)
         w.rc(0);
         if (out.version() >= OdDb::vAC21) {
             const std::u16string units = OdDwgWriteContext::text16(rb->getString());
-            w.rs(static_cast<OdInt16>(out.count(units.size(), OdDwgObjectOut::kMaxText, "characters of an extended data text")));
+            w.rs(static_cast<OdInt16>(
+                out.count(units.size(), OdDwgObjectOut::kMaxText, "characters of an extended data text")));
             w.utf16(units);
         } else {
             const std::string bytes = ctx.text8(rb->getString());
@@ -211,8 +212,9 @@ OdDwgObjectWriter::Objects OdDwgObjectWriter::writeAll()
         m_ctx.addWritten(id);
         objects.push_back(object);
     }
-    std::sort(objects.begin(), objects.end(),
-        [](const OdDbObjectPtr& a, const OdDbObjectPtr& b) { return a->getDbHandle().value() < b->getDbHandle().value(); });
+    std::sort(objects.begin(), objects.end(), [](const OdDbObjectPtr& a, const OdDbObjectPtr& b) {
+        return a->getDbHandle().value() < b->getDbHandle().value();
+    });
     for (const OdDbObjectPtr& object : objects) {
         if (const OdDbBlockReference* ref = OdDbBlockReference::cast(object).get()) {
             m_ctx.addReference(ref->blockTableRecord(), ref->getDbHandle().value());
@@ -350,7 +352,8 @@ void OdDwgObjectWriter::writeEed(OdDwgObjectOut& out, const OdDbObject* object)
         if (appHandle == 0) {
             continue;
         }
-        out.data.bs(static_cast<OdInt16>(out.count(bytes.byteSize(), OdDwgObjectOut::kMaxText, "bytes of extended data")));
+        out.data.bs(
+            static_cast<OdInt16>(out.count(bytes.byteSize(), OdDwgObjectOut::kMaxText, "bytes of extended data")));
         out.data.h(kDwgHardPointer, appHandle);
         out.data.appendBits(bytes);
     }

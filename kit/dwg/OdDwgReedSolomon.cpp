@@ -193,3 +193,45 @@ int odDwgReedSolomonDecode(
     }
     return beyond ? -1 : corrected;
 }
+
+void odDwgReedSolomonEncode(
+    const std::uint8_t* data, std::size_t blocks, const OdDwgReedSolomonCode& code, std::uint8_t* out)
+{
+    const Field& f = *FieldOf(code.fieldPolynomial);
+    const unsigned k = code.checkBytes;
+    const std::size_t dataBytes = code.dataBytes();
+    // The word read backwards (its byte i the coefficient of x^(254 - i)) must vanish at a^-1 to
+    // a^-k: its check bytes, at the low powers, are the remainder of its data bytes by the
+    // generator of those roots.
+    std::uint8_t generator[kMaxCheckBytes + 1] = { 1 };
+    for (unsigned j = 1; j <= k; ++j) {
+        const std::uint8_t root = f.pow(255 - j);
+        for (unsigned i = j; i > 0; --i) {
+            generator[i] = static_cast<std::uint8_t>(generator[i - 1] ^ f.mul(generator[i], root));
+        }
+        generator[0] = f.mul(generator[0], root);
+    }
+    std::uint8_t reversed[255];
+    for (std::size_t j = 0; j < blocks; ++j) {
+        const std::uint8_t* word = data + j * dataBytes;
+        std::memset(reversed, 0, sizeof reversed);
+        for (std::size_t i = 0; i < dataBytes; ++i) {
+            reversed[254 - i] = word[i];
+        }
+        for (unsigned i = 254; i >= k; --i) {
+            const std::uint8_t factor = reversed[i];
+            if (factor != 0) {
+                for (unsigned g = 0; g <= k; ++g) {
+                    reversed[i - k + g] ^= f.mul(factor, generator[g]);
+                }
+            }
+        }
+        // Data bytes first, then the check bytes (the remainder, read backwards).
+        for (std::size_t i = 0; i < dataBytes; ++i) {
+            out[i * blocks + j] = word[i];
+        }
+        for (unsigned i = 0; i < k; ++i) {
+            out[(254 - i) * blocks + j] = reversed[i];
+        }
+    }
+}

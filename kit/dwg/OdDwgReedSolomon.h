@@ -26,3 +26,8 @@ int odDwgReedSolomonCorrect(std::uint8_t* word, const OdDwgReedSolomonCode& code
 // -1 when a word is beyond correction (its data bytes are written as stored).
 int odDwgReedSolomonDecode(
     const std::uint8_t* data, std::size_t blocks, const OdDwgReedSolomonCode& code, std::uint8_t* out);
+
+// The inverse: `blocks` words of dataBytes bytes each from `data`, each given its check bytes, and
+// written interleaved as odDwgReedSolomonDecode reads them (blocks * 255 bytes to `out`).
+void odDwgReedSolomonEncode(
+    const std::uint8_t* data, std::size_t blocks, const OdDwgReedSolomonCode& code, std::uint8_t* out);

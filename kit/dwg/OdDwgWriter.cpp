@@ -2,12 +2,13 @@
 
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbOpaqueData.h"
+#include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgFileWriterR15.h"
 #include "kit/dwg/OdDwgFileWriterR18.h"
+#include "kit/dwg/OdDwgFileWriterR21.h"
 #include "kit/dwg/OdDwgHeaderWriter.h"
 #include "kit/dwg/OdDwgObjectWriter.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
@@ -25,8 +26,8 @@ namespace {
 // The versions the writer writes.
 bool IsWritten(OdDb::DwgVersion version)
 {
-    return version == OdDb::kDHL_1015 || version == OdDb::kDHL_1018 || version == OdDb::kDHL_1024
-        || version == OdDb::kDHL_1027 || version == OdDb::kDHL_1032;
+    return version == OdDb::kDHL_1015 || version == OdDb::kDHL_1018 || version == OdDb::kDHL_1021
+        || version == OdDb::kDHL_1024 || version == OdDb::kDHL_1027 || version == OdDb::kDHL_1032;
 }
 
 // The DWG format's decisions for the write plan: opaque records go back only into a file of the
@@ -52,7 +53,8 @@ public:
             return false;
         const OdDbObjectId owner = object->ownerId();
         const OdRxClass* cls = owner.isNull() ? nullptr : owner.objectClass();
-        return cls != nullptr && !cls->isDerivedFrom(OdDbBlockTableRecord::desc()) && !cls->isDerivedFrom(OdDbEntity::desc());
+        return cls != nullptr && !cls->isDerivedFrom(OdDbBlockTableRecord::desc())
+            && !cls->isDerivedFrom(OdDbEntity::desc());
     }
     bool listsClass(const OdString& dxfName, OdDb::DwgVersion) const override
     {
@@ -84,8 +86,8 @@ OdUInt64 NamedObject(const OdDwgWriteContext& ctx, const wchar_t* name)
     return root.isNull() ? 0 : ctx.handleOf(root->getAt(name));
 }
 
-void WriteDwgFile(OdDbDatabase& database, OdStreamBuf& stream, OdDb::SaveType, OdDb::DwgVersion version,
-    bool saveThumbnailImage, int)
+void WriteDwgFile(
+    OdDbDatabase& database, OdStreamBuf& stream, OdDb::SaveType, OdDb::DwgVersion version, bool saveThumbnailImage, int)
 {
     OdDwgWriter::write(database, stream, version, saveThumbnailImage);
 }
@@ -108,7 +110,7 @@ void OdDwgWriter::write(OdDbDatabase& database, OdStreamBuf& stream, OdDb::DwgVe
     if (!IsWritten(version)) {
         throw OdError(eNotImplementedYet,
             OdString(L"DWG files of version " + std::to_wstring(static_cast<int>(version))
-                + L" are not written (2000: 23, 2004: 25, 2010: 29, 2013: 31, 2018: 33)"));
+                + L" are not written (2000: 23, 2004: 25, 2007: 27, 2010: 29, 2013: 31, 2018: 33)"));
     }
     OdDbWritePlan plan(database, version, TheDwgFormat());
     OdDwgWriteContext ctx(database, version, plan);
@@ -129,8 +131,9 @@ void OdDwgWriter::write(OdDbDatabase& database, OdStreamBuf& stream, OdDb::DwgVe
         ctx.handleOf(database.getRegAppTableId()), ctx.handleOf(database.getDimStyleTableId()),
         objects.viewportEntityControl(), ctx.handleOf(database.getNamedObjectsDictionaryId()),
         NamedObject(ctx, L"ACAD_MLINESTYLE"), NamedObject(ctx, L"ACAD_GROUP") };
-    const std::vector<std::uint8_t> file
-        = version <= OdDb::kDHL_1015 ? odDwgWriteFileR15(ctx, sections) : odDwgWriteFileR18(ctx, sections);
+    const std::vector<std::uint8_t> file = version <= OdDb::kDHL_1015 ? odDwgWriteFileR15(ctx, sections)
+        : version == OdDb::kDHL_1021                                  ? odDwgWriteFileR21(ctx, sections)
+                                                                      : odDwgWriteFileR18(ctx, sections);
     // The file is whole before its first byte reaches the stream.
     constexpr std::size_t kPiece = std::size_t(1) << 20;
     for (std::size_t at = 0; at < file.size(); at += kPiece) {

@@ -10,9 +10,9 @@ class OdStreamBuf;
 // Writes a database as a DWG file of version 2000 (AC1015), 2004 (AC1018), 2010 (AC1024), 2013
 // (AC1027) or 2018 (AC1032): the file header with its section locators (2000) or its paged,
 // compressed container (2004 and later), the header variables, the class list, every object with
-// its references, the object map and the preview image when asked for and the database has one. Each object writes its fields in
-// the version's order (the mirror of the reader's field readers); handles and header variables are
-// written as the database holds them (no times are stamped).
+// its references, the object map and the preview image when asked for and the database has one. Each object writes its
+// fields in the version's order (the mirror of the reader's field readers); handles and header variables are written as
+// the database holds them (no times are stamped).
 //
 // What the writer adds: BLOCK and ENDBLK records of block records that have none, SEQEND records of
 // polylines and block references that have none, and the registered applications of the extended

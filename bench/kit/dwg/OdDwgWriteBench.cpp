@@ -78,6 +78,7 @@ void BM_WriteDwg(benchmark::State& state)
 BENCHMARK(BM_WriteDwg)
     ->Arg(OdDb::kDHL_1015)
     ->Arg(OdDb::kDHL_1018)
+    ->Arg(OdDb::kDHL_1021)
     ->Arg(OdDb::kDHL_1024)
     ->Arg(OdDb::kDHL_1027)
     ->Arg(OdDb::kDHL_1032);

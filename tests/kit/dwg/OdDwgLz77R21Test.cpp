@@ -1,6 +1,6 @@
 // The decompressor of 2007 files on hand-made streams: literal runs of each length form and the
 // stored byte order, each copy form and their chaining give the expected output; damaged streams
-// are refused without an access outside the buffers.
+// are refused without an access outside the buffers; the literal streams the writer makes come back.
 #include "kit/dwg/OdDwgLz77R21.h"
 #include "LzTestSupport.h"
 #include "kit/dwg/OdDwgBitReader.h"
@@ -97,5 +97,29 @@ TEST(OdDwgLz77R21, DamagedStreamsAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(Decompress(c.input, c.dstSize), OdDwgDamage);
+    }
+}
+
+// A stream of one literal run, as the writer makes system pages, gives back its bytes for every
+// length form and every tail of a 32-byte block.
+TEST(OdDwgLz77R21, LiteralStreamsGiveBackTheirBytes)
+{
+    std::string all;
+    for (int i = 0; i < 70000; ++i) {
+        all.push_back(static_cast<char>((i * 131 + i / 7) & 0xFF));
+    }
+    std::vector<std::size_t> sizes;
+    for (std::size_t n = 1; n <= 80; ++n) {
+        sizes.push_back(n);
+    }
+    for (std::size_t n : { 0x116, 0x117, 0x118, 0x1000, 0xFF + 0x17 + 0xFFFF, 70000 }) {
+        sizes.push_back(n);
+    }
+    for (std::size_t n : sizes) {
+        SCOPED_TRACE(n);
+        const std::string input = all.substr(0, n);
+        const std::vector<std::uint8_t> stream
+            = odDwgLz77R21Literal(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        EXPECT_EQ(Decompress(Bytes(stream.begin(), stream.end()), n), input);
     }
 }

@@ -1,11 +1,11 @@
-// The Reed-Solomon decoder of 2007 files: words with as many damaged bytes as each code corrects
-// come back exact, one damaged byte more is reported and leaves the word as it was, and
-// interleaved words are taken apart and corrected. Code words are made here by a small encoder of
-// the same codes.
+// The Reed-Solomon codes of 2007 files: encoded words with as many damaged bytes as each code
+// corrects come back exact, one damaged byte more is reported and leaves the word as it was, and
+// interleaved words are made, taken apart and corrected.
 #include "kit/dwg/OdDwgReedSolomon.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -15,65 +15,14 @@ namespace {
 
 using Word = std::array<std::uint8_t, 255>;
 
-std::uint8_t Multiply(std::uint8_t a, std::uint8_t b, unsigned polynomial)
-{
-    unsigned product = 0;
-    unsigned x = a;
-    for (unsigned y = b; y != 0; y >>= 1) {
-        if ((y & 1) != 0) {
-            product ^= x;
-        }
-        x <<= 1;
-        if ((x & 0x100) != 0) {
-            x ^= polynomial;
-        }
-    }
-    return static_cast<std::uint8_t>(product);
-}
-
-// A code word as the files store it: the data bytes first (coefficients of x^0 up), the check
-// bytes last. Made as the reversed word, whose roots are a^-1 to a^-checkBytes, with the data in
-// its high positions and the remainder of the division by its generator in the low ones.
+// A code word as the files store it (the data bytes first, the check bytes last), made by the
+// encoder the writer uses.
 Word Encode(const std::vector<std::uint8_t>& data, const OdDwgReedSolomonCode& code)
 {
-    const unsigned n = code.checkBytes;
-    const unsigned polynomial = code.fieldPolynomial;
-    // a^-1 = a^254; the generator (x - a^-1)...(x - a^-n), coefficients from x^0.
-    std::uint8_t inverse = 1;
-    for (int i = 0; i < 254; ++i) {
-        inverse = Multiply(inverse, 2, polynomial);
-    }
-    std::vector<std::uint8_t> generator = { 1 };
-    std::uint8_t root = 1;
-    for (unsigned i = 1; i <= n; ++i) {
-        root = Multiply(root, inverse, polynomial);
-        std::vector<std::uint8_t> next(generator.size() + 1, 0);
-        for (std::size_t k = 0; k < generator.size(); ++k) {
-            next[k + 1] ^= generator[k];
-            next[k] ^= Multiply(generator[k], root, polynomial);
-        }
-        generator = next;
-    }
-    std::vector<std::uint8_t> reversed(255, 0);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        reversed[254 - i] = data[i];
-    }
-    std::vector<std::uint8_t> rest = reversed;
-    for (std::size_t power = 254; power >= n; --power) {
-        const std::uint8_t factor = rest[power];
-        if (factor != 0) {
-            for (unsigned k = 0; k <= n; ++k) {
-                rest[power - n + k] ^= Multiply(generator[k], factor, polynomial);
-            }
-        }
-    }
-    for (unsigned k = 0; k < n; ++k) {
-        reversed[k] = rest[k];
-    }
+    std::vector<std::uint8_t> padded = data;
+    padded.resize(code.dataBytes(), 0);
     Word word {};
-    for (std::size_t i = 0; i < 255; ++i) {
-        word[i] = reversed[254 - i];
-    }
+    odDwgReedSolomonEncode(padded.data(), 1, code, word.data());
     return word;
 }
 
@@ -156,6 +105,10 @@ TEST(OdDwgReedSolomon, InterleavedWordsAreTakenApart)
             stored[i * 3 + j] = words[j][i];
         }
     }
+    // The encoder interleaves the words the same way.
+    std::vector<std::uint8_t> encoded(3 * 255);
+    odDwgReedSolomonEncode(data.data(), 3, code, encoded.data());
+    EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), stored.get()));
     stored[5] ^= 0xFF; // word 2
     stored[300] ^= 0x01; // word 0
     std::vector<std::uint8_t> out(3 * code.dataBytes());

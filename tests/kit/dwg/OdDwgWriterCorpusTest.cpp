@@ -6,14 +6,14 @@
 #include "DxfWriteSupport.h"
 
 #include "kit/db/OdDbDate.h"
+#include "kit/db/OdDbObject.h"
+#include "kit/db/OdDbOpaqueData.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgContainer.h"
 #include "kit/dwg/OdDwgFile.h"
 #include "kit/dwg/OdDwgObjectMap.h"
 #include "kit/dwg/OdDwgReadContext.h"
 #include "kit/dwg/OdDwgWriter.h"
-#include "kit/db/OdDbObject.h"
-#include "kit/db/OdDbOpaqueData.h"
-#include "kit/db/OdDbWritePlan.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
 
@@ -34,9 +34,9 @@ std::string Narrow(const OdString& s)
 // The versions the DWG writer writes.
 const std::vector<dxftest::WrittenVersion>& DwgVersions()
 {
-    static const std::vector<dxftest::WrittenVersion> versions = { { OdDb::kDHL_1015, "AC1015" },
-        { OdDb::kDHL_1018, "AC1018" }, { OdDb::kDHL_1024, "AC1024" }, { OdDb::kDHL_1027, "AC1027" },
-        { OdDb::kDHL_1032, "AC1032" } };
+    static const std::vector<dxftest::WrittenVersion> versions
+        = { { OdDb::kDHL_1015, "AC1015" }, { OdDb::kDHL_1018, "AC1018" }, { OdDb::kDHL_1021, "AC1021" },
+              { OdDb::kDHL_1024, "AC1024" }, { OdDb::kDHL_1027, "AC1027" }, { OdDb::kDHL_1032, "AC1032" } };
     return versions;
 }
 
@@ -80,8 +80,8 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
         return "NoCorpus";
     }
     const std::filesystem::path p(info.param.path);
-    std::string name = dxftest::testNameOf(info.param.path) + "_" + p.extension().string().substr(1) + "_"
-        + info.param.version.name;
+    std::string name
+        = dxftest::testNameOf(info.param.path) + "_" + p.extension().string().substr(1) + "_" + info.param.version.name;
     return Identifier(name);
 }
 
@@ -108,7 +108,8 @@ void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::Dwg
     for (dxftest::ObjectDigest& object : digest) {
         auto& facts = object.facts;
         const bool solidHatch = object.className == "HATCH"
-            && std::any_of(facts.begin(), facts.end(), [](const dxftest::Fact& f) { return f.key == "70" && f.number == 1.0; });
+            && std::any_of(
+                facts.begin(), facts.end(), [](const dxftest::Fact& f) { return f.key == "70" && f.number == 1.0; });
         facts.erase(std::remove_if(facts.begin(), facts.end(),
                         [&object, version, solidHatch](const dxftest::Fact& f) {
                             const bool strayCoordinate = f.key.size() == 4 && f.key >= "1020" && f.key <= "1039";
@@ -120,8 +121,8 @@ void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::Dwg
                             return (object.className == "SHAPE" && (f.key == "2" || f.key == "name"))
                                 || (object.className == "VIEWPORT" && f.key == "69")
                                 || (object.className == "LEADER" && f.key == "77")
-                                || (solidHatch && f.key == "2" && version < OdDb::kDHL_1018)
-                                || strayCoordinate || mtextColumn || leaderSize;
+                                || (solidHatch && f.key == "2" && version < OdDb::kDHL_1018) || strayCoordinate
+                                || mtextColumn || leaderSize;
                         }),
             facts.end());
         if (IsRecordClass(object.className)) {
@@ -160,7 +161,8 @@ TEST_P(OdDwgWriterRoundTrip, ReadsBackEqual)
         }
         throw;
     }
-    const dxftest::ReadBack back = dxftest::writeAndReadBack(first, c.version.version,
+    const dxftest::ReadBack back = dxftest::writeAndReadBack(
+        first, c.version.version,
         [](OdDbDatabase* db, OdDb::DwgVersion version) { return dwgtest::writeDwg(db, version, true); },
         &dwgtest::readDwg);
     ASSERT_EQ(back.failure, "");
@@ -231,8 +233,8 @@ std::map<OdUInt64, std::string> OpaqueRecords(OdDbDatabase* db)
         if (data == nullptr || !data->hasDwgData()) {
             continue;
         }
-        std::string text = std::to_string(data->dwgVersion) + "/" + std::to_string(data->dwgType < 500 ? data->dwgType : 0) + "/"
-            + std::to_string(data->dwgDataBits) + ":";
+        std::string text = std::to_string(data->dwgVersion) + "/"
+            + std::to_string(data->dwgType < 500 ? data->dwgType : 0) + "/" + std::to_string(data->dwgDataBits) + ":";
         text.append(reinterpret_cast<const char*>(data->dwgData.data()), data->dwgData.size());
         text += "/" + std::to_string(data->dwgStringBits) + ":";
         text.append(reinterpret_cast<const char*>(data->dwgStrings.data()), data->dwgStrings.size());
@@ -250,8 +252,9 @@ std::vector<std::string> OwnVersionFiles()
     std::vector<std::string> files;
     for (const std::string& path : dwgtest::corpusDwgFiles()) {
         const std::string folder = std::filesystem::path(path).parent_path().filename().string();
-        if (folder == "2004" || folder == "2010" || folder == "2013" || folder == "2018"
-            || path.find("sample_2018.dwg") != std::string::npos || path.find("acadsharp/empty.dwg") != std::string::npos) {
+        if (folder == "2004" || folder == "2007" || folder == "2010" || folder == "2013" || folder == "2018"
+            || path.find("sample_2018.dwg") != std::string::npos
+            || path.find("acadsharp/empty.dwg") != std::string::npos) {
             files.push_back(path);
         }
     }
@@ -283,6 +286,8 @@ TEST_P(OdDwgWriterOwnVersion, KeepsHandlesAndOpaqueRecords)
     OdDbDatabasePtr db = dwgtest::readDwg(original);
     const OdDb::DwgVersion version = db->originalFileVersion();
     const std::string written = dwgtest::writeDwg(db, version, true);
+    RecordProperty("original_bytes", std::to_string(original.size()));
+    RecordProperty("written_bytes", std::to_string(written.size()));
     const std::set<OdUInt64> before = MapHandles(original);
     const std::set<OdUInt64> after = MapHandles(written);
     for (OdUInt64 h : before) {

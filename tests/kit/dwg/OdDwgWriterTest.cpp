@@ -50,13 +50,14 @@ OdDbObjectId Append(OdDbDatabase* db, OdDbEntity* entity)
 // The versions the DWG writer writes.
 const std::vector<dxftest::WrittenVersion>& DwgVersions()
 {
-    static const std::vector<dxftest::WrittenVersion> versions = { { OdDb::kDHL_1015, "AC1015" },
-        { OdDb::kDHL_1018, "AC1018" }, { OdDb::kDHL_1024, "AC1024" }, { OdDb::kDHL_1027, "AC1027" },
-        { OdDb::kDHL_1032, "AC1032" } };
+    static const std::vector<dxftest::WrittenVersion> versions
+        = { { OdDb::kDHL_1015, "AC1015" }, { OdDb::kDHL_1018, "AC1018" }, { OdDb::kDHL_1021, "AC1021" },
+              { OdDb::kDHL_1024, "AC1024" }, { OdDb::kDHL_1027, "AC1027" }, { OdDb::kDHL_1032, "AC1032" } };
     return versions;
 }
 
-std::vector<dxftest::ObjectDigest> DwgDigest(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom = ~OdUInt64(0))
+std::vector<dxftest::ObjectDigest> DwgDigest(
+    OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom = ~OdUInt64(0))
 {
     return dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName);
 }
@@ -70,7 +71,8 @@ std::size_t ObjectOffset(const std::string& bytes, OdUInt64 handle)
     odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
     for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, file.objects.size, ctx)) {
         if (e.handle == handle) {
-            return static_cast<std::size_t>(file.objects.data - reinterpret_cast<const std::uint8_t*>(bytes.data()) + e.offset);
+            return static_cast<std::size_t>(
+                file.objects.data - reinterpret_cast<const std::uint8_t*>(bytes.data()) + e.offset);
         }
     }
     return 0;
@@ -146,7 +148,8 @@ TEST(OdDwgWriter, CheckValuesAreRightAndCatchAChangedByte)
 {
     OdDbDatabasePtr db = dxftest::madeInCode();
     OdDbObjectId lineId;
-    for (OdDbObjectIteratorPtr it = Open<OdDbBlockTableRecord>(db->getModelSpaceId())->newIterator(); !it->done(); it->step()) {
+    for (OdDbObjectIteratorPtr it = Open<OdDbBlockTableRecord>(db->getModelSpaceId())->newIterator(); !it->done();
+         it->step()) {
         if (it->entity()->isKindOf(OdDbLine::desc())) {
             lineId = it->objectId();
         }
@@ -201,7 +204,8 @@ TEST(OdDwgWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
         if (before.isNull() || id == later->objectId()) {
             continue;
         }
-        OdSmartPtr<OdDbOpaqueObject> after = OdDbOpaqueObject::cast(back->getOdDbObjectId(id.getHandle()).openObject().get());
+        OdSmartPtr<OdDbOpaqueObject> after
+            = OdDbOpaqueObject::cast(back->getOdDbObjectId(id.getHandle()).openObject().get());
         ASSERT_FALSE(after.isNull()) << id.getHandle().value();
         const OdDbOpaqueData& a = before->opaqueData();
         const OdDbOpaqueData& b = after->opaqueData();
@@ -238,7 +242,7 @@ TEST(OdDwgWriter, RefusesVersionsItDoesNotWrite)
 {
     OdDbDatabasePtr db = OdDbDatabase::createObject();
     db->initialize();
-    for (const OdDb::DwgVersion version : { OdDb::kDHL_1009, OdDb::kDHL_1012, OdDb::kDHL_1014, OdDb::kDHL_1021 }) {
+    for (const OdDb::DwgVersion version : { OdDb::kDHL_1009, OdDb::kDHL_1012, OdDb::kDHL_1014 }) {
         OdStaticRxObject<dxftest::MemoryStream> stream;
         try {
             db->writeFile(&stream, OdDb::kDwg, version);

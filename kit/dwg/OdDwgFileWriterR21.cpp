@@ -1,0 +1,180 @@
+#include "kit/dwg/OdDwgFileWriterR21.h"
+
+#include "kit/db/OdDbVersionNames.h"
+#include "kit/dwg/OdDwgFileWriterR18.h"
+#include "kit/dwg/OdDwgLittleEndian.h"
+#include "kit/dwg/OdDwgLz77R21.h"
+#include "kit/dwg/OdDwgReedSolomon.h"
+#include "kit/dwg/OdDwgWriteContext.h"
+
+#include <cstring>
+
+namespace {
+
+// Pages lie from here on; the offsets of the file header count from here.
+constexpr std::uint64_t kPagesStart = 0x480;
+// The file header: three interleaved code words at 0x80.
+constexpr std::size_t kHeaderAt = 0x80;
+constexpr std::size_t kHeaderWords = 3;
+// The data a page of a section holds.
+constexpr std::size_t kPageSize = 0xF800;
+// The fields of the file header (each a 64-bit value) the reader and other programs look at.
+enum Field {
+    kHeaderSize = 0,
+    kFileSize = 1,
+    kPageMapCorrection = 3,
+    kPageMapOffset = 7,
+    kPageMapId = 8,
+    kPageMapSizeCompressed = 10,
+    kPageMapSize = 11,
+    kPageCount = 12,
+    kPageMaxId = 13,
+    kSectionCount = 20,
+    kSectionMapSizeCompressed = 22,
+    kSectionMapId = 24,
+    kSectionMapSize = 25,
+    kSectionMapCorrection = 27,
+    kStreamVersion = 29,
+    kFieldCount = 34,
+};
+
+// Bytes in interleaved code words of the code: padded with zeros to whole words.
+std::vector<std::uint8_t> Encode(std::vector<std::uint8_t> data, const OdDwgReedSolomonCode& code)
+{
+    const std::size_t words = (data.size() + code.dataBytes() - 1) / code.dataBytes();
+    data.resize(words * code.dataBytes(), 0);
+    std::vector<std::uint8_t> out(words * 255);
+    odDwgReedSolomonEncode(data.data(), words, code, out.data());
+    return out;
+}
+
+// A system page: one literal run of the bytes, padded to 8 bytes, in code words of the system
+// code; answers the size of the literal run.
+std::size_t SystemPage(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> packed = odDwgLz77R21Literal(data.data(), data.size());
+    const std::size_t size = packed.size();
+    packed.resize((size + 7) & ~std::size_t(7), 0);
+    const std::vector<std::uint8_t> coded = Encode(std::move(packed), kOdDwgSystemCode);
+    file.insert(file.end(), coded.begin(), coded.end());
+    return size;
+}
+
+void Utf16Name(std::vector<std::uint8_t>& out, const char* name)
+{
+    for (const char* c = name; *c != 0; ++c) {
+        odDwgAppendLe(out, static_cast<unsigned char>(*c), 2);
+    }
+    odDwgAppendLe(out, 0, 2);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> odDwgWriteFileR21(OdDwgWriteContext& ctx, const OdDwgWriteSections& sections)
+{
+    const OdDb::DwgVersion version = ctx.version();
+    const std::vector<OdDwgNamedSection> list = odDwgNamedSections(ctx, sections, kPagesStart);
+
+    struct Page {
+        std::int64_t id;
+        std::uint64_t address;
+        std::uint64_t size;
+    };
+    std::vector<Page> pages;
+    std::vector<std::uint8_t> file(kPagesStart, 0);
+    std::vector<std::uint8_t> sectionMap;
+    std::int64_t nextId = 1;
+    for (const OdDwgNamedSection& section : list) {
+        const std::size_t count = (section.data.size() + kPageSize - 1) / kPageSize;
+        odDwgAppendLe(sectionMap, section.data.size(), 8);
+        odDwgAppendLe(sectionMap, kPageSize, 8);
+        odDwgAppendLe(sectionMap, 0, 8); // not encrypted
+        odDwgAppendLe(sectionMap, 0, 8);
+        odDwgAppendLe(sectionMap, (std::strlen(section.name) + 1) * 2, 8);
+        odDwgAppendLe(sectionMap, 0, 8);
+        odDwgAppendLe(sectionMap, 4, 8); // in code words
+        odDwgAppendLe(sectionMap, count, 8);
+        Utf16Name(sectionMap, section.name);
+        for (std::size_t start = 0; start < section.data.size(); start += kPageSize) {
+            const std::size_t size = std::min(kPageSize, section.data.size() - start);
+            std::vector<std::uint8_t> bytes(section.data.begin() + static_cast<std::ptrdiff_t>(start),
+                section.data.begin() + static_cast<std::ptrdiff_t>(start + size));
+            bytes.resize((size + 7) & ~std::size_t(7), 0);
+            const std::vector<std::uint8_t> coded = Encode(std::move(bytes), kOdDwgDataCode);
+            const Page page { nextId++, file.size(), coded.size() };
+            pages.push_back(page);
+            file.insert(file.end(), coded.begin(), coded.end());
+            // The page stored as it is: its compressed size is its size.
+            odDwgAppendLe(sectionMap, start, 8);
+            odDwgAppendLe(sectionMap, page.size, 8);
+            odDwgAppendLe(sectionMap, static_cast<std::uint64_t>(page.id), 8);
+            odDwgAppendLe(sectionMap, size, 8);
+            odDwgAppendLe(sectionMap, size, 8);
+            odDwgAppendLe(sectionMap, 0, 8);
+            odDwgAppendLe(sectionMap, 0, 8);
+        }
+    }
+    const std::int64_t sectionMapId = nextId++;
+    const std::uint64_t sectionMapAt = file.size();
+    const std::size_t sectionMapPacked = SystemPage(file, sectionMap);
+    pages.push_back({ sectionMapId, sectionMapAt, file.size() - sectionMapAt });
+
+    // The page map: every page's size and number, its own last (its size does not depend on the
+    // values it holds: one literal run of a fixed length).
+    const std::int64_t pageMapId = nextId++;
+    const std::uint64_t pageMapAt = file.size();
+    const std::size_t pageMapBytes = (pages.size() + 1) * 16;
+    const std::size_t pageMapStored
+        = (((odDwgLz77R21Literal(std::vector<std::uint8_t>(pageMapBytes).data(), pageMapBytes).size() + 7)
+               & ~std::size_t(7))
+              + kOdDwgSystemCode.dataBytes() - 1)
+        / kOdDwgSystemCode.dataBytes() * 255;
+    pages.push_back({ pageMapId, pageMapAt, pageMapStored });
+    std::vector<std::uint8_t> pageMap;
+    for (const Page& p : pages) {
+        odDwgAppendLe(pageMap, p.size, 8);
+        odDwgAppendLe(pageMap, static_cast<std::uint64_t>(p.id), 8);
+    }
+    const std::size_t pageMapPacked = SystemPage(file, pageMap);
+
+    // The file header: version, maintenance release, preview place, code page; then its fields.
+    const char* versionName = odDbVersionName(version);
+    std::memcpy(file.data(), versionName, 6);
+    file[0x0B] = static_cast<std::uint8_t>(sections.maintenance);
+    file[0x0C] = 3;
+    odDwgSetLe32(file.data() + 0x0D, list.front().name == std::string("AcDb:Preview") ? kPagesStart : 0);
+    file[0x11] = static_cast<std::uint8_t>(version);
+    file[0x13] = static_cast<std::uint8_t>(ctx.codePageNumber());
+    file[0x14] = static_cast<std::uint8_t>(ctx.codePageNumber() >> 8);
+    odDwgSetLe32(file.data() + 0x28, 0x80);
+    std::uint64_t fields[kFieldCount] = {};
+    fields[kHeaderSize] = 0x70;
+    fields[kFileSize] = file.size();
+    fields[kPageMapCorrection] = 1;
+    fields[kPageMapOffset] = pageMapAt - kPagesStart;
+    fields[kPageMapId] = static_cast<std::uint64_t>(pageMapId);
+    fields[kPageMapSizeCompressed] = pageMapPacked;
+    fields[kPageMapSize] = pageMap.size();
+    fields[kPageCount] = pages.size();
+    fields[kPageMaxId] = static_cast<std::uint64_t>(pageMapId);
+    fields[kSectionCount] = list.size() + 1;
+    fields[kSectionMapSizeCompressed] = sectionMapPacked;
+    fields[kSectionMapId] = static_cast<std::uint64_t>(sectionMapId);
+    fields[kSectionMapSize] = sectionMap.size();
+    fields[kSectionMapCorrection] = 1;
+    fields[kStreamVersion] = 0x60100;
+    // The header data: check values and key (not written), the size of the fields (negative:
+    // stored as they are), then the fields.
+    std::vector<std::uint8_t> header(32, 0);
+    odDwgSetLe32(header.data() + 24, static_cast<std::uint32_t>(-static_cast<std::int32_t>(kFieldCount * 8)));
+    for (std::uint64_t value : fields) {
+        odDwgAppendLe(header, value, 8);
+    }
+    header.resize(kHeaderWords * kOdDwgSystemCode.dataBytes(), 0);
+    const std::vector<std::uint8_t> coded = Encode(std::move(header), kOdDwgSystemCode);
+    std::memcpy(file.data() + kHeaderAt, coded.data(), coded.size());
+    if (file.size() > 0xFFFFFFFFu) {
+        ctx.refuse(0, "the file would be larger than its page addresses hold");
+    }
+    return file;
+}
