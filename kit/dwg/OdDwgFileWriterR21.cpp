@@ -48,16 +48,14 @@ std::vector<std::uint8_t> Encode(std::vector<std::uint8_t> data, const OdDwgReed
     return out;
 }
 
-// A system page: one literal run of the bytes, padded to 8 bytes, in code words of the system
-// code; answers the size of the literal run.
-std::size_t SystemPage(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& data)
+// A system page: its bytes compressed, padded to 8 bytes, in code words of the system code; answers
+// the page and the compressed size.
+std::vector<std::uint8_t> SystemPage(const std::vector<std::uint8_t>& data, std::size_t& compressed)
 {
-    std::vector<std::uint8_t> packed = odDwgLz77R21Literal(data.data(), data.size());
-    const std::size_t size = packed.size();
-    packed.resize((size + 7) & ~std::size_t(7), 0);
-    const std::vector<std::uint8_t> coded = Encode(std::move(packed), kOdDwgSystemCode);
-    file.insert(file.end(), coded.begin(), coded.end());
-    return size;
+    std::vector<std::uint8_t> packed = odDwgLz77R21Compress(data.data(), data.size());
+    compressed = packed.size();
+    packed.resize((compressed + 7) & ~std::size_t(7), 0);
+    return Encode(std::move(packed), kOdDwgSystemCode);
 }
 
 void Utf16Name(std::vector<std::uint8_t>& out, const char* name)
@@ -97,45 +95,55 @@ std::vector<std::uint8_t> odDwgWriteFileR21(OdDwgWriteContext& ctx, const OdDwgW
         Utf16Name(sectionMap, section.name);
         for (std::size_t start = 0; start < section.data.size(); start += kPageSize) {
             const std::size_t size = std::min(kPageSize, section.data.size() - start);
-            std::vector<std::uint8_t> bytes(section.data.begin() + static_cast<std::ptrdiff_t>(start),
-                section.data.begin() + static_cast<std::ptrdiff_t>(start + size));
-            bytes.resize((size + 7) & ~std::size_t(7), 0);
+            // The page compressed, or stored as it is when compression does not make it smaller.
+            std::vector<std::uint8_t> bytes = odDwgLz77R21Compress(section.data.data() + start, size);
+            if (bytes.size() >= size) {
+                bytes.assign(section.data.begin() + static_cast<std::ptrdiff_t>(start),
+                    section.data.begin() + static_cast<std::ptrdiff_t>(start + size));
+            }
+            const std::size_t packed = bytes.size();
+            bytes.resize((packed + 7) & ~std::size_t(7), 0);
             const std::vector<std::uint8_t> coded = Encode(std::move(bytes), kOdDwgDataCode);
             const Page page { nextId++, file.size(), coded.size() };
             pages.push_back(page);
             file.insert(file.end(), coded.begin(), coded.end());
-            // The page stored as it is: its compressed size is its size.
             odDwgAppendLe(sectionMap, start, 8);
             odDwgAppendLe(sectionMap, page.size, 8);
             odDwgAppendLe(sectionMap, static_cast<std::uint64_t>(page.id), 8);
             odDwgAppendLe(sectionMap, size, 8);
-            odDwgAppendLe(sectionMap, size, 8);
+            odDwgAppendLe(sectionMap, packed, 8);
             odDwgAppendLe(sectionMap, 0, 8);
             odDwgAppendLe(sectionMap, 0, 8);
         }
     }
     const std::int64_t sectionMapId = nextId++;
     const std::uint64_t sectionMapAt = file.size();
-    const std::size_t sectionMapPacked = SystemPage(file, sectionMap);
-    pages.push_back({ sectionMapId, sectionMapAt, file.size() - sectionMapAt });
+    std::size_t sectionMapPacked = 0;
+    const std::vector<std::uint8_t> sectionMapPage = SystemPage(sectionMap, sectionMapPacked);
+    file.insert(file.end(), sectionMapPage.begin(), sectionMapPage.end());
+    pages.push_back({ sectionMapId, sectionMapAt, sectionMapPage.size() });
 
-    // The page map: every page's size and number, its own last (its size does not depend on the
-    // values it holds: one literal run of a fixed length).
+    // The page map: every page's size and number, its own last. Its own size depends on its
+    // compressed size; it is made again until the two agree.
     const std::int64_t pageMapId = nextId++;
     const std::uint64_t pageMapAt = file.size();
-    const std::size_t pageMapBytes = (pages.size() + 1) * 16;
-    const std::size_t pageMapStored
-        = (((odDwgLz77R21Literal(std::vector<std::uint8_t>(pageMapBytes).data(), pageMapBytes).size() + 7)
-               & ~std::size_t(7))
-              + kOdDwgSystemCode.dataBytes() - 1)
-        / kOdDwgSystemCode.dataBytes() * 255;
-    pages.push_back({ pageMapId, pageMapAt, pageMapStored });
+    pages.push_back({ pageMapId, pageMapAt, 0 });
     std::vector<std::uint8_t> pageMap;
-    for (const Page& p : pages) {
-        odDwgAppendLe(pageMap, p.size, 8);
-        odDwgAppendLe(pageMap, static_cast<std::uint64_t>(p.id), 8);
+    std::vector<std::uint8_t> pageMapPage;
+    std::size_t pageMapPacked = 0;
+    for (int round = 0; round < 8; ++round) {
+        pageMap.clear();
+        for (const Page& p : pages) {
+            odDwgAppendLe(pageMap, p.size, 8);
+            odDwgAppendLe(pageMap, static_cast<std::uint64_t>(p.id), 8);
+        }
+        pageMapPage = SystemPage(pageMap, pageMapPacked);
+        if (pageMapPage.size() == pages.back().size) {
+            break;
+        }
+        pages.back().size = pageMapPage.size();
     }
-    const std::size_t pageMapPacked = SystemPage(file, pageMap);
+    file.insert(file.end(), pageMapPage.begin(), pageMapPage.end());
 
     // The file header: version, maintenance release, preview place, code page; then its fields.
     const char* versionName = odDbVersionName(version);

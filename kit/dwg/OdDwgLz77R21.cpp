@@ -207,37 +207,37 @@ std::size_t Decoder::run()
 
 } // namespace
 
-std::vector<std::uint8_t> odDwgLz77R21Literal(const std::uint8_t* src, std::size_t size)
+namespace {
+
+// The length of a literal run of 8 bytes or more, in its opcode (0x00 - 0x0F) and what follows it.
+void LiteralLength(std::vector<std::uint8_t>& out, std::size_t size)
 {
-    std::vector<std::uint8_t> out;
-    if (size == 0) {
-        return out;
-    }
-    if (size < 8) {
-        // The short form: an opcode of 0x2_, two bytes passed over, the length.
-        out = { 0x20, 0, 0, static_cast<std::uint8_t>(size) };
-    } else if (size <= 0x16) {
+    if (size <= 0x16) {
         out.push_back(static_cast<std::uint8_t>(size - 8));
-    } else {
-        out.push_back(0x0F);
-        std::size_t rest = size - 0x17;
-        if (rest < 0xFF) {
-            out.push_back(static_cast<std::uint8_t>(rest));
-        } else {
-            out.push_back(0xFF);
-            rest -= 0xFF;
-            for (;; rest -= 0xFFFF) {
-                const std::size_t word = rest < 0xFFFF ? rest : 0xFFFF;
-                out.push_back(static_cast<std::uint8_t>(word));
-                out.push_back(static_cast<std::uint8_t>(word >> 8));
-                if (word != 0xFFFF) {
-                    break;
-                }
-            }
+        return;
+    }
+    out.push_back(0x0F);
+    std::size_t rest = size - 0x17;
+    if (rest < 0xFF) {
+        out.push_back(static_cast<std::uint8_t>(rest));
+        return;
+    }
+    out.push_back(0xFF);
+    rest -= 0xFF;
+    for (;; rest -= 0xFFFF) {
+        const std::size_t word = rest < 0xFFFF ? rest : 0xFFFF;
+        out.push_back(static_cast<std::uint8_t>(word));
+        out.push_back(static_cast<std::uint8_t>(word >> 8));
+        if (word != 0xFFFF) {
+            return;
         }
     }
-    // The bytes in the order the decompressor puts back: whole blocks of 32 with their 8-byte
-    // parts reversed, then the parts of the rest.
+}
+
+// The bytes of a literal run in the order the decompressor puts back: whole blocks of 32 with
+// their 8-byte parts reversed, then the parts of the rest.
+void LiteralBytes(std::vector<std::uint8_t>& out, const std::uint8_t* src, std::size_t size)
+{
     const std::size_t at = out.size();
     out.resize(at + size);
     std::uint8_t* dst = out.data() + at;
@@ -272,6 +272,119 @@ std::vector<std::uint8_t> odDwgLz77R21Literal(const std::uint8_t* src, std::size
         }
         done += part.size;
     }
+}
+
+// A copy in the form of 16-bit distances (opcode 0x20 - 0x27): pieces of at most 255 bytes, the
+// last one carrying the count of the literal bytes that follow (0 - 7) in its low bits.
+void Copy(std::vector<std::uint8_t>& out, std::size_t count, std::size_t distance, unsigned literals)
+{
+    while (count > 0) {
+        const std::size_t piece = count < 0xFF ? count : 0xFF;
+        count -= piece;
+        out.push_back(static_cast<std::uint8_t>(0x20 | (piece & 7)));
+        out.push_back(static_cast<std::uint8_t>(distance));
+        out.push_back(static_cast<std::uint8_t>(distance >> 8));
+        out.push_back(static_cast<std::uint8_t>((piece & 0xF8) | (count == 0 ? literals : 0)));
+    }
+}
+
+constexpr std::size_t kMaxDistance = 0xFFFF;
+constexpr std::size_t kMinCopy = 5;
+constexpr unsigned kHashBits = 16;
+constexpr int kTries = 24;
+
+std::uint32_t Hash4(const std::uint8_t* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> odDwgLz77R21Compress(const std::uint8_t* src, std::size_t size)
+{
+    std::vector<std::uint8_t> out;
+    if (size == 0) {
+        return out;
+    }
+    out.reserve(size / 2 + 16);
+    std::vector<std::int32_t> head(std::size_t(1) << kHashBits, -1);
+    std::vector<std::int32_t> previous(size, -1);
+    auto insert = [&](std::size_t at) {
+        if (at + 4 <= size) {
+            const std::uint32_t h = Hash4(src + at);
+            previous[at] = head[h];
+            head[h] = static_cast<std::int32_t>(at);
+        }
+    };
+    bool first = true;
+    std::size_t literalStart = 0;
+    std::size_t pendingCount = 0;
+    std::size_t pendingDistance = 0;
+    // The copy waiting for the literal run after it, then that run.
+    auto flush = [&](std::size_t literalEnd) {
+        const std::size_t literals = literalEnd - literalStart;
+        if (first) {
+            // The stream opens with a literal run; one of up to 7 bytes has a form of its own.
+            if (literals < 8) {
+                out.insert(out.end(), { 0x20, 0, 0, static_cast<std::uint8_t>(literals) });
+            } else {
+                LiteralLength(out, literals);
+            }
+            first = false;
+        } else {
+            Copy(out, pendingCount, pendingDistance, literals < 8 ? static_cast<unsigned>(literals) : 0);
+            if (literals >= 8) {
+                LiteralLength(out, literals);
+            }
+        }
+        LiteralBytes(out, src + literalStart, literals);
+    };
+    insert(0);
+    std::size_t at = 1;
+    while (at + 4 <= size) {
+        std::size_t bestCount = 0;
+        std::size_t bestDistance = 0;
+        int tries = kTries;
+        const std::size_t limit = size - at;
+        for (std::int32_t candidate = head[Hash4(src + at)]; candidate >= 0 && tries-- > 0;
+             candidate = previous[static_cast<std::size_t>(candidate)]) {
+            const std::size_t distance = at - static_cast<std::size_t>(candidate);
+            if (distance > kMaxDistance) {
+                break;
+            }
+            const std::uint8_t* a = src + candidate;
+            const std::uint8_t* b = src + at;
+            if (a[bestCount] != b[bestCount]) {
+                continue; // cannot be longer than the best
+            }
+            std::size_t n = 0;
+            while (n < limit && a[n] == b[n]) {
+                ++n;
+            }
+            if (n > bestCount) {
+                bestCount = n;
+                bestDistance = distance;
+                if (n == limit) {
+                    break;
+                }
+            }
+        }
+        if (bestCount < kMinCopy) {
+            insert(at);
+            ++at;
+            continue;
+        }
+        flush(at);
+        pendingCount = bestCount;
+        pendingDistance = bestDistance;
+        for (std::size_t end = at + bestCount; at < end; ++at) {
+            insert(at);
+        }
+        literalStart = at;
+    }
+    flush(size);
     return out;
 }
 

@@ -16,6 +16,7 @@
 std::size_t odDwgLz77R21Decompress(
     const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize);
 
-// A stream of one literal run that odDwgLz77R21Decompress turns into [src, src + size): the bytes
-// stored as they are, in the order of the literal runs (empty for no bytes).
-std::vector<std::uint8_t> odDwgLz77R21Literal(const std::uint8_t* src, std::size_t size);
+// Compresses [src, src + size) into a stream odDwgLz77R21Decompress turns back into it (empty for
+// no bytes): repeated runs of five bytes or more within the last 0xFFFF bytes become copies, the
+// rest literal runs.
+std::vector<std::uint8_t> odDwgLz77R21Compress(const std::uint8_t* src, std::size_t size);

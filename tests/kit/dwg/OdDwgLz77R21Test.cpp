@@ -1,7 +1,8 @@
 // The decompressor of 2007 files on hand-made streams: literal runs of each length form and the
 // stored byte order, each copy form and their chaining give the expected output; damaged streams
-// are refused without an access outside the buffers; the literal streams the writer makes come back.
+// are refused without an access outside the buffers; what the compressor makes comes back whole.
 #include "kit/dwg/OdDwgLz77R21.h"
+#include "DwgReadSupport.h"
 #include "LzTestSupport.h"
 #include "kit/dwg/OdDwgBitReader.h"
 
@@ -100,26 +101,38 @@ TEST(OdDwgLz77R21, DamagedStreamsAreRefused)
     }
 }
 
-// A stream of one literal run, as the writer makes system pages, gives back its bytes for every
-// length form and every tail of a 32-byte block.
-TEST(OdDwgLz77R21, LiteralStreamsGiveBackTheirBytes)
+// The compressor's output decompresses to its input: literal runs of every length form and tail
+// of a 32-byte block, random, repetitive and mixed data with copies near and far, and the bytes of
+// a shared drawing over several pages.
+TEST(OdDwgLz77R21, CompressedDataDecompressToTheirInput)
 {
-    std::string all;
-    for (int i = 0; i < 70000; ++i) {
-        all.push_back(static_cast<char>((i * 131 + i / 7) & 0xFF));
+    std::string random(70000, '\0');
+    std::uint32_t seed = 777;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
     }
-    std::vector<std::size_t> sizes;
-    for (std::size_t n = 1; n <= 80; ++n) {
-        sizes.push_back(n);
+    std::string mixed;
+    for (std::size_t i = 0; mixed.size() < 200000; ++i) {
+        mixed += random.substr(i * 37 % 60000, 1 + i % 40);
+        const std::size_t reach = i % 3 == 0 ? 0x9000 + i % 0x3000 : i % 3 == 1 ? 700 + i : 5 + i % 60;
+        if (mixed.size() > reach) {
+            mixed += mixed.substr(mixed.size() - reach, 5 + i * 7 % 600);
+        }
     }
-    for (std::size_t n : { 0x116, 0x117, 0x118, 0x1000, 0xFF + 0x17 + 0xFFFF, 70000 }) {
-        sizes.push_back(n);
+    std::string drawing = dwgtest::corpusBytes("libredwg/sample_2018.dwg");
+    std::vector<std::string> inputs = { std::string(100000, 'x'), mixed, random, drawing };
+    for (std::size_t n : { 1, 2, 7, 8, 9, 22, 23, 31, 32, 33, 63, 64, 80, 0x116, 0x117, 0x118, 0xFF + 0x17 + 0xFFFF }) {
+        inputs.push_back(random.substr(0, n));
     }
-    for (std::size_t n : sizes) {
-        SCOPED_TRACE(n);
-        const std::string input = all.substr(0, n);
-        const std::vector<std::uint8_t> stream
-            = odDwgLz77R21Literal(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-        EXPECT_EQ(Decompress(Bytes(stream.begin(), stream.end()), n), input);
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input.size());
+        const std::vector<std::uint8_t> packed
+            = odDwgLz77R21Compress(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        EXPECT_EQ(Decompress(Bytes(packed.begin(), packed.end()), input.size()), input);
     }
+    const std::vector<std::uint8_t> repeated
+        = odDwgLz77R21Compress(reinterpret_cast<const std::uint8_t*>(inputs[0].data()), 100000);
+    EXPECT_LT(repeated.size(), 100000u / 50);
+    EXPECT_TRUE(odDwgLz77R21Compress(nullptr, 0).empty());
 }
