@@ -1,5 +1,6 @@
 #include "kit/dwg/OdDwgLz77.h"
 
+#include "kit/dwg/OdDwgLzMatchFinder.h"
 #include "kit/dwg/OdDwgLzStream.h"
 
 #include <cstring>
@@ -95,13 +96,10 @@ std::size_t Decoder::run()
     }
 }
 
-// The longest distance back a copy reaches, the longest the short forms reach, and the inputs
-// the match finder hashes (four bytes) with how many earlier places of one hash it tries.
+// The longest distance back a copy reaches, and the longest the shorter forms reach.
 constexpr std::size_t kMaxDistance = 0xBFFF;
 constexpr std::size_t kNearDistance = 0x4000;
 constexpr std::size_t kShortDistance = 0x400;
-constexpr unsigned kHashBits = 16;
-constexpr int kTries = 24;
 
 // A length of the long form (n >= 1): a zero byte for each 255, then the rest.
 void LongLength(std::vector<std::uint8_t>& out, std::size_t n)
@@ -159,13 +157,6 @@ void Copy(std::vector<std::uint8_t>& out, std::size_t count, std::size_t distanc
     out.push_back(static_cast<std::uint8_t>(d >> 6));
 }
 
-std::uint32_t Hash4(const std::uint8_t* p)
-{
-    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return (v * 2654435761u) >> (32 - kHashBits);
-}
-
 } // namespace
 
 std::vector<std::uint8_t> odDwgLz77Compress(const std::uint8_t* src, std::size_t size)
@@ -183,16 +174,8 @@ std::vector<std::uint8_t> odDwgLz77Compress(const std::uint8_t* src, std::size_t
         out.push_back(0x11);
         return out;
     }
-    // Hash chains over every place: the latest place of each hash, and each place's previous one.
-    std::vector<std::int32_t> head(std::size_t(1) << kHashBits, -1);
-    std::vector<std::int32_t> previous(size, -1);
-    auto insert = [&](std::size_t at) {
-        if (at + 4 <= size) {
-            const std::uint32_t h = Hash4(src + at);
-            previous[at] = head[h];
-            head[h] = static_cast<std::int32_t>(at);
-        }
-    };
+    OdDwgLzMatchFinder matches(src, size);
+    auto insert = [&matches](std::size_t at) { matches.insert(at); };
     // The first literal run holds at least four bytes.
     std::size_t literalStart = 0;
     std::size_t at = 0;
@@ -221,35 +204,11 @@ std::vector<std::uint8_t> odDwgLz77Compress(const std::uint8_t* src, std::size_t
         }
     };
     while (at + 4 <= size) {
-        std::size_t bestCount = 0;
-        std::size_t bestDistance = 0;
-        int tries = kTries;
-        const std::size_t limit = size - at;
-        for (std::int32_t candidate = head[Hash4(src + at)]; candidate >= 0 && tries-- > 0;
-             candidate = previous[static_cast<std::size_t>(candidate)]) {
-            const std::size_t distance = at - static_cast<std::size_t>(candidate);
-            if (distance > kMaxDistance) {
-                break;
-            }
-            const std::uint8_t* a = src + candidate;
-            const std::uint8_t* b = src + at;
-            if (a[bestCount] != b[bestCount]) {
-                continue; // cannot be longer than the best
-            }
-            std::size_t n = 0;
-            while (n < limit && a[n] == b[n]) {
-                ++n;
-            }
-            // A far copy of three bytes has no opcode of its own (it would be the end marker).
-            if (n > bestCount && (distance <= kNearDistance || n >= 4)) {
-                bestCount = n;
-                bestDistance = distance;
-                if (n == limit) {
-                    break;
-                }
-            }
-        }
-        if (bestCount < 3) {
+        const OdDwgLzMatchFinder::Match best = matches.find(at, kMaxDistance);
+        const std::size_t bestCount = best.count;
+        const std::size_t bestDistance = best.distance;
+        // A far copy of three bytes has no opcode of its own (it would be the end marker).
+        if (bestCount < 3 || (bestCount == 3 && bestDistance > kNearDistance)) {
             insert(at);
             ++at;
             continue;

@@ -1,5 +1,6 @@
 #include "kit/dwg/OdDwgLz77R21.h"
 
+#include "kit/dwg/OdDwgLzMatchFinder.h"
 #include "kit/dwg/OdDwgLzStream.h"
 
 #include <cstring>
@@ -290,15 +291,6 @@ void Copy(std::vector<std::uint8_t>& out, std::size_t count, std::size_t distanc
 
 constexpr std::size_t kMaxDistance = 0xFFFF;
 constexpr std::size_t kMinCopy = 5;
-constexpr unsigned kHashBits = 16;
-constexpr int kTries = 24;
-
-std::uint32_t Hash4(const std::uint8_t* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return (v * 2654435761u) >> (32 - kHashBits);
-}
 
 } // namespace
 
@@ -309,15 +301,8 @@ std::vector<std::uint8_t> odDwgLz77R21Compress(const std::uint8_t* src, std::siz
         return out;
     }
     out.reserve(size / 2 + 16);
-    std::vector<std::int32_t> head(std::size_t(1) << kHashBits, -1);
-    std::vector<std::int32_t> previous(size, -1);
-    auto insert = [&](std::size_t at) {
-        if (at + 4 <= size) {
-            const std::uint32_t h = Hash4(src + at);
-            previous[at] = head[h];
-            head[h] = static_cast<std::int32_t>(at);
-        }
-    };
+    OdDwgLzMatchFinder matches(src, size);
+    auto insert = [&matches](std::size_t at) { matches.insert(at); };
     bool first = true;
     std::size_t literalStart = 0;
     std::size_t pendingCount = 0;
@@ -344,33 +329,9 @@ std::vector<std::uint8_t> odDwgLz77R21Compress(const std::uint8_t* src, std::siz
     insert(0);
     std::size_t at = 1;
     while (at + 4 <= size) {
-        std::size_t bestCount = 0;
-        std::size_t bestDistance = 0;
-        int tries = kTries;
-        const std::size_t limit = size - at;
-        for (std::int32_t candidate = head[Hash4(src + at)]; candidate >= 0 && tries-- > 0;
-             candidate = previous[static_cast<std::size_t>(candidate)]) {
-            const std::size_t distance = at - static_cast<std::size_t>(candidate);
-            if (distance > kMaxDistance) {
-                break;
-            }
-            const std::uint8_t* a = src + candidate;
-            const std::uint8_t* b = src + at;
-            if (a[bestCount] != b[bestCount]) {
-                continue; // cannot be longer than the best
-            }
-            std::size_t n = 0;
-            while (n < limit && a[n] == b[n]) {
-                ++n;
-            }
-            if (n > bestCount) {
-                bestCount = n;
-                bestDistance = distance;
-                if (n == limit) {
-                    break;
-                }
-            }
-        }
+        const OdDwgLzMatchFinder::Match best = matches.find(at, kMaxDistance);
+        const std::size_t bestCount = best.count;
+        const std::size_t bestDistance = best.distance;
         if (bestCount < kMinCopy) {
             insert(at);
             ++at;

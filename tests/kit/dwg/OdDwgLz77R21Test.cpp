@@ -106,20 +106,8 @@ TEST(OdDwgLz77R21, DamagedStreamsAreRefused)
 // a shared drawing over several pages.
 TEST(OdDwgLz77R21, CompressedDataDecompressToTheirInput)
 {
-    std::string random(70000, '\0');
-    std::uint32_t seed = 777;
-    for (char& c : random) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-    }
-    std::string mixed;
-    for (std::size_t i = 0; mixed.size() < 200000; ++i) {
-        mixed += random.substr(i * 37 % 60000, 1 + i % 40);
-        const std::size_t reach = i % 3 == 0 ? 0x9000 + i % 0x3000 : i % 3 == 1 ? 700 + i : 5 + i % 60;
-        if (mixed.size() > reach) {
-            mixed += mixed.substr(mixed.size() - reach, 5 + i * 7 % 600);
-        }
-    }
+    const std::string random = lztest::RandomBytes(70000, 777);
+    const std::string mixed = lztest::MixedRuns(random, 0x9000, 5);
     std::string drawing = dwgtest::corpusBytes("libredwg/sample_2018.dwg");
     std::vector<std::string> inputs = { std::string(100000, 'x'), mixed, random, drawing };
     for (std::size_t n : { 1, 2, 7, 8, 9, 22, 23, 31, 32, 33, 63, 64, 80, 0x116, 0x117, 0x118, 0xFF + 0x17 + 0xFFFF }) {

@@ -148,21 +148,8 @@ TEST(OdDwgLz77, DamagedStreamsAreRefused)
 // copies of every reach, and the bytes of a shared drawing over several pages.
 TEST(OdDwgLz77, CompressedDataDecompressToTheirInput)
 {
-    std::string random(70000, '\0');
-    std::uint32_t seed = 12345;
-    for (char& c : random) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-    }
-    // Runs repeated from near and far, between random bytes (literal runs of every length).
-    std::string mixed;
-    for (std::size_t i = 0; mixed.size() < 200000; ++i) {
-        mixed += random.substr(i * 37 % 60000, 1 + i % 40);
-        const std::size_t reach = i % 3 == 0 ? 0x8000 + i % 0x3000 : i % 3 == 1 ? 700 + i : 3 + i % 60;
-        if (mixed.size() > reach) {
-            mixed += mixed.substr(mixed.size() - reach, 3 + i * 7 % 300);
-        }
-    }
+    const std::string random = lztest::RandomBytes(70000, 12345);
+    const std::string mixed = lztest::MixedRuns(random, 0x8000, 3);
     std::string drawing = dwgtest::corpusBytes("libredwg/sample_2000.dwg");
     drawing.resize(std::min<std::size_t>(drawing.size(), 3 * 0x7400));
     const struct {
