@@ -12,6 +12,8 @@
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
+#include "database/entities/TbDbEllipse.h"
+#include "database/entities/TbDbSpline.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
 #include "database/entities/TbDbProxyEntity.h"
@@ -234,6 +236,8 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbArc", &makeTbDbArc);
     Kv::SetClassCreateFunction("TbDbProxyEntity", &makeTbDbProxyEntity);
     Kv::SetClassCreateFunction("TbDbXline", &makeTbDbXline);
+    Kv::SetClassCreateFunction("TbDbEllipse", &makeTbDbEllipse);
+    Kv::SetClassCreateFunction("TbDbSpline", &makeTbDbSpline);
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.

@@ -12,6 +12,15 @@
 
 namespace {
 
+// Appends point unless it repeats the last point this routine appended (from index existing on): a
+// crossing at the vertex two segments share is found on both and reported once.
+void appendOnce(TbArray<TbGePoint3d>& points, int existing, const TbGePoint3d& point)
+{
+    if (points.length() > existing && points[points.length() - 1].isEqualTo(point, TbGeContext::gTol))
+        return;
+    points.append(point);
+}
+
 // The segment from start to end lengthened at both ends by the intersection tolerance.
 TbGeLineSeg2d lengthened(const TbGePoint2d& start, const TbGePoint2d& end)
 {
@@ -101,7 +110,7 @@ Kcad::ErrorStatus TbDbPolylineImp::intersectWith(const TbDbLine* line, TbDb::Int
         const bool accepted = own == TbDb::kOnBothOperands || (own == TbDb::kExtendThis && forThis)
             || (own == TbDb::kExtendArg && forArgument) || (own == TbDb::kExtendBoth && forArgument && forThis);
         if (accepted)
-            points.append(flat(x));
+            appendOnce(points, existing, flat(x));
     }
     return points.length() > existing ? Kcad::eOk : Kcad::eInvalidInput;
 }
@@ -154,7 +163,7 @@ Kcad::ErrorStatus TbDbPolylineImp::intersectWith(TbGeCircArc2d& arc, TbDb::Inter
             if (self && (x.isEqualTo(arcStart, tol) || x.isEqualTo(arcEnd, tol))
                 && (x.isEqualTo(s, tol) || x.isEqualTo(e, tol)))
                 continue;
-            points.append(flat(x));
+            appendOnce(points, existing, flat(x));
         }
     }
     return points.length() > existing ? Kcad::eOk : Kcad::eInvalidInput;

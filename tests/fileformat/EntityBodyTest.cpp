@@ -7,6 +7,7 @@
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbCurve.h"
+#include "database/entities/TbDbEllipse.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
 #include "database/entities/TbDbProxyEntity.h"
@@ -15,13 +16,17 @@
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSolid.h"
 #include "database/entities/TbDbSpatialFilter.h"
+#include "database/entities/TbDbSpline.h"
 #include "database/entities/TbDbText.h"
 #include "database/entities/TbDbTrace.h"
 #include "database/entities/TbDbWipeout.h"
 #include "database/entities/TbDbXline.h"
 #include "fileformat/KvStatisticsFiler.h"
+#include "geometry/facade/TbGeCurveLibrary.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <numbers>
 
 namespace {
 
@@ -35,6 +40,59 @@ protected:
         return writeWith([&](KvFileFiler& filer) { EXPECT_EQ(object.dwgOut(&filer), Kcad::eOk); });
     }
 };
+
+TbArray<TbGePoint3d> pointList(std::initializer_list<TbGePoint3d> values)
+{
+    TbArray<TbGePoint3d> list;
+    for (const TbGePoint3d& value : values)
+        list.append(value);
+    return list;
+}
+
+TbArray<double> realList(std::initializer_list<double> values)
+{
+    TbArray<double> list;
+    for (double value : values)
+        list.append(value);
+    return list;
+}
+
+// Stands in for the curve library's fitter: the fit points (four or more) become the control points
+// of a clamped cubic; the calls are counted.
+struct CountingFitter {
+    static inline int calls = 0;
+
+    static bool fit(int, const TbArray<TbGePoint3d>& fitPoints, double, TbGeVector3d, TbGeVector3d, bool,
+        TbArray<TbGePoint3d>& controlPoints, TbArray<double>& knots)
+    {
+        ++calls;
+        if (fitPoints.length() != 4)
+            return false;
+        controlPoints = fitPoints;
+        knots = realList({ 0, 0, 0, 0, 1, 1, 1, 1 });
+        return true;
+    }
+};
+
+struct SplineDefinition {
+    int degree = 0;
+    bool periodic = false;
+    TbArray<TbGePoint3d> points;
+    TbArray<double> knots;
+    TbArray<double> weights;
+};
+
+SplineDefinition definitionOf(const TbDbSpline& spline)
+{
+    SplineDefinition definition;
+    bool rational = false;
+    bool closed = false;
+    double controlTol = 0;
+    double knotTol = 0;
+    spline.getNurbsData(definition.degree, rational, closed, definition.periodic, definition.points, definition.knots,
+        definition.weights, controlTol, knotTol);
+    return definition;
+}
 
 } // namespace
 
@@ -109,6 +167,135 @@ TEST_F(EntityBodyTest, XlineFilesBasePointAndDirectionAfterTheCurve)
     EXPECT_EQ(read.unitDir(), TbGeVector3d(4, 5, 6));
 }
 
+TEST_F(EntityBodyTest, EllipseBodyAndItsOlderForm)
+{
+    const TbDbEllipse ellipse(TbGePoint3d(1, 2, 3), TbGeVector3d::kZAxis, TbGeVector3d(0, 2, 0), 0.5, 1, 2);
+    const Bytes common = bodyOf(TbDbCurve());
+    for (const bool points2d : { false, true }) {
+        SCOPED_TRACE(points2d);
+        const Bytes body
+            = writeWith([&](KvFileFiler& filer) { EXPECT_EQ(ellipse.dwgOut(&filer), Kcad::eOk); }, false, points2d);
+        // Center (x and y only with 2D points), direction (always three reals), major and minor radius,
+        // start and end angle.
+        Bytes fields;
+        for (double value : { 1.0, 2.0 })
+            appendDouble(fields, value);
+        if (!points2d)
+            appendDouble(fields, 3.0);
+        for (double value : { 0.0, 2.0, 0.0, 2.0, 1.0, 1.0, 2.0 })
+            appendDouble(fields, value);
+        ASSERT_EQ(body.size(), common.size() + fields.size());
+        EXPECT_TRUE(std::equal(fields.begin(), fields.end(), body.end() - static_cast<long>(fields.size())));
+
+        startReading(body, false, points2d);
+        auto filer = reader();
+        TbDbEllipse read;
+        EXPECT_EQ(read.dwgIn(filer.get()), Kcad::eOk);
+        EXPECT_EQ(read.center(), TbGePoint3d(1, 2, points2d ? 0 : 3));
+        EXPECT_EQ(read.majorAxis(), TbGeVector3d(0, 2, 0));
+        EXPECT_EQ(read.radiusRatio(), 0.5);
+        EXPECT_EQ(read.endAngle(), 2.0);
+        EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
+    }
+
+    // Before version 9 the direction is one angle from the X axis.
+    Bytes old(common.begin() + 1, common.end());
+    old.erase(old.begin() + 48, old.begin() + 50);
+    for (double value : { 1.0, 2.0, 3.0, std::numbers::pi / 2, 4.0, 1.0, 0.0, 1.0 })
+        appendDouble(old, value);
+    startReading(old);
+    KvFileObject::m_entityVersion = static_cast<TbDb::TbDbKvEntityFileVersion>(8);
+    auto filer = reader();
+    TbDbEllipse fromOld;
+    EXPECT_EQ(fromOld.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_EQ(fromOld.center(), TbGePoint3d(1, 2, 3));
+    EXPECT_NEAR(fromOld.majorAxis().x, 0.0, 1e-12);
+    EXPECT_NEAR(fromOld.majorAxis().y, 4.0, 1e-12);
+    EXPECT_EQ(fromOld.radiusRatio(), 0.25);
+    EXPECT_EQ(fromOld.endAngle(), 1.0);
+    EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
+}
+
+TEST_F(EntityBodyTest, SplineBodyRoundTripsAndRefits)
+{
+    TbDbSpline spline;
+    spline.setNurbsData(3, true, false, false, pointList({ { 0, 0, 0 }, { 1, 2, 0 }, { 3, 2, 0 }, { 4, 0, 0 } }),
+        realList({ 0, 0, 0, 0, 1, 1, 1, 1 }), realList({ 1, 2, 2, 1 }), 0, 0);
+    const Bytes common = bodyOf(TbDbCurve());
+    const Bytes body = bodyOf(spline);
+    // Degree, two flags, knot tolerance, a zero, 8 knots, 4 control points, 4 weights, no fit points,
+    // two tolerances, the tangents flag and two tangents.
+    ASSERT_EQ(body.size(), common.size() + 1 + 2 + 16 + 2 + 64 + 2 + 96 + 2 + 32 + 2 + 16 + 1 + 48);
+    EXPECT_EQ(body[common.size()], 3);
+    EXPECT_EQ(body[common.size() + 1], 1) << "rational";
+
+    startReading(body);
+    auto filer = reader();
+    TbDbSpline read;
+    EXPECT_EQ(read.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
+    const SplineDefinition original = definitionOf(spline);
+    const SplineDefinition copy = definitionOf(read);
+    EXPECT_EQ(copy.degree, 3);
+    ASSERT_EQ(copy.points.length(), 4);
+    EXPECT_EQ(copy.points[1], original.points[1]);
+    EXPECT_EQ(copy.knots.length(), 8);
+    ASSERT_EQ(copy.weights.length(), 4);
+    EXPECT_EQ(copy.weights[1], 2.0);
+
+    // Fit points: four are refitted on reading, one leaves the definition as read.
+    TbGeCurveLibrary library;
+    library.getFittingSpline = &CountingFitter::fit;
+    TbGe::SetCurveLibrary(library);
+    CountingFitter::calls = 0;
+    TbDbSpline fitted;
+    fitted.setFitData(pointList({ { 0, 0, 0 }, { 1, 1, 0 }, { 2, 0, 0 }, { 3, 1, 0 } }), 3, 1e-6,
+        TbGeVector3d::kIdentity, TbGeVector3d::kIdentity, false);
+    const Bytes fitBody = bodyOf(fitted);
+    startReading(fitBody);
+    filer = reader();
+    TbDbSpline refitted;
+    EXPECT_EQ(refitted.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_EQ(CountingFitter::calls, 2) << "fitted when made and again when read";
+    TbArray<TbGePoint3d> fitPoints;
+    int degree = 0;
+    double tol = 0;
+    bool tangents = false;
+    TbGeVector3d start;
+    TbGeVector3d end;
+    EXPECT_EQ(refitted.getFitData(fitPoints, degree, tol, tangents, start, end), Kcad::eOk);
+    EXPECT_EQ(fitPoints.length(), 4);
+    TbGe::SetCurveLibrary({});
+
+    // The same record as the plain spline's with one fit point in place of none.
+    Bytes single(body.begin(), body.end() - 67);
+    single.insert(single.end(), { 1, 0 });
+    for (double value : { 9.0, 9.0, 0.0 })
+        appendDouble(single, value);
+    single.insert(single.end(), body.end() - 65, body.end());
+    startReading(single);
+    filer = reader();
+    TbDbSpline kept;
+    EXPECT_EQ(kept.dwgIn(filer.get()), Kcad::eOk);
+    EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
+    EXPECT_EQ(definitionOf(kept).points.length(), 4);
+    EXPECT_EQ(kept.getFitData(fitPoints, degree, tol, tangents, start, end), Kcad::eKeyNotFound);
+
+    // A record announcing 32767 knots that ends after two, and one with a negative count.
+    for (const short count : { short(32767), short(-2) }) {
+        Bytes announced(body.begin(), body.begin() + static_cast<long>(common.size()) + 19);
+        announced.push_back(static_cast<uint8_t>(count & 0xFF));
+        announced.push_back(static_cast<uint8_t>((count >> 8) & 0xFF));
+        appendDouble(announced, 0.0);
+        appendDouble(announced, 0.0);
+        startReading(announced);
+        filer = reader();
+        TbDbSpline cut;
+        EXPECT_EQ(cut.dwgIn(filer.get()), KvStream::kReadFailed) << count;
+        EXPECT_EQ(definitionOf(cut).knots.length(), 0) << "the curve is not set from a failed record";
+    }
+}
+
 // Later entity kinds add themselves to this list.
 TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
 {
@@ -135,13 +322,17 @@ TEST_F(EntityBodyTest, CountingFilerCountsEveryKindExactly)
     xline.setBasePoint(TbGePoint3d(1, 2, 3));
     TbDbProxyEntity proxy;
     proxy.proxyImp()->setOdOriginalClassName("AcDbFoo");
+    const TbDbEllipse ellipse(TbGePoint3d(1, 2, 3), TbGeVector3d::kZAxis, TbGeVector3d(0, 2, 0), 0.5, 1, 2);
+    TbDbSpline spline;
+    spline.setNurbsData(3, false, false, false, pointList({ { 0, 0, 0 }, { 1, 2, 0 }, { 3, 2, 0 }, { 4, 0, 0 } }),
+        realList({ 0, 0, 0, 0, 1, 1, 1, 1 }), TbArray<double>(), 0, 0);
     const TbDbText text(TbGePoint3d(1, 2, 3), "text", TbDbObjectId::kNull, 2.5, 0.5);
     TbDbAttributeDefinition attribute;
     attribute.setTag("TAG");
     const TbDbAttribute value(TbGePoint3d(1, 2, 3), "v", "T", TbDbObjectId::kNull);
     const TbDbBlockReference reference(TbGePoint3d(1, 2, 3), TbDbObjectId::kNull);
     const std::vector<const TbDbObject*> kinds = { &entity, &curve, &line, &circle, &arc, &point, &solid, &trace,
-        &image, &wipeout, &definition, &proxy, &text, &attribute, &value, &reference, &xline };
+        &image, &wipeout, &definition, &proxy, &text, &attribute, &value, &reference, &xline, &ellipse, &spline };
     for (const bool points2d : { false, true }) {
         for (const TbDbObject* object : kinds) {
             SCOPED_TRACE(object->isA()->name());

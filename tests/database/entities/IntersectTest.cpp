@@ -187,6 +187,10 @@ TEST_F(IntersectTest, PolylinesMeetThroughTheirOwnRoutines)
     const TbDbLine line(TbGePoint3d(5, -5, 3), TbGePoint3d(5, 5, 3));
     EXPECT_EQ(intersect(polyline, line, TbDb::kOnBothOperands).points, (std::vector<TbGePoint3d> { { 5, 0, 0 } }));
     EXPECT_EQ(intersect(line, polyline, TbDb::kOnBothOperands).points, (std::vector<TbGePoint3d> { { 5, 0, 0 } }));
+    const TbDbLine throughCorner(TbGePoint3d(5, -5, 0), TbGePoint3d(15, 5, 0));
+    EXPECT_EQ(
+        intersect(polyline, throughCorner, TbDb::kOnBothOperands).points, (std::vector<TbGePoint3d> { { 10, 0, 0 } }))
+        << "found on both segments at their shared vertex, reported once";
 
     const TbDbCircle circle(TbGePoint3d(10, 5, 0), TbGeVector3d::kZAxis, 2);
     EXPECT_EQ(sorted(intersect(polyline, circle, TbDb::kOnBothOperands).points),
