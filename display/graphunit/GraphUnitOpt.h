@@ -27,6 +27,7 @@ class TbGeNurbCurve2d;
 namespace Kv {
 struct KvSubEntityIdArray;
 struct stuComplexLineTypeUnit;
+struct stuLineSeg;
 struct stuDisplayParam;
 struct stuTrueTypeOutline;
 } // namespace Kv
@@ -194,6 +195,10 @@ public:
     void circle_VBO(const TbGePoint3d& centre, double r);
     void Arc_VBO(const TbGePoint3d& centre, double r, double start, double end);
     void Ellipse_VBO(const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation);
+    // Hatch pattern lines in drawing coordinates within the box, each line from its end with the
+    // smaller x, packed in chunks of c_uiMaxCoordArraySize points. Nothing without lines.
+    void PatternFill(double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines);
+    void PatternFill_VBO(double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines);
     // The box of the points, which must not be empty.
     static void GetLinesExtents(
         const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX, double& maxY);

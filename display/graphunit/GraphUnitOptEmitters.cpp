@@ -4,8 +4,11 @@
 #include "display/graphunit/GraphUnitOpt.h"
 
 #include "display/gi/stuDisplayParam.h"
+#include "display/graphunit/KvPointRuns.h"
+#include "display/graphunit/KvTDashedLine.h"
 #include "display/vertex/KvGraphUnitLine.h"
 #include "display/vertex/KvGraphUnitLines.h"
+#include "display/vertex/KvGraphUnitPattern.h"
 #include "display/vertex/KvGraphUnitPoint.h"
 #include "display/vertex/KvVBOV3F_LINES.h"
 #include "foundation/KernelData.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -348,4 +352,43 @@ void GraphUnitOpt::Arc(const TbGePoint3d& centre, double r, double start, double
 void GraphUnitOpt::Ellipse(const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation)
 {
     Ellipse_VBO(centre, majorRadius, minorRadius, rotation);
+}
+
+void GraphUnitOpt::PatternFill_VBO(
+    double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines)
+{
+    if (!CanDraw())
+        return;
+    SpaceData::stuGraphUnit* unit = nullptr;
+    if (!BuildUnitForDocBox(minX, minY, maxX, maxY, unit))
+        return;
+    auto* record
+        = static_cast<SpaceData::stuPatternFillPropery*>(std::calloc(1, sizeof(SpaceData::stuPatternFillPropery)));
+    KvVBOObject* object = nullptr;
+    if (record != nullptr) {
+        // Two points a line, so a chunk of the run size never splits a line.
+        KvPointRuns<SpaceData::stuUnitDoubleArray> chunks(c_uiMaxCoordArraySize);
+        unsigned staged = 0;
+        for (const Kv::stuLineSeg& line : lines) {
+            const bool reversed = line.dEndX < line.dStartX;
+            chunks.push(reversed ? line.dEndX : line.dStartX, reversed ? line.dEndY : line.dStartY);
+            chunks.push(reversed ? line.dStartX : line.dEndX, reversed ? line.dStartY : line.dEndY);
+            staged += 2;
+            if (staged == c_uiMaxCoordArraySize) {
+                chunks.close();
+                staged = 0;
+            }
+        }
+        record->pLines = chunks.release();
+        if (record->pLines != nullptr)
+            object = KvGraphUnitPattern::Init(record, this);
+        SpaceData::FreePropDataEx(record, uint32_t(SpaceData::kPatternFill) << 8);
+    }
+    EmitVertexObject(object, unit, true);
+}
+
+void GraphUnitOpt::PatternFill(
+    double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines)
+{
+    PatternFill_VBO(minX, minY, maxX, maxY, lines);
 }

@@ -175,6 +175,12 @@ public:
         double ptC[2];
         double ptD[2];
     };
+    // Hatch pattern lines: a chain of point runs in drawing coordinates whose points pair up into
+    // segments.
+    struct stuPatternFillPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        stuUnitDoubleArray* pLines;
+    };
     // A wide polyline segment: closed outline, width in logic units, two reference points.
     struct stuPlLineFillPropery {
         Kv::stuLineGraphProperty* pGraphProperty;
@@ -306,6 +312,8 @@ public:
     // Releases what a unit owns besides itself: its sub-entity reference and its property record by
     // kind; the clip-point pointer is cleared.
     static void FreePropData(stuGraphUnit* unit);
+    // Frees a property record of the kind in bits 8 to 15 of flags, with what it owns.
+    static void FreePropDataEx(void* record, uint32_t flags);
     static void FreeUnitDoubleArray(stuUnitDoubleArray* chain);
     static void FreePropDataDisperseArc(stuDisperseArcPropery* record);
     static void FreePropDataDisperseEllipse(stuDisperseEllipsePropery* record);

@@ -104,8 +104,17 @@ void SpaceData::FreePropData(stuGraphUnit* unit)
     unit->pClipPoints = nullptr;
     if ((unit->uiFlag & 0xFD00) == 0)
         return; // untyped, or a line whose property is the line property itself
-    void* record = unit->pProperty;
-    switch ((unit->uiFlag & kFlagKindMask) >> 8) {
+    FreePropDataEx(unit->pProperty, unit->uiFlag);
+}
+
+void SpaceData::FreePropDataEx(void* record, uint32_t flags)
+{
+    switch ((flags & kFlagKindMask) >> 8) {
+    case kPatternFill:
+        if (record != nullptr)
+            FreeUnitDoubleArray(static_cast<stuPatternFillPropery*>(record)->pLines);
+        std::free(record);
+        break;
     case kDisperseArc:
         FreePropDataDisperseArc(static_cast<stuDisperseArcPropery*>(record));
         break;

@@ -1,6 +1,7 @@
 #include "GraphUnitFixture.h"
 #include "display/graphunit/CTempSetDisplayParamColor.h"
 #include "display/graphunit/GraphUnitOpt.h"
+#include "display/graphunit/KvTDashedLine.h"
 #include "display/store/KvTmpGraphUnitCount.h"
 #include "display/vertex/KvVBOObject.h"
 #include "foundation/KernelData.h"
@@ -139,4 +140,23 @@ TEST_F(EmitterTest, ATemporaryColourIsFixedAndPutBack)
     }
     EXPECT_EQ(m_param.ucColorMode, 1);
     EXPECT_EQ(m_param.lineProperty.pdwColor, &layerColour);
+}
+
+TEST_F(EmitterTest, PatternLinesArePackedInChunksFromTheirLeftEnds)
+{
+    std::vector<Kv::stuLineSeg> lines;
+    for (int i = 0; i < 2561; ++i)
+        lines.push_back({ 10.0, double(i), 0.0, double(i) + 0.5 });
+    builder->PatternFill(0, 0, 10, 2561, lines);
+    builder->PatternFill(0, 0, 10, 10, {});
+    ASSERT_EQ(builder->units.size(), 1u);
+    EXPECT_NE(builder->units[0]->uiFlag & SpaceData::kFlagOpenGLOption, 0u);
+    const auto objects = objectsOf(0);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0]->DocVertices().size(), 5120u);
+    EXPECT_EQ(objects[1]->DocVertices().size(), 2u);
+    EXPECT_EQ(objects[0]->DocVertices()[0].x, 0.0);
+    EXPECT_EQ(objects[0]->DocVertices()[0].y, 0.5);
+    EXPECT_EQ(objects[0]->DocVertices()[1].x, 10.0);
+    EXPECT_EQ(objects[1]->DocVertices()[0].y, 2560.5);
 }
