@@ -1,5 +1,7 @@
 #include "display/gi/TbGiSubEntityTraitsImpLineWeightToOpenGL.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr std::array<uint8_t, 212> MakeLineWeightClasses()
@@ -9,7 +11,7 @@ constexpr std::array<uint8_t, 212> MakeLineWeightClasses()
     std::array<uint8_t, 212> classes {};
     uint8_t position = 0;
     for (int weight : standard)
-        classes[static_cast<size_t>(weight)] = ++position;
+        classes[static_cast<std::size_t>(weight)] = ++position;
     return classes;
 }
 
@@ -21,5 +23,5 @@ uint8_t TbGiSubEntityTraitsImpLineWeightToOpenGL::Class(int lineWeight)
 {
     if (lineWeight < 0)
         return 0;
-    return s_aryLineWeight[static_cast<size_t>(lineWeight < 211 ? lineWeight : 211)];
+    return s_aryLineWeight[static_cast<std::size_t>(lineWeight < 211 ? lineWeight : 211)];
 }

@@ -479,23 +479,27 @@ double ARC::eccentricAngle(double x, double y, double a, double b)
 }
 
 ARC_TEMPLATE
-bool ARC::tangentParallelTo(const KgeVector3d& direction, double& param) const requires kIsSpatial
+bool ARC::tangentParallelTo(const KgeVector3d& direction, double& param) const
 {
-    // The tangent at angle u is cos u X + sin u Y with X = b minor and Y = -a major: the direction's
-    // coordinates in that frame give u.
-    const double a = getMjrRadius();
-    const double b = m_radius;
-    KgeMatrix3d frame;
-    frame.setCoordSystem(
-        KgePoint3d::kOrigin, b * m_minorAxis, -a * m_majorAxis, -m_majorAxis.crossProduct(m_minorAxis));
-    frame.invert();
-    KgeVector3d local = frame * direction;
-    const double scale = std::max(b, a);
-    local.set(local.x * scale, local.y * scale, 0.0);
-    if (local.isZeroLength(KgeContext::gTol))
+    if constexpr (!kIsSpatial) {
         return false;
-    param = KgeVector3d::kXAxis.angleTo(local, KgeVector3d::kZAxis) - m_angleOffset;
-    return true;
+    } else {
+        // The tangent at angle u is cos u X + sin u Y with X = b minor and Y = -a major: the direction's
+        // coordinates in that frame give u.
+        const double a = getMjrRadius();
+        const double b = m_radius;
+        KgeMatrix3d frame;
+        frame.setCoordSystem(
+            KgePoint3d::kOrigin, b * m_minorAxis, -a * m_majorAxis, -m_majorAxis.crossProduct(m_minorAxis));
+        frame.invert();
+        KgeVector3d local = frame * direction;
+        const double scale = std::max(b, a);
+        local.set(local.x * scale, local.y * scale, 0.0);
+        if (local.isZeroLength(KgeContext::gTol))
+            return false;
+        param = KgeVector3d::kXAxis.angleTo(local, KgeVector3d::kZAxis) - m_angleOffset;
+        return true;
+    }
 }
 
 ARC_TEMPLATE
@@ -534,130 +538,138 @@ bool ARC::writeKept(const Point* points, int kept, int& count, Point& p1, Point&
 }
 
 ARC_TEMPLATE
-void ARC::orthogonalizeAxes(
-    const KgeTol& tol, Kge::ErrorCondition& status) requires std::is_same_v<Own, KgeEllipArc3dImpl>
+void ARC::orthogonalizeAxes(const KgeTol& tol, Kge::ErrorCondition& status)
 {
-    const double t = tol.equalPoint;
-    const double a = getMjrRadius();
-    const double b = m_radius;
-    const Vector majorVector = a * m_majorAxis;
-    const Vector minorVector = b * m_minorAxis;
-    Vector normal = majorVector.crossProduct(minorVector);
-    const double normalLength = normal.normalizeGetLength(0.0);
-    const Point startPoint = this->evalPoint(m_startParam);
-    const double lengthA = majorVector.lengthSqrd();
-    const double lengthB = minorVector.lengthSqrd();
-    if (normalLength <= t * t * lengthA * lengthB || lengthA <= t * t || lengthB <= t * t) {
+    if constexpr (!(std::is_same_v<Own, KgeEllipArc3dImpl>)) {
         status = Kge::kAxesNotPerpendicular;
         return;
-    }
-
-    Vector newMajor = majorVector;
-    Vector newMinor = minorVector;
-    const double d = majorVector.dotProduct(minorVector);
-    if (std::fabs(d) <= t * a * b) {
-        if (a >= b - 1e-10) {
-            status = Kge::kOk;
+    } else {
+        const double t = tol.equalPoint;
+        const double a = getMjrRadius();
+        const double b = m_radius;
+        const Vector majorVector = a * m_majorAxis;
+        const Vector minorVector = b * m_minorAxis;
+        Vector normal = majorVector.crossProduct(minorVector);
+        const double normalLength = normal.normalizeGetLength(0.0);
+        const Point startPoint = this->evalPoint(m_startParam);
+        const double lengthA = majorVector.lengthSqrd();
+        const double lengthB = minorVector.lengthSqrd();
+        if (normalLength <= t * t * lengthA * lengthB || lengthA <= t * t || lengthB <= t * t) {
+            status = Kge::kAxesNotPerpendicular;
             return;
         }
-    } else if (std::fabs(a - b) <= t) {
-        newMajor = (majorVector + minorVector) / std::numbers::sqrt2;
-        newMinor = (minorVector - majorVector) / std::numbers::sqrt2;
-    } else {
-        // A rotation of the parameter by theta with tan 2 theta = q.
-        const double q = 2.0 * d / (lengthA - lengthB);
-        const double s = 0.5 / std::sqrt(1.0 + q * q);
-        const double c = std::sqrt(0.5 + s);
-        const double sigma = q < 0.0 ? -std::sqrt(0.5 - s) : std::sqrt(0.5 - s);
-        newMajor = c * majorVector + sigma * minorVector;
-        newMinor = c * minorVector - sigma * majorVector;
-    }
-    if (newMinor.lengthSqrd() > newMajor.lengthSqrd())
-        std::swap(newMajor, newMinor);
-    const Vector newNormal = newMajor.crossProduct(newMinor);
-    if (normal.lengthSqrd() > t * t && newNormal.lengthSqrd() > t * t && normal.isCodirectionalTo(-newNormal, tol))
-        newMinor = -newMinor;
-    if (newNormal.lengthSqrd() <= t * t * newMajor.lengthSqrd() * newMinor.lengthSqrd()
-        || newMajor.lengthSqrd() <= t * t || newMinor.lengthSqrd() <= t * t) {
-        status = Kge::kAxesNotPerpendicular;
-        return;
-    }
 
-    setMjrRadius(newMajor.normalizeGetLength(t));
-    m_radius = newMinor.normalizeGetLength(t);
-    m_majorAxis = newMajor;
-    m_minorAxis = normal.crossProduct(m_majorAxis);
-    // The offset absorbs the rotation: the start parameter keeps its point.
-    double offset = this->paramOf(startPoint, KgeContext::gTol) - m_startParam + m_angleOffset;
-    if (offset >= kTurn)
-        offset -= kTurn;
-    else if (offset < 0.0)
-        offset += kTurn;
-    m_angleOffset = offset;
-    status = Kge::kOk;
+        Vector newMajor = majorVector;
+        Vector newMinor = minorVector;
+        const double d = majorVector.dotProduct(minorVector);
+        if (std::fabs(d) <= t * a * b) {
+            if (a >= b - 1e-10) {
+                status = Kge::kOk;
+                return;
+            }
+        } else if (std::fabs(a - b) <= t) {
+            newMajor = (majorVector + minorVector) / std::numbers::sqrt2;
+            newMinor = (minorVector - majorVector) / std::numbers::sqrt2;
+        } else {
+            // A rotation of the parameter by theta with tan 2 theta = q.
+            const double q = 2.0 * d / (lengthA - lengthB);
+            const double s = 0.5 / std::sqrt(1.0 + q * q);
+            const double c = std::sqrt(0.5 + s);
+            const double sigma = q < 0.0 ? -std::sqrt(0.5 - s) : std::sqrt(0.5 - s);
+            newMajor = c * majorVector + sigma * minorVector;
+            newMinor = c * minorVector - sigma * majorVector;
+        }
+        if (newMinor.lengthSqrd() > newMajor.lengthSqrd())
+            std::swap(newMajor, newMinor);
+        const Vector newNormal = newMajor.crossProduct(newMinor);
+        if (normal.lengthSqrd() > t * t && newNormal.lengthSqrd() > t * t && normal.isCodirectionalTo(-newNormal, tol))
+            newMinor = -newMinor;
+        if (newNormal.lengthSqrd() <= t * t * newMajor.lengthSqrd() * newMinor.lengthSqrd()
+            || newMajor.lengthSqrd() <= t * t || newMinor.lengthSqrd() <= t * t) {
+            status = Kge::kAxesNotPerpendicular;
+            return;
+        }
+
+        setMjrRadius(newMajor.normalizeGetLength(t));
+        m_radius = newMinor.normalizeGetLength(t);
+        m_majorAxis = newMajor;
+        m_minorAxis = normal.crossProduct(m_majorAxis);
+        // The offset absorbs the rotation: the start parameter keeps its point.
+        double offset = this->paramOf(startPoint, KgeContext::gTol) - m_startParam + m_angleOffset;
+        if (offset >= kTurn)
+            offset -= kTurn;
+        else if (offset < 0.0)
+            offset += kTurn;
+        m_angleOffset = offset;
+        status = Kge::kOk;
+    }
 }
 
 ARC_TEMPLATE
 template <class CircHandle, class CircImpl, class EllipHandle, class EllipImpl>
-KgeObject3d* ARC::projectImpl(
-    const KgePlane& plane, const KgeVector3d& dir, const KgeTol& tol) const requires kIsSpatial
+KgeObject3d* ARC::projectImpl(const KgePlane& plane, const KgeVector3d& dir, const KgeTol& tol) const
 {
-    const KgeVector3d normal = m_majorAxis.crossProduct(m_minorAxis);
-    const double a = getMjrRadius();
-    const double b = m_radius;
-    if (!dir.isPerpendicularTo(normal, tol)) {
-        const KgeVector3d planeNormal = plane.normal();
-        const KgePoint3d center = m_center.project(plane, dir);
-        KgeVector3d major = a * m_majorAxis.project(planeNormal, dir);
-        KgeVector3d minor = b * m_minorAxis.project(planeNormal, dir);
-        const KgePoint3d zeroPoint = center + major;
-        if (this->type() == Kge::kEllipArc3d && minor.lengthSqrd() > major.lengthSqrd()) {
-            const KgeVector3d longer = minor;
-            minor = -major;
-            major = longer;
-        }
-        if (this->type() == Kge::kCircArc3d && normal.isParallelTo(planeNormal)) {
-            auto* circle
-                = new CircHandle(center, major.crossProduct(minor), major, major.length(), m_startParam, m_endParam);
-            static_cast<CircImpl*>(circle->impl())->m_angleOffset = m_angleOffset;
-            return circle;
-        }
-        auto* ellipse = new EllipHandle(center, major, minor, major.length(), minor.length(), m_startParam, m_endParam);
-        auto* ellipseImpl = static_cast<EllipImpl*>(ellipse->impl());
-        Kge::ErrorCondition status = Kge::kOk;
-        ellipseImpl->orthogonalizeAxes(tol, status);
-        ellipseImpl->m_angleOffset = 0.0;
-        ellipseImpl->m_angleOffset = m_angleOffset + ellipse->paramOf(zeroPoint);
-        return ellipse;
-    }
-
-    // Seen along dir the arc is a segment, ending at the silhouette points it contains or at its ends.
-    auto* segment = new KgeLineSeg3d();
-    const auto projected = [&](double param) { return this->evalPoint(param).project(plane, dir); };
-    double params[2];
-    int retained = 0;
-    double first = 0.0;
-    if (tangentParallelTo(dir, first)) {
-        const double second = first + std::numbers::pi - std::floor((first + std::numbers::pi) / kTurn) * kTurn;
-        for (const double param : { first, second }) {
-            if (withinSweep(param))
-                params[retained++] = param;
-        }
-    }
-    if (retained == 0) {
-        segment->set(projected(m_startParam), projected(m_endParam));
-    } else if (retained == 1) {
-        const KgePoint3d middle = projected(params[0]);
-        const KgePoint3d start = projected(m_startParam);
-        const KgePoint3d end = projected(m_endParam);
-        if (middle.distanceTo(end) > middle.distanceTo(start))
-            segment->set(middle, end);
-        else
-            segment->set(start, middle);
+    if constexpr (!kIsSpatial) {
+        return nullptr;
     } else {
-        segment->set(projected(params[0]), projected(params[1]));
+        const KgeVector3d normal = m_majorAxis.crossProduct(m_minorAxis);
+        const double a = getMjrRadius();
+        const double b = m_radius;
+        if (!dir.isPerpendicularTo(normal, tol)) {
+            const KgeVector3d planeNormal = plane.normal();
+            const KgePoint3d center = m_center.project(plane, dir);
+            KgeVector3d major = a * m_majorAxis.project(planeNormal, dir);
+            KgeVector3d minor = b * m_minorAxis.project(planeNormal, dir);
+            const KgePoint3d zeroPoint = center + major;
+            if (this->type() == Kge::kEllipArc3d && minor.lengthSqrd() > major.lengthSqrd()) {
+                const KgeVector3d longer = minor;
+                minor = -major;
+                major = longer;
+            }
+            if (this->type() == Kge::kCircArc3d && normal.isParallelTo(planeNormal)) {
+                auto* circle = new CircHandle(
+                    center, major.crossProduct(minor), major, major.length(), m_startParam, m_endParam);
+                static_cast<CircImpl*>(circle->impl())->m_angleOffset = m_angleOffset;
+                return circle;
+            }
+            auto* ellipse
+                = new EllipHandle(center, major, minor, major.length(), minor.length(), m_startParam, m_endParam);
+            auto* ellipseImpl = static_cast<EllipImpl*>(ellipse->impl());
+            Kge::ErrorCondition status = Kge::kOk;
+            ellipseImpl->orthogonalizeAxes(tol, status);
+            ellipseImpl->m_angleOffset = 0.0;
+            ellipseImpl->m_angleOffset = m_angleOffset + ellipse->paramOf(zeroPoint);
+            return ellipse;
+        }
+
+        // Seen along dir the arc is a segment, ending at the silhouette points it contains or at its ends.
+        auto* segment = new KgeLineSeg3d();
+        const auto projected = [&](double param) { return this->evalPoint(param).project(plane, dir); };
+        double params[2];
+        int retained = 0;
+        double first = 0.0;
+        if (tangentParallelTo(dir, first)) {
+            const double second = first + std::numbers::pi - std::floor((first + std::numbers::pi) / kTurn) * kTurn;
+            for (const double param : { first, second }) {
+                if (withinSweep(param))
+                    params[retained++] = param;
+            }
+        }
+        if (retained == 0) {
+            segment->set(projected(m_startParam), projected(m_endParam));
+        } else if (retained == 1) {
+            const KgePoint3d middle = projected(params[0]);
+            const KgePoint3d start = projected(m_startParam);
+            const KgePoint3d end = projected(m_endParam);
+            if (middle.distanceTo(end) > middle.distanceTo(start))
+                segment->set(middle, end);
+            else
+                segment->set(start, middle);
+        } else {
+            segment->set(projected(params[0]), projected(params[1]));
+        }
+        return segment;
     }
-    return segment;
 }
 
 ARC_TEMPLATE

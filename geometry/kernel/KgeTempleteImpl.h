@@ -154,14 +154,13 @@ public:
     // the larger: the normal keeps its direction, centre and parameters stay, and the offset absorbs
     // the rotation so that every parameter keeps its point. Perpendicular axes with the major radius
     // not the smaller change nothing. Status 13, and no change, for parallel or vanishing axes.
-    void orthogonalizeAxes(
-        const KgeTol& tol, Kge::ErrorCondition& status) requires std::is_same_v<Own, KgeEllipArc3dImpl>;
+    // Only the 3D elliptical arc has it; the other instances answer status 13 and change nothing.
+    void orthogonalizeAxes(const KgeTol& tol, Kge::ErrorCondition& status);
     // The arc projected onto the plane along dir, as a new entity owned by the caller: a circle when a
     // circle's plane is parallel to the target plane, a segment between the outermost projected points
     // when dir lies in the arc's plane, an ellipse otherwise. Each parameter keeps its (projected) point.
     template <class CircHandle, class CircImpl, class EllipHandle, class EllipImpl>
-    KgeObject3d* projectImpl(
-        const KgePlane& plane, const KgeVector3d& dir, const KgeTol& tol) const requires kIsSpatial;
+    KgeObject3d* projectImpl(const KgePlane& plane, const KgeVector3d& dir, const KgeTol& tol) const;
 
 protected:
     // The nearest point of the full ellipse within the angles of the interval (the arc's own when
@@ -173,7 +172,8 @@ protected:
     // The parameter where the tangent of the full arc is parallel to the plane's direction, in the
     // frame of the two scaled axes; false when direction has no component in the arc's plane. The
     // other such parameter lies half a turn away.
-    bool tangentParallelTo(const KgeVector3d& direction, double& param) const requires kIsSpatial;
+    // Planar instances answer false.
+    bool tangentParallelTo(const KgeVector3d& direction, double& param) const;
     // Whether the parameter, moved by whole turns, lies within the sweep from the start.
     bool withinSweep(double param) const;
     // Keeps, in order, those of the first count points that lie on the linear entity (within its range,

@@ -54,6 +54,7 @@
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
