@@ -108,8 +108,11 @@ TEST(OdDwgLz77R21, CompressedDataDecompressToTheirInput)
 {
     const std::string random = lztest::RandomBytes(70000, 777);
     const std::string mixed = lztest::MixedRuns(random, 0x9000, 5);
-    std::string drawing = dwgtest::corpusBytes("libredwg/sample_2018.dwg");
-    std::vector<std::string> inputs = { std::string(100000, 'x'), mixed, random, drawing };
+    const std::string drawing = dwgtest::corpusBytes("libredwg/sample_2018.dwg");
+    std::vector<std::string> inputs = { std::string(100000, 'x'), mixed, random };
+    // The shared drawing only when the corpus is there: an empty input has no compressed form to read.
+    if (!drawing.empty())
+        inputs.push_back(drawing);
     for (std::size_t n : { 1, 2, 7, 8, 9, 22, 23, 31, 32, 33, 63, 64, 80, 0x116, 0x117, 0x118, 0xFF + 0x17 + 0xFFFF }) {
         inputs.push_back(random.substr(0, n));
     }
