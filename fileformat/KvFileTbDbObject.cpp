@@ -444,8 +444,8 @@ int KvFileTbDbObject::ReadRecord(
     if (proxy != nullptr)
         proxy->proxyImp()->SetProxyClass(className, classId);
 
-    if (strategy != nullptr)
-        strategy->Add(m_pObject, handle);
+    if (strategy != nullptr && strategy->Add(m_pObject, handle) == 0)
+        return KvStream::kReadFailed;
     const TbDbObjectId id = m_pObject->objectId();
     if (proxy != nullptr && proxy->proxyImp()->GetProxyState() == TbDbProxyEntityImp::kCustomEntityData && !id.isNull())
         proxy->proxyImp()->replaceOwnedIds(*proxy->proxyImp()->ownedIds());

@@ -49,8 +49,11 @@ KvFileTbDbObjectReadToBlockTableRecord::KvFileTbDbObjectReadToBlockTableRecord(
 
 int KvFileTbDbObjectReadToBlockTableRecord::Add(TbDbObject* object, const TbDbHandle& handle)
 {
-    if (object == nullptr || m_pBlock == nullptr || !object->isKindOf(TbDbEntity::desc()))
+    if (object == nullptr || m_pBlock == nullptr)
         return 1;
+    // A record of another class cannot join a block; the reader deletes what it made.
+    if (!object->isKindOf(TbDbEntity::desc()))
+        return 0;
     CSetObjectFixHandle fixed(object, m_pDatabaseImp != nullptr ? handle : TbDbHandle(), m_pDatabaseImp);
     m_pBlock->appendAcDbEntity(static_cast<TbDbEntity*>(object));
     return 1;

@@ -19,7 +19,7 @@ public:
     KvFileTbDbObjectReadBase(const KvFileTbDbObjectReadBase&) = delete;
     KvFileTbDbObjectReadBase& operator=(const KvFileTbDbObjectReadBase&) = delete;
 
-    // 1.
+    // 1; 0 when the object cannot go where this strategy puts it (the record then fails).
     virtual int Add(TbDbObject* object, const TbDbHandle& handle) = 0;
 
 protected:
