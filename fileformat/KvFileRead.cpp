@@ -12,6 +12,7 @@
 #include "database/core/TbDbDictionary.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/TbDbXrecord.h"
+#include "database/curves/VUVAZAComputeViewCenterPoint.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/dimensions/TbDbDimStyleTableRecord.h"
 #include "database/entities/TbDbEntity.h"
@@ -21,6 +22,7 @@
 #include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbLayerTable.h"
 #include "database/tables/TbDbLayerTableRecord.h"
+#include "database/tables/TbDbLayout.h"
 #include "database/tables/TbDbLinetypeTable.h"
 #include "database/tables/TbDbLinetypeTableRecord.h"
 #include "database/tables/TbDbRegAppTable.h"
@@ -29,6 +31,7 @@
 #include "database/tables/TbDbTextStyleTableRecord.h"
 #include "database/tables/TbDbViewportTable.h"
 #include "database/tables/TbDbViewportTableRecord.h"
+#include "display/view/KvRegen.h"
 #include "fileformat/KvFileBlockTableRecord.h"
 #include "fileformat/KvFileDictionary.h"
 #include "fileformat/KvFileHead.h"
@@ -36,8 +39,6 @@
 #include "fileformat/KvFileSymbolTable.h"
 #include "fileformat/KvFileSystemVariable.h"
 #include "fileformat/KvStream.h"
-#include "database/tables/TbDbLayout.h"
-#include "display/view/KvRegen.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
@@ -216,8 +217,7 @@ void mapInPlace(const KvFileRead& read, std::vector<long long>& fileIds)
         value = read.FindObjectId(value).asOldId();
 }
 
-template <class Table, class Section>
-int readTable(TbDbDatabase* database, const TbRxClass* recordClass, int code)
+template <class Table, class Section> int readTable(TbDbDatabase* database, const TbRxClass* recordClass, int code)
 {
     Table* table = nullptr;
     if (database == nullptr || database->getSymbolTable(table, TbDb::kForWrite) != Kcad::eOk || table == nullptr)
@@ -240,7 +240,8 @@ int KvFileRead::Do()
     TbDb::TbDbKvEntityFileVersion entityVersion {};
     bool floatReals = false, points2d = true;
     TbDbExtents* extents = nullptr;
-    int status = head.Read(version, revision, maxHandle, entityVersion, floatReals, points2d, extents, nullptr, nullptr);
+    int status
+        = head.Read(version, revision, maxHandle, entityVersion, floatReals, points2d, extents, nullptr, nullptr);
     std::unique_ptr<TbDbExtents> ownedExtents(extents);
     if (status != 0)
         return status;
@@ -267,6 +268,7 @@ int KvFileRead::Do()
     if ((status = KvFileEnd().Read()) != 0)
         return status;
 
+    CNoAutoUpdateGraphicsManager noGraphicsUpdate(m_database);
     CNoRecordUndoManager noUndo(m_database->undoController(), true);
     CTempDisableTbDbAbstractViewTableRecordCloseEvent noViewEvents;
     CDisableAssertWrite noWriteChecks;
@@ -276,12 +278,20 @@ int KvFileRead::Do()
 
     using Simple = KvFileSymbolTable;
     if ((status = readTable<TbDbRegAppTable, Simple>(m_database, TbDbRegAppTableRecord::desc(), 3251)) != 0
-        || (status = readTable<TbDbTextStyleTable, KvFileTextStyleTable>(m_database, TbDbTextStyleTableRecord::desc(), 3252)) != 0
-        || (status = readTable<TbDbLinetypeTable, KvFileLinetypeTable>(m_database, TbDbLinetypeTableRecord::desc(), 3253)) != 0
+        || (status = readTable<TbDbTextStyleTable, KvFileTextStyleTable>(
+                m_database, TbDbTextStyleTableRecord::desc(), 3252))
+            != 0
+        || (status
+               = readTable<TbDbLinetypeTable, KvFileLinetypeTable>(m_database, TbDbLinetypeTableRecord::desc(), 3253))
+            != 0
         || (status = readTable<TbDbLayerTable, KvFileLayerTable>(m_database, TbDbLayerTableRecord::desc(), 3254)) != 0
         || (status = readTable<TbDbBlockTable, KvFileBlockTable>(m_database, TbDbBlockTableRecord::desc(), 3255)) != 0
-        || (status = readTable<TbDbDimStyleTable, KvFileDimStyleTable>(m_database, TbDbDimStyleTableRecord::desc(), 3256)) != 0
-        || (status = readTable<TbDbViewportTable, KvFileViewportTable>(m_database, TbDbViewportTableRecord::desc(), 3257)) != 0)
+        || (status
+               = readTable<TbDbDimStyleTable, KvFileDimStyleTable>(m_database, TbDbDimStyleTableRecord::desc(), 3256))
+            != 0
+        || (status
+               = readTable<TbDbViewportTable, KvFileViewportTable>(m_database, TbDbViewportTableRecord::desc(), 3257))
+            != 0)
         return status;
     {
         TbDbObjectPointer<TbDbDictionary> root(m_database->namedObjectsDictionaryId(), TbDb::kForWrite);
@@ -456,12 +466,15 @@ void KvFileRead::InitViewport()
     const double height = atLeast(active->height());
     const double twist = active->viewTwist();
     TbGePoint2d centre = active->centerPoint();
-    // Looking along +Z the target moves the centre, turned back by the view's twist. Other
-    // directions keep the stored centre.
+    // Looking along +Z the target moves the centre, turned back by the view's twist. Any other
+    // direction projects the stored centre into the drawing's plane at the view's elevation.
     if (active->viewDirection() == TbGeVector3d::kZAxis) {
         const TbGePoint3d target = active->target();
         const double c = std::cos(-twist), s = std::sin(-twist);
         centre.set(centre.x + target.x * c - target.y * s, centre.y + target.x * s + target.y * c);
+    } else {
+        centre = Kv::VUVAZAComputeViewCenterPoint_Do(
+            centre, active->viewDirection(), twist, active->target(), active->elevation());
     }
     if (m_database->getCurrentViewportId() == activeId)
         active.close();

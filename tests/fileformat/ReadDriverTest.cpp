@@ -5,9 +5,16 @@
 #include "database/core/TbDbDictionary.h"
 #include "database/core/TbDbXrecord.h"
 #include "database/core/resbuf.h"
+#include "database/curves/VUVAZAComputeViewCenterPoint.h"
+#include "database/entities/TbDbEntity.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbLayerTable.h"
 #include "database/tables/TbDbLayerTableRecord.h"
 #include "database/tables/TbDbLayout.h"
+#include "database/tables/TbDbLinetypeTable.h"
+#include "database/tables/TbDbLinetypeTableRecord.h"
+#include "database/tables/TbDbTextStyleTable.h"
+#include "database/tables/TbDbTextStyleTableRecord.h"
 #include "database/tables/TbDbViewportTable.h"
 #include "database/tables/TbDbViewportTableRecord.h"
 
@@ -19,7 +26,8 @@ class ReadDriverTest : public ObjectRecordFixture {
 protected:
     Bytes save()
     {
-        return writeWith([&] { EXPECT_EQ(m_write->Do(nullptr, 0, 0, nullptr, false, nullptr, true, true, true, ""), 0); });
+        return writeWith(
+            [&] { EXPECT_EQ(m_write->Do(nullptr, 0, 0, nullptr, false, nullptr, true, true, true, ""), 0); });
     }
 
     int load(const Bytes& bytes)
@@ -148,8 +156,9 @@ TEST_F(ReadDriverTest, DamagedStreamsFailCleanly)
         SCOPED_TRACE(i);
         target = std::make_unique<TbDbDatabase>();
         const int status = load(damaged[i]);
-        if (damaged[i].size() < bytes.size())
+        if (damaged[i].size() < bytes.size()) {
             EXPECT_NE(status, 0);
+        }
     }
 }
 
@@ -214,4 +223,166 @@ TEST_F(ReadDriverTest, TheCurrentViewComesFromActive)
     ASSERT_EQ(current.openStatus(), Kcad::eOk);
     EXPECT_DOUBLE_EQ(current->width(), 50);
     EXPECT_DOUBLE_EQ(current->height(), 0.001);
+}
+
+TEST_F(ReadDriverTest, ALinetypeFindsItsTextStyleAndUnknownIdsBecomeNull)
+{
+    TbDbObjectId style;
+    {
+        TbDbTextStyleTable* table = nullptr;
+        ASSERT_EQ(db->getSymbolTable(table, TbDb::kForWrite), Kcad::eOk);
+        auto* record = new TbDbTextStyleTableRecord();
+        record->setName("LABELS");
+        ASSERT_EQ(table->add(style, record), Kcad::eOk);
+        record->close();
+        table->close();
+    }
+    {
+        TbDbLinetypeTable* table = nullptr;
+        ASSERT_EQ(db->getSymbolTable(table, TbDb::kForWrite), Kcad::eOk);
+        auto* record = new TbDbLinetypeTableRecord();
+        record->setName("GAS");
+        record->setNumDashes(2);
+        record->setDashLengthAt(0, 1.0);
+        record->setDashLengthAt(1, -0.5);
+        record->setShapeStyleAt(1, style);
+        record->setTextAt(1, "GAS");
+        TbDbObjectId id;
+        ASSERT_EQ(table->add(id, record), Kcad::eOk);
+        record->close();
+        table->close();
+    }
+    // An xrecord pointing at a line that is erased before the save: the file names it by an id no
+    // record carries.
+    const TbDbObjectId gone = appendTo(*db, new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 0, 0)));
+    {
+        TbDbObjectPointer<TbDbDictionary> root(db->namedObjectsDictionaryId(), TbDb::kForWrite);
+        auto* xrecord = new TbDbXrecord();
+        resbuf* chain = Kv::tbutNewRb(330);
+        long name[2] = { 0, 0 };
+        Kv::tbdbGetAdsName(name, gone);
+        chain->value.rlname[0] = name[0];
+        xrecord->SetInnerData(chain);
+        TbDbObjectId id;
+        ASSERT_EQ(root->setAt("GONE", xrecord, id), Kcad::eOk);
+        xrecord->close();
+        TbDbObjectPointer<TbDbLine>(gone, TbDb::kForWrite)->erase(true);
+    }
+    ASSERT_EQ(load(save()), 0);
+
+    TbDbObjectId readStyle, readLinetype;
+    {
+        TbDbTextStyleTable* table = nullptr;
+        ASSERT_EQ(target->getSymbolTable(table, TbDb::kForRead), Kcad::eOk);
+        table->getAt("LABELS", readStyle);
+        table->close();
+        TbDbLinetypeTable* linetypes = nullptr;
+        ASSERT_EQ(target->getSymbolTable(linetypes, TbDb::kForRead), Kcad::eOk);
+        linetypes->getAt("GAS", readLinetype);
+        linetypes->close();
+    }
+    ASSERT_FALSE(readStyle.isNull());
+    TbDbObjectPointer<TbDbLinetypeTableRecord> linetype(readLinetype, TbDb::kForRead);
+    ASSERT_EQ(linetype.openStatus(), Kcad::eOk);
+    EXPECT_EQ(linetype->shapeStyleAt(1), readStyle);
+
+    TbDbObjectId pointer;
+    {
+        TbDbObjectPointer<TbDbDictionary> root(target->namedObjectsDictionaryId(), TbDb::kForRead);
+        ASSERT_EQ(root->getAt("GONE", pointer), Kcad::eOk);
+    }
+    TbDbObjectPointer<TbDbXrecord> xrecord(pointer, TbDb::kForRead);
+    ASSERT_NE(xrecord->GetInnerData(), nullptr);
+    EXPECT_EQ(xrecord->GetInnerData()->value.rlname[0], 0);
+}
+
+TEST_F(ReadDriverTest, RecordsSharingAHandleEndWithTwo)
+{
+    appendTo(*db, new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 1, 1)));
+    const Bytes bytes = save();
+    // The same records read twice into one drawing: the second line arrives with a handle the
+    // first already holds.
+    ASSERT_EQ(load(bytes), 0);
+    ASSERT_EQ(load(bytes), 0);
+    std::vector<uint64_t> handles;
+    TbDbObjectPointer<TbDbBlockTableRecord> space(target->modelSpace(), TbDb::kForRead);
+    TbDbBlockTableRecordIterator* iterator = nullptr;
+    ASSERT_EQ(space->newIterator(iterator), Kcad::eOk);
+    for (; !iterator->done(); iterator->step()) {
+        TbDbObjectId id;
+        iterator->getEntityId(id);
+        TbDbHandle handle;
+        TbDbObjectPointer<TbDbEntity>(id, TbDb::kForRead)->getAcDbHandle(handle);
+        handles.push_back(static_cast<uint64_t>(handle));
+    }
+    delete iterator;
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_NE(handles[0], handles[1]);
+}
+
+TEST_F(ReadDriverTest, AViewNotAlongZKeepsItsValuesAndIsProjected)
+{
+    TbDbObjectId activeId;
+    {
+        TbDbViewportTable* table = nullptr;
+        ASSERT_EQ(db->getSymbolTable(table, TbDb::kForRead), Kcad::eOk);
+        table->getAt("*Active", activeId);
+        table->close();
+    }
+    ASSERT_FALSE(activeId.isNull());
+    const TbGeVector3d direction(1, -1, 1);
+    const TbGePoint3d viewTarget(1, 2, 3);
+    {
+        TbDbObjectPointer<TbDbViewportTableRecord> active(activeId, TbDb::kForWrite);
+        active->setViewDirection(direction);
+        active->setTarget(viewTarget);
+        active->setViewTwist(0.25);
+        active->setWidth(20);
+        active->setHeight(0);
+        active->setCenterPoint(TbGePoint2d(2, 3));
+        active->setElevation(4);
+    }
+    ASSERT_EQ(load(save()), 0);
+    // Writing leaves a view that does not look along +Z as it is.
+    {
+        TbDbObjectPointer<TbDbViewportTableRecord> active(activeId, TbDb::kForRead);
+        EXPECT_EQ(active->centerPoint(), TbGePoint2d(2, 3));
+        EXPECT_EQ(active->target(), viewTarget);
+        EXPECT_DOUBLE_EQ(active->width(), 20);
+    }
+    TbDbObjectPointer<TbDbViewportTableRecord> current(target->getCurrentViewportId(), TbDb::kForRead);
+    ASSERT_EQ(current.openStatus(), Kcad::eOk);
+    const TbGePoint2d expected = Kv::VUVAZAComputeViewCenterPoint_Do(TbGePoint2d(2, 3), direction, 0.25, viewTarget, 4);
+    EXPECT_NEAR(current->centerPoint().x, expected.x, 1e-9);
+    EXPECT_NEAR(current->centerPoint().y, expected.y, 1e-9);
+    EXPECT_NE(current->centerPoint(), TbGePoint2d(2, 3));
+    EXPECT_DOUBLE_EQ(current->width(), 20);
+    EXPECT_DOUBLE_EQ(current->height(), 0.001);
+    EXPECT_DOUBLE_EQ(current->viewTwist(), 0.25);
+}
+
+TEST_F(ReadDriverTest, WithoutActiveTheViewFramesTheLayout)
+{
+    appendTo(*db, new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(10, 4, 0)));
+    auto renameActive = [](TbDbDatabase& database, const char* name) {
+        TbDbViewportTable* table = nullptr;
+        ASSERT_EQ(database.getSymbolTable(table, TbDb::kForRead), Kcad::eOk);
+        TbDbObjectId id;
+        table->getAt("*Active", id);
+        table->close();
+        ASSERT_FALSE(id.isNull());
+        TbDbObjectPointer<TbDbViewportTableRecord> record(id, TbDb::kForWrite);
+        ASSERT_EQ(record.openStatus(), Kcad::eOk);
+        ASSERT_EQ(record->setName(name), Kcad::eOk);
+    };
+    // Neither the file nor the drawing it is read into holds a view named "*Active".
+    renameActive(*db, "SAVED");
+    renameActive(*target, "CURRENT");
+    ASSERT_EQ(load(save()), 0);
+    TbDbObjectPointer<TbDbViewportTableRecord> current(target->getCurrentViewportId(), TbDb::kForRead);
+    ASSERT_EQ(current.openStatus(), Kcad::eOk);
+    EXPECT_NEAR(current->width(), 10, 1e-9);
+    EXPECT_NEAR(current->height(), 4, 1e-9);
+    EXPECT_NEAR(current->centerPoint().x, 5, 1e-9);
+    EXPECT_NEAR(current->centerPoint().y, 2, 1e-9);
 }
