@@ -394,15 +394,24 @@ void TbDbBlockReference::InitFilter(const TbGeMatrix3d& composed)
         setReFindFilter(false);
         m_filterId = getSpatialFilter();
     }
-    // The filter is opened again on every call: the cache never outlives it.
+    // The filter is opened again on every call (the cache keeps its id, never a pointer to it), and
+    // the cached clip test is re-initialised from it in place.
     TbDbObjectPointer<TbDbSpatialFilter> filter(m_filterId, TbDb::kForRead);
-    delete m_pFilter;
-    m_pFilter = nullptr;
     if (filter.object() == nullptr) {
+        delete m_pFilter;
+        m_pFilter = nullptr;
         m_filterId = TbDbObjectId::kNull;
         return;
     }
-    m_pFilter = filter->spatialFilterImp()->CreateKvFilter(composed.inverse());
+    KvFilter* refreshed = filter->spatialFilterImp()->CreateKvFilter(composed.inverse(), m_pFilter);
+    if (refreshed == nullptr)
+        delete m_pFilter;
+    m_pFilter = refreshed;
+}
+
+bool TbDbBlockReference::getClipPoints(TbArray<TbGePoint2d>* points) const
+{
+    return m_pFilter != nullptr && m_pFilter->initClipPoints(points, false);
 }
 
 // ---- Attributes ------------------------------------------------------------------------------------

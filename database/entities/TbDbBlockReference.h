@@ -95,6 +95,9 @@ public:
     void InitFilter(const TbGeMatrix3d& composed);
     // The cached clip test, or null.
     KvFilter* clipFilter() const { return m_pFilter; }
+    // With a cached clip test, its boundary in drawing coordinates, closed, appended to points;
+    // false without one or for a boundary of fewer than three points.
+    bool getClipPoints(TbArray<TbGePoint2d>* points) const;
 
     // The common entity fields, position, scales and rotation; other filers than the web file's
     // add the block record, and the deep clone the attributes (32-bit count, ownership ids).

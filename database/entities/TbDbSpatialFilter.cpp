@@ -44,7 +44,7 @@ TbArray<TbGePoint2d> TbDbSpatialFilterImp::polygon() const
     return corners;
 }
 
-KvFilter* TbDbSpatialFilterImp::CreateKvFilter(const TbGeMatrix3d& toBlock) const
+KvFilter* TbDbSpatialFilterImp::CreateKvFilter(const TbGeMatrix3d& toBlock, KvFilter* existing) const
 {
     if (m_boundary.length() < 2)
         return nullptr;
@@ -55,7 +55,13 @@ KvFilter* TbDbSpatialFilterImp::CreateKvFilter(const TbGeMatrix3d& toBlock) cons
         lo.set(std::min(lo.x, m_boundary[i].x), std::min(lo.y, m_boundary[i].y));
         hi.set(std::max(hi.x, m_boundary[i].x), std::max(hi.y, m_boundary[i].y));
     }
-    return new KvFilter(lo, hi, toBoundary, polygon(), m_inverted, this);
+    KvFilter* filter = existing;
+    if (filter != nullptr)
+        filter->Init(lo, hi, toBoundary, polygon(), m_inverted, this);
+    else
+        filter = new KvFilter(lo, hi, toBoundary, polygon(), m_inverted, this);
+    filter->setFrontBackClip(m_frontClipEnabled, m_backClipEnabled, m_frontClip, m_backClip);
+    return filter;
 }
 
 // ---- Public object ---------------------------------------------------------------------------------

@@ -32,9 +32,10 @@ public:
     // The clip polygon: for exactly two points the four corners of their box, (min x, min y),
     // (min x, max y), (max x, max y), (max x, min y); otherwise the points as stored.
     TbArray<TbGePoint2d> polygon() const;
-    // The clip test for toBlock (drawing into block coordinates): null for fewer than two boundary
-    // points. The caller owns it.
-    KvFilter* CreateKvFilter(const TbGeMatrix3d& toBlock) const;
+    // The clip test for toBlock (drawing into block coordinates) with the front and back clips: an
+    // existing one is re-initialised in place and returned, otherwise a new one the caller owns.
+    // Null, leaving existing alone, for fewer than two boundary points.
+    KvFilter* CreateKvFilter(const TbGeMatrix3d& toBlock, KvFilter* existing = nullptr) const;
 
     TbGeMatrix3d m_inverseBlock;
     TbGeMatrix3d m_clipBound;

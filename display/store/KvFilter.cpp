@@ -14,14 +14,22 @@ constexpr double kOverlapTolerance = 1e-6;
 } // namespace
 
 KvFilter::KvFilter(TbGePoint2d boxMin, TbGePoint2d boxMax, const TbGeMatrix3d& blockMatrix,
-    const TbArray<TbGePoint2d>& boundary, bool inverted, const TbDbSpatialFilterImp*)
-    : m_dMinX(boxMin.x)
-    , m_dMinY(boxMin.y)
-    , m_dMaxX(boxMax.x)
-    , m_dMaxY(boxMax.y)
-    , m_blockMatrix(blockMatrix)
-    , m_bInverted(inverted)
+    const TbArray<TbGePoint2d>& boundary, bool inverted, const TbDbSpatialFilterImp* source)
 {
+    Init(boxMin, boxMax, blockMatrix, boundary, inverted, source);
+}
+
+void KvFilter::Init(TbGePoint2d boxMin, TbGePoint2d boxMax, const TbGeMatrix3d& blockMatrix,
+    const TbArray<TbGePoint2d>& boundary, bool inverted, const TbDbSpatialFilterImp* source)
+{
+    m_dMinX = boxMin.x;
+    m_dMinY = boxMin.y;
+    m_dMaxX = boxMax.x;
+    m_dMaxY = boxMax.y;
+    m_blockMatrix = blockMatrix;
+    m_bInverted = inverted;
+    m_pSource = source;
+    m_boundary.clear();
     m_boundary.reserve(static_cast<size_t>(boundary.length()));
     for (int i = 0; i < boundary.length(); ++i)
         m_boundary.push_back(boundary[i]);
@@ -50,6 +58,49 @@ KvFilter::~KvFilter() = default;
 bool KvFilter::isValid() const
 {
     return m_boundary.size() >= 3;
+}
+
+void KvFilter::setFrontBackClip(bool frontOn, bool backOn, double frontDistance, double backDistance)
+{
+    m_frontClipOn = frontOn;
+    m_backClipOn = backOn;
+    m_frontClip = frontDistance;
+    m_backClip = backDistance;
+}
+
+void KvFilter::getFrontBackClip(bool& frontOn, bool& backOn, double& frontDistance, double& backDistance) const
+{
+    frontOn = m_frontClipOn;
+    backOn = m_backClipOn;
+    frontDistance = m_frontClip;
+    backDistance = m_backClip;
+}
+
+bool KvFilter::initClipPoints(TbArray<TbGePoint2d>* out, bool box) const
+{
+    if (out == nullptr || !isValid())
+        return false;
+    const TbGeMatrix3d toBlock = m_blockMatrix.inverse();
+    TbGePoint3d lo, hi;
+    for (size_t i = 0; i < m_boundary.size(); ++i) {
+        TbGePoint3d point(m_boundary[i].x, m_boundary[i].y, 0.0);
+        point.transformBy(toBlock);
+        out->append(TbGePoint2d(point.x, point.y));
+        if (i == 0) {
+            lo = hi = point;
+        } else {
+            lo.set(std::min(lo.x, point.x), std::min(lo.y, point.y), std::min(lo.z, point.z));
+            hi.set(std::max(hi.x, point.x), std::max(hi.y, point.y), std::max(hi.z, point.z));
+        }
+    }
+    const TbGePoint2d first = (*out)[0];
+    if (!first.isEqualTo((*out)[out->length() - 1]))
+        out->append(first);
+    if (box) {
+        out->append(TbGePoint2d(lo.x, lo.y));
+        out->append(TbGePoint2d(hi.x, hi.y));
+    }
+    return true;
 }
 
 bool KvFilter::IsOverlap(TbDbEntity* entity, const TbGeMatrix3d& matrix, bool contain) const

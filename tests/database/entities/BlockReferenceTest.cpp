@@ -374,6 +374,30 @@ TEST_F(BlockReferenceTest, SpatialFilterOfAReference)
     open->InitFilter(TbGeMatrix3d::kIdentity);
     EXPECT_NE(open->clipFilter(), nullptr);
 
+    // The cached test is re-initialised in place from the filter's current data, front and back
+    // clips included; its boundary comes back in drawing coordinates, closed.
+    KvFilter* cached = open->clipFilter();
+    {
+        TbDbObjectPointer<TbDbSpatialFilter> filter(filterId, TbDb::kForWrite);
+        filter->setFrontClipEnabled(true);
+        filter->setFrontClipDist(3);
+    }
+    open->InitFilter(TbGeMatrix3d::translation(TbGeVector3d(10, 20, 0)));
+    EXPECT_EQ(open->clipFilter(), cached);
+    bool front = false, back = true;
+    double frontDistance = 0, backDistance = 0;
+    cached->getFrontBackClip(front, back, frontDistance, backDistance);
+    EXPECT_TRUE(front);
+    EXPECT_FALSE(back);
+    EXPECT_EQ(frontDistance, 3);
+    TbArray<TbGePoint2d> clip;
+    ASSERT_TRUE(open->getClipPoints(&clip));
+    ASSERT_EQ(clip.length(), 5);
+    EXPECT_NEAR(clip[0].x, 10 - 0.002, 1e-9);
+    EXPECT_NEAR(clip[0].y, 20 - 0.001, 1e-9);
+    EXPECT_NEAR(clip[2].x, 14 + 0.002, 1e-9);
+    EXPECT_EQ(clip[4], clip[0]);
+
     EXPECT_FALSE(open->copySpatialFilter(filterId)) << "the reference has a filter";
     TbDbObjectPointer<TbDbBlockReference> second(otherId, TbDb::kForWrite);
     EXPECT_TRUE(second->copySpatialFilter(open.object()));

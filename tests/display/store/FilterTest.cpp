@@ -85,3 +85,58 @@ TEST_F(FilterTest, ALineIsTestedByItsTransformedCopyNotByItsTurnedExtents)
 }
 
 } // namespace
+
+TEST_F(FilterTest, TheBoundaryComesBackInBlockCoordinatesClosedWithItsBox)
+{
+    // The block matrix carries block coordinates into the clip frame; the boundary goes back by its
+    // inverse, enlarged by a thousandth about its centre.
+    KvFilter filter(TbGePoint2d(0, 0), TbGePoint2d(10, 10), TbGeMatrix3d::translation(TbGeVector3d(100, 0, 0)),
+        Square(10), false, nullptr);
+    TbArray<TbGePoint2d> out;
+    out.append(TbGePoint2d(7, 7));
+    ASSERT_TRUE(filter.initClipPoints(&out, true));
+    ASSERT_EQ(out.length(), 1 + 4 + 1 + 2) << "appended; closed by the array's first point; box corners";
+    EXPECT_EQ(out[1], TbGePoint2d(-100.005, -0.005));
+    EXPECT_EQ(out[3], TbGePoint2d(-89.995, 10.005));
+    EXPECT_EQ(out[5], TbGePoint2d(7, 7));
+    EXPECT_EQ(out[6], TbGePoint2d(-100.005, -0.005));
+    EXPECT_EQ(out[7], TbGePoint2d(-89.995, 10.005));
+
+    // A ring already closed gets no second closing point; without the box nothing follows it.
+    TbArray<TbGePoint2d> ring = Square(10);
+    ring.append(TbGePoint2d(0, 0));
+    filter.Init(TbGePoint2d(0, 0), TbGePoint2d(10, 10), TbGeMatrix3d(), ring, false, nullptr);
+    TbArray<TbGePoint2d> closed;
+    ASSERT_TRUE(filter.initClipPoints(&closed, false));
+    EXPECT_EQ(closed.length(), 5);
+
+    // Two points make no valid filter: nothing is appended.
+    TbArray<TbGePoint2d> two;
+    two.append(TbGePoint2d(0, 0)).append(TbGePoint2d(1, 1));
+    filter.Init(TbGePoint2d(0, 0), TbGePoint2d(1, 1), TbGeMatrix3d(), two, false, nullptr);
+    EXPECT_FALSE(filter.isValid());
+    TbArray<TbGePoint2d> none;
+    EXPECT_FALSE(filter.initClipPoints(&none, true));
+    EXPECT_EQ(none.length(), 0);
+}
+
+TEST_F(FilterTest, FrontAndBackClipsOutliveAReinitialisation)
+{
+    KvFilter filter(TbGePoint2d(0, 0), TbGePoint2d(10, 10), TbGeMatrix3d(), Square(10), false, nullptr);
+    bool front = true, back = true;
+    double frontDistance = 0, backDistance = 0;
+    filter.getFrontBackClip(front, back, frontDistance, backDistance);
+    EXPECT_FALSE(front || back);
+    EXPECT_EQ(frontDistance, 0.001);
+    EXPECT_EQ(backDistance, -0.001);
+
+    filter.setFrontBackClip(true, false, 4, -2);
+    filter.Init(TbGePoint2d(0, 0), TbGePoint2d(1, 1), TbGeMatrix3d(), Square(1), true, nullptr);
+    filter.getFrontBackClip(front, back, frontDistance, backDistance);
+    EXPECT_TRUE(front);
+    EXPECT_FALSE(back);
+    EXPECT_EQ(frontDistance, 4);
+    EXPECT_EQ(backDistance, -2);
+    BoxEntity far(TbGePoint3d(500, 500, 0), TbGePoint3d(501, 501, 0));
+    EXPECT_TRUE(filter.IsOverlap(&far, TbGeMatrix3d(), false)) << "the new inverted flag holds";
+}
