@@ -2,9 +2,12 @@
 
 #include <string>
 
+class COcxDoc;
 class IKorvel;
 class KvDocBase;
 class KvOcxObject;
+struct sutOpenFileParam;
+struct sutWriteFileParam;
 
 namespace Kv {
 struct stuCreateKorvelParam;
@@ -35,8 +38,38 @@ KvOcxObject* GetCurOcxHandle();
 int SetCurOcxHandle(KvOcxObject* object);
 // Sets the 3D enable flag, which the next choice of view-state provider reads.
 void Enable3D(bool enable);
-// Empties the drawing of the object (null: the current one), registers the 2D view-state provider
-// and regenerates; false without an engine object.
+// The read-content word of a new drawing and of the open-file task.
+inline constexpr int kNewFileReadContent = 0x301C0;
+
+// Empties the drawing of the object (null: the current one) to a new drawing, registers the 2D
+// view-state provider, regenerates and forgets the modified objects; false without an engine
+// object.
 bool NewFile(KvOcxObject* object);
+// Reads a DWG, DXF (readContent: the read-content word) or web drawing into the object's database,
+// clearing it first when clearFirst, and shows the window of open (when its flag is set and its
+// corners lie apart) or the drawing's saved view, regenerating when regen. The document takes the
+// path as its file name. An empty path leaves a new drawing and logs; a failed or unsupported read
+// (DWF, images, PDF, SVG) logs the failure and the path; a "bmp" path answers false at once. Undo
+// and redo are empty after a successful read. The sixth argument is not used.
+bool ReadFile(const char* path, KvOcxObject* object, int readContent, bool regen, sutOpenFileParam* open, bool unused,
+    bool clearFirst);
+// Writes the drawing: with saveView the visible view is first stored in the current viewport
+// record. The preloading list beside the output is not written yet. True when the drawing was
+// written.
+bool WriteFile(const char* path, KvOcxObject* object, sutWriteFileParam* write, bool writePreloading, bool saveView);
+// Writes the drawing by the type of the path: DWG or DXF in the configured default version (DWG for
+// a path of unknown type), a web drawing for the web extension; DWF, image, PDF and SVG targets are
+// not written (false, no file).
+bool WriteFileImp(const char* path, KvOcxObject* object, sutWriteFileParam* write);
+// PDF export of the object's drawing through the DWG interface on a page paperWidth wide and
+// paperHeight high (a value below 10 becomes 2970 wide or 2100 high). 0 without an object or
+// interface, or when the export fails.
+int ExprotPdf(
+    KvOcxObject* object, const char* path, double paperHeight, double paperWidth, const char* text, unsigned char flag);
 
 } // namespace Korvel
+
+// Shows the window of the drawing's current viewport record in the document's view (half sizes at
+// least 1e-6, the record's twist); the extents of the current space when the record does not open
+// as a viewport record or its centre is not a number.
+void KorvelRead_UpViewportDataToViewData(COcxDoc* document);
