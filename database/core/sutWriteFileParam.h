@@ -1,15 +1,16 @@
 #pragma once
 
-#include "foundation/KvStringA.h"
-
 #include <set>
+#include <string>
 
-// What a caller asks of a drawing write beyond the path: the compression choice of the web drawing
-// (0 none, 1 LZMA level 0, any other LZMA level 6), the MD5 text of the source drawing (stored in the
-// web drawing's resource list and in the preloading list) and the external references the caller has
-// converted (may be null; read by the preloading list).
+// The write parameters of a saved drawing, handed unchanged from the engine API through the
+// database to the web drawing writer.
 struct sutWriteFileParam {
+    // 0 stores the web drawing's inner stream uncompressed, 1 LZMA with the fast settings, any other
+    // value LZMA with the thorough settings.
     int compression = 1;
-    KvStringA srcFileMd5;
-    const std::set<KvStringA>* convertedXrefNames = nullptr;
+    // The MD5 text of the source drawing: the web drawing's "{type:3}" resource entry.
+    std::string md5;
+    // The external references the caller has converted (may be null; not owned).
+    const std::set<std::string>* externalReferences = nullptr;
 };
