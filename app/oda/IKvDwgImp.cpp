@@ -1,5 +1,7 @@
 #include "app/oda/IKvDwgImp.h"
 
+#include "app/oda/KvReadOpt.h"
+
 #include "foundation/KvStringConvert.h"
 #include "geometry/facade/TbGeVector3d.h"
 #include "kit/ge/OdGeMatrix3d.h"
@@ -9,14 +11,14 @@ IKvDwgImp IKvDwgImp::s_instance;
 
 IKvDwgImp::~IKvDwgImp() = default;
 
-// The workers of the operations below (reading, saving, window printing and cutting, PDF and SVG
-// export, tz drawings) are not part of the bridge yet: until each one is, its operation fails.
+// The workers of the operations below that answer their failure at once (saving, window printing
+// and cutting, PDF and SVG export, tz drawings) are not part of the bridge yet.
 
-int IKvDwgImp::readDwgFile(void* /*database*/, const char* /*path*/, int /*mode*/, bool /*flag*/,
-    const char* /*password*/, Kcad::ReadContent /*readContent*/,
-    const std::function<KvStringA(const KvStringA&)>& /*mapName*/)
+int IKvDwgImp::readDwgFile(void* database, const char* path, int mode, bool flag, const char* password,
+    Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName)
 {
-    return 3;
+    KvReadOpt reader;
+    return reader.Do(static_cast<TbDbDatabase*>(database), path, mode, flag, password, readContent, mapName) ? 0 : 3;
 }
 
 int IKvDwgImp::saveAs(void* /*database*/, const char* /*path*/, const void* /*param*/, const char* /*ext*/,
@@ -25,9 +27,10 @@ int IKvDwgImp::saveAs(void* /*database*/, const char* /*path*/, const void* /*pa
     return 3;
 }
 
-bool IKvDwgImp::ImportDWF(void* /*database*/, const char* /*path*/, unsigned int* /*flags*/)
+bool IKvDwgImp::ImportDWF(void* database, const char* path, unsigned int* flags)
 {
-    return false;
+    KvReadOpt reader;
+    return reader.DoDwf(static_cast<TbDbDatabase*>(database), path, flags);
 }
 
 int IKvDwgImp::PrintPdf(stuPrintPdf* /*request*/)

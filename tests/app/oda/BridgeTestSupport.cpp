@@ -102,6 +102,20 @@ std::string LogCapture::finish()
     return text.str();
 }
 
+std::string CorpusFile(const char* name)
+{
+    const std::string corpus = KV_CORPUS_DIR;
+    if (corpus.empty())
+        return std::string();
+    const std::string path = corpus + "/" + name;
+    return std::filesystem::is_regular_file(path) ? path : std::string();
+}
+
+std::string MakeTempFolder(const char* pattern)
+{
+    return makeTempFolder(pattern);
+}
+
 int countOf(const std::string& text, const std::string& part)
 {
     int count = 0;

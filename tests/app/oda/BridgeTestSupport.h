@@ -24,6 +24,11 @@ private:
     bool m_finished = false;
 };
 
+// The path of a shared test drawing, or "" when the shared drawings or that file are absent.
+std::string CorpusFile(const char* name);
+// A new, empty temporary folder for one test (the pattern ends in "XXXXXX").
+std::string MakeTempFolder(const char* pattern);
+
 // How often a text occurs in another.
 int countOf(const std::string& text, const std::string& part);
 

@@ -1,0 +1,193 @@
+#include "app/oda/KvOpenSave.h"
+
+#include "app/oda/KvDwgInit.h"
+#include "app/oda/MyServices.h"
+#include "conversion/KvOdString.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvT.h"
+#include "kit/db/OdDbAuditInfo.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDimStyleTable.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/db/OdDbTextStyleTable.h"
+#include "kit/runtime/OdCharMapper.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdRxSystemServices.h"
+
+#include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The description of a kit error code as narrow text.
+std::string describe(OdResult code)
+{
+    return KvOdString(KvDwgInit::Services()->getErrorDescription(static_cast<unsigned>(code)));
+}
+
+// The file-system name the kit's system services give a kit path.
+std::string nativePath(const OdString& path)
+{
+    std::string native;
+    OdCharMapper::wideToMultiByte(CP_CNT, path.c_str(), path.getLength(), native);
+    return native;
+}
+
+// Gives every unnamed, live record of a symbol table a fresh unique name.
+void nameEmptyRecords(const OdDbObjectId& tableId)
+{
+    const OdDbSymbolTablePtr table = tableId.safeOpenObject();
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+        const OdDbSymbolTableRecordPtr record = it->getRecord();
+        if (!record->getName().isEmpty())
+            continue;
+        record->upgradeOpen();
+        record->setName(OdString(KvT::CreateGUID().c_str(), KvOdStringCodePage::s_cp));
+    }
+}
+
+// A new, empty file beside the target, created exclusively through the kit's system services so
+// that no other file is ever opened or replaced. Answers the stream and the file's kit path.
+OdStreamBufPtr createTemporaryBeside(const KvStringA& target, OdString& temporary)
+{
+    static std::atomic<unsigned> counter { 0 };
+    OdRxSystemServices* system = odSystemServices();
+    if (system == nullptr)
+        throw OdError(eNotApplicable);
+    for (int attempt = 0;; ++attempt) {
+        KvStringA narrow;
+        narrow.Format("%s.kvtmp%d_%u", target.c_str(), static_cast<int>(::getpid()), counter++);
+        const OdString name(narrow.c_str(), CP_UTF_8);
+        try {
+            OdStreamBufPtr stream
+                = system->createFile(name, static_cast<Oda::FileAccessMode>(Oda::kFileRead | Oda::kFileWrite),
+                    Oda::kShareDenyReadWrite, Oda::kCreateNew);
+            temporary = name;
+            return stream;
+        } catch (const OdError& e) {
+            if (e.code() != eFileExists || attempt >= 100)
+                throw;
+        }
+    }
+}
+
+} // namespace
+
+bool KvOpenSave::Open(const KvStringA& path, KvDocBase* document, OdSmartPtr<OdDbDatabase>& database, KvStringA& error,
+    int shareMode, bool allowCodePageConversion, const char* password, bool partialLoad, bool multiThreadedLoad,
+    bool noDimensionBlockRecompute)
+{
+    if (!KvDwgInit::IsSucInit())
+        return false;
+    if (path.empty()) {
+        error = "文件名为空";
+        Kv::writeLog("KvOpenSave::Open file name empty", Kv::kLogError);
+        return false;
+    }
+    const OdString passwordText(password != nullptr ? password : "", CP_UTF_8);
+    // Paths are UTF-8 whatever the configuration says.
+    const OdString fileName(path.c_str(), CP_UTF_8);
+
+    MyServices* services = KvDwgInit::Services();
+    int mode = services->getMtMode();
+    if (multiThreadedLoad)
+        mode |= OdDbHostAppServices::kMtLoading;
+    else
+        mode &= ~static_cast<int>(OdDbHostAppServices::kMtLoading);
+    services->setMtMode(mode);
+    if (noDimensionBlockRecompute)
+        services->setRecomputeDimBlocksRequired(false);
+
+    try {
+        database = services->readFile(
+            fileName, allowCodePageConversion, partialLoad, static_cast<Oda::FileShareMode>(shareMode), passwordText);
+    } catch (const OdError& e) {
+        database = nullptr;
+        error.Format("读取文件%s失败,详细信息:%s", path.c_str(), describe(e.code()).c_str());
+        Kv::writeLog("KvOpenSave::Open", Kv::kLogError);
+        Kv::writeLog(error.c_str(), Kv::kLogError);
+    } catch (...) {
+        database = nullptr;
+        error = "未知异常错误，文件存在问题";
+        Kv::writeLog("KvOpenSave::Open catch (...)", Kv::kLogError);
+        return false;
+    }
+    if (!database.isNull())
+        return true;
+    if (!partialLoad) {
+        return Open(path, document, database, error, shareMode, allowCodePageConversion, password, true,
+            multiThreadedLoad, noDimensionBlockRecompute);
+    }
+    error.Format("读取文件%s失败", path.c_str());
+    Kv::writeLog("KvOpenSave::Open 2", Kv::kLogError);
+    Kv::writeLog(error.c_str(), Kv::kLogError);
+    return false;
+}
+
+bool KvOpenSave::FixEmptyNameTableRecord(OdSmartPtr<OdDbDatabase>& database)
+{
+    if (database.isNull())
+        return true;
+    nameEmptyRecords(database->getDimStyleTableId());
+    nameEmptyRecords(database->getTextStyleTableId());
+    return true;
+}
+
+bool KvOpenSave::Write(const KvStringA& path, KvDocBase* /*document*/, OdSmartPtr<OdDbDatabase>& database,
+    KvStringA& error, const char* password, TbDb::TbDbDwgVersion version, TbDb::SaveType saveType, bool saveThumbnail,
+    bool audit)
+{
+    if (audit && !database.isNull()) {
+        std::setlocale(LC_TIME, "");
+        try {
+            OdDbAuditInfo info;
+            info.setFixErrors(true);
+            info.setPrintDest(OdDbAuditInfo::kSilent);
+            database->auditDatabase(&info);
+        } catch (const OdError& e) {
+            KvStringA line;
+            line.Format("KvOpenSave::Write Error: %s", describe(e.code()).c_str());
+            Kv::writeLog(line.c_str(), Kv::kLogError);
+        } catch (...) {
+            Kv::writeLog("catch ... error", Kv::kLogError);
+        }
+    }
+    return WriteOdDbDatabaseToFileHelp(path, database.get(), error, password, version, saveType, saveThumbnail);
+}
+
+bool KvOpenSave::WriteOdDbDatabaseToFileHelp(const KvStringA& path, OdDbDatabase* database, KvStringA& error,
+    const char* /*password*/, TbDb::TbDbDwgVersion version, TbDb::SaveType saveType, bool saveThumbnail)
+{
+    OdString temporary;
+    try {
+        if (database == nullptr)
+            throw OdError(eNullPtr);
+        // Paths are UTF-8, as when opening: a file written under a name opens under it.
+        const OdString target(path.c_str(), CP_UTF_8);
+        if (target.isEmpty())
+            throw OdError(eInvalidInput);
+        database->closeInput();
+        // The data goes to a new file beside the target, which replaces the target only once the
+        // kit has written and flushed all of it.
+        {
+            OdStreamBufPtr stream = createTemporaryBeside(path, temporary);
+            database->writeFile(stream.get(), static_cast<OdDb::SaveType>(saveType),
+                static_cast<OdDb::DwgVersion>(static_cast<int>(version)), saveThumbnail, 16);
+        }
+        if (std::rename(nativePath(temporary).c_str(), nativePath(target).c_str()) != 0)
+            throw OdError(eFileAccessErr);
+        return true;
+    } catch (const OdError& e) {
+        error.Format("保存文件%s失败,详细信息:%s", path.c_str(), describe(e.code()).c_str());
+        Kv::writeLog(error.c_str(), Kv::kLogError);
+    } catch (...) {
+        error = "catch... 未知异常错误";
+        Kv::writeLog(error.c_str(), Kv::kLogError);
+    }
+    if (!temporary.isEmpty())
+        std::remove(nativePath(temporary).c_str());
+    return false;
+}

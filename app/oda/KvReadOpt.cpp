@@ -1,0 +1,115 @@
+#include "app/oda/KvReadOpt.h"
+
+#include "app/oda/ImportDwf.h"
+#include "app/oda/KvOpenSave.h"
+#include "app/oda/MyServices.h"
+#include "app/oda/MyServicesSetDoc.h"
+#include "conversion/KvOptDatabase.h"
+#include "database/core/KvArx.h"
+#include "database/core/TbApDocument.h"
+#include "database/core/TbDbDatabase.h"
+#include "display/KvDocArx.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvT.h"
+#include "kit/db/OdDbDatabase.h"
+
+#include <set>
+
+namespace {
+
+constexpr const char* kConvertingTip = "正在进行数据转换... ....";
+
+// The engine document of the database's document object; null without either.
+KvDocArx* documentOf(TbDbDatabase* database)
+{
+    TbApDocument* document = database != nullptr ? database->GetDocument() : nullptr;
+    return document != nullptr ? document->Doc() : nullptr;
+}
+
+// Runs the reading conversion of the kit database into the drawing database. A conversion that
+// throws counts as failed.
+bool convert(OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* document, const KvStringA& folder,
+    int readContent, const std::function<KvStringA(const KvStringA&)>& mapName, bool resetTipFirst, KvStringA& error)
+{
+    KvOptDatabase context(odDatabase, database, document, folder);
+    context.SetInformationFace(MyServices::getInstance()->GetInformationFace());
+    if (resetTipFirst)
+        context.RetSetTipInfo();
+    context.SetTipInfo(kConvertingTip);
+    std::set<KvStringA> names;
+    bool converted = false;
+    try {
+        converted = context.Od2Tb(names, readContent, mapName);
+        if (!converted)
+            error = context.m_errorText;
+    } catch (...) {
+        error = context.m_errorText.empty() ? KvStringA("数据转换失败") : context.m_errorText;
+    }
+    if (!resetTipFirst)
+        context.RetSetTipInfo();
+    return converted;
+}
+
+} // namespace
+
+KvReadOpt::~KvReadOpt() = default;
+
+bool KvReadOpt::VerifyFilePath(const char* path, KvStringA& folder, KvStringA& error)
+{
+    KvStringA text(path != nullptr ? path : "");
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    if (text.empty()) {
+        error = "文件路径为空";
+        return false;
+    }
+    const size_t slash = text.rfind('/');
+    if (slash != KvStringA::npos)
+        folder = KvStringA(text.substr(0, slash));
+    if (!KvT::isFileExist(text)) {
+        error.Format("文件%s不存在", text.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool KvReadOpt::Do(TbDbDatabase* database, const char* path, int shareMode, bool allowCodePageConversion,
+    const char* password, Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName)
+{
+    KvStringA folder;
+    if (!VerifyFilePath(path, folder, m_error))
+        return false;
+    KvDocArx* document = documentOf(database);
+    if (document == nullptr)
+        document = dynamic_cast<KvDocArx*>(Kv::ActiveArxDoc());
+    MyServicesSetDoc currentDocument(document);
+
+    OdSmartPtr<OdDbDatabase> odDatabase;
+    if (!KvOpenSave::Open(KvStringA(path), document, odDatabase, m_error, shareMode, allowCodePageConversion, password,
+            (readContent & Kcad::kReadPartialLoad) != 0, true, true)) {
+        Kv::writeLog("KvOpenSave Failed", Kv::kLogError);
+        Kv::writeLog(path, Kv::kLogError);
+        return false;
+    }
+    return convert(odDatabase.get(), database, document, folder, static_cast<int>(readContent), mapName, true, m_error);
+}
+
+bool KvReadOpt::DoDwf(TbDbDatabase* database, const char* path, unsigned int* /*flags*/)
+{
+    KvStringA folder;
+    if (!VerifyFilePath(path, folder, m_error))
+        return false;
+    KvDocArx* document = documentOf(database);
+    MyServicesSetDoc currentDocument(document);
+
+    unsigned int* palette = nullptr;
+    const OdSmartPtr<OdDbDatabase> odDatabase = ImportDwf::ImportFromOdDbDatabase(KvStringA(path), palette);
+    if (odDatabase.isNull()) {
+        m_error = "导入dwf文件失败..";
+        return false;
+    }
+    return convert(odDatabase.get(), database, document, KvStringA(), KvOptDatabase::kDefaultReadContent,
+        std::function<KvStringA(const KvStringA&)>(), false, m_error);
+}
