@@ -110,7 +110,6 @@ public:
 };
 class CreatorText : public EntityCreator { };
 class CreatorOdDbAttributeDefinition : public EntityCreator { };
-class CreatorOdDbMText : public EntityCreator { };
 class CreatorOdDbBlockReference : public EntityCreator { };
 class CreatorLWPLine : public EntityCreator { };
 class CreatorOdDb2dPolyline : public EntityCreator { };
@@ -136,4 +135,3 @@ class CreatorOdDbRegion : public CreatorOdDbProxyEntity { };
 class CreatorOdDbUnknownEntity : public CreatorOdDbProxyEntity { };
 class CreatorOdDbFcf : public EntityCreator { };
 class CreatorOdDbLeader : public EntityCreator { };
-class CreatorOdDbHatch : public EntityCreator { };

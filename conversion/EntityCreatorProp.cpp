@@ -25,8 +25,15 @@ namespace {
 constexpr int kReadExtensionDictionaries = 0x10;
 constexpr int kReadEntityXData = 0x800;
 
-// The engine colour of a kit colour.
-TbCmColor toEngineColour(const OdCmColor& colour)
+// The text of a 1001 node as the kit's application name, in the code page the chain crosses in.
+OdString applicationName(const resbuf* node)
+{
+    return OdString(node->value.rstring != nullptr ? node->value.rstring : "", KvOdStringCodePage::s_cp);
+}
+
+} // namespace
+
+TbCmColor Tool::OdCmColor2AcCmColor(const OdCmColor& colour)
 {
     TbCmColor out;
     out.value = (3u << 24) | (uint32_t(colour.red()) << 16) | (uint32_t(colour.green()) << 8) | colour.blue();
@@ -53,14 +60,6 @@ TbCmColor toEngineColour(const OdCmColor& colour)
     }
     return out;
 }
-
-// The text of a 1001 node as the kit's application name, in the code page the chain crosses in.
-OdString applicationName(const resbuf* node)
-{
-    return OdString(node->value.rstring != nullptr ? node->value.rstring : "", KvOdStringCodePage::s_cp);
-}
-
-} // namespace
 
 OdCmColor Tool::AcCmColor2OdCmColor(const TbCmColor& colour)
 {
@@ -179,7 +178,7 @@ void EntityCreator::KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlo
     TbDbObjectId layerId = layer != context->m_layersOd2Tb.end() ? layer->second : TbDbObjectId::kNull;
     auto linetype = context->m_linetypesOd2Tb.find(source->linetypeId());
     TbDbObjectId linetypeId = linetype != context->m_linetypesOd2Tb.end() ? linetype->second : TbDbObjectId::kNull;
-    const TbCmColor colour = toEngineColour(source->color());
+    const TbCmColor colour = Tool::OdCmColor2AcCmColor(source->color());
     const TbDb::Visibility visibility = source->visibility() == OdDb::kInvisible ? TbDb::kInvisible : TbDb::kVisible;
     const TbDb::LineWeight weight = static_cast<TbDb::LineWeight>(source->lineWeight());
     const double scale = source->linetypeScale();

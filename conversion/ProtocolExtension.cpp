@@ -1,5 +1,7 @@
 #include "conversion/ProtocolExtension.h"
 
+#include "conversion/CreatorOdDbHatch.h"
+#include "conversion/CreatorOdDbMText.h"
 #include "conversion/EntityCreator.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"
