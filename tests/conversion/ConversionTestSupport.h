@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/KvOptBlockTableRecordEntity.h"
+#include "conversion/KvOptDatabase.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
@@ -44,6 +46,29 @@ protected:
 
     std::unique_ptr<TbDbDatabase> database;
     OdDbDatabasePtr odDatabase;
+};
+
+// One converter bound to a context over the fixture's databases (reading until told otherwise).
+template <class Creator> class ConverterTest : public ConversionTest {
+protected:
+    void SetUp() override
+    {
+        ConversionTest::SetUp();
+        context = std::make_unique<KvOptDatabase>(odDatabase.get(), database.get(), nullptr, KvStringA());
+        pass = std::make_unique<KvOptBlockTableRecordEntity>(context.get());
+        creator.Init(pass.get());
+    }
+    void TearDown() override
+    {
+        creator.Init(nullptr);
+        pass.reset();
+        context.reset();
+        ConversionTest::TearDown();
+    }
+
+    std::unique_ptr<KvOptDatabase> context;
+    std::unique_ptr<KvOptBlockTableRecordEntity> pass;
+    OdStaticRxObject<Creator> creator;
 };
 
 inline uint64_t handleOf(const TbDbObject* object)

@@ -2,6 +2,7 @@
 
 #include "conversion/CreatorOdDbHatch.h"
 #include "conversion/KvFileTool.h"
+#include "conversion/KvOdString.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/curves/TbDbHatch.h"
@@ -12,6 +13,7 @@
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbHatch.h"
 #include "kit/db/OdDbPatReader.h"
+#include "kit/dwg/OdDwgReader.h"
 #include "kit/db/OdHatchPatternManager.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/ge/OdGeCircArc2d.h"
@@ -40,24 +42,9 @@ template <class T> TbArray<T> tbArray(std::initializer_list<T> items)
     return out;
 }
 
-// The converter bound to a context over the fixture's databases, in either direction.
-class HatchConverterTest : public ConversionTest {
+// The hatch converter over the fixture's databases, in either direction.
+class HatchConverterTest : public ConverterTest<CreatorOdDbHatch> {
 protected:
-    void SetUp() override
-    {
-        ConversionTest::SetUp();
-        context = std::make_unique<KvOptDatabase>(odDatabase.get(), database.get(), nullptr, KvStringA());
-        pass = std::make_unique<KvOptBlockTableRecordEntity>(context.get());
-        creator.Init(pass.get());
-    }
-    void TearDown() override
-    {
-        creator.Init(nullptr);
-        pass.reset();
-        context.reset();
-        ConversionTest::TearDown();
-    }
-
     OdDbHatchPtr newKitHatch()
     {
         OdDbHatchPtr hatch = OdDbHatch::createObject();
@@ -85,10 +72,6 @@ protected:
         hatch.appendLoop(1, tbArray<TbGePoint2d>({ { 0, 0 }, { 4, 0 }, { 4, 4 }, { 0, 4 } }),
             tbArray<double>({ 0, 0.5, 0, 0 }));
     }
-
-    std::unique_ptr<KvOptDatabase> context;
-    std::unique_ptr<KvOptBlockTableRecordEntity> pass;
-    OdStaticRxObject<CreatorOdDbHatch> creator;
 };
 
 } // namespace
@@ -567,5 +550,52 @@ TEST_F(HatchConverterTest, CustomPatternsRoundTripThroughThePatternManager)
             for (int i = 0; i < dashes.length(); ++i)
                 EXPECT_NEAR(line.m_dashes[static_cast<unsigned>(i)], dashes[i], 1e-9) << k;
         }
+    }
+}
+
+TEST_F(HatchConverterTest, TheGradientHatchOfARealDrawingRoundTrips)
+{
+    const std::filesystem::path file = std::filesystem::path(KV_CORPUS_DIR) / "libredwg" / "2004" / "HatchG.dwg";
+    if (std::string(KV_CORPUS_DIR).empty() || !std::filesystem::is_regular_file(file))
+        GTEST_SKIP() << "no shared drawings";
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    OdDbDatabasePtr drawing = services().createDatabase(false, OdDb::kEnglish);
+    drawing->setDatabaseLoading(true);
+    OdDwgReader::read(*drawing, bytes.data(), bytes.size());
+    drawing->setDatabaseLoading(false);
+    ASSERT_FALSE(drawing.isNull());
+    OdDbHatchPtr source;
+    OdDbBlockTableRecordPtr modelSpace = drawing->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done() && source.isNull(); it->step())
+        source = OdDbHatch::cast(it->entity().get());
+    ASSERT_FALSE(source.isNull());
+    ASSERT_TRUE(source->isGradient());
+
+    std::unique_ptr<TbDbHatch> own = read(source.get());
+    EXPECT_EQ(own->numLoops(), source->numLoops());
+    EXPECT_EQ(own->gradientName(), std::string(KvOdString(source->gradientName())));
+    EXPECT_EQ(own->gradientAngle(), source->gradientAngle());
+
+    OdDbHatchPtr written = write(*own);
+    ASSERT_FALSE(written.isNull());
+    ASSERT_EQ(written->numLoops(), source->numLoops());
+    for (int i = 0; i < source->numLoops(); ++i)
+        EXPECT_EQ(written->loopTypeAt(i), source->loopTypeAt(i)) << i;
+    EXPECT_TRUE(written->isGradient());
+    EXPECT_EQ(written->gradientName(), source->gradientName());
+    EXPECT_EQ(written->gradientAngle(), source->gradientAngle());
+    OdCmColorArray sourceColours;
+    OdCmColorArray writtenColours;
+    OdGeDoubleArray sourceValues;
+    OdGeDoubleArray writtenValues;
+    source->getGradientColors(sourceColours, sourceValues);
+    written->getGradientColors(writtenColours, writtenValues);
+    ASSERT_EQ(writtenColours.length(), sourceColours.length());
+    for (unsigned i = 0; i < sourceColours.length(); ++i) {
+        EXPECT_EQ(writtenColours[i].red(), sourceColours[i].red()) << i;
+        EXPECT_EQ(writtenColours[i].green(), sourceColours[i].green()) << i;
+        EXPECT_EQ(writtenColours[i].blue(), sourceColours[i].blue()) << i;
+        EXPECT_EQ(writtenValues[i], sourceValues[i]) << i;
     }
 }
