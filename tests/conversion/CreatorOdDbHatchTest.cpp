@@ -599,3 +599,35 @@ TEST_F(HatchConverterTest, TheGradientHatchOfARealDrawingRoundTrips)
         EXPECT_EQ(writtenValues[i], sourceValues[i]) << i;
     }
 }
+
+TEST_F(HatchConverterTest, PredefinedPatternsKeepTheirLines)
+{
+    for (const wchar_t* name : { L"ANSI31", L"ANSI37", L"AR-B816C" }) {
+        OdDbHatchPtr stored = newKitHatch();
+        stored->appendLoop(OdDbHatch::kExternal | OdDbHatch::kPolyline,
+            OdGePoint2dArray({ { 0, 0 }, { 10, 0 }, { 10, 10 } }), OdGeDoubleArray());
+        stored->setPatternScale(2.0);
+        stored->setPatternAngle(kPi / 6);
+        stored->setPattern(OdDbHatch::kPreDefined, OdString(name));
+        ASSERT_GT(stored->numPatternDefinitions(), 0);
+        std::unique_ptr<TbDbHatch> own = read(stored.get());
+        OdDbHatchPtr written = write(*own);
+        ASSERT_FALSE(written.isNull());
+        EXPECT_EQ(written->patternType(), OdDbHatch::kPreDefined);
+        EXPECT_EQ(written->patternName(), OdString(name));
+        ASSERT_EQ(written->numPatternDefinitions(), stored->numPatternDefinitions());
+        for (unsigned k = 0; k < unsigned(stored->numPatternDefinitions()); ++k) {
+            // The engine keeps the lines in single precision.
+            const OdHatchPatternLine& a = stored->patternDefinitions()[k];
+            const OdHatchPatternLine& b = written->patternDefinitions()[k];
+            EXPECT_NEAR(std::remainder(a.m_dLineAngle - b.m_dLineAngle, 2 * kPi), 0.0, 1e-6);
+            EXPECT_NEAR(a.m_basePoint.x, b.m_basePoint.x, 1e-6);
+            EXPECT_NEAR(a.m_basePoint.y, b.m_basePoint.y, 1e-6);
+            EXPECT_NEAR(a.m_patternOffset.x, b.m_patternOffset.x, 1e-6);
+            EXPECT_NEAR(a.m_patternOffset.y, b.m_patternOffset.y, 1e-6);
+            ASSERT_EQ(a.m_dashes.length(), b.m_dashes.length());
+            for (unsigned i = 0; i < a.m_dashes.length(); ++i)
+                EXPECT_NEAR(a.m_dashes[i], b.m_dashes[i], 1e-6);
+        }
+    }
+}
