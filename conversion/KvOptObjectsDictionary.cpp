@@ -11,11 +11,13 @@
 #include "database/core/TbDbDictionaryIterator.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/TbDbXrecord.h"
+#include "database/entities/TbDbSpatialFilter.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbDictionaryIterator.h"
 #include "kit/db/OdDbSortentsTable.h"
+#include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbXrecord.h"
 #include "kit/runtime/OdError_NotThatKindOfClass.h"
 
@@ -75,6 +77,67 @@ OdSmartPtr<T> findOrAddKitEntry(OdDbDictionary* parent, const OdString& name, Tb
     context->SetOdHandle(own, created, OdDbObjectId::kNull);
     parent->setAt(name, created);
     return created;
+}
+
+template <class To, class From> To copyMatrix(const From& from)
+{
+    To to;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            to.entry[row][column] = from.entry[row][column];
+    return to;
+}
+
+// The kit filter's clip copied into a new engine filter.
+TbDbSpatialFilter* engineFilterOf(const OdDbSpatialFilter& oda)
+{
+    auto* own = new TbDbSpatialFilter();
+    const OdGeVector3d normal = oda.normal();
+    const OdGePoint3d origin = oda.origin();
+    own->setNormal(TbGeVector3d(normal.x, normal.y, normal.z));
+    own->setOrigin(TbGePoint3d(origin.x, origin.y, origin.z));
+    own->setFrontClipEnabled(oda.frontClipEnabled());
+    own->setBackClipDistEnabled(oda.backClipDistEnabled());
+    own->setFrontClipDist(oda.frontClipDist());
+    own->setBackClipDist(oda.backClipDist());
+    own->setEnable(oda.isEnabled());
+    own->setFilterInverted(oda.isFilterInverted());
+    OdGePoint2dArray odPoints;
+    oda.boundary(odPoints);
+    TbArray<TbGePoint2d> points;
+    for (const OdGePoint2d& point : odPoints)
+        points.append(TbGePoint2d(point.x, point.y));
+    own->setBoundary(points);
+    OdGiClipBoundary definition;
+    bool enabled = true;
+    oda.getDefinition(definition, enabled, false);
+    own->setClipboundmat(copyMatrix<TbGeMatrix3d>(definition.m_xToClipSpace));
+    own->setInverseblockmat(copyMatrix<TbGeMatrix3d>(definition.m_xInverseBlockRefXForm));
+    return own;
+}
+
+// The engine filter's clip written into the kit filter. The clip boundary's point carries the
+// engine filter's origin, so that it survives the write.
+void fillKitFilter(OdDbSpatialFilter& oda, const TbDbSpatialFilter& own)
+{
+    OdGiClipBoundary definition;
+    const TbGeVector3d normal = own.normal();
+    const TbGePoint3d origin = own.origin();
+    definition.m_vNormal = OdGeVector3d(normal.x, normal.y, normal.z);
+    definition.m_ptPoint = OdGePoint3d(origin.x, origin.y, origin.z);
+    definition.m_bClippingFront = own.frontClipEnabled();
+    definition.m_bClippingBack = own.backClipDistEnabled();
+    definition.m_dFrontClipZ = own.frontClipDist();
+    definition.m_dBackClipZ = own.backClipDist();
+    definition.m_bDrawBoundary = own.isEnabled();
+    TbArray<TbGePoint2d> points;
+    own.boundary(points);
+    for (int i = 0; i < points.length(); ++i)
+        definition.m_Points.append(OdGePoint2d(points[i].x, points[i].y));
+    definition.m_xToClipSpace = copyMatrix<OdGeMatrix3d>(own.clipboundmat());
+    definition.m_xInverseBlockRefXForm = copyMatrix<OdGeMatrix3d>(own.inverseblockmat());
+    oda.setFilterInverted(own.isFilterInverted());
+    oda.setDefinition(definition, own.isEnabled());
 }
 
 } // namespace
@@ -175,6 +238,14 @@ bool KvOptObjectsDictionary::Od2TbOpt(TbDbDictionary* own, OdDbDictionary* oda, 
             else
                 delete ownXrecord;
             Kv::tbutRelRb(ownChain);
+        } else if (OdDbSpatialFilterPtr filter = OdDbSpatialFilter::cast(entry); !filter.isNull()) {
+            // A name the engine dictionary already holds keeps its entry: setAt refuses it.
+            TbDbSpatialFilter* ownFilter = engineFilterOf(*filter);
+            TbDbObjectId id;
+            if (own->setAt(name.c_str(), ownFilter, id) == Kcad::eOk)
+                ownFilter->close();
+            else
+                delete ownFilter;
         }
     }
     return true;
@@ -240,6 +311,9 @@ bool KvOptObjectsDictionary::Tb2OdOpt(TbDbDictionary* own, OdDbDictionary* oda, 
                     OdDbXrecordPtr target = findOrAddKitEntry<OdDbXrecord>(oda, odName, entry, m_context);
                     target->setFromRbChain(odChain.get(), nullptr);
                 }
+            } else if (entry->isKindOf(TbDbSpatialFilter::desc())) {
+                OdDbSpatialFilterPtr target = findOrAddKitEntry<OdDbSpatialFilter>(oda, odName, entry, m_context);
+                fillKitFilter(*target, *static_cast<TbDbSpatialFilter*>(entry));
             }
         } catch (const OdError_NotThatKindOfClass& error) {
             // The kit dictionary holds the name under another class: that entry stays as it is.

@@ -8,9 +8,11 @@
 #include "database/core/TbDbDictionaryIterator.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/TbDbXrecord.h"
+#include "database/entities/TbDbSpatialFilter.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbDictionaryIterator.h"
 #include "kit/db/OdDbSortentsTable.h"
+#include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbXrecord.h"
 #include "kit/runtime/OdResBuf.h"
 
@@ -240,4 +242,78 @@ TEST_F(KvOptObjectsDictionaryTest, WritingReplacesChainsAndPassesOverClashes)
     EXPECT_FALSE(OdDbXrecord::cast(nod->getAt(L"CLASH", OdDb::kForRead)).isNull()) << "the clash stays as it was";
     EXPECT_TRUE(nod->has(L"ZZZ_AFTER")) << "the walk goes on after the clash";
     EXPECT_FALSE(nod->has(L"ACDB_SYSTEM"));
+}
+
+TEST_F(KvOptObjectsDictionaryTest, SpatialFiltersCrossBothWays)
+{
+    TbGeMatrix3d clipBound = TbGeMatrix3d::translation(TbGeVector3d(1, 2, 3));
+    TbGeMatrix3d inverseBlock = TbGeMatrix3d::scaling(2.0);
+    TbArray<TbGePoint2d> boundary;
+    boundary.append(TbGePoint2d(0, 0)).append(TbGePoint2d(4, 0)).append(TbGePoint2d(4, 3));
+    boundary.append(TbGePoint2d(0, 3));
+    {
+        TbDbDictionary* nod = nullptr;
+        ASSERT_EQ(database->getNamedObjectsDictionary(nod, TbDb::kForWrite), Kcad::eOk);
+        auto* clips = new TbDbDictionary();
+        TbDbObjectId id;
+        ASSERT_EQ(nod->setAt("MY_CLIPS", clips, id), Kcad::eOk);
+        auto* filter = new TbDbSpatialFilter();
+        filter->setNormal(TbGeVector3d(0, 0, -1));
+        filter->setOrigin(TbGePoint3d(5, 6, 7));
+        filter->setFrontClipEnabled(true);
+        filter->setFrontClipDist(2.5);
+        filter->setBackClipDistEnabled(false);
+        filter->setBackClipDist(-1.5);
+        filter->setEnable(false);
+        filter->setFilterInverted(true);
+        filter->setBoundary(boundary);
+        filter->setClipboundmat(clipBound);
+        filter->setInverseblockmat(inverseBlock);
+        ASSERT_EQ(clips->setAt("SPATIAL", filter, id), Kcad::eOk);
+        filter->close();
+        clips->close();
+        nod->close();
+    }
+    {
+        KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+        context.SetReading(false);
+        EXPECT_TRUE(KvOptObjectsDictionary(&context).Tb2Od());
+    }
+    {
+        OdDbDictionaryPtr clips = kitNod(OdDb::kForRead)->getAt(L"MY_CLIPS", OdDb::kForRead);
+        ASSERT_FALSE(clips.isNull());
+        OdDbSpatialFilterPtr kit = OdDbSpatialFilter::cast(clips->getAt(L"SPATIAL", OdDb::kForRead));
+        ASSERT_FALSE(kit.isNull());
+        EXPECT_EQ(kit->origin(), OdGePoint3d(5, 6, 7)) << "the origin is written, not (0,0,0)";
+        EXPECT_TRUE(kit->isFilterInverted());
+        EXPECT_FALSE(kit->isEnabled());
+    }
+
+    // Read back into a new drawing: every field comes back.
+    database = std::make_unique<TbDbDatabase>();
+    ASSERT_TRUE(read(0x301C0));
+    TbDbObjectPointer<TbDbDictionary> nod(database->namedObjectsDictionaryId(), TbDb::kForRead);
+    TbDbObjectId clipsId;
+    ASSERT_EQ(nod->getAt("MY_CLIPS", clipsId), Kcad::eOk);
+    TbDbObjectPointer<TbDbDictionary> clips(clipsId, TbDb::kForRead);
+    TbDbObject* entry = nullptr;
+    ASSERT_EQ(clips->getAt("SPATIAL", entry, TbDb::kForRead), Kcad::eOk);
+    ASSERT_TRUE(entry->isKindOf(TbDbSpatialFilter::desc()));
+    auto* filter = static_cast<TbDbSpatialFilter*>(entry);
+    EXPECT_EQ(filter->normal(), TbGeVector3d(0, 0, -1));
+    EXPECT_EQ(filter->origin(), TbGePoint3d(5, 6, 7));
+    EXPECT_TRUE(filter->frontClipEnabled());
+    EXPECT_FALSE(filter->backClipDistEnabled());
+    EXPECT_EQ(filter->frontClipDist(), 2.5);
+    EXPECT_EQ(filter->backClipDist(), -1.5);
+    EXPECT_FALSE(filter->isEnabled());
+    EXPECT_TRUE(filter->isFilterInverted());
+    TbArray<TbGePoint2d> read;
+    filter->boundary(read);
+    ASSERT_EQ(read.length(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(read[i], boundary[i]) << i;
+    EXPECT_EQ(filter->clipboundmat(), clipBound);
+    EXPECT_EQ(filter->inverseblockmat(), inverseBlock);
+    entry->close();
 }
