@@ -4,12 +4,14 @@
 #include "conversion/EntityCreator.h"
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbCircle.h"
+#include "database/entities/TbDbEllipse.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
 #include "database/entities/TbDbSolid.h"
 #include "database/entities/TbDbTrace.h"
 #include "kit/db/OdDbArc.h"
 #include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbEllipse.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbPoint.h"
 #include "kit/db/OdDbSolid.h"
@@ -117,6 +119,36 @@ OdDbEntityPtr CreatorOdDbArc::GetOdEntity(TbDbEntity* source, OdDbBlockTableReco
     out->setStartAngle(arc->startAngle());
     out->setEndAngle(arc->endAngle());
     out->setNormal(toKit(arc->normal()));
+    OdEntityProp(source, out, target, true, true);
+    return out;
+}
+
+TbDbEntity* CreatorOdEllipse::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbEllipsePtr ellipse = OdDbEllipsePtr(source);
+    // A closed ellipse runs over the whole turn, whatever angles it stores.
+    const bool closed = ellipse->isClosed();
+    const double start = closed ? 0.0 : ellipse->startAngle();
+    const double end = closed ? 6.283185307179586 : ellipse->endAngle();
+    auto* out = new TbDbEllipse(toEngine(ellipse->center()), toEngine(ellipse->normal()),
+        toEngine(ellipse->majorAxis()), ellipse->radiusRatio(), start, end);
+    KvEntityProp(out, source, target, toEngine(ellipse->normal()), false, nullptr, false);
+    return out;
+}
+
+OdDbEntityPtr CreatorOdEllipse::GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target)
+{
+    OdDbEllipsePtr out = OdDbEllipse::createObject();
+    auto* ellipse = static_cast<TbDbEllipse*>(source);
+    // The kit wants the end after the start, and an arc of some length.
+    const double start = ellipse->startAngle();
+    double end = ellipse->endAngle();
+    if (start > end)
+        end += 6.283185307179586;
+    if (end - start < 0.000001)
+        end = start + 0.0000011;
+    out->set(toKit(ellipse->center()), toKit(ellipse->normal()), toKit(ellipse->majorAxis()), ellipse->radiusRatio(),
+        start, end);
     OdEntityProp(source, out, target, true, true);
     return out;
 }

@@ -92,7 +92,11 @@ public:
     TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
     OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
 };
-class CreatorOdEllipse : public EntityCreator { };
+class CreatorOdEllipse : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
 class CreatorOdDbPoint : public EntityCreator {
 public:
     TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;

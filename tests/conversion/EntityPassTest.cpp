@@ -12,6 +12,7 @@
 #include "database/core/TbCmColor.h"
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbCircle.h"
+#include "database/entities/TbDbEllipse.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
 #include "database/entities/TbDbSolid.h"
@@ -23,6 +24,7 @@
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbEllipse.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbPoint.h"
@@ -33,6 +35,8 @@
 #include "kit/db/OdDbTrace.h"
 #include "kit/db/OdDbXrecord.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
@@ -351,6 +355,82 @@ TEST_F(EntityPassTest, ACutWindowLeavesOutModelSpaceEntitiesOutside)
 
 // Every shared DXF drawing converts; the code page and handle seed cross, and every line and circle
 // arrives under its handle with its geometry.
+namespace {
+
+bool isSimpleKind(OdDbEntity* kit)
+{
+    return !OdDbLine::cast(kit).isNull() || !OdDbCircle::cast(kit).isNull() || !OdDbEllipse::cast(kit).isNull()
+        || !OdDbPoint::cast(kit).isNull() || !OdDbSolid::cast(kit).isNull() || !OdDbTrace::cast(kit).isNull();
+}
+
+// The geometry of a kit entity of the simple kinds next to the engine entity it became; false
+// for other kinds.
+bool sameSimpleEntity(OdDbEntity* kit, TbDbObject* own)
+{
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); };
+    auto samePoint = [&](const OdGePoint3d& a, const TbGePoint3d& b) {
+        return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
+    };
+    if (OdDbLinePtr line = OdDbLine::cast(kit); !line.isNull()) {
+        auto* copy = dynamic_cast<TbDbLine*>(own);
+        EXPECT_NE(copy, nullptr);
+        return copy != nullptr && samePoint(line->startPoint(), copy->startPoint())
+            && samePoint(line->endPoint(), copy->endPoint());
+    }
+    if (OdDbArcPtr arc = OdDbArc::cast(kit); !arc.isNull()) {
+        auto* copy = dynamic_cast<TbDbArc*>(own);
+        EXPECT_NE(copy, nullptr);
+        return copy != nullptr && samePoint(arc->center(), copy->center()) && near(arc->radius(), copy->radius())
+            && near(arc->startAngle(), copy->startAngle()) && near(arc->endAngle(), copy->endAngle());
+    }
+    if (OdDbCirclePtr circle = OdDbCircle::cast(kit); !circle.isNull()) {
+        auto* copy = dynamic_cast<TbDbCircle*>(own);
+        EXPECT_NE(copy, nullptr);
+        return copy != nullptr && samePoint(circle->center(), copy->center()) && near(circle->radius(), copy->radius());
+    }
+    if (OdDbEllipsePtr ellipse = OdDbEllipse::cast(kit); !ellipse.isNull()) {
+        auto* copy = dynamic_cast<TbDbEllipse*>(own);
+        EXPECT_NE(copy, nullptr);
+        return copy != nullptr && samePoint(ellipse->center(), copy->center())
+            && near(ellipse->majorAxis().length(), copy->majorAxis().length())
+            && near(ellipse->radiusRatio(), copy->radiusRatio())
+            && (ellipse->isClosed() || near(ellipse->startAngle(), copy->startAngle()));
+    }
+    if (OdDbPointPtr point = OdDbPoint::cast(kit); !point.isNull()) {
+        auto* copy = dynamic_cast<TbDbPoint*>(own);
+        EXPECT_NE(copy, nullptr);
+        return copy != nullptr && samePoint(point->position(), copy->position());
+    }
+    OdDbSolidPtr solid = OdDbSolid::cast(kit);
+    OdDbTracePtr trace = OdDbTrace::cast(kit);
+    if (solid.isNull() && trace.isNull())
+        return false;
+    bool same = true;
+    for (int i = 0; i < 4; ++i) {
+        OdGePoint3d expected;
+        TbGePoint3d corner;
+        if (!solid.isNull()) {
+            solid->getPointAt(i, expected);
+            auto* copy = dynamic_cast<TbDbSolid*>(own);
+            EXPECT_NE(copy, nullptr);
+            if (copy == nullptr)
+                return false;
+            copy->getPointAt(static_cast<unsigned short>(i), corner);
+        } else {
+            trace->getPointAt(i, expected);
+            auto* copy = dynamic_cast<TbDbTrace*>(own);
+            EXPECT_NE(copy, nullptr);
+            if (copy == nullptr)
+                return false;
+            copy->getPointAt(static_cast<unsigned short>(i), corner);
+        }
+        same = same && samePoint(expected, corner);
+    }
+    return same;
+}
+
+} // namespace
+
 TEST_F(EntityPassTest, EveryCorpusDrawingConverts)
 {
     const auto files = corpusDxfFiles();
@@ -373,22 +453,21 @@ TEST_F(EntityPassTest, EveryCorpusDrawingConverts)
                 OdDbEntityPtr entity = it->entity();
                 if (entity.isNull())
                     continue;
-                OdDbLinePtr line = OdDbLine::cast(entity);
-                OdDbCirclePtr circle = OdDbCircle::cast(entity);
-                if (line.isNull() && circle.isNull())
-                    continue;
-                const TbDbObjectId id = engineIdOf(OdUInt64(entity->objectId().getHandle()));
-                ASSERT_FALSE(id.isNull()) << OdUInt64(entity->objectId().getHandle());
+                const uint64_t handle = OdUInt64(entity->objectId().getHandle());
+                const TbDbObjectId id = engineIdOf(handle);
                 TbDbObject* object = nullptr;
-                ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead), Kcad::eOk);
-                if (!line.isNull()) {
-                    ASSERT_TRUE(object->isKindOf(TbDbLine::desc()));
-                    EXPECT_NEAR(static_cast<TbDbLine*>(object)->endPoint().x, line->endPoint().x, 1e-9);
-                    EXPECT_NEAR(static_cast<TbDbLine*>(object)->startPoint().y, line->startPoint().y, 1e-9);
+                if (id.isNull() || Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead) != Kcad::eOk) {
+                    EXPECT_FALSE(isSimpleKind(entity.get())) << "handle " << handle << " did not arrive";
+                    continue;
+                }
+                if (sameSimpleEntity(entity.get(), object)) {
+                    const OdCmColor colour = entity->color();
+                    if (colour.isByACI() || colour.isByLayer() || colour.isByBlock()) {
+                        EXPECT_EQ(static_cast<TbDbEntity*>(object)->colorIndex(), entity->colorIndex())
+                            << "handle " << handle;
+                    }
                 } else {
-                    ASSERT_TRUE(object->isKindOf(TbDbCircle::desc()));
-                    EXPECT_NEAR(static_cast<TbDbCircle*>(object)->radius(), circle->radius(), 1e-9);
-                    EXPECT_NEAR(static_cast<TbDbCircle*>(object)->center().x, circle->center().x, 1e-9);
+                    EXPECT_FALSE(isSimpleKind(entity.get())) << "handle " << handle << " changed on the way";
                 }
                 object->close();
             }
@@ -502,4 +581,74 @@ TEST_F(EntityPassTest, WritingCarriesNamesInTheChainsCodePageAndAppendsOnce)
     EXPECT_FALSE(written[0]->extensionDictionary().isNull());
     EXPECT_EQ(OdUInt64(written[0]->objectId().getHandle()), engineHandle(lineId));
     EXPECT_GT(written[0]->linetypeScale(), 0.0) << "a refused scale keeps the kit default";
+}
+
+TEST_F(EntityPassTest, EllipsesCrossWithTheirAngleRules)
+{
+    const double turn = 6.283185307179586;
+    {
+        OdDbBlockTableRecordPtr record = odDatabase->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        OdDbEllipsePtr closed = OdDbEllipse::createObject();
+        closed->setDatabaseDefaults(odDatabase);
+        closed->set(OdGePoint3d(1, 2, 0), OdGeVector3d(0, 0, -1), OdGeVector3d(3, 0, 0), 0.5, 1.0, 1.0 + turn);
+        record->appendOdDbEntity(closed);
+        OdDbEllipsePtr arc = OdDbEllipse::createObject();
+        arc->setDatabaseDefaults(odDatabase);
+        arc->set(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d(0, 2, 0), 0.25, 0.5, 2.0);
+        record->appendOdDbEntity(arc);
+    }
+    ASSERT_TRUE(read());
+    std::vector<TbDbObjectId> ids = engineEntities(database->modelSpace());
+    ASSERT_EQ(ids.size(), 2u);
+    TbDbObject* object = nullptr;
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, ids[0], TbDb::kForRead), Kcad::eOk);
+    ASSERT_TRUE(object->isKindOf(TbDbEllipse::desc()));
+    auto* ellipse = static_cast<TbDbEllipse*>(object);
+    EXPECT_EQ(ellipse->startAngle(), 0.0) << "a closed ellipse runs over the whole turn";
+    EXPECT_EQ(ellipse->endAngle(), turn);
+    EXPECT_EQ(ellipse->center(), TbGePoint3d(1, 2, 0));
+    EXPECT_EQ(ellipse->normal(), TbGeVector3d(0, 0, -1));
+    EXPECT_NEAR(ellipse->majorAxis().length(), 3.0, 1e-12);
+    EXPECT_NEAR(ellipse->radiusRatio(), 0.5, 1e-12);
+    object->close();
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, ids[1], TbDb::kForRead), Kcad::eOk);
+    ellipse = static_cast<TbDbEllipse*>(object);
+    EXPECT_EQ(ellipse->startAngle(), 0.5);
+    EXPECT_EQ(ellipse->endAngle(), 2.0);
+    EXPECT_EQ(ellipse->majorAxis(), TbGeVector3d(0, 2, 0));
+    object->close();
+
+    // Writing: an arc stored from 5 to 1 ends at 1 + 2pi; equal angles make a short arc.
+    database = std::make_unique<TbDbDatabase>();
+    const struct {
+        double start, end, writtenEnd;
+    } cases[] = { { 5.0, 1.0, 1.0 + turn }, { 2.0, 2.0, 2.0 + 0.0000011 }, { 0.5, 2.0, 2.0 } };
+    for (const auto& c : cases) {
+        auto* own
+            = new TbDbEllipse(TbGePoint3d(0, 0, 0), TbGeVector3d::kZAxis, TbGeVector3d(2, 0, 0), 0.5, c.start, c.end);
+        TbDbObjectId id;
+        TbDbObject* space = nullptr;
+        ASSERT_EQ(Kv::tbdbOpenTbDbObject(space, database->modelSpace(), TbDb::kForWrite), Kcad::eOk);
+        ASSERT_EQ(static_cast<TbDbBlockTableRecord*>(space)->appendAcDbEntity(id, own), Kcad::eOk);
+        own->close();
+        space->close();
+    }
+    odDatabase = services().createDatabase(true, OdDb::kEnglish);
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    context.SetReading(false);
+    ASSERT_TRUE(KvOptBlockTable(&context).Tb2Od());
+    ASSERT_TRUE(KvOptBlockTableRecordEntity(&context).Tb2Od());
+    context.CloseObjects();
+    OdDbBlockTableRecordPtr modelSpace = odDatabase->getModelSpaceId().safeOpenObject();
+    std::vector<OdDbEllipsePtr> written;
+    for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done(); it->step())
+        written.push_back(OdDbEllipse::cast(it->entity()));
+    ASSERT_EQ(written.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_FALSE(written[i].isNull());
+        EXPECT_EQ(written[i]->startAngle(), cases[i].start) << i;
+        EXPECT_DOUBLE_EQ(written[i]->endAngle(), cases[i].writtenEnd) << i;
+        EXPECT_EQ(written[i]->majorAxis(), OdGeVector3d(2, 0, 0));
+        EXPECT_EQ(written[i]->radiusRatio(), 0.5);
+    }
 }
