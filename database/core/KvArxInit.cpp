@@ -12,6 +12,7 @@
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
+#include "database/entities/TbDbCustomEntity.h"
 #include "database/entities/TbDbEllipse.h"
 #include "database/entities/TbDbSpline.h"
 #include "database/entities/TbDbLine.h"
@@ -236,6 +237,7 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbArc", &makeTbDbArc);
     Kv::SetClassCreateFunction("TbDbProxyEntity", &makeTbDbProxyEntity);
     Kv::SetClassCreateFunction("TbDbXline", &makeTbDbXline);
+    Kv::SetClassCreateFunction("TbDbCustomEntity", &makeTbDbCustomEntity);
     Kv::SetClassCreateFunction("TbDbEllipse", &makeTbDbEllipse);
     Kv::SetClassCreateFunction("TbDbSpline", &makeTbDbSpline);
     ArxData::Instance()->Init();

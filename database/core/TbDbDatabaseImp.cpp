@@ -22,6 +22,7 @@
 #include "database/curves/KvBulidDefaultLinetype.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/entities/TbDbCurve.h"
+#include "database/entities/TbDbCustomEntity.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/tables/TbDbBlockTable.h"
@@ -376,8 +377,11 @@ Kcad::ErrorStatus TbDbDatabaseImp::addTbDbObject(
         return status;
     obj->getImp()->setAcDbHandle(*handle);
     TbRxClass* customEntity = Kv::ClassDictionaryAt(KvStringA("TbDbCustomEntity"));
-    if (customEntity != nullptr && obj->isA() == customEntity)
+    if (customEntity != nullptr && obj->isA() == customEntity) {
         m_haveCustomEntity = true;
+        if (auto* custom = dynamic_cast<TbDbCustomEntity*>(obj))
+            custom->relationJsObject();
+    }
     return Kcad::eOk;
 }
 

@@ -1,12 +1,16 @@
 #include "WebFileTestSupport.h"
 
 #include "database/core/KvArx.h"
+#include "database/core/KvTbut.h"
+#include "database/core/resbuf.h"
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbCurve.h"
+#include "database/entities/TbDbCustomEntity.h"
+#include "database/entities/TbDbCustomEntityDwgFiler.h"
 #include "database/entities/TbDbEllipse.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
@@ -444,4 +448,76 @@ TEST_F(EntityBodyTest, SpatialFilterRecord)
     filer = reader();
     TbDbSpatialFilter damaged;
     EXPECT_EQ(damaged.dwgIn(filer.get()), KvStream::kReadFailed);
+}
+
+TEST_F(EntityBodyTest, NamedValuesInNameOrderWithTheirKinds)
+{
+    TbDbCustomEntityValueMap map;
+    TbDbCustomEntityDwgFiler values(&map);
+    values.SetDouble(KvStringA("b"), 2.5);
+    values.SetString(KvStringA("a"), KvStringA("xy"));
+    values.SetPoint(KvStringA("c"), TbGePoint3d(1, 2, 3));
+    values.SetDouble(KvStringA("B"), 1.0);
+    resbuf* idNumber = Kv::tbutNewRb(-8000);
+    idNumber->value.rlong = 7;
+    values.SetValue(KvStringA("d"), idNumber);
+    resbuf* unknown = Kv::tbutNewRb(5003);
+    values.SetValue(KvStringA("e"), unknown);
+
+    const Bytes body = writeWith([&](KvFileFiler& filer) { EXPECT_EQ(values.dwgOutFields(&filer), Kcad::eOk); });
+    const Bytes expected = writeWith([&](KvFileFiler& filer) {
+        filer.writeInt32(6);
+        filer.writeString(KvStringA("B")); // capitals sort first
+        filer.writeInt32(5001);
+        filer.writeDouble(1.0);
+        filer.writeString(KvStringA("a"));
+        filer.writeInt32(5005);
+        filer.writeString("xy");
+        filer.writeString(KvStringA("b"));
+        filer.writeInt32(5001);
+        filer.writeDouble(2.5);
+        filer.writeString(KvStringA("c"));
+        filer.writeInt32(5009);
+        filer.writePoint3d(TbGePoint3d(1, 2, 3));
+        filer.writeString(KvStringA("d"));
+        filer.writeInt32(-8000);
+        filer.writeInt32(7);
+        filer.writeString(KvStringA("e")); // a kind without a value: name and type only
+        filer.writeInt32(5003);
+    });
+    EXPECT_EQ(body, expected);
+
+    startReading(body);
+    auto filer = reader();
+    TbDbCustomEntityDwgFiler read(nullptr);
+    ASSERT_EQ(read.dwgInFields(filer.get()), Kcad::eOk);
+    EXPECT_EQ(read.getMap()->size(), 5u) << "the kind without a value is dropped";
+    const resbuf* d = read.GetValue(KvStringA("d"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->restype, 5010);
+    EXPECT_EQ(d->value.rlong, 7);
+    KvStringA a;
+    EXPECT_TRUE(read.GetString(KvStringA("a"), a));
+    EXPECT_EQ(a, KvStringA("xy"));
+
+    // An empty map is its count alone.
+    TbDbCustomEntityValueMap empty;
+    const Bytes none = writeWith([&](KvFileFiler& out) { TbDbCustomEntityDwgFiler(&empty).dwgOutFields(&out); });
+    EXPECT_EQ(none, Bytes({ 0, 0, 0, 0 }));
+    startReading(none);
+    auto emptyReader = reader();
+    ASSERT_EQ(read.dwgInFields(emptyReader.get()), Kcad::eOk);
+    EXPECT_TRUE(read.getMap()->empty());
+}
+
+TEST_F(EntityBodyTest, AHugeNamedValueCountInAShortStreamFails)
+{
+    Bytes stream;
+    appendU32(stream, 0x7FFFFFFF);
+    appendU32(stream, 1);
+    stream.push_back('a');
+    startReading(stream);
+    auto filer = reader();
+    TbDbCustomEntityDwgFiler read(nullptr);
+    EXPECT_EQ(read.dwgInFields(filer.get()), 360);
 }

@@ -6,6 +6,7 @@
 #include "database/core/TbDbHandle.h"
 #include "database/core/TbRxClass.h"
 #include "database/core/resbuf.h"
+#include "database/entities/TbDbCustomEntity.h"
 #include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbProxyEntityImp.h"
 #include "fileformat/KvFileResbufObject.h"
@@ -56,6 +57,18 @@ TB_DEFINE_MEMBERS(CustomThing)
 TbRxObject* makeCustomThing()
 {
     return new CustomThing();
+}
+
+// A custom entity class of its own, registered at run time under its name.
+class PumpEntity : public TbDbCustomEntity {
+    TB_DECLARE_MEMBERS(PumpEntity)
+};
+
+TB_DEFINE_MEMBERS(PumpEntity)
+
+TbRxObject* makePumpEntity()
+{
+    return new PumpEntity();
 }
 
 // A line whose inner file-id list has as many entries as asked.
@@ -465,4 +478,70 @@ TEST_F(ObjectRecordTest, NestingHasADepthLimit)
     EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
     startReading(nested(65), target.get());
     EXPECT_EQ(readEntity(id), KvStream::kReadFailed);
+}
+
+TEST_F(ObjectRecordTest, CustomEntitiesKeepTheirNamedValuesAndPreviewAcrossARecord)
+{
+    Kv::newTbRxClass(KvStringA("PumpEntity"), KvStringA("TbDbCustomEntity"), &makePumpEntity, "", "", false, 1);
+    const TbDbObjectId preview = addLine();
+    auto* pump = new PumpEntity();
+    pump->setClassName("PumpEntity");
+    TbDbCustomEntityDwgFiler values(&pump->values());
+    values.SetDouble(KvStringA("flow"), 2.5);
+    values.SetString(KvStringA("label"), KvStringA("P1"));
+    values.SetPoint(KvStringA("inlet"), TbGePoint3d(1, 2, 3));
+    const TbDbObjectId pumpId = appendTo(*db, pump);
+    {
+        TbDbObjectPointer<PumpEntity> open(pumpId, TbDb::kForWrite);
+        std::list<TbDbObjectId> ids { preview };
+        open->SetInnerListId(&ids);
+    }
+    const Bytes record = recordOf(pumpId);
+    EXPECT_EQ(readLe<short>(record, 0), -2);
+    EXPECT_EQ(std::string(record.begin() + 4, record.begin() + 14), "PumpEntity");
+
+    startReading(record, target.get());
+    mapTables();
+    TbDbObjectId readId;
+    ASSERT_EQ(readEntity(readId), 0);
+    {
+        TbDbObjectPointer<PumpEntity> copy(readId, TbDb::kForRead);
+        ASSERT_NE(copy.object(), nullptr);
+        EXPECT_EQ(copy->className(), "PumpEntity");
+        TbDbCustomEntityDwgFiler read(&copy->values());
+        double flow = 0;
+        KvStringA label;
+        TbGePoint3d inlet;
+        EXPECT_TRUE(read.GetDouble(KvStringA("flow"), flow));
+        EXPECT_TRUE(read.GetString(KvStringA("label"), label));
+        EXPECT_TRUE(read.GetPoint(KvStringA("inlet"), inlet));
+        EXPECT_EQ(flow, 2.5);
+        EXPECT_EQ(label, KvStringA("P1"));
+        EXPECT_EQ(inlet, TbGePoint3d(1, 2, 3));
+        ASSERT_EQ(copy->getPreViewEntity()->size(), 1u);
+        TbDbObjectPointer<TbDbLine> line(copy->getPreViewEntity()->front(), TbDb::kForRead);
+        ASSERT_NE(line.object(), nullptr);
+        EXPECT_EQ(line->endPoint(), TbGePoint3d(4, 5, 6));
+        EXPECT_EQ(line->ownerId(), readId);
+    }
+
+    // Without the class the record becomes a proxy that writes the same data back.
+    const uint32_t ownSize = readLe<uint32_t>(record, 48);
+    const size_t blockEnd = 52 + ownSize;
+    const Bytes block(record.begin() + 34, record.begin() + blockEnd);
+    const TbRxClass* cls = Kv::ClassDictionaryAt(KvStringA("PumpEntity"));
+    ArxData::Instance()->classHierarchy->deleteTbRxClass(cls);
+    target = std::make_unique<TbDbDatabase>();
+    startReading(record, target.get());
+    mapTables();
+    TbDbObjectId proxyId;
+    ASSERT_EQ(readEntity(proxyId), 0);
+    {
+        TbDbObjectPointer<TbDbProxyEntity> proxy(proxyId, TbDb::kForRead);
+        ASSERT_NE(proxy.object(), nullptr);
+        EXPECT_EQ(proxy->proxyImp()->GetProxyState(), TbDbProxyEntityImp::kCustomEntityData);
+    }
+    const Bytes written = recordOf(proxyId);
+    ASSERT_GE(written.size(), blockEnd);
+    EXPECT_EQ(Bytes(written.begin() + 34, written.begin() + blockEnd), block);
 }
