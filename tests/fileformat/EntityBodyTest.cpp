@@ -508,6 +508,7 @@ TEST_F(EntityBodyTest, NamedValuesInNameOrderWithTheirKinds)
     auto emptyReader = reader();
     ASSERT_EQ(read.dwgInFields(emptyReader.get()), Kcad::eOk);
     EXPECT_TRUE(read.getMap()->empty());
+    values.clearEmptyMap(); // the borrowed map's chains are its owner's to release
 }
 
 TEST_F(EntityBodyTest, AHugeNamedValueCountInAShortStreamFails)
