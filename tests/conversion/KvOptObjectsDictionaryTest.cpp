@@ -1,13 +1,16 @@
 #include "ConversionTestSupport.h"
 
+#include "conversion/KvFileTool.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "conversion/KvOptObjectsDictionary.h"
 #include "database/core/KvTbut.h"
+#include "database/core/KvToolFunctions.h"
 #include "database/core/TbDbDictionary.h"
 #include "database/core/TbDbDictionaryIterator.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/TbDbXrecord.h"
+#include "database/core/resbuf.h"
 #include "database/entities/TbDbSpatialFilter.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbDictionaryIterator.h"
@@ -19,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -316,4 +320,178 @@ TEST_F(KvOptObjectsDictionaryTest, SpatialFiltersCrossBothWays)
     EXPECT_EQ(filter->clipboundmat(), clipBound);
     EXPECT_EQ(filter->inverseblockmat(), inverseBlock);
     entry->close();
+}
+
+namespace {
+
+// Whether two engine chains hold the same codes and values, node by node.
+bool sameChain(const resbuf* a, const resbuf* b)
+{
+    for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+        if (a->restype != b->restype)
+            return false;
+        switch (Kv::DXFToType(a->restype)) {
+        case RTREAL:
+        case RTANGLE:
+            if (a->value.rreal != b->value.rreal)
+                return false;
+            break;
+        case RTPOINT:
+        case RT3DPOINT:
+            for (int i = 0; i < 3; ++i)
+                if (a->value.rpoint[i] != b->value.rpoint[i])
+                    return false;
+            break;
+        case RTSHORT:
+            if (a->value.rint != b->value.rint)
+                return false;
+            break;
+        case RTLONG:
+            if (a->value.rlong != b->value.rlong)
+                return false;
+            break;
+        case RTSTR:
+            if (std::string(a->value.rstring != nullptr ? a->value.rstring : "")
+                != std::string(b->value.rstring != nullptr ? b->value.rstring : ""))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return a == nullptr && b == nullptr;
+}
+
+// Every xrecord under the kit dictionary arrives in the engine one with its converted chain, and
+// nested dictionaries are walked alike; the number of xrecords compared is added to compared.
+void expectSameXrecords(OdDbDictionary* kit, TbDbDictionary* own, int& compared)
+{
+    for (OdDbDictionaryIteratorPtr it = kit->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+        const KvOdString name(it->name());
+        OdDbObjectPtr entry = it->getObject();
+        if (name.empty() || entry.isNull())
+            continue;
+        SCOPED_TRACE(name.c_str());
+        TbDbObject* ownEntry = nullptr;
+        if (OdDbDictionaryPtr nested = OdDbDictionary::cast(entry); !nested.isNull()) {
+            ASSERT_EQ(own->getAt(name.c_str(), ownEntry, TbDb::kForRead), Kcad::eOk);
+            ASSERT_TRUE(ownEntry->isKindOf(TbDbDictionary::desc()));
+            expectSameXrecords(nested.get(), static_cast<TbDbDictionary*>(ownEntry), compared);
+            ownEntry->close();
+        } else if (OdDbXrecordPtr xrecord = OdDbXrecord::cast(entry); !xrecord.isNull()) {
+            OdResBufPtr chain = xrecord->rbChain(nullptr, nullptr);
+            resbuf* expected = chain.isNull() ? nullptr : Tool::OdResBuf2TbResBuf(chain.get());
+            if (expected == nullptr) {
+                EXPECT_FALSE(own->has(name.c_str()));
+                continue;
+            }
+            ASSERT_EQ(own->getAt(name.c_str(), ownEntry, TbDb::kForRead), Kcad::eOk);
+            resbuf* arrived = nullptr;
+            static_cast<TbDbXrecord*>(ownEntry)->rbChain(&arrived);
+            EXPECT_TRUE(sameChain(arrived, expected));
+            Kv::tbutRelRb(arrived);
+            Kv::tbutRelRb(expected);
+            ownEntry->close();
+            ++compared;
+        } else if (OdDbSpatialFilter::cast(entry).isNull()) {
+            EXPECT_FALSE(own->has(name.c_str())) << "a kind the copy does not know";
+        }
+    }
+}
+
+// Every entry of the engine dictionary is in the kit one written from it: dictionaries walked alike,
+// xrecords with chains that read back equal.
+void expectWrittenBack(TbDbDictionary* own, OdDbDictionary* kit)
+{
+    std::unique_ptr<TbDbDictionaryIterator> it(own->newIterator());
+    for (; !it->done(); it->next()) {
+        const std::string name = it->name();
+        SCOPED_TRACE(name);
+        const OdString odName(name.c_str(), KvOdStringCodePage::s_cp);
+        ASSERT_TRUE(kit->has(odName));
+        TbDbObject* entry = nullptr;
+        ASSERT_EQ(it->getObject(entry, TbDb::kForRead), Kcad::eOk);
+        OdDbObjectPtr written = kit->getAt(odName, OdDb::kForRead);
+        if (entry->isKindOf(TbDbDictionary::desc())) {
+            OdDbDictionaryPtr nested = OdDbDictionary::cast(written);
+            EXPECT_FALSE(nested.isNull());
+            if (!nested.isNull())
+                expectWrittenBack(static_cast<TbDbDictionary*>(entry), nested.get());
+        } else if (entry->isKindOf(TbDbXrecord::desc())) {
+            OdDbXrecordPtr xrecord = OdDbXrecord::cast(written);
+            EXPECT_FALSE(xrecord.isNull());
+            if (!xrecord.isNull()) {
+                resbuf* ownChain = nullptr;
+                static_cast<TbDbXrecord*>(entry)->rbChain(&ownChain);
+                OdResBufPtr chain = xrecord->rbChain(nullptr, nullptr);
+                resbuf* back = chain.isNull() ? nullptr : Tool::OdResBuf2TbResBuf(chain.get());
+                EXPECT_TRUE(sameChain(ownChain, back));
+                Kv::tbutRelRb(ownChain);
+                Kv::tbutRelRb(back);
+            }
+        }
+        entry->close();
+    }
+}
+
+} // namespace
+
+TEST_F(KvOptObjectsDictionaryTest, EveryCorpusDrawingCopiesItsUserDictionaries)
+{
+    const auto files = corpusDxfFiles();
+    if (files.empty())
+        GTEST_SKIP() << "the shared drawings are absent";
+    int compared = 0;
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.string());
+        odDatabase = readDxfFile(path, &services());
+        database = std::make_unique<TbDbDatabase>();
+        ASSERT_TRUE(read(0x301C0 | 0x800 | 0x200 | 0x10));
+        OdDbDictionaryPtr kit = kitNod(OdDb::kForRead);
+        TbDbObjectPointer<TbDbDictionary> own(database->namedObjectsDictionaryId(), TbDb::kForRead);
+        std::vector<std::string> userNames;
+        for (OdDbDictionaryIteratorPtr it = kit->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+            const KvOdString name(it->name());
+            OdDbDictionaryPtr user = OdDbDictionary::cast(it->getObject());
+            if (KvOptObjectsDictionary::IsSystemName(name.c_str()) || strcasecmp(name.c_str(), "ACAD_GROUP") == 0
+                || strcasecmp(name.c_str(), "ACAD_LAYOUT") == 0 || strcasecmp(name.c_str(), "ACAD_MLINESTYLE") == 0
+                || strcasecmp(name.c_str(), "ACAD_IMAGE_DICT") == 0)
+                continue;
+            if (user.isNull()) {
+                EXPECT_FALSE(own->has(name.c_str())) << name.c_str() << " is not a dictionary";
+                continue;
+            }
+            TbDbObject* ownUser = nullptr;
+            ASSERT_EQ(own->getAt(name.c_str(), ownUser, TbDb::kForRead), Kcad::eOk) << name.c_str();
+            ASSERT_TRUE(ownUser->isKindOf(TbDbDictionary::desc()));
+            expectSameXrecords(user.get(), static_cast<TbDbDictionary*>(ownUser), compared);
+            ownUser->close();
+            userNames.push_back(name.c_str());
+        }
+        kit.release();
+        own.close();
+
+        // Written into a new kit database, the copied dictionaries and chains come back equal
+        // (references cross as texts both ways).
+        odDatabase = services().createDatabase(true, OdDb::kEnglish);
+        {
+            KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+            context.SetReading(false);
+            ASSERT_TRUE(KvOptObjectsDictionary(&context).Tb2Od());
+        }
+        OdDbDictionaryPtr written = kitNod(OdDb::kForRead);
+        TbDbObjectPointer<TbDbDictionary> engine(database->namedObjectsDictionaryId(), TbDb::kForRead);
+        for (const std::string& name : userNames) {
+            SCOPED_TRACE(name);
+            const OdString odName(name.c_str(), KvOdStringCodePage::s_cp);
+            ASSERT_TRUE(written->has(odName));
+            TbDbObject* ownUser = nullptr;
+            ASSERT_EQ(engine->getAt(name.c_str(), ownUser, TbDb::kForRead), Kcad::eOk);
+            OdDbDictionaryPtr kitUser = OdDbDictionary::cast(written->getAt(odName, OdDb::kForRead));
+            ASSERT_FALSE(kitUser.isNull());
+            expectWrittenBack(static_cast<TbDbDictionary*>(ownUser), kitUser.get());
+            ownUser->close();
+        }
+    }
+    EXPECT_GT(compared, 0) << "the shared drawings hold xrecords in user dictionaries";
 }
