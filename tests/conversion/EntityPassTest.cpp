@@ -19,6 +19,7 @@
 #include "database/entities/TbDbTrace.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "kit/db/OdDbArc.h"
 #include "kit/db/OdDbBlockTable.h"
@@ -37,8 +38,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -446,6 +453,7 @@ TEST_F(EntityPassTest, EveryCorpusDrawingConverts)
         ASSERT_TRUE(database->GetInteriorData()->SysVar()->GetSysVar("DWGCODEPAGE", codePage));
         EXPECT_EQ(codePage, int(odDatabase->getDWGCODEPAGE()));
         EXPECT_GT(database->GetInteriorData()->AllocHandle(), seed);
+        std::vector<std::pair<uint64_t, TbDbObjectId>> converted;
         OdDbBlockTablePtr table = odDatabase->getBlockTableId().safeOpenObject();
         for (OdDbSymbolTableIteratorPtr records = table->newIterator(); !records->done(); records->step()) {
             OdDbBlockTableRecordPtr record = records->getRecordId().safeOpenObject();
@@ -461,6 +469,7 @@ TEST_F(EntityPassTest, EveryCorpusDrawingConverts)
                     continue;
                 }
                 if (sameSimpleEntity(entity.get(), object)) {
+                    converted.emplace_back(handle, id);
                     const OdCmColor colour = entity->color();
                     if (colour.isByACI() || colour.isByLayer() || colour.isByBlock()) {
                         EXPECT_EQ(static_cast<TbDbEntity*>(object)->colorIndex(), entity->colorIndex())
@@ -471,6 +480,24 @@ TEST_F(EntityPassTest, EveryCorpusDrawingConverts)
                 }
                 object->close();
             }
+        }
+        table.release();
+
+        // Written by the block table and entity passes into a new kit database, every simple entity
+        // comes back under its handle with its geometry.
+        odDatabase = services().createDatabase(true, OdDb::kEnglish);
+        KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+        context.SetReading(false);
+        ASSERT_TRUE(KvOptBlockTable(&context).Tb2Od());
+        ASSERT_TRUE(KvOptBlockTableRecordEntity(&context).Tb2Od());
+        context.CloseObjects();
+        for (const auto& [handle, id] : converted) {
+            OdDbEntityPtr written = OdDbEntity::cast(odDatabase->getOdDbObjectId(OdDbHandle(handle)).openObject());
+            ASSERT_FALSE(written.isNull()) << "handle " << handle << " was not written";
+            TbDbObject* object = nullptr;
+            ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead), Kcad::eOk);
+            EXPECT_TRUE(sameSimpleEntity(written.get(), object)) << "handle " << handle << " changed on writing";
+            object->close();
         }
     }
 }
@@ -651,4 +678,133 @@ TEST_F(EntityPassTest, EllipsesCrossWithTheirAngleRules)
         EXPECT_EQ(written[i]->majorAxis(), OdGeVector3d(2, 0, 0));
         EXPECT_EQ(written[i]->radiusRatio(), 0.5);
     }
+}
+
+namespace {
+
+// The property values of the authoring program's dump beside a corpus drawing: key → text after
+// " = " (points as "(x y z)").
+std::map<std::string, std::string> dumpValues(const std::filesystem::path& path)
+{
+    std::map<std::string, std::string> values;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(";   ", 0) != 0)
+            continue;
+        const size_t equals = line.find(" = ");
+        if (equals == std::string::npos)
+            continue;
+        std::string key = line.substr(4, equals - 4);
+        if (const size_t ro = key.find(" (RO)"); ro != std::string::npos)
+            key.erase(ro);
+        std::string value = line.substr(equals + 3);
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
+            value.pop_back();
+        values[key] = value;
+    }
+    return values;
+}
+
+std::vector<double> dumpNumbers(const std::string& text)
+{
+    std::string cleaned = text;
+    for (char& c : cleaned)
+        if (c == '(' || c == ')' || c == '"')
+            c = ' ';
+    std::istringstream in(cleaned);
+    std::vector<double> numbers;
+    for (double value = 0; in >> value;)
+        numbers.push_back(value);
+    return numbers;
+}
+
+// The dump prints six significant digits.
+void expectAtDumpPrecision(const std::vector<double>& actual, const std::string& dumped, const char* what)
+{
+    const std::vector<double> expected = dumpNumbers(dumped);
+    ASSERT_EQ(actual.size(), expected.size()) << what << " " << dumped;
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5 * std::max(1.0, std::fabs(expected[i]))) << what << " " << dumped;
+}
+
+std::vector<double> coordinates(const TbGePoint3d& p)
+{
+    return { p.x, p.y, p.z };
+}
+
+std::vector<double> coordinates(const TbGeVector3d& v)
+{
+    return { v.x, v.y, v.z };
+}
+
+} // namespace
+
+TEST_F(EntityPassTest, SimpleEntitiesMatchTheAuthoringProgramsDump)
+{
+    const std::filesystem::path folder = std::filesystem::path(KV_CORPUS_DIR) / "libredwg" / "2007";
+    if (std::string(KV_CORPUS_DIR).empty() || !std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "the shared drawings are absent";
+    for (const char* name : { "Line", "circle", "Arc", "Ellipse" }) {
+        SCOPED_TRACE(name);
+        const auto values = dumpValues(folder / (std::string(name) + ".txt"));
+        ASSERT_TRUE(values.count("Handle"));
+        odDatabase = readDxfFile(folder / (std::string(name) + ".dxf"), &services());
+        database = std::make_unique<TbDbDatabase>();
+        ASSERT_TRUE(read());
+        const std::string handleText = values.at("Handle").substr(1, values.at("Handle").size() - 2);
+        const TbDbObjectId id = engineIdOf(std::stoull(handleText, nullptr, 16));
+        TbDbObject* object = nullptr;
+        ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead), Kcad::eOk) << handleText;
+        if (auto* line = dynamic_cast<TbDbLine*>(object)) {
+            expectAtDumpPrecision(coordinates(line->startPoint()), values.at("StartPoint"), "start");
+            expectAtDumpPrecision(coordinates(line->endPoint()), values.at("EndPoint"), "end");
+        } else if (auto* arc = dynamic_cast<TbDbArc*>(object)) {
+            expectAtDumpPrecision(coordinates(arc->center()), values.at("Center"), "centre");
+            expectAtDumpPrecision({ arc->radius() }, values.at("Radius"), "radius");
+            expectAtDumpPrecision({ arc->startAngle() }, values.at("StartAngle"), "start angle");
+            expectAtDumpPrecision({ arc->endAngle() }, values.at("EndAngle"), "end angle");
+        } else if (auto* circle = dynamic_cast<TbDbCircle*>(object)) {
+            expectAtDumpPrecision(coordinates(circle->center()), values.at("Center"), "centre");
+            expectAtDumpPrecision({ circle->radius() }, values.at("Radius"), "radius");
+        } else if (auto* ellipse = dynamic_cast<TbDbEllipse*>(object)) {
+            expectAtDumpPrecision(coordinates(ellipse->center()), values.at("Center"), "centre");
+            expectAtDumpPrecision(coordinates(ellipse->majorAxis()), values.at("MajorAxis"), "major axis");
+            expectAtDumpPrecision({ ellipse->radiusRatio() }, values.at("RadiusRatio"), "ratio");
+            expectAtDumpPrecision({ ellipse->startAngle() }, values.at("StartAngle"), "start angle");
+            expectAtDumpPrecision({ ellipse->endAngle() }, values.at("EndAngle"), "end angle");
+        } else {
+            ADD_FAILURE() << "handle " << handleText << " is of another kind";
+        }
+        object->close();
+    }
+}
+
+TEST_F(EntityPassTest, AnExternalReferenceBlockIsWrittenWithItsPathOnly)
+{
+    {
+        TbDbBlockTable* table = nullptr;
+        ASSERT_EQ(database->getSymbolTable(table, TbDb::kForWrite), Kcad::eOk);
+        auto* record = new TbDbBlockTableRecord();
+        record->setName("SITE");
+        record->setPathName("../x/y.dwg");
+        record->setOrigin(TbGePoint3d(1, 2, 3));
+        record->blockImp()->setIsFromExternalReference(true);
+        record->blockImp()->setIsFromOverlayReference(true);
+        TbDbObjectId id;
+        ASSERT_EQ(table->add(id, record), Kcad::eOk);
+        record->close();
+        table->close();
+    }
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    context.SetReading(false);
+    ASSERT_TRUE(KvOptBlockTable(&context).Tb2Od());
+    context.CloseObjects();
+    OdDbBlockTablePtr table = odDatabase->getBlockTableId().safeOpenObject();
+    ASSERT_TRUE(table->has(L"SITE"));
+    OdDbBlockTableRecordPtr xref = table->getAt(L"SITE").safeOpenObject();
+    EXPECT_TRUE(xref->isFromExternalReference());
+    EXPECT_TRUE(xref->isFromOverlayReference());
+    EXPECT_EQ(xref->pathName(), OdString(L"../x/y.dwg"));
+    EXPECT_EQ(xref->origin(), OdGePoint3d(1, 2, 3));
 }
