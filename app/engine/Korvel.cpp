@@ -28,6 +28,8 @@
 #include "foundation/KvLog.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
+#include "geometry/facade/TbGePoint2d.h"
+#include "geometry/facade/TbGePoint3d.h"
 
 #include <algorithm>
 #include <cmath>

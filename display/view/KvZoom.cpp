@@ -15,6 +15,7 @@
 #include "foundation/KvKernel.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/KvTDrawing.h"
+#include "geometry/facade/TbGePoint2d.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,144 @@
+#include "BridgeTestSupport.h"
+#include "EngineTestHost.h"
+
+#include "app/engine/COcxDoc.h"
+#include "app/engine/Korvel.h"
+#include "app/engine/KvOcxObject.h"
+#include "database/core/KvArx.h"
+#include "database/core/KvUndo.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/entities/TbDbLine.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
+#include "database/tables/TbDbViewportTableRecord.h"
+#include "display/view/KvDisplay.h"
+#include "display/view/KvViewData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A drawing of the shared test drawings, or an empty path when they are not there.
+fs::path corpusFile(const char* name)
+{
+    const char* env = std::getenv("KV_CORPUS_DIR");
+    const fs::path root = env != nullptr && env[0] != '\0' ? fs::path(env) : fs::path(KV_CORPUS_DIR);
+    if (root.empty() || !fs::exists(root / name))
+        return fs::path();
+    return root / name;
+}
+
+// The handle and end points of every line of the current space, by handle.
+struct LineEnds {
+    TbGePoint3d start;
+    TbGePoint3d end;
+};
+
+class KorvelFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Korvel::InitKorvel(new RecordingHost(events, "host"));
+        std::string text;
+        object = Korvel::CreateKorvel(1700, 1200, text, nullptr, true, 0, 0, nullptr);
+        ASSERT_NE(object, nullptr);
+        folder = fs::temp_directory_path() / ("kvenginefiles" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        Korvel::UnInitKorvel();
+        fs::remove_all(folder);
+    }
+
+    TbDbDatabase* db() const { return object->getDatabase(); }
+    std::string path(const char* name) const { return (folder / name).string(); }
+    bool read(const std::string& file) const
+    {
+        return Korvel::ReadFile(file.c_str(), object, Korvel::kNewFileReadContent, false, nullptr, false, true);
+    }
+
+    // The handles of the current space's entities in their order, with the ends of its lines.
+    std::vector<uint64_t> spaceHandles(std::map<uint64_t, LineEnds>* lines = nullptr) const
+    {
+        std::vector<uint64_t> handles;
+        TbDbObjectPointer<TbDbBlockTableRecord> space(db()->currentSpaceId(), TbDb::kForRead);
+        if (space.openStatus() != Kcad::eOk)
+            return handles;
+        TbDbBlockTableRecordIterator* raw = nullptr;
+        space->newIterator(raw, true, true);
+        std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
+        for (it->start(false, true); !it->done(); it->step(false, true)) {
+            TbDbObjectId id;
+            it->getEntityId(id);
+            TbDbObject* entity = nullptr;
+            if (Kv::tbdbOpenTbDbObject(entity, id, TbDb::kForRead) != Kcad::eOk)
+                continue;
+            TbDbHandle handle;
+            entity->getAcDbHandle(handle);
+            handles.push_back(uint64_t(handle));
+            if (lines != nullptr && entity->isKindOf(TbDbLine::desc())) {
+                auto* line = static_cast<TbDbLine*>(entity);
+                (*lines)[uint64_t(handle)] = { line->startPoint(), line->endPoint() };
+            }
+            entity->close();
+        }
+        return handles;
+    }
+
+    std::vector<std::string> events;
+    KvOcxObject* object = nullptr;
+    fs::path folder;
+};
+
+TEST_F(KorvelFiles, ADxfDrawingReadsWithItsViewAndNoUndo)
+{
+    const fs::path source = corpusFile("libredwg/sample_2000.dxf");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    ASSERT_TRUE(read(source.string()));
+    // The circle and the three lines; the text (8E) and the polyline (8F) cross once the conversion
+    // carries their kinds.
+    std::vector<uint64_t> handles = spaceHandles();
+    handles.erase(std::remove_if(handles.begin(), handles.end(), [](uint64_t h) { return h == 0x8E || h == 0x8F; }),
+        handles.end());
+    EXPECT_EQ(handles, (std::vector<uint64_t> { 0x8D, 0x90, 0x91, 0x92 }));
+    EXPECT_TRUE(db()->undoController()->UndoDataIsEmpty());
+    EXPECT_TRUE(db()->undoController()->RedoDataIsEmpty());
+    EXPECT_FALSE(db()->isModifyed());
+
+    // The view shows the window of the current viewport record, which took the view's proportions.
+    TbDbObjectPointer<TbDbViewportTableRecord> record(db()->getCurrentViewportId(), TbDb::kForRead);
+    ASSERT_EQ(record.openStatus(), Kcad::eOk);
+    TbGePoint3d min;
+    TbGePoint3d max;
+    KvDisplay::GetViewData(object->getDoc()->DisplayHandle())->GetViewDocBound(min, max);
+    EXPECT_NEAR((min.x + max.x) / 2, record->centerPoint().x, 1e-6 * record->width());
+    EXPECT_NEAR(max.x - min.x, record->width(), 1e-6 * record->width());
+    EXPECT_NEAR(record->width() / record->height(), 1700.0 / 1200, 1e-9);
+}
+
+TEST_F(KorvelFiles, ADwgNamedInCapitalsReadsAsDwg)
+{
+    const fs::path source = corpusFile("libredwg/2000/Line.dwg");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    const std::string copy = path("LINE.DWG");
+    fs::copy_file(source, copy);
+    ASSERT_TRUE(read(copy));
+    std::map<uint64_t, LineEnds> lines;
+    spaceHandles(&lines);
+    EXPECT_EQ(lines.count(0x1CA), 1u);
+}
+
+} // namespace
