@@ -4,7 +4,10 @@
 #include "conversion/KvOptBlockTable.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptLastReplaceId.h"
+#include "conversion/KvOptLayerTable.h"
+#include "conversion/KvOptLineTypeTable.h"
 #include "conversion/KvOptObjectsDictionary.h"
+#include "conversion/KvOptTextStyleTable.h"
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/CInformationFace.h"
 #include "database/core/KvArx.h"
@@ -25,12 +28,21 @@
 #include "foundation/KvKernel.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
+#include "display/view/KvViewData.h"
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbAttributeDefinition.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbIndexFilterManager.h"
 #include "kit/db/OdDbObject.h"
+#include "kit/db/OdDbObjectIterator.h"
+#include "kit/db/OdDbSpatialFilter.h"
 #include "kit/ge/OdGeContext.h"
 #include "kit/ge/OdGeMatrix3d.h"
 #include "kit/runtime/OdError.h"
+#include "kit/runtime/OdRxSystemServices.h"
 
 #include <string>
 #include <utility>
@@ -118,6 +130,36 @@ bool readActiveView(TbDbDatabase* database, ActiveView& view)
     found->close();
     return record != nullptr;
 }
+
+// Sets the system code page of the kit's services for one scope and restores the previous one on
+// every exit; does nothing without the services or without a code page to set.
+class SystemCodePageScope {
+public:
+    SystemCodePageScope() = default;
+    ~SystemCodePageScope()
+    {
+        if (m_services != nullptr)
+            m_services->setSystemCodePage(m_previous);
+    }
+    SystemCodePageScope(const SystemCodePageScope&) = delete;
+    SystemCodePageScope& operator=(const SystemCodePageScope&) = delete;
+
+    void set(OdCodePageId codePage)
+    {
+        OdRxSystemServices* services = odSystemServices();
+        if (services == nullptr)
+            return;
+        if (m_services == nullptr) {
+            m_services = services;
+            m_previous = services->systemCodePage();
+        }
+        services->setSystemCodePage(codePage);
+    }
+
+private:
+    OdRxSystemServices* m_services = nullptr;
+    OdCodePageId m_previous = CP_UNDEFINED;
+};
 
 } // namespace
 
@@ -341,17 +383,20 @@ void KvOptDatabase::RunDrawingPrePass()
 
 bool KvOptDatabase::RunTextStylePass()
 {
-    return true;
+    KvOptTextStyleTable pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 bool KvOptDatabase::RunLineTypePass()
 {
-    return true;
+    KvOptLineTypeTable pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 bool KvOptDatabase::RunLayerPass()
 {
-    return true;
+    KvOptLayerTable pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 bool KvOptDatabase::RunInstanceAnalysis()
@@ -361,7 +406,8 @@ bool KvOptDatabase::RunInstanceAnalysis()
 
 bool KvOptDatabase::RunBlockTablePass()
 {
-    return KvOptBlockTable(this).Od2Tb();
+    KvOptBlockTable pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 bool KvOptDatabase::RunDimStylePass()
@@ -376,12 +422,14 @@ bool KvOptDatabase::RunViewportTablePass()
 
 bool KvOptDatabase::RunObjectsDictionaryPass()
 {
-    return KvOptObjectsDictionary(this).Od2Tb();
+    KvOptObjectsDictionary pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 bool KvOptDatabase::RunEntityPass()
 {
-    return KvOptBlockTableRecordEntity(this).Od2Tb();
+    KvOptBlockTableRecordEntity pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 bool KvOptDatabase::RunDoReplace()
@@ -565,4 +613,137 @@ bool KvOptDatabase::Od2TbInitViewport()
     }
     m_pTbDb->setUcsMatrix(matrix);
     return true;
+}
+
+// --- Writing driver ------------------------------------------------------------------------------
+
+bool KvOptDatabase::Tb2Od()
+{
+    m_bOd2Tb = false;
+    if (m_pTbDb == nullptr || m_pOdDb == nullptr)
+        return false;
+
+    // Text code page: a Western drawing is written in the Chinese code page unless web text is
+    // UTF-8, as on reading.
+    KvOdStringCodePage::s_cp = static_cast<OdCodePageId>(m_pTbDb->getCodePage());
+    if (!Kv::isWebUseUtf8() && KvOdStringCodePage::s_cp == CP_ANSI_1252)
+        KvOdStringCodePage::s_cp = CP_ANSI_936;
+
+    // The drawing's own code page goes into the kit database and, while the conversion runs, into
+    // the kit's services.
+    SystemCodePageScope systemCodePage;
+    int dwgCodePage = CP_ANSI_936;
+    KvDabebaseSystemVariable* sysVars = m_pTbDb->GetInteriorData()->SysVar();
+    if (sysVars != nullptr && sysVars->GetSysVar(KvDabebaseSystemVariable::kDWGCODEPAGE, dwgCodePage)) {
+        odDbSetDWGCODEPAGE(*m_pOdDb, dwgCodePage);
+        systemCodePage.set(static_cast<OdCodePageId>(dwgCodePage));
+    }
+
+    if (!RunTextStylePass())
+        return false;
+    if (!RunLineTypePass())
+        return false;
+    if (!RunLayerPass())
+        return false;
+    if (!RunBlockTablePass())
+        return false;
+    if (!RunDimStylePass())
+        return false;
+    Tb2OdActiveView();
+    if (!RunViewportTablePass())
+        return false;
+    if (!RunObjectsDictionaryPass())
+        return false;
+    if (!RunEntityPass())
+        return false;
+    CloseObjects();
+    RunDoReplace();
+    if (!RunSysVarPass())
+        return false;
+    if (m_clipData != nullptr)
+        Tb2OdClip();
+    return true;
+}
+
+void KvOptDatabase::Tb2OdActiveView()
+{
+    KvViewData* view = getViewData();
+    if (view == nullptr)
+        return;
+    TbDbViewportTable* table = nullptr;
+    if (m_pTbDb->getSymbolTable(table, TbDb::kForRead) != Kcad::eOk || table == nullptr)
+        return;
+    TbDbSymbolTableRecord* found = nullptr;
+    const bool opened = table->getAt("*Active", found, TbDb::kForWrite) == Kcad::eOk && found != nullptr;
+    table->close();
+    if (!opened)
+        return;
+    if (found->isKindOf(TbDbViewportTableRecord::desc())) {
+        auto* record = static_cast<TbDbViewportTableRecord*>(found);
+        if (record->viewDirection().isEqualTo(TbGeVector3d::kZAxis, TbGeContext::gTol)) {
+            TbGePoint3d centre = view->VToS(TbGePoint3d(view->GetVxlong() / 2.0, view->GetVylong() / 2.0, 0.0));
+            centre.transformBy(view->m_matSmallToDoc);
+            record->setWidth(viewSide(view->m_dPixelSize * view->GetVxlong()));
+            record->setHeight(viewSide(view->m_dPixelSize * view->GetVylong()));
+            record->setCenterPoint(TbGePoint2d(centre.x, centre.y));
+            record->setViewTwist(0.0);
+            record->setTarget(TbGePoint3d(0.0, 0.0, 0.0));
+            TbGePoint3d origin;
+            TbGeVector3d xAxis;
+            TbGeVector3d yAxis;
+            TbGeVector3d zAxis;
+            m_pTbDb->getUcsMatrix().getCoordSystem(origin, xAxis, yAxis, zAxis);
+            record->setUcs(origin, xAxis, yAxis);
+        }
+    }
+    found->close();
+}
+
+void KvOptDatabase::Tb2OdClip()
+{
+    OdDbBlockTablePtr blocks = m_pOdDb->getBlockTableId().safeOpenObject(OdDb::kForRead);
+    const OdDbObjectId blockId = blocks->getAt(OdString(m_clipData->blockName.c_str(), KvOdStringCodePage::s_cp));
+    if (blockId.isNull())
+        return;
+    OdDbBlockTableRecordPtr modelSpace = m_pOdDb->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(blockId);
+    reference->setRotation(m_clipData->rotation);
+
+    const double x1 = m_clipData->firstCorner.x;
+    const double y1 = m_clipData->firstCorner.y;
+    const double x2 = m_clipData->secondCorner.x;
+    const double y2 = m_clipData->secondCorner.y;
+    OdGePoint2dArray boundary;
+    boundary.push_back(OdGePoint2d(x1, y1));
+    boundary.push_back(OdGePoint2d(x1, y2));
+    boundary.push_back(OdGePoint2d(x2, y2));
+    boundary.push_back(OdGePoint2d(x2, y1));
+    boundary.push_back(OdGePoint2d(x1, y1));
+    OdDbSpatialFilterPtr filter = OdDbSpatialFilter::createObject();
+    filter->setDefinition(
+        boundary, OdGeMatrix3d::kIdentity, OdDbSpatialFilter::kNoClipPlane, OdDbSpatialFilter::kNoClipPlane, true);
+
+    modelSpace->appendOdDbEntity(reference);
+    appendAttributeToBlockRef(reference.get(), blockId);
+    OdDbIndexFilterManager::addFilter(reference.get(), filter.get());
+}
+
+void KvOptDatabase::appendAttributeToBlockRef(OdDbBlockReference* reference, OdDbObjectId blockId)
+{
+    const OdGeMatrix3d transform = reference->blockTransform();
+    OdDbBlockTableRecordPtr block = blockId.safeOpenObject(OdDb::kForRead);
+    if (!block->hasAttributeDefinitions())
+        return;
+    OdDbObjectIteratorPtr it = block->newIterator(true, true);
+    for (; !it->done(); it->step(true, true)) {
+        OdDbEntityPtr entity = it->entity(OdDb::kForRead);
+        if (entity.isNull() || !entity->isKindOf(OdDbAttributeDefinition::desc()))
+            continue;
+        auto* definition = static_cast<OdDbAttributeDefinition*>(entity.get());
+        OdDbAttributePtr attribute = OdDbAttribute::createObject();
+        attribute->setAttributeFromBlock(definition, transform);
+        attribute->setTextString(definition->tag());
+        reference->appendAttribute(attribute);
+    }
 }

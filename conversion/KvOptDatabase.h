@@ -17,6 +17,7 @@ class CInformationFace;
 class KvDocArx;
 class KvOptLastReplaceId;
 class KvViewData;
+class OdDbBlockReference;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbObject;
@@ -44,8 +45,9 @@ public:
 // entity pass, the erase list and the facts one pass hands to a later one. Built for exactly one
 // driver call and destroyed after it.
 //
-// The reading driver Od2Tb runs the passes in a fixed order; each pass is one step below, so a
-// test can stand a spy in for a pass. A step answers false to end the conversion.
+// The reading driver Od2Tb and the writing driver Tb2Od run the passes in a fixed order; each pass
+// is one step below, which runs in the direction of the driver, so a test can stand a spy in for a
+// pass. A step answers false to end the conversion.
 class KvOptDatabase {
 public:
     using IdMapOd2Tb = std::map<OdDbObjectId, TbDbObjectId>;
@@ -82,6 +84,15 @@ public:
     bool Od2TbImp(std::set<KvStringA>& names, int flags, const std::function<KvStringA(const KvStringA&)>& mapName);
     // Copies the "*Active" view into the current viewport and sets the user coordinate system.
     virtual bool Od2TbInitViewport();
+
+    // The writing conversion: the engine database into the (new) kit database, pass by pass, then
+    // for a cut the block of the window inserted into model space, clipped to the window. False
+    // when a pass fails; nothing after it runs. The system code page of the kit's services is
+    // restored on every exit.
+    bool Tb2Od();
+    // Gives a block reference one attribute per attribute definition of its block, placed by the
+    // reference's transform, with the definition's tag as its text.
+    void appendAttributeToBlockRef(OdDbBlockReference* reference, OdDbObjectId blockId);
     // The tz merge: false while "support_tz" is off, else the installed merge's answer.
     bool Od2Tb_ProcTz();
     // The tz merge the bridge installs; without one the step does nothing.
@@ -206,6 +217,11 @@ protected:
     virtual bool RunEntityPass();
     virtual bool RunDoReplace();
     virtual bool RunSysVarPass();
+    // The writing driver's current view into the engine's "*Active" record, before the viewport
+    // table pass writes it; nothing without a document view or for a view not along the z axis.
+    virtual void Tb2OdActiveView();
+    // The writing driver's cut: the window's block inserted into model space with its clip.
+    virtual void Tb2OdClip();
 
 private:
     bool Od2TbSteps(int flags);

@@ -35,17 +35,6 @@ void remember(KvFileRead::RecordMap map, TbDbSymbolTableRecord* record, long lon
         KvFileObject::m_pRead->AddRecordId(map, fileId, record->objectId());
 }
 
-bool endsWithShx(const std::string& name)
-{
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return true;
-    std::string extension = name.substr(dot);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".shx";
-}
-
 } // namespace
 
 KvFileSymbolTable::KvFileSymbolTable(TbDbSymbolTable* table, const TbRxClass* recordClass)
@@ -190,16 +179,7 @@ int KvFileTextStyleTable::ReadRecordData(TbDbSymbolTableRecord* record, const lo
 
 void KvFileTextStyleTable::LoadShxFile(const KvStringA& fileName, bool bigFont)
 {
-    // Fonts come from the font folder only: a name from the drawing keeps just its file-name part.
-    const size_t cut = fileName.find_last_of("/\\");
-    const std::string name = cut == std::string::npos ? std::string(fileName) : fileName.substr(cut + 1);
-    if (name.empty() || name == ".." || !endsWithShx(name))
-        return;
-    IKvShxFilesManage* registry = Kv::ShxFilesManager();
-    if (registry == nullptr)
-        return;
-    KvStringA message;
-    registry->LoadShxFile(KvStringA(name), bigFont, true, &message, nullptr);
+    IKvShxFilesManage::LoadStyleFont(fileName, bigFont);
 }
 
 int KvFileViewportTable::ReadRecordData(TbDbSymbolTableRecord* record, const long long& fileId)

@@ -1,6 +1,10 @@
 #include "foundation/IKvShxFilesManage.h"
 
+#include "foundation/KvKernel.h"
+
 #include <array>
+#include <cctype>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -16,7 +20,32 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEscapes 
     { "\\U+201D", "\xE2\x80\x9D" },
 } };
 
+// A name without an extension is taken as an SHX font.
+bool isShxName(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return true;
+    std::string extension = name.substr(dot);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".shx";
+}
+
 } // namespace
+
+void IKvShxFilesManage::LoadStyleFont(const KvStringA& fileName, bool bigFont)
+{
+    const size_t cut = fileName.find_last_of("/\\");
+    const std::string name = cut == std::string::npos ? std::string(fileName) : fileName.substr(cut + 1);
+    if (name.empty() || name == ".." || !isShxName(name))
+        return;
+    IKvShxFilesManage* registry = Kv::ShxFilesManager();
+    if (registry == nullptr)
+        return;
+    KvStringA message;
+    registry->LoadShxFile(KvStringA(name), bigFont, true, &message, nullptr);
+}
 
 int IKvShxFilesManage::GetCharCode(const char*, int, int& consumed, bool&, bool)
 {

@@ -44,6 +44,11 @@ public:
     // Loads the font file name (a file name without folder, looked up in the font folder) as a main
     // or big font; message receives a report for the caller to show. Neutrally nothing is loaded: 0.
     virtual int LoadShxFile(const KvStringA& name, bool bigFont, bool report, KvStringA* message, void* context);
+    // Loads the font a text style names into the process-wide registry (when there is one), with a
+    // report and no callback. Fonts come from the font folder only: just the file-name part of the
+    // name is handed on (cut at its last "/" or "\"; nothing for an empty rest or ".."), and a name
+    // whose extension is not ".shx" (any case; a name without one is taken as SHX) loads nothing.
+    static void LoadStyleFont(const KvStringA& fileName, bool bigFont);
     // The font registered under the file name, or 0 when none is. Neutrally 0.
     virtual long long GetIdForShxFileName(KvStringA name, bool* replaced, bool bigFont, bool useDefault);
 
