@@ -13,15 +13,6 @@
 #include "kit/db/OdDbLayerTable.h"
 #include "kit/db/OdDbLayerTableRecord.h"
 
-namespace {
-
-OdString toOd(const char* text)
-{
-    return OdString(text != nullptr ? text : "", KvOdStringCodePage::s_cp);
-}
-
-} // namespace
-
 KvOptLayerTable::KvOptLayerTable(KvOptDatabase* context)
     : KvOptSymbolTable(context)
 {
@@ -70,7 +61,7 @@ bool KvOptLayerTable::Tb2Od()
         auto* layer = static_cast<TbDbLayerTableRecord*>(record);
         KvStringA name;
         layer->getName(name);
-        const OdDbObjectId odId = FindOrAddOd(odTable.get(), layer, toOd(name.c_str()), toOd(name.c_str()),
+        const OdDbObjectId odId = FindOrAddOd(odTable.get(), layer, ToOd(name.c_str()), ToOd(name.c_str()),
             [] { return OdDbLayerTableRecord::createObject(); });
         m_context->m_layersTb2Od.emplace(layer->objectId(), odId);
 
@@ -84,7 +75,7 @@ bool KvOptLayerTable::Tb2Od()
             odLayer->setLinetypeObjectId(linetype->second);
         odLayer->setLineWeight(static_cast<OdDb::LineWeight>(layer->lineWeight()));
         odLayer->setIsPlottable(layer->isPlottable());
-        odLayer->setDescription(toOd(layer->layerImp()->descriptionConst()));
+        odLayer->setDescription(ToOd(layer->layerImp()->descriptionConst()));
     });
     return true;
 }

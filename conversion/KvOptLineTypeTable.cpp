@@ -14,15 +14,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-OdString toOd(const char* text)
-{
-    return OdString(text != nullptr ? text : "", KvOdStringCodePage::s_cp);
-}
-
-} // namespace
-
 KvOptLineTypeTable::KvOptLineTypeTable(KvOptDatabase* context)
     : KvOptSymbolTable(context)
 {
@@ -40,10 +31,11 @@ bool KvOptLineTypeTable::Od2Tb()
         auto* linetype = static_cast<TbDbLinetypeTableRecord*>(
             OpenOrMakeOwn(table.object(), name.c_str(), TbDbLinetypeTableRecord::desc(), made));
 
-        // A new pattern clears the description, so the description follows the pattern.
+        // A new pattern clears the description, so the description follows the pattern; it is
+        // stored as it is, also when empty (the record's setter keeps its earlier text for that).
         const int dashes = odLinetype->numDashes();
         linetype->setNumDashes(dashes);
-        linetype->setComments(KvOdString(odLinetype->comments()).c_str());
+        linetype->linetypeImp()->data().comments = KvOdString(odLinetype->comments());
         linetype->setIsScaledToFit(odLinetype->isScaledToFit());
         if (dashes > 0)
             linetype->linetypeImp()->setPatternLength(odLinetype->patternLength());
@@ -86,9 +78,9 @@ bool KvOptLineTypeTable::Tb2Od()
         KvStringA name;
         linetype->getName(name);
         // A "*" anywhere marks an anonymous linetype: the kit numbers a new one.
-        const OdString newName = std::strchr(name.c_str(), '*') != nullptr ? OdString("*U", CP_ANSI_1252)
-                                                                            : toOd(name.c_str());
-        const OdDbObjectId odId = FindOrAddOd(odTable.get(), linetype, toOd(name.c_str()), newName,
+        const OdString newName
+            = std::strchr(name.c_str(), '*') != nullptr ? OdString("*U", CP_ANSI_1252) : ToOd(name.c_str());
+        const OdDbObjectId odId = FindOrAddOd(odTable.get(), linetype, ToOd(name.c_str()), newName,
             [] { return OdDbLinetypeTableRecord::createObject(); });
         m_context->m_linetypesTb2Od.emplace(linetype->objectId(), odId);
 
@@ -98,7 +90,7 @@ bool KvOptLineTypeTable::Tb2Od()
         odLinetype->setIsScaledToFit(linetype->isScaledToFit());
         const char* comments = nullptr;
         if (linetype->comments(comments) == Kcad::eOk)
-            odLinetype->setComments(toOd(comments));
+            odLinetype->setComments(ToOd(comments));
         double patternLength = 0.0;
         for (int i = 0; i < dashes; ++i) {
             const double length = linetype->dashLengthAt(i);
@@ -118,7 +110,7 @@ bool KvOptLineTypeTable::Tb2Od()
             odLinetype->setShapeScaleAt(i, linetype->shapeScaleAt(i));
             odLinetype->setShapeIsUcsOrientedAt(i, linetype->shapeIsUcsOrientedAt(i));
             odLinetype->setShapeRotationAt(i, linetype->shapeRotationAt(i));
-            odLinetype->setTextAt(i, toOd(text));
+            odLinetype->setTextAt(i, ToOd(text));
         }
         odLinetype->setPatternLength(patternLength);
     });

@@ -24,6 +24,11 @@ KvOptSymbolTable::KvOptSymbolTable(KvOptDatabase* context)
 
 KvOptSymbolTable::~KvOptSymbolTable() = default;
 
+OdString KvOptSymbolTable::ToOd(const char* text)
+{
+    return OdString(text != nullptr ? text : "", KvOdStringCodePage::s_cp);
+}
+
 void KvOptSymbolTable::WalkOdTable(OdDbObjectId tableId, const std::function<void(OdDbObjectId)>& visit)
 {
     OdDbSymbolTablePtr table = tableId.safeOpenObject(OdDb::kForRead);

@@ -27,6 +27,8 @@ public:
     KvOptDatabase* GetOptDatabase() const { return m_context; }
 
 protected:
+    // A narrow text (null as empty) as a kit text in the conversion code page.
+    static OdString ToOd(const char* text);
     // Calls visit with the id of every non-erased record of the kit table, in table order.
     static void WalkOdTable(OdDbObjectId tableId, const std::function<void(OdDbObjectId)>& visit);
     // Calls visit with every non-erased record of the engine table that opens for read as a record

@@ -22,11 +22,6 @@ constexpr double kTrueTypeWidthShare = 0.75;
 constexpr const char* kDefaultFont = "txt.shx";
 constexpr const char* kDefaultBigFont = "hztxt.shx";
 
-OdString toOd(const char* text)
-{
-    return OdString(text != nullptr ? text : "", KvOdStringCodePage::s_cp);
-}
-
 } // namespace
 
 KvOptTextStyleTable::KvOptTextStyleTable(KvOptDatabase* context)
@@ -80,8 +75,8 @@ bool KvOptTextStyleTable::Od2Tb()
                 if (fileName.empty())
                     fileName = kDefaultFont;
                 odStyle->upgradeOpen();
-                odStyle->setFileName(toOd(fileName.c_str()));
-                odStyle->setBigFontFileName(toOd(bigFontFileName.c_str()));
+                odStyle->setFileName(ToOd(fileName.c_str()));
+                odStyle->setBigFontFileName(ToOd(bigFontFileName.c_str()));
                 odStyle->setFont(OdString(), bold, italic, charset, pitchAndFamily);
                 odStyle->setXScale(xScale * kTrueTypeWidthShare);
             } catch (const OdError&) {
@@ -105,13 +100,12 @@ bool KvOptTextStyleTable::Tb2Od()
     TbDbSymbolTablePointer<TbDbTextStyleTable> table(m_context->GetTbDatabase(), TbDb::kForRead);
     if (table.openStatus() != Kcad::eOk)
         return false;
-    OdDbTextStyleTablePtr odTable
-        = m_context->GetOdDatabase()->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbTextStyleTablePtr odTable = m_context->GetOdDatabase()->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
     WalkTbTable(table.object(), TbDbTextStyleTableRecord::desc(), [&](TbDbSymbolTableRecord* record) {
         auto* style = static_cast<TbDbTextStyleTableRecord*>(record);
         KvStringA name;
         style->getName(name);
-        const OdDbObjectId odId = FindOrAddOd(odTable.get(), style, toOd(name.c_str()), toOd(name.c_str()),
+        const OdDbObjectId odId = FindOrAddOd(odTable.get(), style, ToOd(name.c_str()), ToOd(name.c_str()),
             [] { return OdDbTextStyleTableRecord::createObject(); });
         m_context->m_textStylesTb2Od.emplace(style->objectId(), odId);
 
@@ -127,10 +121,10 @@ bool KvOptTextStyleTable::Tb2Od()
             odStyle->setIsUpsideDown(true);
         const char* fileName = nullptr;
         if (style->fileName(fileName) == Kcad::eOk && fileName != nullptr)
-            odStyle->setFileName(toOd(fileName));
+            odStyle->setFileName(ToOd(fileName));
         const char* bigFontFileName = nullptr;
         if (style->bigFontFileName(bigFontFileName) == Kcad::eOk && bigFontFileName != nullptr)
-            odStyle->setBigFontFileName(toOd(bigFontFileName));
+            odStyle->setBigFontFileName(ToOd(bigFontFileName));
         const char* typeface = nullptr;
         bool bold = false;
         bool italic = false;
@@ -139,7 +133,7 @@ bool KvOptTextStyleTable::Tb2Od()
         style->font(typeface, bold, italic, charset, pitchAndFamily);
         if (typeface != nullptr && typeface[0] != '\0') {
             try {
-                odStyle->setFont(toOd(typeface), bold, italic, charset, pitchAndFamily);
+                odStyle->setFont(ToOd(typeface), bold, italic, charset, pitchAndFamily);
             } catch (const OdError&) {
             }
         }

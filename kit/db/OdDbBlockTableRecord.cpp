@@ -1,5 +1,6 @@
 #include "kit/db/OdDbBlockTableRecord.h"
 
+#include "kit/db/OdDbAttributeDefinition.h"
 #include "kit/db/OdDbBlockBegin.h"
 #include "kit/db/OdDbBlockEnd.h"
 #include "kit/db/OdDbDatabase.h"
@@ -83,9 +84,9 @@ bool OdDbBlockTableRecord::isLayout() const
 
 bool OdDbBlockTableRecord::hasAttributeDefinitions() const
 {
-    OdRxClass* attdef = odrxGetClass(L"AcDbAttributeDefinition");
-    if (attdef == nullptr)
-        return false;
+    // The class itself, not a lookup by name: the name is registered only once the class was used
+    // through its descriptor, which making objects of it does not do.
+    OdRxClass* attdef = OdDbAttributeDefinition::desc();
     for (const OdDbStub* stub : m_entities) {
         const OdDbObject* object = stub->object;
         if (object != nullptr && !object->isErased() && object->isKindOf(attdef))

@@ -267,8 +267,8 @@ TEST_F(SymbolTablesTest, FontsLoadByTheirFileNamePartAndOnlyAsShx)
     kit = nullptr;
     ASSERT_TRUE(KvOptTextStyleTable(context.get()).Od2Tb());
     const std::vector<std::string> expected { "romans.shx", "gbcbig.shx big" };
-    EXPECT_TRUE(std::search(installed.registry.loads.begin(), installed.registry.loads.end(), expected.begin(),
-                    expected.end())
+    EXPECT_TRUE(
+        std::search(installed.registry.loads.begin(), installed.registry.loads.end(), expected.begin(), expected.end())
         != installed.registry.loads.end());
     auto* style = engine<TbDbTextStyleTable, TbDbTextStyleTableRecord>("F");
     const char* fileName = nullptr;
@@ -341,7 +341,7 @@ TEST_F(SymbolTablesTest, ThePrintRoadGivesShxStylesTheDefaultFonts)
 
 TEST_F(SymbolTablesTest, LinetypesWriteTheirPatternsElementsAndNames)
 {
-    const TbDbObjectId gasStyle = addEngine<TbDbTextStyleTable, TbDbTextStyleTableRecord>("GASFONT", [](auto*) { });
+    const TbDbObjectId gasStyle = addEngine<TbDbTextStyleTable, TbDbTextStyleTableRecord>("GASFONT", [](auto*) {});
     addEngine<TbDbLinetypeTable, TbDbLinetypeTableRecord>("TWO", [](auto* l) {
         l->setNumDashes(2);
         l->setDashLengthAt(0, 0.5);
@@ -562,6 +562,5 @@ TEST_F(SymbolTablesTest, LayersCrossWithColoursStatesAndLinetypes)
     EXPECT_EQ(trueColour->color().red(), 1);
     EXPECT_EQ(trueColour->color().green(), 2);
     EXPECT_EQ(trueColour->color().blue(), 3);
-    EXPECT_EQ(kitLayer("LOSTLT")->linetypeObjectId(), odDatabase->getLinetypeContinuousId())
-        << "the kit default stays";
+    EXPECT_EQ(kitLayer("LOSTLT")->linetypeObjectId(), odDatabase->getLinetypeContinuousId()) << "the kit default stays";
 }

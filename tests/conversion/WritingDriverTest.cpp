@@ -91,12 +91,19 @@ protected:
     }
 };
 
+// The kit is started, as the bridge starts it before any write.
 class WritingDriverTest : public ConversionTest {
 protected:
+    void SetUp() override
+    {
+        odInitialize(&system);
+        ConversionTest::SetUp();
+    }
     void TearDown() override
     {
         KvOdStringCodePage::s_cp = CP_GB2312;
         ConversionTest::TearDown();
+        odUninitialize();
     }
 
     template <class Table, class Record> void addEngine(const char* name)
@@ -115,6 +122,8 @@ protected:
         OdDbSymbolTablePtr table = tableId.safeOpenObject();
         return !table->getAt(od(name)).isNull();
     }
+
+    OdStaticRxObject<RxSystemServicesImpl> system;
 
     TbDbViewportTableRecord* openActive(TbDb::OpenMode mode)
     {
@@ -160,14 +169,8 @@ TEST_F(WritingDriverTest, PassesRunInOrderAndAFailingLayerPassEndsTheWrite)
 
 TEST_F(WritingDriverTest, TheDrawingsCodePageIsWrittenAndTheSystemCodePageRestored)
 {
-    OdStaticRxObject<RxSystemServicesImpl> started;
-    odInitialize(&started);
-    struct Stop {
-        ~Stop() { odUninitialize(); }
-    } stop;
-    OdRxSystemServices* system = odSystemServices();
-    ASSERT_NE(system, nullptr);
-    const OdCodePageId before = system->systemCodePage();
+    ASSERT_EQ(odSystemServices(), &system);
+    const OdCodePageId before = system.systemCodePage();
     KvDabebaseSystemVariable* sysVars = database->GetInteriorData()->SysVar();
 
     const struct {
@@ -181,13 +184,13 @@ TEST_F(WritingDriverTest, TheDrawingsCodePageIsWrittenAndTheSystemCodePageRestor
         WatchedContext context(odDatabase.get(), database.get(), nullptr, KvStringA());
         OdCodePageId during = CP_UNDEFINED;
         context.onLayers = [&] {
-            during = system->systemCodePage();
+            during = system.systemCodePage();
             return run.pass;
         };
         EXPECT_EQ(context.Tb2Od(), run.pass);
         EXPECT_EQ(int(odDatabase->getDWGCODEPAGE()), 39);
         EXPECT_EQ(int(during), 39);
-        EXPECT_EQ(system->systemCodePage(), before) << "restored on every exit";
+        EXPECT_EQ(system.systemCodePage(), before) << "restored on every exit";
     }
 }
 
@@ -283,8 +286,7 @@ TEST_F(WritingDriverTest, ACutInsertsTheWindowsBlockClippedToTheWindow)
     ASSERT_EQ(references.size(), 1u);
     EXPECT_EQ(references[0]->blockTableRecord(), windowBlock);
     EXPECT_DOUBLE_EQ(references[0]->rotation(), 0.25);
-    OdDbSpatialFilterPtr filter
-        = OdDbIndexFilterManager::getFilter(references[0].get(), OdDbSpatialFilter::desc());
+    OdDbSpatialFilterPtr filter = OdDbIndexFilterManager::getFilter(references[0].get(), OdDbSpatialFilter::desc());
     ASSERT_FALSE(filter.isNull());
     OdGePoint2dArray points;
     filter->boundary(points);
