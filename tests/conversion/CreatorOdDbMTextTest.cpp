@@ -2,10 +2,10 @@
 
 #include "conversion/CreatorOdDbMText.h"
 #include "conversion/KvOdString.h"
-#include "conversion/KvOptBlockTable.h"
 #include "database/core/KvTbut.h"
 #include "database/core/resbuf.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbSymbolTableRecord.h"
 #include "database/text/TbDbMText.h"
 #include "kit/db/OdDbAnnotativeObjectPE.h"
 #include "kit/db/OdDbBlockTableRecord.h"
@@ -15,6 +15,7 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 
 #include <filesystem>
+#include <strings.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -290,6 +291,7 @@ TEST_F(ConversionTest, CorpusMultilineTextsCrossBothWays)
         double width;
         int attachment;
         double rotation;
+        std::string style;
     };
     int texts = 0;
     for (const std::filesystem::path& file : files) {
@@ -302,8 +304,10 @@ TEST_F(ConversionTest, CorpusMultilineTextsCrossBothWays)
                 OdDbMTextPtr text = OdDbMText::cast(it->entity().get());
                 if (text.isNull())
                     continue;
+                OdDbTextStyleTableRecordPtr style = text->textStyle().safeOpenObject();
                 originals[OdUInt64(text->getDbHandle())] = { KvOdString(text->contents()), text->location(),
-                    text->textHeight(), text->width(), int(text->attachment()), text->rotation() };
+                    text->textHeight(), text->width(), int(text->attachment()), text->rotation(),
+                    KvOdString(style->getName()) };
             }
         }
         {
@@ -323,16 +327,20 @@ TEST_F(ConversionTest, CorpusMultilineTextsCrossBothWays)
             EXPECT_EQ(own->width(), expected.width) << file;
             EXPECT_EQ(own->attachment(), expected.attachment) << file;
             EXPECT_EQ(own->rotation(), expected.rotation) << file;
+            TbDbObject* style = nullptr;
+            ASSERT_EQ(Kv::tbdbOpenTbDbObject(style, own->textStyle(), TbDb::kForRead), Kcad::eOk) << file;
+            KvStringA styleName;
+            static_cast<TbDbSymbolTableRecord*>(style)->getName(styleName);
+            // Symbol names compare without case: "STANDARD" of an older file is the engine's "Standard".
+            EXPECT_EQ(strcasecmp(styleName.c_str(), expected.style.c_str()), 0) << file << ' ' << styleName;
+            style->close();
             object->close();
             ++texts;
         }
 
         odDatabase = services().createDatabase(true, OdDb::kEnglish);
         KvOptDatabase writing(odDatabase.get(), database.get(), nullptr, KvStringA());
-        writing.SetReading(false);
-        ASSERT_TRUE(KvOptBlockTable(&writing).Tb2Od()) << file;
-        ASSERT_TRUE(KvOptBlockTableRecordEntity(&writing).Tb2Od()) << file;
-        writing.CloseObjects();
+        ASSERT_TRUE(writing.Tb2Od()) << file;
         for (const auto& [handle, expected] : originals) {
             OdDbObjectId id = odDatabase->getOdDbObjectId(OdDbHandle(handle));
             OdDbMTextPtr text = OdDbMText::cast(id.openObject().get());
@@ -343,6 +351,8 @@ TEST_F(ConversionTest, CorpusMultilineTextsCrossBothWays)
             EXPECT_EQ(text->width(), expected.width) << file;
             EXPECT_EQ(int(text->attachment()), expected.attachment) << file;
             EXPECT_NEAR(text->rotation(), expected.rotation, 1e-12) << file;
+            OdDbTextStyleTableRecordPtr style = text->textStyle().safeOpenObject();
+            EXPECT_EQ(strcasecmp(KvOdString(style->getName()).c_str(), expected.style.c_str()), 0) << file;
         }
     }
     EXPECT_GT(texts, 0);
