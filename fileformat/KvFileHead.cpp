@@ -218,6 +218,18 @@ int KvFileHead::Write(TbDbExtents* extents, void* writeCallback, void* stream)
     return out.status();
 }
 
+int KvFileHead::Read(KvStream* stream)
+{
+    int version = 0, revision = 0;
+    unsigned long long maxHandle = 0;
+    TbDb::TbDbKvEntityFileVersion entityVersion {};
+    bool floatReals = false, points2d = false;
+    TbDbExtents* extents = nullptr;
+    const int status = Read(version, revision, maxHandle, entityVersion, floatReals, points2d, extents, nullptr, stream);
+    delete extents;
+    return status;
+}
+
 int KvFileHead::Read(int& formatVersion, int& formatRevision, unsigned long long& maxHandle,
     TbDb::TbDbKvEntityFileVersion& entityVersion, bool& floatReals, bool& points2d, TbDbExtents*& extents,
     void* readCallback, KvStream* stream)

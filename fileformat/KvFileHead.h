@@ -52,6 +52,9 @@ public:
     int Read(int& formatVersion, int& formatRevision, unsigned long long& maxHandle,
         TbDb::TbDbKvEntityFileVersion& entityVersion, bool& floatReals, bool& points2d, TbDbExtents*& extents,
         void* readCallback, KvStream* stream);
+    // Reads a head block from stream for the head's own fields and resource list alone (the other
+    // results are dropped); the status of the read above.
+    int Read(KvStream* stream);
 
     std::list<KvStringA>& GetResources() { return m_resources; }
     const std::vector<char>& GetExtraBytes() const { return m_extra; }

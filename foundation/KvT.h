@@ -75,6 +75,10 @@ KvStringA GetTempPath();
 // Creates a new, empty temporary file (owner-only access) and returns its name: "/tmp/tmp_<id>.<extension>",
 // or "/tmp/tmp_<id>" for a null extension. Empty when no file could be created. The caller removes it.
 KvStringA GetTmpFileName(const char* extension);
+// Creates a new, empty file named prefix, a fresh id and suffix, exclusively (never through an
+// existing name or a link), with the access mode given (less the process's mask), and returns its
+// name; empty when none could be created. The caller removes it.
+KvStringA CreateFreshFile(const KvStringA& prefix, const KvStringA& suffix, unsigned mode);
 // Keeps a copy of the text until the next call with a non-empty text.
 const char* getGlobalStaticString(const char* text);
 

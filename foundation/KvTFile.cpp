@@ -189,19 +189,19 @@ KvStringA KvT::GetTempPath()
 
 KvStringA KvT::GetTmpFileName(const char* extension)
 {
-    // The temporary folder is shared with other users and other converter processes: the name carries
-    // the process id, and the file is created here exclusively (never through an existing name or a
-    // link), so nobody else can have prepared it. A clash is retried with a fresh id.
+    // The temporary folder is shared with other users and other converter processes: the file is
+    // created here exclusively and for the owner alone, so nobody else can have prepared it.
+    return CreateFreshFile("/tmp/tmp_", extension != nullptr ? KvStringA(".") + extension : KvStringA(), 0600);
+}
+
+KvStringA KvT::CreateFreshFile(const KvStringA& prefix, const KvStringA& suffix, unsigned mode)
+{
+    // The name carries the process id; a clash is retried with a fresh id.
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        KvStringA id;
-        id.Format("%ld_%s", static_cast<long>(::getpid()), CreateGUID().c_str());
         KvStringA name;
-        if (extension != nullptr)
-            name.Format("/tmp/tmp_%s.%s", id.c_str(), extension);
-        else
-            name.Format("/tmp/tmp_%s", id.c_str());
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        name.Format("%s%ld_%s%s", prefix.c_str(), static_cast<long>(::getpid()), CreateGUID().c_str(), suffix.c_str());
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::close(fd);
             return name;

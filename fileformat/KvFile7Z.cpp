@@ -1,0 +1,286 @@
+#include "fileformat/KvFile7Z.h"
+
+#include "fileformat/KvFileHead.h"
+#include "fileformat/KvFileProgress.h"
+#include "fileformat/KvFileReadStream.h"
+#include "fileformat/KvFileWriteStream.h"
+#include "fileformat/KvFileZip.h"
+#include "foundation/KvFile.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+KvFileProgress* pGlobProgress = nullptr;
+
+namespace {
+
+constexpr unsigned kReadBinary = 0x8000;
+// The encoder and decoder move the data in steps of this many bytes.
+constexpr size_t kStep = 65536;
+constexpr size_t kHeaderSize = 13;
+constexpr uint64_t kUnknownLength = ~0ULL;
+// The smallest dictionary the library works with.
+constexpr uint32_t kMinDictionary = 4096;
+
+constexpr int kInputMissing = 30;
+constexpr int kOutputMissing = 31;
+constexpr int kDataError = 1;
+constexpr int kMemoryError = 2;
+constexpr int kPropertiesError = 4;
+constexpr int kInputEnded = 6;
+constexpr int kReadError = 8;
+constexpr int kWriteError = 9;
+
+int resultOf(lzma_ret ret)
+{
+    switch (ret) {
+    case LZMA_OK:
+    case LZMA_STREAM_END:
+        return 0;
+    case LZMA_MEM_ERROR:
+    case LZMA_MEMLIMIT_ERROR:
+        return kMemoryError;
+    case LZMA_OPTIONS_ERROR:
+        return kPropertiesError;
+    default:
+        return kDataError;
+    }
+}
+
+// The settings of a compression value: 1 the fast ones, any other the thorough ones.
+lzma_options_lzma encoderOptions(int compression)
+{
+    lzma_options_lzma options {};
+    options.lc = 3;
+    options.lp = 0;
+    options.pb = 2;
+    options.ext_flags = 0; // no end marker: the header carries the length
+    if (compression == 1) {
+        options.dict_size = 1u << 14;
+        options.mode = LZMA_MODE_FAST;
+        options.mf = LZMA_MF_HC4;
+        options.nice_len = 8;
+        options.depth = 10;
+    } else {
+        options.dict_size = 1u << 25;
+        options.mode = LZMA_MODE_NORMAL;
+        options.mf = LZMA_MF_BT4;
+        options.nice_len = 32;
+        options.depth = 32;
+    }
+    return options;
+}
+
+// Ends the library's stream on every path.
+struct LzmaStream {
+    lzma_stream stream = LZMA_STREAM_INIT;
+    ~LzmaStream() { lzma_end(&stream); }
+};
+
+void putLittleEndian(uint8_t* out, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint64_t getLittleEndian(const uint8_t* in, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | in[i];
+    return value;
+}
+
+// Compresses the length bytes of in into out.
+int encodeStream(KvFile& in, uint64_t length, KvFileWriteStream& out, lzma_stream& stream)
+{
+    std::vector<uint8_t> input(kStep), output(kStep);
+    uint64_t consumed = 0;
+    stream.next_out = output.data();
+    stream.avail_out = kStep;
+    for (;;) {
+        if (stream.avail_in == 0 && consumed < length) {
+            const unsigned want = static_cast<unsigned>(std::min<uint64_t>(kStep, length - consumed));
+            const unsigned got = in.Read(input.data(), want);
+            // The header already announced the length: an inner file that now reads short fails.
+            if (got != want)
+                return kReadError;
+            consumed += got;
+            stream.next_in = input.data();
+            stream.avail_in = got;
+            CompressProgressFun(nullptr, consumed, stream.total_out);
+        }
+        const lzma_ret ret = lzma_code(&stream, consumed == length ? LZMA_FINISH : LZMA_RUN);
+        if (stream.avail_out == 0 || ret == LZMA_STREAM_END) {
+            const unsigned count = static_cast<unsigned>(kStep - stream.avail_out);
+            if (out.Write(output.data(), count) != 0)
+                return kWriteError;
+            stream.next_out = output.data();
+            stream.avail_out = kStep;
+        }
+        if (ret == LZMA_STREAM_END)
+            return 0;
+        if (ret != LZMA_OK)
+            return resultOf(ret);
+    }
+}
+
+// Decodes the payload after the outer blocks of in into out.
+int decodeStream(KvFileReadStream& in, KvFile& out, KvFileProgress* progress)
+{
+    uint8_t header[kHeaderSize];
+    if (in.GetBytesLeft() < kHeaderSize || in.Read(header, kHeaderSize) != 0)
+        return kInputEnded;
+    const uint64_t length = getLittleEndian(header + 5, 8);
+    const bool known = length != kUnknownLength;
+    const uint64_t ceiling = KvFileZip::InnerLengthCeiling(in.GetBytesLeft());
+    if (known && length > ceiling)
+        return kDataError;
+    const uint64_t limit = known ? length : ceiling;
+    if (limit == 0)
+        return 0;
+
+    unsigned properties = header[0];
+    if (properties >= 9 * 5 * 5)
+        return kPropertiesError;
+    lzma_options_lzma options {};
+    options.lc = properties % 9;
+    properties /= 9;
+    options.lp = properties % 5;
+    options.pb = properties / 5;
+    // Nothing further back than the whole output is ever referenced, so a larger dictionary than
+    // the output can hold is never allocated.
+    const uint64_t dictionary = std::min<uint64_t>(getLittleEndian(header + 1, 4), limit);
+    options.dict_size = std::max<uint32_t>(static_cast<uint32_t>(dictionary), kMinDictionary);
+    options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
+    lzma_set_ext_size(options, length);
+    const lzma_filter filters[] = { { LZMA_FILTER_LZMA1EXT, &options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    LzmaStream decoder;
+    lzma_ret ret = lzma_raw_decoder(&decoder.stream, filters);
+    if (ret != LZMA_OK)
+        return resultOf(ret);
+
+    lzma_stream& stream = decoder.stream;
+    std::vector<uint8_t> input(kStep), output(kStep);
+    uint64_t produced = 0;
+    for (;;) {
+        if (stream.avail_in == 0 && in.GetBytesLeft() != 0) {
+            const unsigned count = static_cast<unsigned>(std::min<uint64_t>(kStep, in.GetBytesLeft()));
+            if (in.Read(input.data(), count) != 0)
+                return kReadError;
+            stream.next_in = input.data();
+            stream.avail_in = count;
+            if (progress != nullptr)
+                progress->meterProgress(count);
+        }
+        const bool lastInput = stream.avail_in == 0 && in.GetBytesLeft() == 0;
+        const size_t inputBefore = stream.avail_in;
+        stream.next_out = output.data();
+        stream.avail_out = static_cast<size_t>(std::min<uint64_t>(kStep, limit - produced));
+        const size_t room = stream.avail_out;
+        ret = lzma_code(&stream, lastInput ? LZMA_FINISH : LZMA_RUN);
+        const size_t count = room - stream.avail_out;
+        if (count != 0 && !out.Write(output.data(), static_cast<unsigned>(count)))
+            return kWriteError;
+        produced += count;
+        // The announced length is all there is to read: what may follow it is not looked at.
+        if (known && produced == length)
+            return 0;
+        if (ret == LZMA_STREAM_END)
+            return known ? kDataError : 0;
+        if (ret != LZMA_OK)
+            return resultOf(ret);
+        // An unknown length that reaches the ceiling without its end marker is refused.
+        if (produced == limit)
+            return kDataError;
+        if (lastInput && count == 0 && inputBefore == stream.avail_in)
+            return kDataError;
+    }
+}
+
+} // namespace
+
+KvFile7Z::~KvFile7Z() = default;
+
+int CompressProgressFun(void*, unsigned long long inSize, unsigned long long)
+{
+    if (pGlobProgress != nullptr)
+        pGlobProgress->setProgress(inSize);
+    return 0;
+}
+
+int KvFile7Z::Encode(KvStringA innerPath, KvStringA outPath, int compression, KvFileProgress* progress,
+    KvFileHead* head, KvFilePrvViewImageData* preview)
+{
+    KvFile in;
+    if (!in.Open(innerPath.c_str(), kReadBinary))
+        return kInputMissing;
+    KvFileWriteStream out(false, false);
+    if (!out.Create(outPath))
+        return kOutputMissing;
+    if (head->Write(nullptr, nullptr, &out) != 0 || preview->Write1(&out) != 0)
+        return kWriteError;
+
+    const uint64_t length = static_cast<uint64_t>(std::max(in.GetLength(), 0L));
+    if (progress != nullptr) {
+        progress->setLimit(length);
+        progress->start("proc file data...");
+    }
+    const lzma_options_lzma options = encoderOptions(compression);
+    const lzma_filter filters[]
+        = { { LZMA_FILTER_LZMA1EXT, const_cast<lzma_options_lzma*>(&options) }, { LZMA_VLI_UNKNOWN, nullptr } };
+    LzmaStream encoder;
+    const lzma_ret ret = lzma_raw_encoder(&encoder.stream, filters);
+    if (ret == LZMA_MEM_ERROR)
+        return kMemoryError;
+    int result = resultOf(ret);
+    if (result == 0) {
+        pGlobProgress = progress;
+        uint8_t header[kHeaderSize];
+        header[0] = static_cast<uint8_t>((options.pb * 5 + options.lp) * 9 + options.lc);
+        putLittleEndian(header + 1, options.dict_size, 4);
+        putLittleEndian(header + 5, length, 8);
+        result = out.Write(header, kHeaderSize) != 0 ? kWriteError : encodeStream(in, length, out, encoder.stream);
+        pGlobProgress = nullptr;
+    }
+    // A flush the file does not take loses the stream's end.
+    if (!out.Close() && result == 0)
+        result = kWriteError;
+    return result;
+}
+
+int KvFile7Z::Decode(KvStringA inPath, KvStringA innerPath, KvFileProgress* progress, Kcad::ErrorStatus& status)
+{
+    KvFileReadStream in;
+    if (!in.Open(inPath))
+        return kInputMissing;
+    KvFile out;
+    if (!KvFileZip::OpenInnerFile(out, innerPath))
+        return kOutputMissing;
+
+    const int code = KvFileZip::ReadOuterBlocks(&in);
+    status = static_cast<Kcad::ErrorStatus>(code);
+    if (code != 0)
+        return -1;
+
+    if (progress != nullptr) {
+        progress->setLimit(static_cast<unsigned long long>(std::max(in.GetSize(), 0L)));
+        progress->start("proc data");
+    }
+    int result = decodeStream(in, out, progress);
+    if (progress != nullptr)
+        progress->stop();
+    if (!out.Flush() && result == 0)
+        result = kWriteError;
+    return result;
+}
+
+int KvFile7Z::PrintError(char*, const char*)
+{
+    return 1;
+}

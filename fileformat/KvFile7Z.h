@@ -1,0 +1,42 @@
+#pragma once
+
+#include "database/core/KcadErrorStatus.h"
+#include "foundation/KvStringA.h"
+
+class KvFileHead;
+class KvFileProgress;
+class KvFilePrvViewImageData;
+
+// The LZMA form of a web drawing file: the outer head block and preview block, then the 13-byte
+// header (the property byte (pb * 5 + lp) * 9 + lc, the dictionary size as 32 bits and the inner
+// stream's length as 64 bits, little-endian) and a raw LZMA stream of the inner stream without an
+// end marker. A length of all one bits, which this encoder never writes, means the stream ends at
+// its end marker.
+//
+// Results: 0; 30 the input cannot be opened; 31 the output cannot be created; otherwise the
+// compression library's failure in the numbering the callers map: 1 corrupt or truncated data, 2
+// out of memory, 4 properties that cannot be used, 6 the header cut short, 8 the inner file reads
+// short, 9 the output does not take every byte.
+class KvFile7Z {
+public:
+    virtual ~KvFile7Z();
+
+    // Writes outPath from the inner-stream file innerPath. compression 1 takes the fast settings
+    // (16 KiB dictionary), any other value the thorough ones (32 MiB dictionary).
+    int Encode(KvStringA innerPath, KvStringA outPath, int compression, KvFileProgress* progress, KvFileHead* head,
+        KvFilePrvViewImageData* preview);
+    // Writes the inner stream of the web file inPath to innerPath. -1 with the head reader's code in
+    // status when the outer head or preview block cannot be read. The length the header announces is
+    // checked against what the payload can plausibly hold before anything is allocated, and never
+    // more than that length (or, when unknown, that ceiling) is written.
+    int Decode(KvStringA inPath, KvStringA innerPath, KvFileProgress* progress, Kcad::ErrorStatus& status);
+
+    // Kept for the callers of the compression library's error report: does nothing, 1.
+    int PrintError(char* buffer, const char* message);
+};
+
+// The progress object of the LZMA encode that is running (null otherwise).
+extern KvFileProgress* pGlobProgress;
+// Progress of the LZMA encode: hands the input bytes consumed to the running encode's progress
+// object; 0 (go on).
+int CompressProgressFun(void* context, unsigned long long inSize, unsigned long long outSize);

@@ -1,0 +1,295 @@
+#include "fileformat/KvFileOpt.h"
+
+#include "database/core/ArxScopeGuards.h"
+#include "database/core/KvResourceLists.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/core/sutWriteFileParam.h"
+#include "database/entities/TbDbExtents.h"
+#include "fileformat/KvFileHead.h"
+#include "fileformat/KvFileProgress.h"
+#include "fileformat/KvFileRead.h"
+#include "fileformat/KvFileReadStream.h"
+#include "fileformat/KvFileWrite.h"
+#include "fileformat/KvFileWriteStream.h"
+#include "fileformat/KvFileZip.h"
+#include "foundation/KvFile.h"
+#include "foundation/KvInIData.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvSingleton.h"
+#include "foundation/KvT.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr int kNoTemporaryFile = 3250;
+constexpr int kOutputFailed = 3259;
+constexpr int kCannotOpen = 3262;
+constexpr int kNoHash = 365;
+
+void logError(const char* text)
+{
+    Kv::writeLog(text, Kv::kLogError);
+}
+
+// Removes a file when the scope ends, unless it was handed on.
+class RemoveOnExit {
+public:
+    explicit RemoveOnExit(KvStringA path)
+        : m_path(std::move(path))
+    {
+    }
+    ~RemoveOnExit()
+    {
+        if (!m_path.empty())
+            std::remove(m_path.c_str());
+    }
+    RemoveOnExit(const RemoveOnExit&) = delete;
+    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+    void release() { m_path.clear(); }
+
+private:
+    KvStringA m_path;
+};
+
+// The web format's current stream and drivers live only as long as one save or load: once it ends
+// they are forgotten, so nothing reaches a stream or driver that no longer exists.
+class ForgetCurrentFile {
+public:
+    ForgetCurrentFile() = default;
+    ~ForgetCurrentFile()
+    {
+        KvFileObject::m_pStream = nullptr;
+        KvFileObject::m_pWrite = nullptr;
+        KvFileObject::m_pRead = nullptr;
+    }
+    ForgetCurrentFile(const ForgetCurrentFile&) = delete;
+    ForgetCurrentFile& operator=(const ForgetCurrentFile&) = delete;
+};
+
+// Creates a new, empty file beside path (same folder, the access an ordinary create gives) and
+// answers its name; empty when none can be created. The save writes there and renames it over
+// path only when the file is complete.
+KvStringA createBeside(const char* path)
+{
+    return path != nullptr ? KvT::CreateFreshFile(KvStringA(path) + ".", ".part", 0666) : KvStringA();
+}
+
+// Reads the first head block of path and hands each resource entry to take.
+template <class Take> int readResources(const char* path, Take take)
+{
+    KvFileReadStream stream;
+    if (path == nullptr || !stream.Open(path))
+        return kCannotOpen;
+    KvFileHead head;
+    const int code = head.Read(&stream);
+    if (code != 0)
+        return code;
+    for (const KvStringA& entry : head.GetResources()) {
+        if (entry.size() >= 8)
+            take(entry.substr(0, 8), entry.substr(8));
+    }
+    return 0;
+}
+
+} // namespace
+
+int KvFileOpt::saveAs(TbDbDatabase* db, const char* path, const char* text, int compression, bool points2d, long hash,
+    TbDbExtents* extents, bool option, void* context, sutWriteFileParam* param)
+{
+    if (param != nullptr)
+        compression = param->compression;
+    if (text != nullptr && *text != '\0' && compression == 0)
+        compression = 1;
+    const std::string extraText = param != nullptr ? param->md5 : std::string();
+    ForgetCurrentFile forget;
+
+    if (compression == 0) {
+        const KvStringA part = createBeside(path);
+        RemoveOnExit removePart(part);
+        KvFileWriteStream stream(false, points2d);
+        if (part.empty() || !stream.Create(part)) {
+            logError("KvFileOpt::saveAs create file failed 2");
+            logError(path);
+            return kOutputFailed;
+        }
+        int status = 0;
+        {
+            KvFileWrite driver(&stream, db);
+            status = driver.Do(nullptr, 0, hash, extents, option, context, true, true, true, extraText.c_str());
+        }
+        // The last bytes reach the file only at Close: a flush that fails fails the save.
+        if (!stream.Close() && status == 0)
+            status = kOutputFailed;
+        if (status != 0) {
+            logError("KvFileOpt::saveAs write.Do failed 2");
+            return status;
+        }
+        if (std::rename(part.c_str(), path) != 0) {
+            logError("KvFileOpt::saveAs create file failed 2");
+            logError(path);
+            return kOutputFailed;
+        }
+        removePart.release();
+        return 0;
+    }
+
+    const KvStringA inner = KvT::GetTmpFileName("_kvweb");
+    if (inner.empty()) {
+        logError("KvFileOpt::saveAs file name is empty");
+        return kNoTemporaryFile;
+    }
+    RemoveOnExit removeInner(inner);
+    KvFileProgress progress;
+    progress.Init(db);
+    {
+        KvFileWriteStream stream(false, points2d);
+        if (!stream.Create(inner)) {
+            logError("KvFileOpt::saveAs create file failed");
+            logError(inner.c_str());
+            return kNoTemporaryFile;
+        }
+        progress.SetTipInfo("save entity data...");
+        int status = 0;
+        {
+            KvFileWrite driver(&stream, db);
+            status = driver.Do(nullptr, 0, hash, extents, option, context, false, false, false, nullptr);
+        }
+        if (!stream.Close() && status == 0)
+            status = kOutputFailed;
+        progress.RetSetTip();
+        if (status != 0) {
+            logError("KvFileOpt::saveAs write.Do failed");
+            return status;
+        }
+    }
+    KvFileObject::m_pStream = nullptr;
+
+    std::vector<std::string> fonts, images, base64Images, externalReferences;
+    Kv::GetTheFontUsed(db, fonts);
+    Kv::GetTheImageUsed(db, images, true);
+    Kv::GetTheImageBase64Used(db, base64Images);
+    Kv::GetTheFromExternalReferenceUsed(db, externalReferences);
+
+    const KvStringA part = createBeside(path);
+    RemoveOnExit removePart(part);
+    int status = 0;
+    if (part.empty()) {
+        // The output cannot be created: the encoder's code for that.
+        status = KvSingleton<KvInIData>::getInstance()->file_new_zip ? 3206 : 3232;
+    } else {
+        status = KvFileZip().Encode(inner, part, &progress, compression, 6, 2, GetVersionString(), text, nullptr, 0,
+            hash, fonts, images, externalReferences, extraText, base64Images);
+        if (status == 0 && std::rename(part.c_str(), path) != 0)
+            status = kOutputFailed;
+    }
+    progress.RetSetTip();
+    if (status != 0) {
+        logError("KvFileOpt::saveAs Encode failed");
+        return status;
+    }
+    removePart.release();
+    return 0;
+}
+
+int KvFileOpt::readFile(const char* path, TbDbDatabase* db, void* context)
+{
+    KvInteriorAssert interior;
+    ForgetCurrentFile forget;
+    const KvStringA inner = KvT::GetTmpFileName("_kvweb");
+    if (inner.empty()) {
+        logError("KvFileOpt::readFile file name is empty");
+        return kNoTemporaryFile;
+    }
+    RemoveOnExit removeInner(inner);
+    KvFileProgress progress;
+    bool plain = false;
+    const int decoded = KvFileZip().Decode(path != nullptr ? path : "", inner, &progress, nullptr, plain);
+    if (decoded != 0) {
+        progress.RetSetTip();
+        logError("KvFileOpt::readFile decode error");
+        logError(path);
+        return decoded;
+    }
+    const KvStringA source = plain ? KvStringA(path) : inner;
+    KvFileReadStream stream;
+    if (!stream.Open(source)) {
+        logError("KvFileOpt::readFile open error");
+        logError(source.c_str());
+        return kCannotOpen;
+    }
+    progress.Init(db);
+    int status = 0;
+    {
+        KvFileRead driver(&stream, db, &progress, context);
+        status = driver.Do();
+    }
+    if (status != 0) {
+        KvStringA line;
+        line.Format("KvFileOpt::readFile read.Do error,code:%d", status);
+        logError(line.c_str());
+        logError(path);
+    }
+    stream.Close();
+    progress.RetSetTip();
+    return status;
+}
+
+int KvFileOpt::readPreloading(const char* path, std::vector<std::string>& fonts, std::vector<std::string>& images,
+    std::vector<std::string>& externalReferences, std::string& extraText, std::vector<std::string>& base64Images)
+{
+    return readResources(path, [&](const std::string& prefix, std::string name) {
+        if (prefix == "{type:0}")
+            fonts.push_back(std::move(name));
+        else if (prefix == "{type:1}")
+            images.push_back(std::move(name));
+        else if (prefix == "{type:2}")
+            externalReferences.push_back(std::move(name));
+        else if (prefix == "{type:4}")
+            base64Images.push_back(std::move(name));
+        else if (prefix == "{type:3}")
+            extraText = std::move(name);
+    });
+}
+
+int KvFileOpt::readTheFontsUse(const char* path, std::vector<std::string>& fonts)
+{
+    return readResources(path, [&](const std::string& prefix, std::string name) {
+        if (prefix == "{type:0}")
+            fonts.push_back(std::move(name));
+    });
+}
+
+int KvFileOpt::readTheImagesUse(const char* path, std::vector<std::string>& images)
+{
+    return readResources(path, [&](const std::string& prefix, std::string name) {
+        if (prefix == "{type:1}")
+            images.push_back(std::move(name));
+    });
+}
+
+int KvFileOpt::readRabinHash(const char* path, long& hash)
+{
+    hash = 0;
+    KvFile file;
+    if (path == nullptr || !file.Open(path, 0x8000))
+        return kNoHash;
+    KvFileObject::stuHeadData head {};
+    if (file.Read(&head, sizeof(head)) != sizeof(head))
+        return kNoHash;
+    hash = static_cast<int32_t>(head.hash);
+    return 0;
+}
+
+bool KvFileOpt::DeleteFile(const char* path)
+{
+    return path != nullptr && std::remove(path) == 0;
+}
+
+KvStringA KvFileOpt::GetVersionString()
+{
+    return KvFileWrite::GetVersionString();
+}
