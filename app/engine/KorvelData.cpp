@@ -1,6 +1,7 @@
 #include "app/engine/KorvelData.h"
 
 #include "app/engine/IKorvel.h"
+#include "app/engine/KvFileImp.h"
 #include "app/engine/KvOcxObjectObjectAlloc.h"
 #include "database/core/IKvFile.h"
 
@@ -26,10 +27,9 @@ void KorvelData::Init()
     if (m_bInit)
         return;
     m_pAlloc = new KvOcxObjectObjectAlloc();
-    // The web-file interface object is made with its reader and writer; until then none is
-    // installed and web drawings answer the core's "not installed" failure.
-    if (m_pFileImp != nullptr)
-        IKvFile::Init(m_pFileImp);
+    if (m_pFileImp == nullptr)
+        m_pFileImp = new KvFileImp();
+    IKvFile::Init(m_pFileImp);
 }
 
 void KorvelData::Uninit()

@@ -23,8 +23,8 @@ public:
     // Deletes the singleton; the next Instance makes a fresh, not started one.
     static void destroyInstance();
 
-    // Before the start: makes the engine-object list and installs the web-file interface (when one
-    // exists). Leaves the started flag to the caller.
+    // Before the start: makes the engine-object list and makes and installs the web-file interface.
+    // Leaves the started flag to the caller.
     void Init();
     // Deletes every engine object and the list; when started, uninstalls and deletes the web-file
     // interface, deletes the host and clears the started flag.

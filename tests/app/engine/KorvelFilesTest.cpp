@@ -8,6 +8,7 @@
 #include "database/core/KvUndo.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
+#include "database/core/sutWriteFileParam.h"
 #include "database/entities/TbDbLine.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -36,6 +39,12 @@ fs::path corpusFile(const char* name)
     if (root.empty() || !fs::exists(root / name))
         return fs::path();
     return root / name;
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The handle and end points of every line of the current space, by handle.
@@ -139,6 +148,53 @@ TEST_F(KorvelFiles, ADwgNamedInCapitalsReadsAsDwg)
     std::map<uint64_t, LineEnds> lines;
     spaceHandles(&lines);
     EXPECT_EQ(lines.count(0x1CA), 1u);
+}
+
+TEST_F(KorvelFiles, WebDrawingsKeepTheEntities)
+{
+    const fs::path source = corpusFile("libredwg/sample_2000.dxf");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    ASSERT_TRUE(read(source.string()));
+    std::map<uint64_t, LineEnds> before;
+    std::vector<uint64_t> handles = spaceHandles(&before);
+    std::sort(handles.begin(), handles.end());
+
+    for (const int compression : { 0, 1 }) {
+        SCOPED_TRACE(compression);
+        sutWriteFileParam param;
+        param.compression = compression;
+        const std::string out = path(compression == 0 ? "plain.kvweb" : "packed.kvweb");
+        ASSERT_TRUE(Korvel::WriteFile(out.c_str(), object, &param, false, false));
+        const std::string bytes = fileText(out);
+        EXPECT_EQ(bytes.compare(0, 7, "KvWeb10"), 0);
+        if (compression == 0) {
+            ASSERT_GE(bytes.size(), 48u);
+            EXPECT_EQ(bytes.compare(bytes.size() - 48, 10, "KvWeb10End"), 0);
+        }
+
+        ASSERT_TRUE(read(out));
+        std::map<uint64_t, LineEnds> after;
+        // The same entities; their order in the space is the web format's to keep.
+        std::vector<uint64_t> readHandles = spaceHandles(&after);
+        std::sort(readHandles.begin(), readHandles.end());
+        EXPECT_EQ(readHandles, handles);
+        ASSERT_EQ(after.size(), before.size());
+        for (const auto& [handle, ends] : before) {
+            const LineEnds& read = after[handle];
+            EXPECT_EQ(read.start.x, ends.start.x);
+            EXPECT_EQ(read.start.y, ends.start.y);
+            EXPECT_EQ(read.start.z, ends.start.z);
+            EXPECT_EQ(read.end.x, ends.end.x);
+            EXPECT_EQ(read.end.y, ends.end.y);
+            EXPECT_EQ(read.end.z, ends.end.z);
+        }
+        ASSERT_TRUE(read(source.string()));
+    }
+    // A web drawing that cannot be written leaves no file.
+    const std::string missing = path("missing/out.kvweb");
+    EXPECT_FALSE(Korvel::WriteFile(missing.c_str(), object, nullptr, false, false));
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 } // namespace
