@@ -3,25 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The Debian packages the build needs, in one place.
-PACKAGES=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
-          libfreetype-dev liblzma-dev libsnappy-dev libcairo2-dev zlib1g-dev hershey-fonts-data python3-ezdxf
-          clang libclang-rt-14-dev libjpeg-dev qpdf poppler-utils librsvg2-bin fonts-dejavu-core)
-
-missing=()
-for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
-        echo "Installing: ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get install -y -q "${missing[@]}" >/dev/null || { apt-get update -q >/dev/null && apt-get install -y -q "${missing[@]}" >/dev/null; }
-    else
-        echo "Missing packages (install them as root): ${missing[*]}" >&2
-        exit 1
-    fi
-fi
+# The Debian packages the build needs, shared with ./run.sh.
+tools/packages.sh all
 
 # The time of each stage, printed at the end (after a failure too): the budget of a CI run.
 stage_times=()

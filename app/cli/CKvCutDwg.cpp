@@ -1,0 +1,28 @@
+#include "app/cli/CKvCutDwg.h"
+
+#include "app/cli/ConverEngine.h"
+#include "app/cli/ImpConverParam.h"
+#include "app/engine/KvOcxObject.h"
+#include "database/core/CKvDwgOpt.h"
+#include "foundation/KvInIData.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvSingleton.h"
+
+bool CKvCutDwg::Cut(KvOcxObject* object)
+{
+    if (object == nullptr
+        || !ConverEngine::ReadFile(m_source, object, KvSingleton<KvInIData>::getInstance()->getDwgReadContent())) {
+        Kv::writeLog("cut:read file error", Kv::kLogError);
+        return false;
+    }
+    IKvDwg::stuClipData clip;
+    clip.type = 2;
+    clip.firstCorner = m_corner1;
+    clip.secondCorner = m_corner2;
+    clip.rotation = 0.0;
+    clip.outputPath = m_output;
+    clip.parameters = ImpConverParam::getInstance()->textTable();
+    CKvDwgOpt dwg;
+    m_answer = dwg.CutDwg(object->getDatabase(), &clip);
+    return m_answer == 0;
+}

@@ -1,0 +1,39 @@
+#include "app/cli/CKvPrintPdf.h"
+
+#include "app/cli/ConverEngine.h"
+#include "app/cli/ImpConverParam.h"
+#include "app/engine/KvOcxObject.h"
+#include "database/core/CKvDwgOpt.h"
+#include "foundation/KvInIData.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvSingleton.h"
+
+bool CKvPrintPdf::Print(KvOcxObject* object)
+{
+    double width = 2048.0;
+    double height = 2048.0;
+    ImpConverParam* param = ImpConverParam::getInstance();
+    if (!param->getPaperSize(width, height)) {
+        Kv::writeLog("getPaperSize error", Kv::kLogError);
+        return false;
+    }
+    if (object == nullptr
+        || !ConverEngine::ReadFile(m_source, object, KvSingleton<KvInIData>::getInstance()->getDwgReadContent())) {
+        Kv::writeLog("read file error", Kv::kLogError);
+        Kv::writeLog(m_source.c_str(), Kv::kLogError);
+        return false;
+    }
+    // The paper goes height first; the PDF export makes the page "width" wide and "height" high.
+    IKvDwg::stuPrintPdf record;
+    record.outputPath = m_output;
+    record.database = object->getDatabase();
+    record.firstCorner = m_corner1;
+    record.secondCorner = m_corner2;
+    record.paperHeight = height;
+    record.paperWidth = width;
+    record.rotation = m_rotation;
+    record.parameters = param->textTable();
+    CKvDwgOpt dwg;
+    m_answer = dwg.PrintPdf(&record);
+    return m_answer == 0;
+}

@@ -1,0 +1,12 @@
+#include "app/cli/IKorvelImp.h"
+
+IKorvelImp::~IKorvelImp() = default;
+
+void* IKorvelImp::NewKvOcxObjectExData(KvOcxObject* /*object*/)
+{
+    return nullptr;
+}
+
+void IKorvelImp::FreeKvOcxObjectExData(KvOcxObject* /*object*/)
+{
+}

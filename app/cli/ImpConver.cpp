@@ -1,0 +1,116 @@
+#include "app/cli/ImpConver.h"
+
+#include "app/cli/CKvCutDwg.h"
+#include "app/cli/CKvPrintPdf.h"
+#include "app/cli/ImpConverParam.h"
+#include "app/oda/stuExportSVG.h"
+#include "display/view/KvDwgServices.h"
+#include "foundation/KvLog.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kWindowTolerance = 1e-7;
+
+// The window of the parameters: 0 when usable, else the code for missing keys (first) or for a
+// window without width or height (second), after logging its text.
+int readWindow(TbGePoint3d& corner1, TbGePoint3d& corner2, const char* operation, int missingCode)
+{
+    corner1 = corner2 = TbGePoint3d(0.0, 0.0, 0.0);
+    std::string text = operation;
+    if (!ImpConverParam::getInstance()->getBoundRect(corner1, corner2)) {
+        Kv::writeLog((text + " getBoundRect error").c_str(), Kv::kLogError);
+        return missingCode;
+    }
+    if (std::fabs(corner1.x - corner2.x) < kWindowTolerance || std::fabs(corner1.y - corner2.y) < kWindowTolerance) {
+        Kv::writeLog((text + " pt1 pt2 error").c_str(), Kv::kLogError);
+        return missingCode + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+ImpConver::ImpConver() = default;
+
+bool ImpConver::PrintToPdf(std::string source, std::string output, KvOcxObject* object)
+{
+    TbGePoint3d corner1;
+    TbGePoint3d corner2;
+    m_code = readWindow(corner1, corner2, "PrintToPdf", 201);
+    if (m_code != 0)
+        return false;
+    // Any two opposite corners: the print takes them as given.
+    CKvPrintPdf printer;
+    printer.m_source = std::move(source);
+    printer.m_output = std::move(output);
+    printer.m_corner1 = corner1;
+    printer.m_corner2 = corner2;
+    printer.m_rotation = ImpConverParam::getInstance()->roateAngle();
+    const bool ok = printer.Print(object);
+    m_code = ok ? 0 : 203;
+    return ok;
+}
+
+bool ImpConver::CupDwg(std::string source, std::string output, KvOcxObject* object)
+{
+    TbGePoint3d corner1;
+    TbGePoint3d corner2;
+    m_code = readWindow(corner1, corner2, "CupDwg", 211);
+    if (m_code != 0)
+        return false;
+    CKvCutDwg cutter;
+    cutter.m_source = std::move(source);
+    cutter.m_output = std::move(output);
+    cutter.m_corner1 = corner1;
+    cutter.m_corner2 = corner2;
+    const bool ok = cutter.Cut(object);
+    m_code = ok ? 0 : 213;
+    return ok;
+}
+
+bool ImpConver::DwgToPdf(std::string source, std::string output)
+{
+    double width = 2048.0;
+    double height = 2048.0;
+    ImpConverParam* param = ImpConverParam::getInstance();
+    // Without both paper keys the whole drawing goes on 2048 by 2048.
+    param->getPaperSize(width, height);
+    const bool ok = Kv::DwgToPdf(source.c_str(), output.c_str(), "", height, width, true, param->textTable());
+    if (ok) {
+        m_code = 0;
+        return true;
+    }
+    m_message = "dwg to pdf error";
+    m_code = 223;
+    Kv::writeLog("DwgToPdf  error", Kv::kLogError);
+    return false;
+}
+
+bool ImpConver::DwgDxfInterconvert(std::string source, std::string output)
+{
+    if (Kv::DwgDxfInterconvert(source.c_str(), output.c_str())) {
+        m_code = 0;
+        return true;
+    }
+    m_message = "dwg dxf convert error";
+    m_code = 233;
+    Kv::writeLog("DwgDxfInterconvert error", Kv::kLogError);
+    return false;
+}
+
+bool ImpConver::DwgToSvg(std::string source, std::string output)
+{
+    Kv::stuExportSVG record;
+    record.srcPath = source;
+    record.outPath = output;
+    if (Kv::DwgToSVG(&record)) {
+        m_code = 0;
+        return true;
+    }
+    m_message = "dwg to svg error";
+    m_code = 276;
+    Kv::writeLog("dwg to svg error", Kv::kLogError);
+    return false;
+}

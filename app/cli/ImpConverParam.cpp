@@ -1,0 +1,181 @@
+#include "app/cli/ImpConverParam.h"
+
+#include "foundation/KvInIData.h"
+#include "foundation/KvJsonGet.h"
+#include "foundation/KvSingleton.h"
+#include "foundation/KvStringUtils.h"
+#include "geometry/facade/TbGePoint3d.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+ImpConverParam ImpConverParam::s_instance;
+
+ImpConverParam* ImpConverParam::getInstance()
+{
+    return &s_instance;
+}
+
+ImpConverParam::ImpConverParam() = default;
+
+ImpConverParam::~ImpConverParam() = default;
+
+void ImpConverParam::reset()
+{
+    m_srcPath.clear();
+    m_outPath.clear();
+    m_outName.clear();
+    m_srcFileMd5.clear();
+    m_cmd.clear();
+    m_compression = 1;
+    m_about = false;
+    m_debug = false;
+    m_procTzFile = false;
+    m_roateAngle = 0.0;
+    m_textTable.clear();
+    m_isPrintDebugInfo = false;
+    m_convertExternalReference = false;
+    m_writeDebugText = false;
+    m_nonUi = false;
+}
+
+namespace {
+
+// The first member called name of an object, or null.
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
+{
+    const auto it = object.FindMember(name);
+    return it != object.MemberEnd() ? &it->value : nullptr;
+}
+
+void setBool(const rapidjson::Value& object, const char* name, bool& field)
+{
+    if (const rapidjson::Value* value = member(object, name); value != nullptr && value->IsBool())
+        field = value->GetBool();
+}
+
+// A value of the text table as a number: leading blanks skipped, the longest number prefix, 0 for none.
+double number(const std::string& text)
+{
+    return std::strtod(text.c_str(), nullptr);
+}
+
+} // namespace
+
+bool ImpConverParam::Init(const char* text)
+{
+    reset();
+    std::string prepared = text != nullptr ? text : "";
+    // Windows paths become slash paths; the text can therefore carry no JSON escape.
+    std::replace(prepared.begin(), prepared.end(), '\\', '/');
+    // A caller may wrap the whole text in (several) double quotes.
+    const size_t first = prepared.find_first_not_of('"');
+    if (first == std::string::npos)
+        prepared.clear();
+    else
+        prepared.erase(0, first);
+    const size_t last = prepared.find_last_not_of('"');
+    prepared.erase(last == std::string::npos ? 0 : last + 1);
+    // JSON written with single quotes, as shells make it easy to pass.
+    std::replace(prepared.begin(), prepared.end(), '\'', '"');
+
+    rapidjson::Document document;
+    document.Parse(prepared.c_str(), prepared.size());
+    if (document.HasParseError() || document.IsNull()) {
+        // Not JSON: the text is the source path itself.
+        if (prepared.empty())
+            return false;
+        m_srcPath = prepared;
+        return true;
+    }
+    // An array, a number, a text or a truth value holds no settings.
+    if (!document.IsObject())
+        return false;
+
+    for (const auto& entry : document.GetObject()) {
+        const std::string name(entry.name.GetString(), entry.name.GetStringLength());
+        if (entry.value.IsBool()) {
+            if (name == "about")
+                m_about = entry.value.GetBool();
+            else if (name == "proc_tz_file")
+                m_procTzFile = entry.value.GetBool();
+            continue;
+        }
+        if (!entry.value.IsString())
+            continue;
+        const std::string value(entry.value.GetString(), entry.value.GetStringLength());
+        // The first occurrence of a name stays in the table; the fields take the last one.
+        m_textTable.emplace(name, value);
+        if (name == "srcpath")
+            m_srcPath = value;
+        else if (name == "src_file_md5")
+            m_srcFileMd5 = value;
+        else if (name == "outpath")
+            m_outPath = value;
+        else if (name == "outname")
+            m_outName = value;
+        else if (name == "cmd")
+            m_cmd = value;
+    }
+
+    setBool(document, "isPrintDebugInfo", m_isPrintDebugInfo);
+    m_compression = 1;
+    if (const rapidjson::Value* value = member(document, "compression"); value != nullptr && value->IsInt())
+        m_compression = value->GetInt();
+    m_debug = false;
+    setBool(document, "debug", m_debug);
+    bool hex = false;
+    if (const rapidjson::Value* value = member(document, "hexstring"); value != nullptr && value->IsTrue())
+        hex = true;
+    if (m_about)
+        return true;
+    m_nonUi = false;
+    setBool(document, "non_ui", m_nonUi);
+    m_writeDebugText = false;
+    KvJsonGet::GetJsonBool(document, "write_debug_text", m_writeDebugText);
+    if (m_writeDebugText)
+        return true;
+    bool preloading = false;
+    if (KvJsonGet::GetJsonBool(document, "create_preloading_data", preloading))
+        KvSingleton<KvInIData>::getInstance()->create_preloading_data = preloading;
+    m_roateAngle = 0.0;
+    if (const rapidjson::Value* value = member(document, "roate_angle"); value != nullptr && value->IsNumber())
+        m_roateAngle = value->GetDouble();
+    m_convertExternalReference = false;
+    KvJsonGet::GetJsonBool(document, "convertExternalReference", m_convertExternalReference);
+
+    if (hex) {
+        m_srcPath = KvStringUtils::hexToString(m_srcPath);
+        m_outPath = KvStringUtils::hexToString(m_outPath);
+        m_outName = KvStringUtils::hexToString(m_outName);
+    }
+    return !m_srcPath.empty();
+}
+
+bool ImpConverParam::getPaperSize(double& width, double& height) const
+{
+    const auto w = m_textTable.find("width");
+    const auto h = m_textTable.find("height");
+    if (w == m_textTable.end() || h == m_textTable.end())
+        return false;
+    width = number(w->second);
+    height = number(h->second);
+    return true;
+}
+
+bool ImpConverParam::getBoundRect(TbGePoint3d& corner1, TbGePoint3d& corner2) const
+{
+    const auto x1 = m_textTable.find("bd_pt1_x");
+    const auto y1 = m_textTable.find("bd_pt1_y");
+    const auto x2 = m_textTable.find("bd_pt2_x");
+    const auto y2 = m_textTable.find("bd_pt2_y");
+    if (x1 == m_textTable.end() || y1 == m_textTable.end() || x2 == m_textTable.end() || y2 == m_textTable.end())
+        return false;
+    corner1.x = number(x1->second);
+    corner1.y = number(y1->second);
+    corner2.x = number(x2->second);
+    corner2.y = number(y2->second);
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "app/cli/mainimp.h"
+
+#include "app/cli/ConverEngine.h"
+#include "app/cli/ImpConver.h"
+#include "app/cli/ImpConverParam.h"
+#include "app/engine/Korvel.h"
+#include "app/engine/KorvelFileOperations.h"
+#include "database/core/KvToolFunctions.h"
+#include "foundation/KvKernel.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvStringA.h"
+#include "foundation/KvT.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The read content of the plain conversion: layouts, multiline styles, images, the named-objects
+// pass and the drawing pre-pass, whatever the configuration says.
+constexpr unsigned int kPlainReadContent = 0x301C0;
+
+// Standard output carries only the answer of the run, without a line end; it is complete when the
+// process ends.
+void writeOut(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// The version text, the log folder and a line end.
+void writeVersionBlock()
+{
+    writeOut(Kv::GetVersionString(false, false) + "\nlog_path:" + TabrekGetLogPath() + "\n");
+}
+
+void logFailure(const char* text, const std::string& path)
+{
+    Kv::writeLog(text, Kv::kLogError);
+    Kv::writeLog(path.c_str(), Kv::kLogError);
+}
+
+std::string fileName(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The plain conversion: the source read into the engine object and written as the target (a web
+// drawing, a DWG or DXF file, or a PDF); the result code.
+int plainConversion(const std::string& source, const std::string& output, int targetType, KvOcxObject* object)
+{
+    ImpConverParam* param = ImpConverParam::getInstance();
+    if (!ConverEngine::ReadFile(source, object, kPlainReadContent)) {
+        logFailure("read file error", source);
+        return 1;
+    }
+    if (targetType == KvT::kFilePdf) {
+        double width = 2048.0;
+        double height = 2048.0;
+        param->getPaperSize(width, height);
+        if (!ConverEngine::ExportPdf(object, output, height, width)) {
+            logFailure("write pdf file error", output);
+            return 111;
+        }
+        return 0;
+    }
+    if (!ConverEngine::WriteFile(output, object, param->compression())) {
+        logFailure("write file error", output);
+        return 2;
+    }
+    return 0;
+}
+
+// Chooses the conversion by the command and the types of source and target, runs it and answers
+// its code.
+int convert(const std::string& source, const std::string& output, KvOcxObject* object)
+{
+    const std::string& cmd = ImpConverParam::getInstance()->cmd();
+    const int sourceType = KvT::GetFileType(source, nullptr);
+    const int targetType = KvT::GetFileType(output, nullptr);
+    const bool drawing = sourceType == KvT::kFileDwg || sourceType == KvT::kFileDxf;
+    ImpConver conver;
+    if (cmd == "print_to_pdf" || (cmd == "cut_dwg" && targetType == KvT::kFilePdf)) {
+        conver.PrintToPdf(source, output, object);
+        return conver.code();
+    }
+    if (cmd == "cut_dwg") {
+        conver.CupDwg(source, output, object);
+        return conver.code();
+    }
+    if (drawing && targetType == KvT::kFilePdf) {
+        conver.DwgToPdf(source, output);
+        return conver.code();
+    }
+    if (drawing && (targetType == KvT::kFileDwg || targetType == KvT::kFileDxf)) {
+        conver.DwgDxfInterconvert(source, output);
+        return conver.code();
+    }
+    // A drawing to SVG goes to the SVG export, not into a web drawing named ".svg".
+    if (drawing && targetType == KvT::kFileSvg) {
+        conver.DwgToSvg(source, output);
+        return conver.code();
+    }
+    return plainConversion(source, output, targetType, object);
+}
+
+} // namespace
+
+std::string TabrekGetLogPath()
+{
+    return KvT::GetTempPath() + "DiZodADA/";
+}
+
+void GetTheOutputFilePathParameters(std::string sourcePath, std::string exeFolder, std::string outPath,
+    std::string outName, std::string& resolvedSource, std::string& resolvedOutput)
+{
+    const bool absolute = KvT::isAbsolutePath(sourcePath);
+    // An unknown executable folder leaves a relative source relative instead of putting it at the root.
+    resolvedSource = absolute || exeFolder.empty() ? sourcePath : exeFolder + "/" + sourcePath;
+
+    // The default name of a relative source keeps its folder only when an output folder is given:
+    // beside the source the folder is already in the output's folder.
+    std::string name = (absolute || outPath.empty() ? fileName(sourcePath) : sourcePath) + ".kvweb";
+    if (!outName.empty()) {
+        name = outName;
+        if (name.find('.') == std::string::npos)
+            name += ".kvweb";
+    }
+
+    if (!outPath.empty()) {
+        resolvedOutput = outPath + "/" + name;
+        return;
+    }
+    KvStringA folder;
+    KvStringA baseName;
+    KvStringA extension;
+    Korvel::SplitPath(resolvedSource, folder, baseName, extension);
+    // A source without any folder (relative, executable folder unknown): the output lies beside it.
+    const bool hasFolder = resolvedSource.find_first_of("/\\") != std::string::npos;
+    resolvedOutput = hasFolder ? folder + "/" + name : name;
+}
+
+int mainimp(int argc, char** argv)
+{
+    if (argc < 2) {
+        writeVersionBlock();
+        return 0;
+    }
+    // A shell may have split the JSON text at blanks: the pieces are joined again without them.
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != nullptr)
+            text += argv[i];
+    }
+    ImpConverParam* param = ImpConverParam::getInstance();
+    if (!param->Init(text.c_str())) {
+        writeOut("{\"code\":5,\"message\":false}");
+        Kv::writeLog("cmd param error", Kv::kLogError);
+        return 0;
+    }
+    if (param->isPrintDebugInfo())
+        writeVersionBlock();
+    if (param->about()) {
+        std::string exeFolder = Kv::GetDllPath();
+        std::replace(exeFolder.begin(), exeFolder.end(), '\\', '/');
+        KvStringA line;
+        line.Format("{\"code\":%d,\"version\":\"%s\",\"logpath\":\"%s\",\"path\":\"%s\"}", 0,
+            Kv::GetVersionString(false, false).c_str(), TabrekGetLogPath().c_str(), exeFolder.c_str());
+        writeOut(line);
+        return 0;
+    }
+
+    std::string title;
+    KvOcxObject* object = Korvel::CreateKorvel(1700, 1200, title, nullptr, true, 0, 0, nullptr);
+    std::string source;
+    std::string output;
+    GetTheOutputFilePathParameters(
+        param->srcPath(), Kv::GetDllPath(), param->outPath(), param->outName(), source, output);
+    const int code = convert(source, output, object);
+
+    KvStringA line;
+    line.Format("{\"code\":%d,\"message\":\"%s\"}", code, code == 0 ? "true" : "false");
+    writeOut(line);
+    return 0;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "database/core/IKvDwg.h"
+
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+// A DWG interface that writes each call it receives as one line and answers every operation with
+// success or failure alike (reading and saving: 0 or 3; printing and cutting: 0 or -1).
+class RecordingDwg : public IKvDwg {
+public:
+    explicit RecordingDwg(bool succeed)
+        : m_succeed(succeed)
+    {
+    }
+
+    int readDwgFile(void* database, const char* path, int mode, bool flag, const char* password,
+        Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName) override;
+    int saveAs(void* database, const char* path, const void* param, const char* ext, TbDb::TbDbDwgVersion version,
+        TbDb::SaveType type) override;
+    bool ImportDWF(void* database, const char* path, unsigned int* flags) override;
+    int PrintPdf(stuPrintPdf* request) override;
+    int cutDwg(TbDbDatabase* database, stuClipData* clip) override;
+    bool ExportPdf(void* database, const char* path, const char* author, const char* keywords, const char* creator,
+        const char* title, const char* producer, double paperHeight, double paperWidth, bool allLayouts,
+        std::map<std::string, std::string>* parameters) override;
+    bool DwgToPdf(const char* source, const char* output, const char* title, double paperHeight, double paperWidth,
+        bool allLayouts, std::map<std::string, std::string>* parameters) override;
+    bool DwgDxfInterconvert(const char* source, const char* target) override;
+    TbGeMatrix3d GetOCSToWCSMatrix(const TbGeVector3d& normal) override;
+    bool ProcTzFile(const char* path, bool& result) override;
+    bool DwgToSVG(const Kv::stuExportSVG* request) override;
+
+    std::vector<std::string> calls;
+
+private:
+    bool m_succeed;
+};
+
+// Installs a DWG interface for the life of the object, then the one the engine installed.
+class DwgInstall {
+public:
+    explicit DwgInstall(IKvDwg* service);
+    ~DwgInstall();
+};
+
+// Runs the converter's command (mainimp) in this process, where the engine runs, on the given
+// arguments after the program name; answers what it wrote to standard output.
+std::string runCommand(const std::vector<std::string>& arguments);
+
+// What a run of the converter program kvconvert printed on standard output, and its exit status.
+struct ProgramRun {
+    std::string out;
+    int status = -1;
+};
+ProgramRun runProgram(const std::vector<std::string>& arguments);
+
+// Lines the engine's log writes while a capture is alive.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    // Stops the log and answers everything it wrote.
+    std::string finish();
+
+private:
+    std::string m_folder;
+    bool m_finished = false;
+};
+
+// Whether the log holds a line of exactly this text.
+bool hasLogLine(const std::string& log, const std::string& text);
+
+// A new empty folder under the temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The folder of the test program and of kvconvert, ending with "/".
+std::string programFolder();
+
+} // namespace clitest

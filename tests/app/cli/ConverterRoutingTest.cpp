@@ -1,0 +1,146 @@
+#include "CliTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using clitest::DwgInstall;
+using clitest::LogCapture;
+using clitest::RecordingDwg;
+using clitest::runCommand;
+
+struct RouteCase {
+    const char* name;
+    const char* command;
+    // What the DWG interface receives, empty for nothing.
+    const char* call;
+    int codeOnSuccess;
+    int codeOnFailure;
+    // A log line of the failure.
+    const char* failureLog;
+};
+
+// The operation each command and pair of file types reaches, and the codes it ends with when the
+// DWG interface succeeds and when it fails.
+const RouteCase kRoutes[] = {
+    { "dwg to pdf with paper", "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.pdf','width':'800','height':'600'}",
+        "DwgToPdf /d/a.dwg /o/b.pdf '' 600 800 all table", 0, 223, "DwgToPdf  error" },
+    { "dxf to pdf without paper", "{'srcpath':'/d/a.dxf','outpath':'/o','outname':'b.pdf'}",
+        "DwgToPdf /d/a.dxf /o/b.pdf '' 2048 2048 all table", 0, 223, "DwgToPdf  error" },
+    { "dwg to dxf", "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.dxf'}", "DwgDxfInterconvert /d/a.dwg /o/b.dxf",
+        0, 233, "DwgDxfInterconvert error" },
+    { "dxf to dwg", "{'srcpath':'/d/a.DXF','outpath':'/o','outname':'b.dwg'}", "DwgDxfInterconvert /d/a.DXF /o/b.dwg",
+        0, 233, "DwgDxfInterconvert error" },
+    { "dwg to svg", "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.svg'}", "DwgToSVG /d/a.dwg /o/b.svg", 0, 276,
+        "dwg to svg error" },
+    { "command in other letter case", "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.pdf','cmd':'Print_to_pdf'}",
+        "DwgToPdf /d/a.dwg /o/b.pdf '' 2048 2048 all table", 0, 223, "DwgToPdf  error" },
+    { "cut to pdf prints", "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.pdf','cmd':'cut_dwg'}", "", 201, 201,
+        "PrintToPdf getBoundRect error" },
+    { "print without window", "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.dwg','cmd':'print_to_pdf'}", "", 201,
+        201, "PrintToPdf getBoundRect error" },
+    { "cut without window", "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.dwg','cmd':'cut_dwg'}", "", 211, 211,
+        "CupDwg getBoundRect error" },
+    { "print with window as numbers",
+        "{'srcpath':'/d/a.dwg','cmd':'print_to_pdf','bd_pt1_x':0,'bd_pt1_y':0,'bd_pt2_x':5,'bd_pt2_y':5}", "", 201, 201,
+        "PrintToPdf getBoundRect error" },
+    { "print with equal x",
+        "{'srcpath':'/d/a.dwg','cmd':'print_to_pdf','bd_pt1_x':'3','bd_pt1_y':'0','bd_pt2_x':'3','bd_pt2_y':'5'}", "",
+        202, 202, "PrintToPdf pt1 pt2 error" },
+    { "cut with equal y",
+        "{'srcpath':'/d/a.dwg','cmd':'cut_dwg','bd_pt1_x':'0','bd_pt1_y':'5','bd_pt2_x':'3','bd_pt2_y':'5.00000001'}",
+        "", 212, 212, "CupDwg pt1 pt2 error" },
+    { "print without height",
+        "{'srcpath':'/d/a.dwg','cmd':'print_to_pdf','bd_pt1_x':'0','bd_pt1_y':'0','bd_pt2_x':'5','bd_pt2_y':'5',"
+        "'width':'800'}",
+        "", 203, 203, "getPaperSize error" },
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Routing : public ::testing::TestWithParam<RouteCase> { };
+
+TEST_P(Routing, ReachesItsOperationWithItsCodes)
+{
+    const RouteCase& c = GetParam();
+    for (const bool succeed : { true, false }) {
+        RecordingDwg dwg(succeed);
+        DwgInstall install(&dwg);
+        LogCapture log;
+        const int code = succeed ? c.codeOnSuccess : c.codeOnFailure;
+        const std::string line
+            = "{\"code\":" + std::to_string(code) + ",\"message\":\"" + (code == 0 ? "true" : "false") + "\"}";
+        EXPECT_EQ(runCommand({ c.command }), line) << succeed;
+        const std::vector<std::string> expected
+            = *c.call != '\0' ? std::vector<std::string> { c.call } : std::vector<std::string> {};
+        EXPECT_EQ(dwg.calls, expected) << succeed;
+        const std::string logged = log.finish();
+        if (code != 0)
+            EXPECT_TRUE(clitest::hasLogLine(logged, c.failureLog)) << logged;
+        else
+            EXPECT_EQ(logged.find("{error:"), std::string::npos) << logged;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Routing, ::testing::ValuesIn(kRoutes), [](const ::testing::TestParamInfo<RouteCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(Command, UnusableParametersPrintTheFixedText)
+{
+    for (const char* text : { "{}", "{\"srcpath\":\"\"}", "{\"srcpath\":\"2f6\",\"hexstring\":true}" }) {
+        LogCapture log;
+        const std::string out = runCommand({ text });
+        EXPECT_EQ(out, "{\"code\":5,\"message\":false}") << text;
+        EXPECT_EQ(out.size(), 26u);
+        EXPECT_TRUE(clitest::hasLogLine(log.finish(), "cmd param error")) << text;
+    }
+}
+
+TEST(Command, SplitArgumentsAreJoined)
+{
+    RecordingDwg dwg(true);
+    DwgInstall install(&dwg);
+    EXPECT_EQ(runCommand({ "{'srcpath':'/d/a.dwg',", "'outname':'b.dxf','outpath':'/o'}" }),
+        "{\"code\":0,\"message\":\"true\"}");
+    EXPECT_EQ(dwg.calls, std::vector<std::string> { "DwgDxfInterconvert /d/a.dwg /o/b.dxf" });
+}
+
+TEST(Command, AboutAndDebugBlock)
+{
+    RecordingDwg dwg(true);
+    DwgInstall install(&dwg);
+    const std::string about = runCommand({ "{'about':true,'srcpath':'/d/a.dwg','outname':'b.dxf'}" });
+    EXPECT_EQ(about.rfind("{\"code\":0,\"version\":\"", 0), 0u) << about;
+    EXPECT_NE(
+        about.find("\"logpath\":\"/tmp/DiZodADA/\",\"path\":\"" + clitest::programFolder() + "\"}"), std::string::npos)
+        << about;
+    EXPECT_TRUE(dwg.calls.empty());
+
+    const std::string debug = runCommand({ "{'isPrintDebugInfo':true,'srcpath':'/d/a.dwg','outname':'b.dxf'}" });
+    const std::string block = "\nlog_path:/tmp/DiZodADA/\n";
+    const size_t at = debug.find(block);
+    ASSERT_NE(at, std::string::npos) << debug;
+    EXPECT_EQ(debug.substr(at + block.size()), "{\"code\":0,\"message\":\"true\"}");
+}
+
+TEST(Command, PlainConversionOfAnUnreadableSource)
+{
+    LogCapture log;
+    EXPECT_EQ(
+        runCommand({ "{'srcpath':'/no/such/folder/a.kvweb','outpath':'/o'}" }), "{\"code\":1,\"message\":\"false\"}");
+    EXPECT_NE(log.finish().find("}read file error\n{error:time:"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "app/cli/ImpConverParam.h"
+#include "foundation/KvInIData.h"
+#include "foundation/KvSingleton.h"
+#include "geometry/facade/TbGePoint3d.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ParamCase {
+    const char* name;
+    const char* text;
+    bool ok;
+    const char* srcPath;
+    int compression;
+    double angle;
+};
+
+// The fields a command text leaves, one case per way of writing or mis-writing it.
+const ParamCase kCases[] = {
+    { "single quotes", "{'srcpath':'/d/a.dwg'}", true, "/d/a.dwg", 1, 0.0 },
+    { "wrapped in quotes", "\"\"{\"srcpath\":\"/d/a.dwg\"}\"", true, "/d/a.dwg", 1, 0.0 },
+    { "backslashes", "{\"srcpath\":\"C:\\data\\a.dwg\"}", true, "C:/data/a.dwg", 1, 0.0 },
+    { "compression 0 kept", "{\"srcpath\":\"a\",\"compression\":0}", true, "a", 0, 0.0 },
+    { "fractional compression", "{\"srcpath\":\"a\",\"compression\":1.5}", true, "a", 1, 0.0 },
+    { "compression as text", "{\"srcpath\":\"a\",\"compression\":\"2\"}", true, "a", 1, 0.0 },
+    { "compression beyond 32 bits", "{\"srcpath\":\"a\",\"compression\":4294967296}", true, "a", 1, 0.0 },
+    { "integer angle", "{\"srcpath\":\"a\",\"roate_angle\":90}", true, "a", 1, 90.0 },
+    { "real angle", "{\"srcpath\":\"a\",\"roate_angle\":90.0}", true, "a", 1, 90.0 },
+    { "angle as text", "{\"srcpath\":\"a\",\"roate_angle\":\"90\"}", true, "a", 1, 0.0 },
+    { "hexadecimal path", "{\"srcpath\":\"2f642f612e647767\",\"hexstring\":true}", true, "/d/a.dwg", 1, 0.0 },
+    { "odd hexadecimal path", "{\"srcpath\":\"2f642\",\"hexstring\":true}", false, "", 1, 0.0 },
+    { "debug text ends the parsing",
+        "{\"srcpath\":\"2f64\",\"hexstring\":true,\"write_debug_text\":true,\"roate_angle\":90}", true, "2f64", 1,
+        0.0 },
+    { "repeated key", "{\"srcpath\":\"/first\",\"srcpath\":\"/last\"}", true, "/last", 1, 0.0 },
+    { "about without a source", "{\"about\":true}", true, "", 1, 0.0 },
+    { "no source", "{}", false, "", 1, 0.0 },
+    { "empty source", "{\"srcpath\":\"\"}", false, "", 1, 0.0 },
+    { "source of another type", "{\"srcpath\":5}", false, "", 1, 0.0 },
+    { "array root", "[\"/d/a.dwg\"]", false, "", 1, 0.0 },
+    { "bare path", "/d/plan a.dwg", true, "/d/plan a.dwg", 1, 0.0 },
+    { "broken JSON is a path", "{\"srcpath\":\"/d/a.dwg\"", true, "{\"srcpath\":\"/d/a.dwg", 1, 0.0 },
+    { "only quotes", "\"\"\"", false, "", 1, 0.0 },
+    { "empty", "", false, "", 1, 0.0 },
+};
+
+void PrintTo(const ParamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ParamTable : public ::testing::TestWithParam<ParamCase> { };
+
+TEST_P(ParamTable, Fields)
+{
+    const ParamCase& c = GetParam();
+    ImpConverParam* param = ImpConverParam::getInstance();
+    EXPECT_EQ(param->Init(c.text), c.ok);
+    EXPECT_EQ(param->srcPath(), c.srcPath);
+    EXPECT_EQ(param->compression(), c.compression);
+    EXPECT_DOUBLE_EQ(param->roateAngle(), c.angle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParamTable, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<ParamCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(ImpConverParam, TextTableKeepsFirstAndUndecodedValues)
+{
+    ImpConverParam* param = ImpConverParam::getInstance();
+    ASSERT_TRUE(param->Init("{'srcpath':'2f61','outpath':'2f6f','outname':'62','cmd':'cut_dwg','hexstring':true,"
+                            "'outname':'63','width':800}"));
+    EXPECT_EQ(param->srcPath(), "/a");
+    EXPECT_EQ(param->outPath(), "/o");
+    EXPECT_EQ(param->outName(), "c");
+    EXPECT_EQ(param->cmd(), "cut_dwg");
+    const ImpConverParam::TextTable expected
+        = { { "cmd", "cut_dwg" }, { "outname", "62" }, { "outpath", "2f6f" }, { "srcpath", "2f61" } };
+    EXPECT_EQ(*param->textTable(), expected);
+}
+
+TEST(ImpConverParam, SwitchesAndResetOnEachParse)
+{
+    ImpConverParam* param = ImpConverParam::getInstance();
+    ASSERT_TRUE(param->Init("{'srcpath':'a','about':false,'proc_tz_file':true,'isPrintDebugInfo':true,'debug':true,"
+                            "'non_ui':true,'convertExternalReference':true}"));
+    EXPECT_FALSE(param->about());
+    EXPECT_TRUE(param->procTzFile());
+    EXPECT_TRUE(param->isPrintDebugInfo());
+    EXPECT_TRUE(param->debug());
+    EXPECT_TRUE(param->nonUi());
+    EXPECT_TRUE(param->convertExternalReference());
+    ASSERT_TRUE(param->Init("{'srcpath':'b'}"));
+    EXPECT_FALSE(param->procTzFile());
+    EXPECT_FALSE(param->isPrintDebugInfo());
+    EXPECT_FALSE(param->convertExternalReference());
+
+    // "about" ends the parsing before the later switches.
+    ASSERT_TRUE(param->Init("{'about':true,'non_ui':true}"));
+    EXPECT_TRUE(param->about());
+    EXPECT_FALSE(param->nonUi());
+}
+
+TEST(ImpConverParam, PreloadingSwitchOverridesTheConfiguration)
+{
+    KvInIData* settings = KvSingleton<KvInIData>::getInstance();
+    settings->create_preloading_data = false;
+    ASSERT_TRUE(ImpConverParam::getInstance()->Init("{'srcpath':'a','create_preloading_data':true}"));
+    EXPECT_TRUE(settings->create_preloading_data);
+    ASSERT_TRUE(ImpConverParam::getInstance()->Init("{'srcpath':'a'}"));
+    EXPECT_TRUE(settings->create_preloading_data);
+    ASSERT_TRUE(ImpConverParam::getInstance()->Init("{'srcpath':'a','create_preloading_data':false}"));
+    EXPECT_FALSE(settings->create_preloading_data);
+}
+
+TEST(ImpConverParam, PaperSize)
+{
+    ImpConverParam* param = ImpConverParam::getInstance();
+    double width = 2048.0;
+    double height = 2048.0;
+    ASSERT_TRUE(param->Init("{'srcpath':'a','width':'800','height':' 600mm'}"));
+    EXPECT_TRUE(param->getPaperSize(width, height));
+    EXPECT_DOUBLE_EQ(width, 800.0);
+    EXPECT_DOUBLE_EQ(height, 600.0);
+
+    // One key alone, or keys given as numbers, change nothing.
+    for (const char* text : { "{'srcpath':'a','width':'800'}", "{'srcpath':'a','width':800,'height':600}" }) {
+        width = height = 2048.0;
+        ASSERT_TRUE(param->Init(text));
+        EXPECT_FALSE(param->getPaperSize(width, height)) << text;
+        EXPECT_DOUBLE_EQ(width, 2048.0);
+        EXPECT_DOUBLE_EQ(height, 2048.0);
+    }
+}
+
+TEST(ImpConverParam, BoundRect)
+{
+    ImpConverParam* param = ImpConverParam::getInstance();
+    ASSERT_TRUE(param->Init("{'srcpath':'a','bd_pt1_x':'10','bd_pt1_y':'20.5','bd_pt2_x':'-3','bd_pt2_y':'x'}"));
+    TbGePoint3d corner1(0.0, 0.0, 7.0);
+    TbGePoint3d corner2(0.0, 0.0, 8.0);
+    ASSERT_TRUE(param->getBoundRect(corner1, corner2));
+    EXPECT_EQ(corner1, TbGePoint3d(10.0, 20.5, 7.0));
+    EXPECT_EQ(corner2, TbGePoint3d(-3.0, 0.0, 8.0));
+
+    ASSERT_TRUE(param->Init("{'srcpath':'a','bd_pt1_x':'10','bd_pt1_y':'20','bd_pt2_x':'30','bd_pt2_y':40}"));
+    corner1 = corner2 = TbGePoint3d(1.0, 1.0, 1.0);
+    EXPECT_FALSE(param->getBoundRect(corner1, corner2));
+    EXPECT_EQ(corner1, TbGePoint3d(1.0, 1.0, 1.0));
+}
+
+} // namespace
