@@ -1,7 +1,7 @@
 #include "app/cli/CKvCutDwg.h"
 
-#include "app/cli/ConverEngine.h"
 #include "app/cli/ImpConverParam.h"
+#include "app/engine/Korvel.h"
 #include "app/engine/KvOcxObject.h"
 #include "database/core/CKvDwgOpt.h"
 #include "foundation/KvInIData.h"
@@ -10,8 +10,8 @@
 
 bool CKvCutDwg::Cut(KvOcxObject* object)
 {
-    if (object == nullptr
-        || !ConverEngine::ReadFile(m_source, object, KvSingleton<KvInIData>::getInstance()->getDwgReadContent())) {
+    const int readContent = static_cast<int>(KvSingleton<KvInIData>::getInstance()->getDwgReadContent());
+    if (object == nullptr || !Korvel::ReadFile(m_source.c_str(), object, readContent, false, nullptr, false, true)) {
         Kv::writeLog("cut:read file error", Kv::kLogError);
         return false;
     }

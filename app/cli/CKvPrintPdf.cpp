@@ -1,7 +1,7 @@
 #include "app/cli/CKvPrintPdf.h"
 
-#include "app/cli/ConverEngine.h"
 #include "app/cli/ImpConverParam.h"
+#include "app/engine/Korvel.h"
 #include "app/engine/KvOcxObject.h"
 #include "database/core/CKvDwgOpt.h"
 #include "foundation/KvInIData.h"
@@ -17,8 +17,8 @@ bool CKvPrintPdf::Print(KvOcxObject* object)
         Kv::writeLog("getPaperSize error", Kv::kLogError);
         return false;
     }
-    if (object == nullptr
-        || !ConverEngine::ReadFile(m_source, object, KvSingleton<KvInIData>::getInstance()->getDwgReadContent())) {
+    const int readContent = static_cast<int>(KvSingleton<KvInIData>::getInstance()->getDwgReadContent());
+    if (object == nullptr || !Korvel::ReadFile(m_source.c_str(), object, readContent, false, nullptr, false, true)) {
         Kv::writeLog("read file error", Kv::kLogError);
         Kv::writeLog(m_source.c_str(), Kv::kLogError);
         return false;

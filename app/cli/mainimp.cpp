@@ -1,10 +1,10 @@
 #include "app/cli/mainimp.h"
 
-#include "app/cli/ConverEngine.h"
 #include "app/cli/ImpConver.h"
 #include "app/cli/ImpConverParam.h"
 #include "app/engine/Korvel.h"
 #include "app/engine/KorvelFileOperations.h"
+#include "database/core/sutWriteFileParam.h"
 #include "database/core/KvToolFunctions.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvLog.h"
@@ -19,7 +19,7 @@ namespace {
 
 // The read content of the plain conversion: layouts, multiline styles, images, the named-objects
 // pass and the drawing pre-pass, whatever the configuration says.
-constexpr unsigned int kPlainReadContent = 0x301C0;
+constexpr int kPlainReadContent = 0x301C0;
 
 // Standard output carries only the answer of the run, without a line end; it is complete when the
 // process ends.
@@ -53,7 +53,7 @@ std::string fileName(std::string path)
 int plainConversion(const std::string& source, const std::string& output, int targetType, KvOcxObject* object)
 {
     ImpConverParam* param = ImpConverParam::getInstance();
-    if (!ConverEngine::ReadFile(source, object, kPlainReadContent)) {
+    if (!Korvel::ReadFile(source.c_str(), object, kPlainReadContent, false, nullptr, false, true)) {
         logFailure("read file error", source);
         return 1;
     }
@@ -61,13 +61,16 @@ int plainConversion(const std::string& source, const std::string& output, int ta
         double width = 2048.0;
         double height = 2048.0;
         param->getPaperSize(width, height);
-        if (!ConverEngine::ExportPdf(object, output, height, width)) {
+        // The paper goes height first: the page comes out "width" wide and "height" high.
+        if (Korvel::ExprotPdf(object, output.c_str(), height, width, nullptr, 0) == 0) {
             logFailure("write pdf file error", output);
             return 111;
         }
         return 0;
     }
-    if (!ConverEngine::WriteFile(output, object, param->compression())) {
+    sutWriteFileParam write;
+    write.compression = param->compression();
+    if (!Korvel::WriteFile(output.c_str(), object, &write, false, false)) {
         logFailure("write file error", output);
         return 2;
     }

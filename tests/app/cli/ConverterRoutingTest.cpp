@@ -97,6 +97,52 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The operations that read the source into the engine first, with a DWG interface that reads and
+// then succeeds or fails in the operation itself, and with one whose reads fail.
+TEST(Command, ReadingOperations)
+{
+    const std::string window = "'bd_pt1_x':'10','bd_pt1_y':'20','bd_pt2_x':'0','bd_pt2_y':'5',";
+    const std::string print = "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.pdf','cmd':'print_to_pdf',"
+        + window + "'width':'800','height':'600','roate_angle':90}";
+    const std::string cut = "{'srcpath':'/d/a.dxf','outpath':'/o','outname':'b.dwg','cmd':'cut_dwg'," + window
+        + "'roate_angle':90}";
+    struct Case {
+        std::string command;
+        bool succeed;
+        std::vector<std::string> calls;
+        int code;
+        std::vector<std::string> log;
+    };
+    // Corners reach the records as given; the print takes "roate_angle", the cut rotation 0; the
+    // paper goes height first.
+    const Case cases[] = {
+        { print, true,
+            { "readDwgFile /d/a.dwg 0x301c2", "PrintPdf /o/b.pdf (10,20,0) (0,5,0) 600 800 90 database table" }, 0,
+            {} },
+        { print, false, { "readDwgFile /d/a.dwg 0x301c2" }, 203, { "read file error", "/d/a.dwg" } },
+        { cut, true, { "readDwgFile /d/a.dxf 0x301c2", "cutDwg 2 /o/b.dwg (10,20,0) (0,5,0) 0 database table" }, 0,
+            {} },
+        { cut, false, { "readDwgFile /d/a.dxf 0x301c2" }, 213, { "cut:read file error" } },
+        // The plain conversion reads with its fixed content; a missing output folder fails the write.
+        { "{'srcpath':'/d/a.dwg','outpath':'/no/such/folder'}", true, { "readDwgFile /d/a.dwg 0x301c0" }, 2,
+            { "write file error", "/no/such/folder/a.dwg.kvweb" } },
+        { "{'srcpath':'/d/a.dwg','outpath':'/o'}", false, { "readDwgFile /d/a.dwg 0x301c0" }, 1,
+            { "read file error", "/d/a.dwg" } },
+    };
+    for (const Case& c : cases) {
+        RecordingDwg dwg(c.succeed);
+        DwgInstall install(&dwg);
+        LogCapture log;
+        const std::string line
+            = "{\"code\":" + std::to_string(c.code) + ",\"message\":\"" + (c.code == 0 ? "true" : "false") + "\"}";
+        EXPECT_EQ(runCommand({ c.command }), line) << c.command;
+        EXPECT_EQ(dwg.calls, c.calls) << c.command;
+        const std::string logged = log.finish();
+        for (const std::string& text : c.log)
+            EXPECT_TRUE(clitest::hasLogLine(logged, text)) << c.command << logged;
+    }
+}
+
 TEST(Command, UnusableParametersPrintTheFixedText)
 {
     for (const char* text : { "{}", "{\"srcpath\":\"\"}", "{\"srcpath\":\"2f6\",\"hexstring\":true}" }) {
