@@ -6,14 +6,11 @@
 #include "app/oda/IKvDwgImp.h"
 #include "app/oda/stuExportSVG.h"
 #include "foundation/KvKernel.h"
-#include "foundation/KvLog.h"
-#include "foundation/KvNewLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -187,34 +184,6 @@ ProgramRun runProgram(const std::vector<std::string>& arguments)
     if (spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
     return run;
-}
-
-LogCapture::LogCapture()
-    : m_folder(makeTempFolder("kvclilogXXXXXX"))
-{
-    KvNewLog::InitInstance();
-    Kv::setLogPath(m_folder + "/logs", "test_");
-}
-
-LogCapture::~LogCapture()
-{
-    finish();
-    std::filesystem::remove_all(m_folder);
-}
-
-std::string LogCapture::finish()
-{
-    if (m_finished)
-        return std::string();
-    m_finished = true;
-    const std::string file = KvNewLog::getInstance()->getLogFilePath();
-    KvNewLog::destroyInstance();
-    // The engine logs on after the capture, as it did before.
-    KvNewLog::InitInstance();
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool hasLogLine(const std::string& log, const std::string& text)

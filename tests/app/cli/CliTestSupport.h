@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogCapture.h"
 #include "database/core/IKvDwg.h"
 
 #include <string>
@@ -57,18 +58,7 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const std::vector<std::string>& arguments);
 
-// Lines the engine's log writes while a capture is alive.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    // Stops the log and answers everything it wrote.
-    std::string finish();
-
-private:
-    std::string m_folder;
-    bool m_finished = false;
-};
+using kvtest::LogCapture;
 
 // Whether the log holds a line of exactly this text.
 bool hasLogLine(const std::string& log, const std::string& text);

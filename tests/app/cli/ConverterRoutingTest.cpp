@@ -102,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Command, ReadingOperations)
 {
     const std::string window = "'bd_pt1_x':'10','bd_pt1_y':'20','bd_pt2_x':'0','bd_pt2_y':'5',";
-    const std::string print = "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.pdf','cmd':'print_to_pdf',"
-        + window + "'width':'800','height':'600','roate_angle':90}";
-    const std::string cut = "{'srcpath':'/d/a.dxf','outpath':'/o','outname':'b.dwg','cmd':'cut_dwg'," + window
-        + "'roate_angle':90}";
+    const std::string print = "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.pdf','cmd':'print_to_pdf'," + window
+        + "'width':'800','height':'600','roate_angle':90}";
+    const std::string cut
+        = "{'srcpath':'/d/a.dxf','outpath':'/o','outname':'b.dwg','cmd':'cut_dwg'," + window + "'roate_angle':90}";
     struct Case {
         std::string command;
         bool succeed;

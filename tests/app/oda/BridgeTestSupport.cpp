@@ -3,15 +3,11 @@
 #include "foundation/KernelData.h"
 #include "foundation/KvIconv.h"
 #include "foundation/KvKernel.h"
-#include "foundation/KvLog.h"
-#include "foundation/KvNewLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace bridgetest {
 
@@ -74,32 +70,6 @@ const std::string& ExecutableFolder()
 const std::string& ProgramFolder()
 {
     return programFolder();
-}
-
-LogCapture::LogCapture()
-    : m_folder(makeTempFolder("kvbridgelogXXXXXX"))
-{
-    KvNewLog::InitInstance();
-    Kv::setLogPath(m_folder + "/logs", "test_");
-}
-
-LogCapture::~LogCapture()
-{
-    finish();
-    std::filesystem::remove_all(m_folder);
-}
-
-std::string LogCapture::finish()
-{
-    if (m_finished)
-        return std::string();
-    m_finished = true;
-    const std::string file = KvNewLog::getInstance()->getLogFilePath();
-    KvNewLog::destroyInstance();
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string CorpusFile(const char* name)

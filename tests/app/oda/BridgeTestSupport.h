@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LogCapture.h"
+
 #include <string>
 
 namespace bridgetest {
@@ -12,17 +14,7 @@ const std::string& ExecutableFolder();
 const std::string& ProgramFolder();
 
 // Lines the engine's log writes while a capture is alive.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    // Stops the log and answers everything it wrote.
-    std::string finish();
-
-private:
-    std::string m_folder;
-    bool m_finished = false;
-};
+using LogCapture = kvtest::LogCapture;
 
 // The path of a shared test drawing, or "" when the shared drawings or that file are absent.
 std::string CorpusFile(const char* name);

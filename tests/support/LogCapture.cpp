@@ -1,0 +1,42 @@
+#include "LogCapture.h"
+
+#include "foundation/KvLog.h"
+#include "foundation/KvNewLog.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kvtest {
+
+LogCapture::LogCapture()
+{
+    std::string name = (std::filesystem::temp_directory_path() / "kvtestlogXXXXXX").string();
+    if (::mkdtemp(name.data()) != nullptr)
+        m_folder = name;
+    KvNewLog::InitInstance();
+    Kv::setLogPath(m_folder + "/logs", "test_");
+}
+
+LogCapture::~LogCapture()
+{
+    finish();
+    if (!m_folder.empty())
+        std::filesystem::remove_all(m_folder);
+}
+
+std::string LogCapture::finish()
+{
+    if (m_finished)
+        return std::string();
+    m_finished = true;
+    const std::string file = KvNewLog::getInstance()->getLogFilePath();
+    KvNewLog::destroyInstance();
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace kvtest

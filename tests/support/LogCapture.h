@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace kvtest {
+
+// Lines the engine's log writes while a capture is alive, into a temporary folder of its own.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    // Stops the log and answers everything it wrote.
+    std::string finish();
+
+private:
+    std::string m_folder;
+    bool m_finished = false;
+};
+
+} // namespace kvtest
