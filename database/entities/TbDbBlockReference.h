@@ -9,6 +9,7 @@
 
 class KvFilter;
 class TbDbObjectIterator;
+class TbGiWorldDraw;
 
 // The insert of a block definition ("INSERT"): it names a block table record and places the
 // record's entities through the block transform built from its position, three scale factors, a
@@ -98,6 +99,23 @@ public:
     // With a cached clip test, its boundary in drawing coordinates, closed, appended to points;
     // false without one or for a boundary of fewer than three points.
     bool getClipPoints(TbArray<TbGePoint2d>* points) const;
+
+    // Drawing: the block record's entities through the block transform (nested references recurse
+    // through the same code), then the visible attributes, then the clip frame. A reference whose
+    // record is already being drawn on the current call path draws no entities, so blocks that
+    // insert each other end. Every traits state changed is restored before returning. True.
+    bool worldDraw(TbGiWorldDraw* draw) override;
+    // As worldDraw; a non-null matrix replaces the reference's own block transform.
+    bool worldDrawImp(TbGiWorldDraw* draw, const TbGeMatrix3d* matrix);
+    // The dragging variant: no depth, no draw order; the entities drawn are bounded by the drag
+    // budget, and a record holding the reference itself draws none. True.
+    bool worldDrawForDragDisplay(TbGiWorldDraw* draw);
+    // One selection line over the extents (the position twice without extents). True.
+    bool worldDrawSelectInstance(TbGiWorldDraw* draw);
+    // The record's draw-as-instances flag, read without the open protocol; false without record.
+    bool isInstanceworldDraw() const;
+    // Nothing; 0.
+    int CreateBlockReferenceDisplayTable_worldDraw(TbGiWorldDraw* draw);
 
     // The common entity fields, position, scales and rotation; other filers than the web file's
     // add the block record, and the deep clone the attributes (32-bit count, ownership ids).

@@ -27,6 +27,16 @@ public:
 
     // Appends a copy of the polygon (capacity 0, growing by 8) and its inverted flag.
     void addData(const TbArray<TbGePoint2d>& polygon, bool inverted);
+    // A new empty polygon (growing by 8) owned by the set, with its inverted flag.
+    TbArray<TbGePoint2d>* allocData(bool inverted);
+    // The box from the points of polygon (drawing coordinates) and its inverted flag.
+    void initMinMax(const TbArray<TbGePoint2d>& polygon, bool inverted);
+    // Narrows a non-inverted box to its overlap with other's non-inverted box (an entity must lie
+    // inside both clips); a box of another kind is kept as it is.
+    void mergeMinMax(const KvClipPoints& other);
+    void initFrontBackClip(bool frontOn, bool backOn, double front, double back);
+    // Takes on the front and back clips of other where this set has none.
+    void mergeFrontBackClip(const KvClipPoints& other);
     // Zeroes the temporary draw data.
     void clearTempDrawData();
     // The mapped box: the box of the two box corners transformed by m (z = 0), each axis ordered.

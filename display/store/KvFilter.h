@@ -35,6 +35,7 @@ public:
     void setFrontBackClip(bool frontOn, bool backOn, double frontDistance, double backDistance);
     void getFrontBackClip(bool& frontOn, bool& backOn, double& frontDistance, double& backDistance) const;
     const TbDbSpatialFilterImp* source() const { return m_pSource; }
+    bool isInverted() const { return m_bInverted; }
     // Appends the boundary carried back out of the clip frame (by the inverse block matrix) to out,
     // closed by a copy of the array's first point unless its last point already equals it, then,
     // when box is set, the minimum and maximum corner of the mapped points' extents. False, with out
