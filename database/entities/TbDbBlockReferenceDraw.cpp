@@ -57,19 +57,25 @@ bool isDrawing(TbDbObjectId record)
     return std::find(drawing().begin(), drawing().end(), record) != drawing().end();
 }
 
-// Whether the layer is frozen, read without the open protocol.
-bool isFrozenLayer(TbDbObjectId layerId)
+// The answer of test on the object of id read without the open protocol; false when the object is
+// missing or not a T.
+template <class T, class Test> bool fastReadTest(TbDbObjectId id, Test test)
 {
-    if (!layerId.isValid())
+    if (!id.isValid())
         return false;
     KvIdList::OpenStatus saved {};
-    TbDbObject* object = KvIdList::IdToObjectForFastRead(layerId, saved);
+    TbDbObject* object = KvIdList::IdToObjectForFastRead(id, saved);
     if (object == nullptr)
         return false;
-    const bool frozen = object->isKindOf(TbDbLayerTableRecord::desc())
-        && static_cast<const TbDbLayerTableRecord*>(object)->isFrozen();
-    KvIdList::CloseObjectForFastRead(layerId, saved);
-    return frozen;
+    const bool answer = object->isKindOf(T::desc()) && test(*static_cast<const T*>(object));
+    KvIdList::CloseObjectForFastRead(id, saved);
+    return answer;
+}
+
+bool isFrozenLayer(TbDbObjectId layerId)
+{
+    return fastReadTest<TbDbLayerTableRecord>(
+        layerId, [](const TbDbLayerTableRecord& layer) { return layer.isFrozen(); });
 }
 
 // The multiplier of the draw-order factor for a record whose append counter is count.
@@ -89,8 +95,7 @@ double depthMultiplier(uint32_t count)
 // sub-entity ids, filter list and clip points.
 class BlockDrawScope {
 public:
-    BlockDrawScope(TbDbBlockReference& reference, TbGiWorldDraw* draw, const TbGeMatrix3d& transform,
-        bool dragging)
+    BlockDrawScope(TbDbBlockReference& reference, TbGiWorldDraw* draw, const TbGeMatrix3d& transform, bool dragging)
         : m_pDraw(dynamic_cast<TbGiWorldDrawImp*>(draw))
         , m_pTraits(dynamic_cast<TbGiSubEntityTraitsImp*>(draw->subEntityTraits()))
     {
@@ -256,16 +261,9 @@ bool TbDbBlockReference::worldDraw(TbGiWorldDraw* draw)
 
 bool TbDbBlockReference::isInstanceworldDraw() const
 {
-    if (m_blockRecord.isNull())
-        return false;
-    KvIdList::OpenStatus saved {};
-    TbDbObject* object = KvIdList::IdToObjectForFastRead(m_blockRecord, saved);
-    if (object == nullptr)
-        return false;
-    const bool instances = object->isKindOf(TbDbBlockTableRecord::desc())
-        && static_cast<const TbDbBlockTableRecord*>(object)->isInstanceworldDraw();
-    KvIdList::CloseObjectForFastRead(m_blockRecord, saved);
-    return instances;
+    return !m_blockRecord.isNull()
+        && fastReadTest<TbDbBlockTableRecord>(
+            m_blockRecord, [](const TbDbBlockTableRecord& record) { return record.isInstanceworldDraw(); });
 }
 
 int TbDbBlockReference::CreateBlockReferenceDisplayTable_worldDraw(TbGiWorldDraw*)

@@ -2,21 +2,57 @@
 #include "GiImpRecorder.h"
 
 #include "database/core/ArxScopeGuards.h"
+#include "database/core/KvDabebaseSystemVariable.h"
 #include "database/core/KvToolFunctions.h"
+#include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbLine.h"
+#include "database/entities/TbDbSpatialFilter.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "display/gi/TbGiSubEntityTraitsImp.h"
 #include "display/gi/TbGiWorldDrawImp.h"
+#include "display/graphunit/GraphUnitOpt.h"
+#include "display/store/KvClipPoints.h"
+#include "display/view/KvDisplay.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
 #include <string>
 #include <vector>
 
 namespace {
+
+// Records, with each line, the depth factor of the block display parameters and the number of
+// clip polygons current on the traits, and with each frame segment the traits' colour index.
+class TraitsProbe : public RecordingGeometryImp {
+public:
+    TraitsProbe(GraphUnitOpt* builder, TbGiSubEntityTraitsImp& traits)
+        : RecordingGeometryImp(builder)
+        , m_traits(traits)
+    {
+    }
+    bool line(const TbGePoint3d& start, const TbGePoint3d& end) override
+    {
+        const CDisplayParam* block = m_traits.GetBlockDisplayParam();
+        factors.push_back(block != nullptr ? block->m_param.dDepthFactor : -1.0);
+        const KvClipPoints* clip = m_traits.GetDisplayParam()->m_param.pClipPoints;
+        rings.push_back(clip != nullptr ? static_cast<int>(clip->m_polygons.size()) : 0);
+        return RecordingGeometryImp::line(start, end);
+    }
+    bool lineXCLIPFRAME(const TbGePoint2d& start, const TbGePoint2d& end) override
+    {
+        frameColours.push_back(m_traits.trueColor().colorIndex());
+        return RecordingGeometryImp::lineXCLIPFRAME(start, end);
+    }
+    std::vector<double> factors;
+    std::vector<int> rings;
+    std::vector<int> frameColours;
+
+private:
+    TbGiSubEntityTraitsImp& m_traits;
+};
 
 class BlockReferenceDrawTest : public EntityTest {
 protected:
@@ -73,14 +109,13 @@ TEST_F(BlockReferenceDrawTest, EntitiesThroughTheTransformOldestFirstWithoutHidd
     reference->setScaleFactors(TbGeScale3d(2, 2, 2));
     const TbDbObjectId id = append(reference);
 
-    const std::vector<std::string> expected = { "line (12,0,0) (12,2,0)", "line (14,0,0) (14,2,0)",
-        "line (16,0,0) (16,2,0)" };
+    const std::vector<std::string> expected
+        = { "line (12,0,0) (12,2,0)", "line (14,0,0) (14,2,0)", "line (16,0,0) (16,2,0)" };
     EXPECT_EQ(draw(id), expected);
 
     // An explicit matrix replaces position, scale, rotation and normal.
     const TbGeMatrix3d shift = TbGeMatrix3d::translation(TbGeVector3d(0, 5, 0));
-    const std::vector<std::string> shifted = { "line (1,5,0) (1,6,0)", "line (2,5,0) (2,6,0)",
-        "line (3,5,0) (3,6,0)" };
+    const std::vector<std::string> shifted = { "line (1,5,0) (1,6,0)", "line (2,5,0) (2,6,0)", "line (3,5,0) (3,6,0)" };
     EXPECT_EQ(draw(id, 4, &shift), shifted);
 }
 
@@ -95,8 +130,8 @@ TEST_F(BlockReferenceDrawTest, SortedOrderFollowsDrawOrderNumbers)
     auto* reference = new TbDbBlockReference(TbGePoint3d(0, 0, 0), block);
     reference->setSortDrawEntity(true);
     const TbDbObjectId id = append(reference);
-    const std::vector<std::string> expected = { "line (3,0,0) (3,1,0)", "line (5,0,0) (5,1,0)",
-        "line (7,0,0) (7,1,0)" };
+    const std::vector<std::string> expected
+        = { "line (3,0,0) (3,1,0)", "line (5,0,0) (5,1,0)", "line (7,0,0) (7,1,0)" };
     EXPECT_EQ(draw(id), expected);
 }
 
@@ -143,8 +178,87 @@ TEST_F(BlockReferenceDrawTest, InstancesDrawASelectionLineAndNestedReferencesOnl
     const std::vector<std::string> calls = draw(id, 4);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().rfind("SelectLine", 0), 0u) << calls.front();
-    EXPECT_EQ(std::vector<std::string>(calls.begin() + 1, calls.end()),
-        std::vector<std::string> { "line (5,0,0) (5,1,0)" });
+    EXPECT_EQ(
+        std::vector<std::string>(calls.begin() + 1, calls.end()), std::vector<std::string> { "line (5,0,0) (5,1,0)" });
+}
+
+TEST_F(BlockReferenceDrawTest, DepthFactorFollowsTheAppendCounter)
+{
+    struct Case {
+        long counter;
+        double outer;
+        double nested;
+    };
+    for (const Case& c :
+        { Case { 2, 1.0, 1.0 }, Case { 5, 0.1, 0.01 }, Case { 500, 0.01, 0.001 }, Case { 2000, 0.001, 0.001 } }) {
+        const TbDbObjectId block = addBlock(("B" + std::to_string(c.counter)).c_str());
+        auto* line = new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 0, 0));
+        Kv::SetEnityDrawOrder(line, c.counter);
+        addTo(block, line);
+        const TbDbObjectId outer = addBlock(("O" + std::to_string(c.counter)).c_str());
+        auto* outerLine = new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 0, 0));
+        Kv::SetEnityDrawOrder(outerLine, c.counter);
+        addTo(outer, outerLine);
+        addTo(outer, new TbDbBlockReference(TbGePoint3d(0, 0, 0), block));
+        const TbDbObjectId id = append(new TbDbBlockReference(TbGePoint3d(0, 0, 0), outer));
+
+        TbGiSubEntityTraitsImp traits(db.get(), nullptr, 1.0, false, nullptr);
+        TraitsProbe geometry(nullptr, traits);
+        TbGiWorldDrawImp worldDraw(&geometry, &traits, nullptr, static_cast<TbGiRegenType>(4), 0);
+        TbDbObjectPointer<TbDbBlockReference> reference(id, TbDb::kForRead);
+        EXPECT_TRUE(reference->worldDraw(&worldDraw));
+        ASSERT_EQ(geometry.factors.size(), 2u) << c.counter;
+        EXPECT_NEAR(geometry.factors[0], c.outer, 1e-12) << c.counter;
+        EXPECT_NEAR(geometry.factors[1], c.nested, 1e-12) << c.counter;
+        EXPECT_EQ(traits.GetBlockDisplayParam(), nullptr) << "the block display parameters come back";
+    }
+}
+
+TEST_F(BlockReferenceDrawTest, ClipLeavesOutsideEntitiesNestsAndDrawsTheFrame)
+{
+    db->GetInteriorData()->SysVar()->SetSysVar(KvDabebaseSystemVariable::kXCLIPFRAME, 1L, false);
+    const TbDbObjectId inner = addBlock("I");
+    addTo(inner, new TbDbLine(TbGePoint3d(1, 1, 0), TbGePoint3d(2, 2, 0)));
+    const TbDbObjectId block = addBlock("B");
+    addTo(block, new TbDbLine(TbGePoint3d(2, 2, 0), TbGePoint3d(3, 3, 0)));
+    addTo(block, new TbDbLine(TbGePoint3d(20, 20, 0), TbGePoint3d(21, 21, 0)));
+    auto* nested = new TbDbBlockReference(TbGePoint3d(0, 0, 0), inner);
+    nested->setColorIndex(5);
+    const TbDbObjectId nestedId = addTo(block, nested);
+    auto* reference = new TbDbBlockReference(TbGePoint3d(0, 0, 0), block);
+    reference->setColorIndex(3);
+    const TbDbObjectId id = append(reference);
+    for (const auto& [clipped, size] : std::vector<std::pair<TbDbObjectId, double>> { { id, 10 }, { nestedId, 5 } }) {
+        TbDbObjectPointer<TbDbBlockReference> open(clipped, TbDb::kForWrite);
+        TbDbObjectPointer<TbDbSpatialFilter> filter(open->createSpatialFilter(), TbDb::kForWrite);
+        ASSERT_NE(filter.object(), nullptr);
+        TbArray<TbGePoint2d> points;
+        for (const TbGePoint2d& p :
+            { TbGePoint2d(0, 0), TbGePoint2d(size, 0), TbGePoint2d(size, size), TbGePoint2d(0, size) })
+            points.append(p);
+        filter->setBoundary(points);
+    }
+
+    void* handle = KvDisplay::InitDisplay(nullptr, KvDisplay::kModelSpace);
+    {
+        GraphUnitOpt builder(handle, true, -1);
+        TbGiSubEntityTraitsImp traits(db.get(), handle, 1.0, false, nullptr);
+        TraitsProbe geometry(&builder, traits);
+        TbGiWorldDrawImp worldDraw(&geometry, &traits, nullptr, static_cast<TbGiRegenType>(4), 0);
+        TbDbObjectPointer<TbDbBlockReference> open(id, TbDb::kForRead);
+        EXPECT_TRUE(open->worldDraw(&worldDraw));
+
+        const std::vector<std::string> expected = { "line (2,2,0) (3,3,0)", "line (1,1,0) (2,2,0)",
+            "lineXCLIPFRAME (0,0) (5,0)", "lineXCLIPFRAME (5,0) (5,5)", "lineXCLIPFRAME (5,5) (0,5)",
+            "lineXCLIPFRAME (0,5) (0,0)", "lineXCLIPFRAME (0,0) (10,0)", "lineXCLIPFRAME (10,0) (10,10)",
+            "lineXCLIPFRAME (10,10) (0,10)", "lineXCLIPFRAME (0,10) (0,0)" };
+        EXPECT_EQ(geometry.calls, expected);
+        // The nested reference's clip carries its parent's polygon as well.
+        EXPECT_EQ(geometry.rings, (std::vector<int> { 1, 2 }));
+        EXPECT_EQ(geometry.frameColours, (std::vector<int> { 5, 5, 5, 5, 3, 3, 3, 3 }));
+        EXPECT_EQ(traits.GetDisplayParam()->m_param.pClipPoints, nullptr) << "the clip points come back";
+    }
+    KvDisplay::Release(handle);
 }
 
 } // namespace
