@@ -2,6 +2,7 @@
 // entity's geometry into a new engine entity (the common properties put it into its record), and
 // writes an engine entity's geometry into a new kit entity.
 #include "conversion/EntityCreator.h"
+#include "conversion/KvGeConvert.h"
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbEllipse.h"
@@ -19,25 +20,8 @@
 
 namespace {
 
-TbGePoint3d toEngine(const OdGePoint3d& point)
-{
-    return TbGePoint3d(point.x, point.y, point.z);
-}
-
-TbGeVector3d toEngine(const OdGeVector3d& vector)
-{
-    return TbGeVector3d(vector.x, vector.y, vector.z);
-}
-
-OdGePoint3d toKit(const TbGePoint3d& point)
-{
-    return OdGePoint3d(point.x, point.y, point.z);
-}
-
-OdGeVector3d toKit(const TbGeVector3d& vector)
-{
-    return OdGeVector3d(vector.x, vector.y, vector.z);
-}
+using KvGeConvert::toEngine;
+using KvGeConvert::toKit;
 
 // The four corners of a kit solid or trace, in their stored order 0 to 3.
 template <class Quad> void cornersOf(const Quad& quad, TbGePoint3d (&corners)[4])

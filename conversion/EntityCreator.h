@@ -12,6 +12,8 @@ class OdDbBlockTableRecord;
 class ProtocolExtension;
 class TbDbBlockTableRecord;
 class TbDbEntity;
+class TbDbText;
+class OdDbText;
 
 // The base of every entity converter: GetKvEntity turns a kit entity into an engine entity,
 // GetOdEntity an engine entity into a kit entity; the base converts nothing. It is itself a runtime
@@ -112,14 +114,60 @@ public:
     TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
     OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
 };
-class CreatorText : public EntityCreator { };
-class CreatorOdDbAttributeDefinition : public EntityCreator { };
-class CreatorOdDbBlockReference : public EntityCreator { };
-class CreatorLWPLine : public EntityCreator { };
-class CreatorOdDb2dPolyline : public EntityCreator { };
-class CreatorOdDb3dPolyline : public EntityCreator { };
-class CreatorOdDbPolyFaceMesh : public EntityCreator { };
-class CreatorOdDbSpline : public EntityCreator { };
+// Single-line text. The two static operations copy the text fields that texts, attribute
+// definitions and attributes share: position, alignment point, string, height, width factor,
+// rotation, oblique angle, modes, mirroring and text style (through the context's maps; unmapped
+// styles give the engine's saved current style on reading and the kit's default on writing).
+class CreatorText : public EntityCreator {
+public:
+    static void ReadTextDataOd2Kv(TbDbText* target, OdDbText* source, KvOptDatabase* context);
+    // A kit setter that fails ends the copy with a message; the fields copied before it stay.
+    static void ReadTextDataKv2Od(TbDbText* source, OdDbText* target, KvOptDatabase* context);
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+// Attribute definitions: the text fields, tag, prompt, field length and the four flags.
+class CreatorOdDbAttributeDefinition : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+// Block references with their attributes, through the context's block-record maps.
+class CreatorOdDbBlockReference : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+// The polylines of the kit all become engine polylines (a 3D one of type 2); every engine polyline
+// is written by the lightweight converter, as a 3D polyline when of type 2, else as a lightweight
+// one. The writing of the other three is one shared form the registry never selects.
+class CreatorLWPLine : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+class CreatorOdDb2dPolyline : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+class CreatorOdDb3dPolyline : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+// Not registered: the kit's polyface meshes are read as unknown entities.
+class CreatorOdDbPolyFaceMesh : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+// Splines with their fit data (first) and their NURBS data.
+class CreatorOdDbSpline : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
 class CreatorOdDbMline : public EntityCreator { };
 class CreatorOdDbRasterImage : public EntityCreator { };
 class CreatorOdDbWipeout : public CreatorOdDbRasterImage { };

@@ -1,6 +1,7 @@
 #include "conversion/KvOptBlockTable.h"
 
 #include "conversion/CSetObjectHandle.h"
+#include "conversion/KvGeConvert.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "conversion/KvOptObjectsDictionary.h"
@@ -24,15 +25,8 @@
 
 namespace {
 
-TbGePoint3d toEngine(const OdGePoint3d& point)
-{
-    return TbGePoint3d(point.x, point.y, point.z);
-}
-
-OdGePoint3d toKit(const TbGePoint3d& point)
-{
-    return OdGePoint3d(point.x, point.y, point.z);
-}
+using KvGeConvert::toEngine;
+using KvGeConvert::toKit;
 
 // Erases every entity of an engine block record that opens for write.
 void emptyRecord(TbDbBlockTableRecord* record)

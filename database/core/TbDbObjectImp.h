@@ -27,6 +27,8 @@ public:
         kModifiedRunning = 0x0020,
         kHasXData = 0x0200,
         kHasExtensionDictionary = 0x0400,
+        // A polyline's closed flag.
+        kPolylineClosed = 0x0800,
         kExtentsValid = 0x1000,
     };
 

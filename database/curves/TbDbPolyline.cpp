@@ -83,16 +83,112 @@ unsigned TbDbPolyline::numVerts() const
 Kcad::ErrorStatus TbDbPolyline::addVertexAt(const TbGePoint3d& point, double bulge, double startWidth, double endWidth)
 {
     assertWriteEnabled();
-    TbDbPolylineImp::stuVertex vertex;
-    vertex.point = point;
-    vertex.bulge = KvT::IsEqual(bulge, 0.0, KvBase::kDblEpsilon) ? 0.0 : bulge;
-    // Widths of at most 1e-5 at both ends are none at all.
-    if (startWidth > 1e-5 || endWidth > 1e-5) {
-        vertex.startWidth = std::max(startWidth, 0.0);
-        vertex.endWidth = std::max(endWidth, 0.0);
-    }
-    polylineImp()->m_vertices.push_back(vertex);
+    TbDbPolylineImp* imp = polylineImp();
+    imp->ResolveWidths(startWidth, endWidth);
+    imp->m_vertices.push_back(TbDbPolylineImp::CreateData(point, bulge, startWidth, endWidth));
     return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbPolyline::addVertexAt(const TbGePoint2d& point, double bulge, double startWidth, double endWidth)
+{
+    return addVertexAt(TbGePoint3d(point.x, point.y, 0.0), bulge, startWidth, endWidth);
+}
+
+Kcad::ErrorStatus TbDbPolyline::addVertexAt(
+    unsigned index, const TbGePoint3d& point, double bulge, double startWidth, double endWidth)
+{
+    assertWriteEnabled();
+    TbDbPolylineImp* imp = polylineImp();
+    if (index > imp->m_vertices.size())
+        return Kcad::eInvalidIndex;
+    imp->ResolveWidths(startWidth, endWidth);
+    imp->m_vertices.insert(imp->m_vertices.begin() + index,
+        TbDbPolylineImp::CreateData(point, bulge, startWidth, endWidth));
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbPolyline::addVertexAt(
+    unsigned index, const TbGePoint2d& point, double bulge, double startWidth, double endWidth)
+{
+    return addVertexAt(index, TbGePoint3d(point.x, point.y, 0.0), bulge, startWidth, endWidth);
+}
+
+Kcad::ErrorStatus TbDbPolyline::getPointAt(unsigned index, TbGePoint2d& point) const
+{
+    assertReadEnabled();
+    const auto& vertices = polylineImp()->m_vertices;
+    if (index >= vertices.size()) {
+        point.set(0.0, 0.0);
+        return Kcad::eInvalidIndex;
+    }
+    point.set(vertices[index].point.x, vertices[index].point.y);
+    return Kcad::eOk;
+}
+
+void TbDbPolyline::setClosed(bool closed)
+{
+    assertWriteEnabled();
+    polylineImp()->setStateFlag(TbDbObjectImp::kPolylineClosed, closed);
+}
+
+bool TbDbPolyline::isClosed() const
+{
+    assertReadEnabled();
+    return polylineImp()->getStateFlag(TbDbObjectImp::kPolylineClosed);
+}
+
+Kcad::ErrorStatus TbDbPolyline::setConstantWidth(double width)
+{
+    assertWriteEnabled();
+    TbDbPolylineImp* imp = polylineImp();
+    imp->m_constantWidth = static_cast<float>(width);
+    const double constant = imp->m_constantWidth;
+    for (TbDbPolylineImp::stuVertex& vertex : imp->m_vertices) {
+        if (constant > 0.0) {
+            const bool hadWidths = vertex.startWidth != 0.0 || vertex.endWidth != 0.0;
+            if (hadWidths) {
+                vertex.startWidth = constant;
+                vertex.endWidth = constant;
+            } else {
+                vertex = TbDbPolylineImp::CreateData(vertex.point, vertex.bulge, constant, constant);
+            }
+        } else {
+            vertex.startWidth = 0.0;
+            vertex.endWidth = 0.0;
+        }
+    }
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbPolyline::getConstantWidth(double& width) const
+{
+    assertReadEnabled();
+    width = polylineImp()->m_constantWidth;
+    return Kcad::eOk;
+}
+
+TbDbPolyline::PolylineType TbDbPolyline::getType() const
+{
+    assertReadEnabled();
+    return static_cast<PolylineType>(polylineImp()->m_type);
+}
+
+void TbDbPolyline::setType(PolylineType type)
+{
+    assertWriteEnabled();
+    polylineImp()->m_type = static_cast<int8_t>(type);
+}
+
+bool TbDbPolyline::getAllData(std::vector<TbGePoint3d>& points, std::vector<double>& bulges,
+    std::vector<double>& startWidths, std::vector<double>& endWidths) const
+{
+    for (const TbDbPolylineImp::stuVertex& vertex : polylineImp()->m_vertices) {
+        points.push_back(vertex.point);
+        bulges.push_back(vertex.bulge);
+        startWidths.push_back(vertex.startWidth);
+        endWidths.push_back(vertex.endWidth);
+    }
+    return true;
 }
 
 Kcad::ErrorStatus TbDbPolyline::getPointAt(unsigned index, TbGePoint3d& point) const

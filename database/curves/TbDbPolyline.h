@@ -1,7 +1,11 @@
 #pragma once
 
 #include "database/entities/TbDbCurve.h"
+#include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
+
+#include <cstdint>
+#include <vector>
 
 class TbDbPolylineImp;
 
@@ -12,9 +16,13 @@ class TbDbPolylineImp;
 // itself through a polyline of its samples). What it does not do yet:
 // - every segment is treated as straight: bulges are stored and read back but no query follows
 //   the arcs;
-// - it is always open, has no constant width, elevation or type;
+// - it has no elevation of its own (each vertex keeps its z);
 // - it neither draws, files nor transforms itself, has no extents, grips or snaps, and its create
 //   function is not registered, so a stored polyline record is not read into this form.
+//
+// It keeps a closed flag, a constant width and a type: type 0 is an ordinary lightweight polyline,
+// type 2 one that stands for a 3D polyline (every vertex keeps its own z); other values are kept as
+// they are.
 //
 // Vertex queries answer 24 (invalid index) for a vertex that does not exist, except getBulgeAt and
 // getWidthsAt, which answer 3. Curve queries work in the XY plane and answer 3 with fewer than two
@@ -23,23 +31,48 @@ class TbDbPolyline : public TbDbCurve {
     TB_DECLARE_MEMBERS(TbDbPolyline)
 
 public:
-    // No vertices; not in a database.
+    enum PolylineType : int8_t { kLightweightPoly = 0, k3dPoly = 2 };
+
+    // No vertices, open, constant width 0, type 0; not in a database.
     TbDbPolyline();
     ~TbDbPolyline() override;
 
     unsigned numVerts() const;
-    // Appends a vertex. A bulge within 1e-10 of 0 is stored as 0. A width of -1 stands for the
-    // constant width (0 here); a width still negative becomes 0, and widths both within 1e-5 are
-    // dropped (0 and 0). Always 0.
+    // Appends a vertex. A bulge within 1e-10 of 0 is stored as 0. Widths of exactly -1 stand for the
+    // constant width when it is above 0 (a start width of -1 takes the end width of -1 along); a width
+    // still negative becomes 0, and widths both within 1e-5 are dropped (0 and 0). Always 0.
     Kcad::ErrorStatus addVertexAt(
         const TbGePoint3d& point, double bulge = 0.0, double startWidth = -1.0, double endWidth = -1.0);
+    // The same with z 0.
+    Kcad::ErrorStatus addVertexAt(
+        const TbGePoint2d& point, double bulge = 0.0, double startWidth = -1.0, double endWidth = -1.0);
+    // Inserts the vertex so that it becomes vertex index (numVerts() appends); 24 beyond the end.
+    Kcad::ErrorStatus addVertexAt(
+        unsigned index, const TbGePoint3d& point, double bulge, double startWidth, double endWidth);
+    Kcad::ErrorStatus addVertexAt(
+        unsigned index, const TbGePoint2d& point, double bulge, double startWidth, double endWidth);
     Kcad::ErrorStatus getPointAt(unsigned index, TbGePoint3d& point) const;
+    // x and y of the vertex; 24 and (0, 0) when it does not exist.
+    Kcad::ErrorStatus getPointAt(unsigned index, TbGePoint2d& point) const;
     Kcad::ErrorStatus setPointAt(unsigned index, const TbGePoint3d& point);
     Kcad::ErrorStatus getBulgeAt(unsigned index, double& bulge) const;
     Kcad::ErrorStatus setBulgeAt(unsigned index, double bulge);
     Kcad::ErrorStatus getWidthsAt(unsigned index, double& startWidth, double& endWidth) const;
     // Multiplies every width by factor; 3 and no change for a factor below 1e-7.
     Kcad::ErrorStatus sclaeWidth(double factor);
+
+    void setClosed(bool closed);
+    bool isClosed() const;
+    // Stores the width (as a float) and rewrites every vertex: above 0 each vertex takes it as start
+    // and end width, otherwise every vertex loses its widths. Always 0.
+    Kcad::ErrorStatus setConstantWidth(double width);
+    Kcad::ErrorStatus getConstantWidth(double& width) const;
+    PolylineType getType() const;
+    void setType(PolylineType type);
+    // Appends every vertex's point, bulge, start and end width (0 when none) to the four vectors in
+    // vertex order. Always true.
+    bool getAllData(std::vector<TbGePoint3d>& points, std::vector<double>& bulges, std::vector<double>& startWidths,
+        std::vector<double>& endWidths) const;
 
     // The point at the arc length dist from the first vertex, z 0; 3 and nothing written for a
     // distance outside the polyline's length.

@@ -4,11 +4,14 @@
 #include "database/entities/TbDbEntityIntersetWith.h"
 #include "database/entities/TbDbLine.h"
 #include "foundation/KvBase.h"
+#include "foundation/KvT.h"
 #include "geometry/facade/CKvGeometry.h"
 #include "geometry/facade/TbGeCircArc2d.h"
 #include "geometry/facade/TbGeContext.h"
 #include "geometry/facade/TbGeLine2d.h"
 #include "geometry/facade/TbGeLineSeg2d.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,34 @@ TbDbPolylineImp::TbDbPolylineImp(TbDbEntity* entity)
 }
 
 TbDbPolylineImp::~TbDbPolylineImp() = default;
+
+TbDbPolylineImp::stuVertex TbDbPolylineImp::CreateData(
+    const TbGePoint3d& point, double bulge, double startWidth, double endWidth)
+{
+    stuVertex vertex;
+    vertex.point = point;
+    vertex.bulge = KvT::IsEqual(bulge, 0.0, KvBase::kDblEpsilon) ? 0.0 : bulge;
+    // Widths of at most 1e-5 at both ends are none at all.
+    if (startWidth > 1e-5 || endWidth > 1e-5) {
+        vertex.startWidth = std::max(startWidth, 0.0);
+        vertex.endWidth = std::max(endWidth, 0.0);
+    }
+    return vertex;
+}
+
+void TbDbPolylineImp::ResolveWidths(double& startWidth, double& endWidth) const
+{
+    const double constant = m_constantWidth;
+    if (constant <= 0.0)
+        return;
+    if (startWidth == -1.0) {
+        startWidth = constant;
+        if (endWidth == -1.0)
+            endWidth = constant;
+    } else if (endWidth == -1.0) {
+        endWidth = constant;
+    }
+}
 
 bool TbDbPolylineImp::IsAddIntersectPoint(bool isFirst, bool isLast, const TbGePoint2d& point, const TbGePoint2d& start,
     const TbGePoint2d& end, int extendBits, bool forThis)

@@ -52,5 +52,13 @@ public:
     static bool IsAddIntersectPoint(bool isFirst, bool isLast, const TbGePoint2d& point, const TbGePoint2d& start,
         const TbGePoint2d& end, int extendBits, bool forThis);
 
+    // A vertex record: a bulge within 1e-10 of 0 is 0, widths both within 1e-5 are none, negative
+    // widths are 0.
+    static stuVertex CreateData(const TbGePoint3d& point, double bulge, double startWidth, double endWidth);
+    // The -1 rule of the vertex operations: widths of exactly -1 take the constant width above 0.
+    void ResolveWidths(double& startWidth, double& endWidth) const;
+
     std::vector<stuVertex> m_vertices;
+    float m_constantWidth = 0.0f;
+    int8_t m_type = 0;
 };

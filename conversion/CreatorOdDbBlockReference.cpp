@@ -1,0 +1,149 @@
+// The block reference converter: inserts with their attributes. Kit tables and multiple inserts
+// reach it through the class tree and are read as plain references to their block record.
+#include "conversion/EntityCreator.h"
+#include "conversion/KvGeConvert.h"
+#include "conversion/KvOdString.h"
+#include "conversion/KvOptDatabase.h"
+#include "database/core/KvArx.h"
+#include "database/core/TbDbObjectIterator.h"
+#include "database/entities/TbDbAttribute.h"
+#include "database/entities/TbDbBlockReference.h"
+#include "foundation/KvT.h"
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbObjectIterator.h"
+#include "kit/runtime/OdError.h"
+
+#include <cmath>
+#include <memory>
+
+using KvGeConvert::toEngine;
+using KvGeConvert::toKit;
+
+namespace {
+
+// Scale factors within this of zero are taken as no scale at all.
+constexpr double kScaleTolerance = 1e-10;
+
+// The engine scale factors with each zero factor replaced by 1.
+OdGeScale3d kitScale(const TbGeScale3d& scale)
+{
+    auto factor = [](double value) { return KvT::IsZero(value, kScaleTolerance) ? 1.0 : value; };
+    return OdGeScale3d(factor(scale.sx), factor(scale.sy), factor(scale.sz));
+}
+
+// Sets the factors; when the kit refuses them, once more with x and y made positive and z set to x
+// unless it equals x already. A second refusal keeps the kit's default factors.
+void setKitScale(OdDbBlockReference* reference, OdGeScale3d scale)
+{
+    try {
+        reference->setScaleFactors(scale);
+        return;
+    } catch (...) {
+    }
+    scale.sx = std::fabs(scale.sx);
+    scale.sy = std::fabs(scale.sy);
+    if (!KvT::IsEqual(scale.sz, scale.sx, kScaleTolerance))
+        scale.sz = scale.sx;
+    try {
+        reference->setScaleFactors(scale);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+TbDbEntity* CreatorOdDbBlockReference::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbBlockReferencePtr reference = OdDbBlockReferencePtr(source);
+    const OdDbObjectId blockId = reference->blockTableRecord();
+    // An insert of the block that holds it, or of no block, is not read.
+    if (blockId == reference->ownerId() || blockId.isNull() || !blockId.isValid())
+        return nullptr;
+    KvOptDatabase* context = GetOptDatabase();
+    auto found = context->m_blockRecordsOd2Tb.find(blockId);
+    const TbDbObjectId ownBlock = found != context->m_blockRecordsOd2Tb.end() ? found->second : TbDbObjectId::kNull;
+    // A reference to a block the block pass did not convert would insert nothing: it is left out.
+    if (ownBlock.isNull()) {
+        KvT::BugEx("GetKvEntity: the block record of insert %llx was not converted",
+            static_cast<unsigned long long>(OdUInt64(reference->objectId().getHandle())));
+        return nullptr;
+    }
+
+    auto* out = new TbDbBlockReference();
+    out->setPosition(toEngine(reference->position()));
+    out->setRotation(reference->rotation());
+    const OdGeScale3d scale = reference->scaleFactors();
+    out->setScaleFactors(TbGeScale3d(scale.sx, scale.sy, scale.sz));
+    out->setBlockTableRecord(ownBlock);
+    KvEntityProp(out, source, target, toEngine(reference->normal()), true, nullptr, false);
+
+    // Attributes join the database of the reference, so only a reference that was appended takes them.
+    if (!IsAppended())
+        return out;
+    for (OdDbObjectIteratorPtr it = reference->attributeIterator(); !it->done(); it->step(true, true)) {
+        OdDbAttributePtr attribute;
+        try {
+            attribute = OdDbAttribute::cast(it->entity(OdDb::kForRead, false));
+        } catch (const OdError&) {
+            continue;
+        }
+        if (attribute.isNull())
+            continue;
+        auto* own = new TbDbAttribute();
+        // Each attribute keeps its own normal: those of a 3D or mirrored insert are not in the XY plane.
+        KvEntityProp(own, attribute.get(), nullptr, toEngine(attribute->normal()), false, nullptr, false);
+        CreatorText::ReadTextDataOd2Kv(own, attribute.get(), context);
+        own->setTag(KvOdString(attribute->tag()).c_str());
+        own->setInvisible(attribute->isInvisible());
+        if (out->appendAttribute(own) == Kcad::eOk && !own->objectId().isNull())
+            own->close();
+        else
+            delete own;
+    }
+    return out;
+}
+
+OdDbEntityPtr CreatorOdDbBlockReference::GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target)
+{
+    auto* reference = static_cast<TbDbBlockReference*>(source);
+    KvOptDatabase* context = GetOptDatabase();
+    auto found = context->m_blockRecordsTb2Od.find(reference->blockTableRecord());
+    if (found == context->m_blockRecordsTb2Od.end() || found->second.isNull())
+        return OdDbEntityPtr();
+
+    OdDbBlockReferencePtr out = OdDbBlockReference::createObject();
+    out->setBlockTableRecord(found->second);
+    setKitScale(out.get(), kitScale(reference->scaleFactors()));
+    out->setRotation(reference->rotation());
+    out->setNormal(toKit(reference->normal()));
+    OdEntityProp(source, out, target, true, true);
+    out->setPosition(toKit(reference->position()));
+
+    std::unique_ptr<TbDbObjectIterator> it(reference->attributeIterator());
+    if (it == nullptr)
+        return out;
+    for (it->start(); !it->done(); it->step(false, true)) {
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, it->objectId(), TbDb::kForRead, false) != Kcad::eOk || object == nullptr)
+            continue;
+        if (object->isKindOf(TbDbAttribute::desc())) {
+            auto* attribute = static_cast<TbDbAttribute*>(object);
+            OdDbAttributePtr odAttribute = OdDbAttribute::createObject();
+            odAttribute->setDatabaseDefaults(context->GetOdDatabase(), false);
+            out->appendAttribute(odAttribute);
+            CreatorText::ReadTextDataKv2Od(attribute, odAttribute.get(), context);
+            // The attribute's own layer, colour and the rest come after the text data.
+            OdEntityProp(attribute, odAttribute, nullptr, true, true);
+            const KvGetString tag(attribute->tagConst());
+            odAttribute->setTag(OdString(tag.c_str(), KvOdStringCodePage::s_cp));
+            odAttribute->setInvisible(attribute->isInvisible());
+            odAttribute->recordGraphicsModified(false);
+        }
+        if (object->objectId().isNull())
+            delete object;
+        else
+            object->close();
+    }
+    return out;
+}

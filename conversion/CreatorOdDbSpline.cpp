@@ -1,0 +1,117 @@
+// The spline converter: fit data first, then the NURBS data, each copied value by value. Helices
+// reach it through the kit's class tree.
+#include "conversion/EntityCreator.h"
+#include "conversion/KvGeConvert.h"
+#include "database/entities/TbDbSpline.h"
+#include "geometry/facade/TbArray.h"
+#include "kit/db/OdDbSpline.h"
+
+#include <memory>
+
+using KvGeConvert::toEngine;
+using KvGeConvert::toKit;
+
+namespace {
+
+// The tolerances a spline keeps when its side gives none.
+constexpr double kDefaultTolerance = 1e-8;
+
+TbArray<TbGePoint3d> enginePoints(const OdGePoint3dArray& points)
+{
+    TbArray<TbGePoint3d> out;
+    for (OdGePoint3dArray::size_type i = 0; i < points.size(); ++i)
+        out.append(toEngine(points[i]));
+    return out;
+}
+
+TbArray<double> engineValues(const OdGeDoubleArray& values)
+{
+    TbArray<double> out;
+    for (OdGeDoubleArray::size_type i = 0; i < values.size(); ++i)
+        out.append(values[i]);
+    return out;
+}
+
+OdGePoint3dArray kitPoints(const TbArray<TbGePoint3d>& points)
+{
+    OdGePoint3dArray out;
+    for (int i = 0; i < points.length(); ++i)
+        out.append(toKit(points[i]));
+    return out;
+}
+
+OdGeDoubleArray kitValues(const TbArray<double>& values)
+{
+    OdGeDoubleArray out;
+    for (int i = 0; i < values.length(); ++i)
+        out.append(values[i]);
+    return out;
+}
+
+} // namespace
+
+TbDbEntity* CreatorOdDbSpline::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbSplinePtr spline = OdDbSplinePtr(source);
+    auto out = std::make_unique<TbDbSpline>();
+    int degree = 2;
+    if (spline->hasFitData()) {
+        OdGePoint3dArray fitPoints;
+        double fitTolerance = kDefaultTolerance;
+        bool tangentsExist = false;
+        OdGeVector3d startTangent;
+        OdGeVector3d endTangent;
+        if (spline->getFitData(fitPoints, degree, fitTolerance, tangentsExist, startTangent, endTangent) == eOk)
+            out->setFitData(enginePoints(fitPoints), degree, fitTolerance, toEngine(startTangent),
+                toEngine(endTangent), false, false);
+    }
+    bool rational = false;
+    bool closed = false;
+    bool periodic = false;
+    OdGePoint3dArray controlPoints;
+    OdGeDoubleArray knots;
+    OdGeDoubleArray weights;
+    double controlPtTol = kDefaultTolerance;
+    double knotTol = kDefaultTolerance;
+    try {
+        spline->getNurbsData(
+            degree, rational, closed, periodic, controlPoints, knots, weights, controlPtTol, knotTol);
+    } catch (...) {
+    }
+    out->setNurbsData(degree, rational, closed, periodic, enginePoints(controlPoints), engineValues(knots),
+        engineValues(weights), controlPtTol, knotTol);
+    KvEntityProp(out.get(), source, target, TbGeVector3d::kZAxis, false, nullptr, false);
+    return out.release();
+}
+
+OdDbEntityPtr CreatorOdDbSpline::GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target)
+{
+    auto* spline = static_cast<TbDbSpline*>(source);
+    OdDbSplinePtr out = OdDbSpline::createObject();
+
+    TbArray<TbGePoint3d> fitPoints;
+    int fitDegree = 3;
+    double fitTolerance = kDefaultTolerance;
+    bool tangentsExist = false;
+    TbGeVector3d startTangent;
+    TbGeVector3d endTangent;
+    if (spline->getFitData(fitPoints, fitDegree, fitTolerance, tangentsExist, startTangent, endTangent) == Kcad::eOk)
+        out->setFitData(kitPoints(fitPoints), fitDegree, fitTolerance, toKit(startTangent), toKit(endTangent));
+
+    int degree = 3;
+    bool rational = false;
+    bool closed = false;
+    bool periodic = false;
+    TbArray<TbGePoint3d> controlPoints;
+    TbArray<double> knots;
+    TbArray<double> weights;
+    double controlPtTol = kDefaultTolerance;
+    double knotTol = kDefaultTolerance;
+    if (spline->getNurbsData(degree, rational, closed, periodic, controlPoints, knots, weights, controlPtTol, knotTol)
+        == Kcad::eOk)
+        out->setNurbsData(degree, rational, closed, periodic, kitPoints(controlPoints), kitValues(knots),
+            kitValues(weights), controlPtTol, knotTol);
+
+    OdEntityProp(source, out, target, true, true);
+    return out;
+}

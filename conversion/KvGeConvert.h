@@ -1,0 +1,44 @@
+#pragma once
+
+#include "geometry/facade/TbGePoint2d.h"
+#include "geometry/facade/TbGePoint3d.h"
+#include "geometry/facade/TbGeVector3d.h"
+#include "kit/ge/OdGePoint2d.h"
+#include "kit/ge/OdGePoint3d.h"
+#include "kit/ge/OdGeVector3d.h"
+
+// The geometry value types of the two sides of a conversion, one into the other, coordinate by
+// coordinate.
+namespace KvGeConvert {
+
+inline TbGePoint3d toEngine(const OdGePoint3d& point)
+{
+    return TbGePoint3d(point.x, point.y, point.z);
+}
+
+inline TbGePoint2d toEngine(const OdGePoint2d& point)
+{
+    return TbGePoint2d(point.x, point.y);
+}
+
+inline TbGeVector3d toEngine(const OdGeVector3d& vector)
+{
+    return TbGeVector3d(vector.x, vector.y, vector.z);
+}
+
+inline OdGePoint3d toKit(const TbGePoint3d& point)
+{
+    return OdGePoint3d(point.x, point.y, point.z);
+}
+
+inline OdGePoint2d toKit(const TbGePoint2d& point)
+{
+    return OdGePoint2d(point.x, point.y);
+}
+
+inline OdGeVector3d toKit(const TbGeVector3d& vector)
+{
+    return OdGeVector3d(vector.x, vector.y, vector.z);
+}
+
+} // namespace KvGeConvert
