@@ -55,15 +55,18 @@ TbDbEntity* CreatorOdDbSpline::GetKvEntity(OdDbEntity* source, TbDbBlockTableRec
     OdDbSplinePtr spline = OdDbSplinePtr(source);
     auto out = std::make_unique<TbDbSpline>();
     int degree = 2;
+    bool fitted = false;
     if (spline->hasFitData()) {
         OdGePoint3dArray fitPoints;
         double fitTolerance = kDefaultTolerance;
         bool tangentsExist = false;
         OdGeVector3d startTangent;
         OdGeVector3d endTangent;
-        if (spline->getFitData(fitPoints, degree, fitTolerance, tangentsExist, startTangent, endTangent) == eOk)
+        if (spline->getFitData(fitPoints, degree, fitTolerance, tangentsExist, startTangent, endTangent) == eOk) {
             out->setFitData(enginePoints(fitPoints), degree, fitTolerance, toEngine(startTangent),
                 toEngine(endTangent), false, false);
+            fitted = true;
+        }
     }
     bool rational = false;
     bool closed = false;
@@ -78,8 +81,11 @@ TbDbEntity* CreatorOdDbSpline::GetKvEntity(OdDbEntity* source, TbDbBlockTableRec
             degree, rational, closed, periodic, controlPoints, knots, weights, controlPtTol, knotTol);
     } catch (...) {
     }
-    out->setNurbsData(degree, rational, closed, periodic, enginePoints(controlPoints), engineValues(knots),
-        engineValues(weights), controlPtTol, knotTol);
+    // A spline the kit defines by fit points alone has no NURBS data: setting that empty definition
+    // would drop the curve just fitted through the points.
+    if (!(fitted && controlPoints.isEmpty()))
+        out->setNurbsData(degree, rational, closed, periodic, enginePoints(controlPoints), engineValues(knots),
+            engineValues(weights), controlPtTol, knotTol);
     KvEntityProp(out.get(), source, target, TbGeVector3d::kZAxis, false, nullptr, false);
     return out.release();
 }

@@ -164,3 +164,78 @@ TEST_F(PolylineTest, SplitsGivePiecesMeetingAtTheCuts)
     EXPECT_EQ(empty.getSplitCurves(params, none), Kcad::eInvalidInput);
     EXPECT_EQ(none.length(), 0);
 }
+
+// Widths of -1 take the constant width above 0; the constant width rewrites every vertex.
+TEST_F(PolylineTest, ConstantWidthAndTheMinusOneRule)
+{
+    TbDbPolyline polyline;
+    polyline.addVertexAt(TbGePoint3d(0, 0, 0), 0.0, -1, -1);
+    ASSERT_EQ(polyline.setConstantWidth(0.5), Kcad::eOk);
+    struct Case {
+        double startWidth, endWidth, expectedStart, expectedEnd;
+    };
+    const Case cases[] = {
+        { -1, -1, 0.5, 0.5 },
+        { -1, 2, 0.5, 2 },
+        { 1, -1, 1, 0.5 },
+        { 0, 2, 0, 2 },
+        { -3, -2, 0, 0 },
+    };
+    for (const Case& c : cases)
+        polyline.addVertexAt(TbGePoint2d(1, 1), 0.25, c.startWidth, c.endWidth);
+    for (unsigned i = 0; i < std::size(cases); ++i) {
+        double start = -9;
+        double end = -9;
+        ASSERT_EQ(polyline.getWidthsAt(i + 1, start, end), Kcad::eOk);
+        EXPECT_EQ(start, cases[i].expectedStart) << i;
+        EXPECT_EQ(end, cases[i].expectedEnd) << i;
+    }
+    double start = 0;
+    double end = 0;
+    polyline.getWidthsAt(0, start, end);
+    EXPECT_EQ(start, 0.5);
+    EXPECT_EQ(end, 0.5);
+
+    // A width of 0 or below drops every vertex's widths; the bulges stay.
+    polyline.setConstantWidth(0);
+    std::vector<TbGePoint3d> points;
+    std::vector<double> bulges, starts, ends;
+    EXPECT_TRUE(polyline.getAllData(points, bulges, starts, ends));
+    ASSERT_EQ(points.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(starts[i], 0.0) << i;
+        EXPECT_EQ(ends[i], 0.0) << i;
+        EXPECT_EQ(bulges[i], i == 0 ? 0.0 : 0.25) << i;
+    }
+    double width = -1;
+    polyline.getConstantWidth(width);
+    EXPECT_EQ(width, 0.0);
+}
+
+TEST_F(PolylineTest, InsertionClosedFlagAndType)
+{
+    TbDbPolyline polyline;
+    EXPECT_FALSE(polyline.isClosed());
+    EXPECT_EQ(polyline.getType(), TbDbPolyline::kLightweightPoly);
+    EXPECT_EQ(polyline.addVertexAt(1u, TbGePoint2d(5, 5), 0, -1, -1), Kcad::eInvalidIndex);
+    polyline.addVertexAt(0u, TbGePoint3d(2, 0, 7), 0, -1, -1);
+    polyline.addVertexAt(0u, TbGePoint2d(1, 0), 0, -1, -1);
+    polyline.addVertexAt(2u, TbGePoint2d(3, 0), 0, -1, -1);
+    EXPECT_EQ(polyline.addVertexAt(4u, TbGePoint2d(9, 9), 0, -1, -1), Kcad::eInvalidIndex);
+    const std::vector<TbGePoint3d> points = verticesOf(polyline);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].x, 1.0);
+    EXPECT_EQ(points[1].z, 7.0);
+    EXPECT_EQ(points[2].x, 3.0);
+    TbGePoint2d flat;
+    EXPECT_EQ(polyline.getPointAt(1u, flat), Kcad::eOk);
+    EXPECT_EQ(flat.x, 2.0);
+    EXPECT_EQ(polyline.getPointAt(3u, flat), Kcad::eInvalidIndex);
+    EXPECT_EQ(flat.x, 0.0);
+    polyline.setClosed(true);
+    polyline.setType(TbDbPolyline::k3dPoly);
+    EXPECT_TRUE(polyline.isClosed());
+    EXPECT_EQ(polyline.getType(), TbDbPolyline::k3dPoly);
+    polyline.setClosed(false);
+    EXPECT_FALSE(polyline.isClosed());
+}
