@@ -3,6 +3,7 @@
 #include "ConversionTestSupport.h"
 
 #include "conversion/KvOptBlockTable.h"
+#include "database/core/ArxScopeGuards.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/entities/TbDbEntity.h"
@@ -79,8 +80,11 @@ protected:
         return id;
     }
 
+    // As a drawing is opened: under the read option, so that texts keep the placement they were
+    // read with.
     bool read(const std::function<void(KvOptDatabase&)>& mapStyles = nullptr)
     {
+        KvSetCallReadOpt reading;
         HandMappedContext context(odDatabase.get(), database.get(), nullptr, KvStringA());
         context.mapStyles = mapStyles;
         std::set<KvStringA> names;
