@@ -2,6 +2,7 @@
 // handles through their text.
 #include "conversion/KvFileTool.h"
 
+#include "conversion/KvGeConvert.h"
 #include "conversion/KvOdString.h"
 #include "geometry/facade/TbGeCircArc2d.h"
 #include "geometry/facade/TbGeEllipArc2d.h"
@@ -17,25 +18,8 @@
 
 namespace {
 
-TbGePoint2d toEngine(const OdGePoint2d& point)
-{
-    return TbGePoint2d(point.x, point.y);
-}
-
-TbGeVector2d toEngine(const OdGeVector2d& vector)
-{
-    return TbGeVector2d(vector.x, vector.y);
-}
-
-OdGePoint2d toKit(const TbGePoint2d& point)
-{
-    return OdGePoint2d(point.x, point.y);
-}
-
-OdGeVector2d toKit(const TbGeVector2d& vector)
-{
-    return OdGeVector2d(vector.x, vector.y);
-}
+using KvGeConvert::toEngine;
+using KvGeConvert::toKit;
 
 // The angle of a reference vector from the x axis; 0 for the x axis itself and for a zero vector,
 // so that arcs of the usual reference keep their angles bit for bit.

@@ -2,9 +2,11 @@
 
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
+#include "geometry/facade/TbGeVector2d.h"
 #include "geometry/facade/TbGeVector3d.h"
 #include "kit/ge/OdGePoint2d.h"
 #include "kit/ge/OdGePoint3d.h"
+#include "kit/ge/OdGeVector2d.h"
 #include "kit/ge/OdGeVector3d.h"
 
 // The geometry value types of the two sides of a conversion, one into the other, coordinate by
@@ -21,6 +23,11 @@ inline TbGePoint2d toEngine(const OdGePoint2d& point)
     return TbGePoint2d(point.x, point.y);
 }
 
+inline TbGeVector2d toEngine(const OdGeVector2d& vector)
+{
+    return TbGeVector2d(vector.x, vector.y);
+}
+
 inline TbGeVector3d toEngine(const OdGeVector3d& vector)
 {
     return TbGeVector3d(vector.x, vector.y, vector.z);
@@ -34,6 +41,11 @@ inline OdGePoint3d toKit(const TbGePoint3d& point)
 inline OdGePoint2d toKit(const TbGePoint2d& point)
 {
     return OdGePoint2d(point.x, point.y);
+}
+
+inline OdGeVector2d toKit(const TbGeVector2d& vector)
+{
+    return OdGeVector2d(vector.x, vector.y);
 }
 
 inline OdGeVector3d toKit(const TbGeVector3d& vector)

@@ -1,4 +1,4 @@
-#include "ConverterTestSupport.h"
+#include "ConversionRoadTestSupport.h"
 
 #include "conversion/KvOdString.h"
 #include "database/core/TbDbObjectIterator.h"
@@ -34,7 +34,7 @@ struct Expected {
     size_t count = 0;
 };
 
-class ConverterCorpusTest : public ConverterTest {
+class ConverterCorpusTest : public ConversionRoadTest {
 protected:
     // Engine floats (text sizes, constant widths) against the kit's doubles.
     static void expectNearFloat(double own, double kit)

@@ -1,4 +1,4 @@
-#include "ConverterTestSupport.h"
+#include "ConversionRoadTestSupport.h"
 
 #include "conversion/EntityCreator.h"
 #include "database/core/TbDbObjectIterator.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-class CreatorOdDbBlockReferenceTest : public ConverterTest {
+class CreatorOdDbBlockReferenceTest : public ConversionRoadTest {
 protected:
     // A kit block "B" holding a line and, when asked, an insert of itself.
     OdDbObjectId addKitBlock(bool selfInsert)

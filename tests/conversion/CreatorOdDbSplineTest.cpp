@@ -1,4 +1,4 @@
-#include "ConverterTestSupport.h"
+#include "ConversionRoadTestSupport.h"
 
 #include "conversion/EntityCreator.h"
 #include "database/entities/TbDbSpline.h"
@@ -26,11 +26,11 @@ bool fitThroughPoints(int degree, const TbArray<TbGePoint3d>& fitPoints, double,
     return true;
 }
 
-class CreatorOdDbSplineTest : public ConverterTest {
+class CreatorOdDbSplineTest : public ConversionRoadTest {
 protected:
     void SetUp() override
     {
-        ConverterTest::SetUp();
+        ConversionRoadTest::SetUp();
         TbGeCurveLibrary library;
         library.getFittingSpline = &fitThroughPoints;
         TbGe::SetCurveLibrary(library);
@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         TbGe::SetCurveLibrary({});
-        ConverterTest::TearDown();
+        ConversionRoadTest::TearDown();
     }
 };
 

@@ -1,4 +1,4 @@
-#include "ConverterTestSupport.h"
+#include "ConversionRoadTestSupport.h"
 
 #include "conversion/EntityCreator.h"
 #include "database/curves/TbDbPolyline.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-class CreatorPolylinesTest : public ConverterTest {
+class CreatorPolylinesTest : public ConversionRoadTest {
 protected:
     struct Vertex {
         double x, y, z, bulge, startWidth, endWidth;

@@ -1,4 +1,4 @@
-#include "ConverterTestSupport.h"
+#include "ConversionRoadTestSupport.h"
 
 #include "conversion/EntityCreator.h"
 #include "database/entities/TbDbAttributeDefinition.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-class CreatorTextTest : public ConverterTest {
+class CreatorTextTest : public ConversionRoadTest {
 protected:
     TbDbObjectId addEngineStyle(const char* name)
     {

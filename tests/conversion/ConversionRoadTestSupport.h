@@ -60,7 +60,7 @@ private:
 
 // Reading the kit database into the engine database through the whole reading road, and writing
 // the engine database into a new kit database through the block table and entity passes.
-class ConverterTest : public ConversionTest {
+class ConversionRoadTest : public ConversionTest {
 protected:
     // The kit entity joins the kit's model space with the database's defaults.
     OdDbObjectId addToKitModelSpace(OdDbEntity* entity)
