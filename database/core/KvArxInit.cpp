@@ -6,6 +6,7 @@
 #include "database/core/TbDbSysVarUndoObject.h"
 #include "database/core/TbDbXrecord.h"
 #include "database/core/TbRxDictionary.h"
+#include "database/curves/TbDbPolyline.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbAttribute.h"
@@ -14,7 +15,6 @@
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbCustomEntity.h"
 #include "database/entities/TbDbEllipse.h"
-#include "database/entities/TbDbSpline.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
 #include "database/entities/TbDbProxyEntity.h"
@@ -22,6 +22,7 @@
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSolid.h"
 #include "database/entities/TbDbSpatialFilter.h"
+#include "database/entities/TbDbSpline.h"
 #include "database/entities/TbDbText.h"
 #include "database/entities/TbDbTrace.h"
 #include "database/entities/TbDbWipeout.h"
@@ -240,6 +241,7 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbCustomEntity", &makeTbDbCustomEntity);
     Kv::SetClassCreateFunction("TbDbEllipse", &makeTbDbEllipse);
     Kv::SetClassCreateFunction("TbDbSpline", &makeTbDbSpline);
+    Kv::SetClassCreateFunction("TbDbPolyline", &makeTbDbPolyline);
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.

@@ -1,5 +1,6 @@
 #include "database/curves/TbDbPolyline.h"
 
+#include "database/core/TbDbDwgFiler.h"
 #include "database/curves/TbDbPolylineImp.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
@@ -102,8 +103,8 @@ Kcad::ErrorStatus TbDbPolyline::addVertexAt(
     if (index > imp->m_vertices.size())
         return Kcad::eInvalidIndex;
     imp->ResolveWidths(startWidth, endWidth);
-    imp->m_vertices.insert(imp->m_vertices.begin() + index,
-        TbDbPolylineImp::CreateData(point, bulge, startWidth, endWidth));
+    imp->m_vertices.insert(
+        imp->m_vertices.begin() + index, TbDbPolylineImp::CreateData(point, bulge, startWidth, endWidth));
     return Kcad::eOk;
 }
 
@@ -342,4 +343,20 @@ Kcad::ErrorStatus TbDbPolyline::getSplitCurves(const TbArray<TbGePoint3d>& point
     for (int k = 0; k < points.length(); ++k)
         params.append(nearestFoot(vertices, points[k].convertXYPlanar2d(), false).param);
     return getSplitCurves(params, curves);
+}
+
+Kcad::ErrorStatus TbDbPolyline::dwgOutFields(TbDbDwgFiler* filer) const
+{
+    const Kcad::ErrorStatus base = TbDbCurve::dwgOutFields(filer);
+    if (base != Kcad::eOk || filer == nullptr)
+        return base;
+    return polylineImp()->dwgOutFields(filer);
+}
+
+Kcad::ErrorStatus TbDbPolyline::dwgInFields(TbDbDwgFiler* filer)
+{
+    const Kcad::ErrorStatus base = TbDbCurve::dwgInFields(filer);
+    if (base != Kcad::eOk || filer == nullptr)
+        return base;
+    return polylineImp()->dwgInFields(filer);
 }

@@ -89,6 +89,12 @@ public:
     // The split at the parameters of the points' nearest points on the polyline.
     Kcad::ErrorStatus getSplitCurves(const TbArray<TbGePoint3d>& points, TbArray<void*>& curves) const override;
 
+    // The record: the curve's fields, then the closed flag, constant width, elevation, each vertex
+    // as a kind byte (1 plain, 2 widths, 3 bulge, 4 both) with its values, a 0 byte, and the type
+    // from entity file version 7 on.
+    Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
+    Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
+
     TbDbPolylineImp* polylineImp() const;
 };
 

@@ -1,4 +1,5 @@
 #include "database/curves/TbDbPolylineImp.h"
+#include "database/core/TbDbDwgFiler.h"
 
 #include "database/core/KvToolFunctions.h"
 #include "database/entities/TbDbEntityIntersetWith.h"
@@ -216,4 +217,89 @@ Kcad::ErrorStatus TbDbPolylineImp::intersectWith(const TbDbPolylineImp* other, T
             i == segments - 1, reversedBits);
     }
     return points.length() > existing ? Kcad::eOk : Kcad::eInvalidInput;
+}
+
+Kcad::ErrorStatus TbDbPolylineImp::dwgOutFields(TbDbDwgFiler* filer) const
+{
+    Kcad::ErrorStatus status = filer->writeInt8(getStateFlag(kPolylineClosed) ? 1 : 0);
+    if (status == Kcad::eOk)
+        status = filer->writeReal(m_constantWidth);
+    if (status == Kcad::eOk)
+        status = filer->writeReal(m_elevation);
+    for (const stuVertex& vertex : m_vertices) {
+        if (status != Kcad::eOk)
+            return status;
+        const bool widths = vertex.startWidth != 0.0 || vertex.endWidth != 0.0;
+        const bool bulge = vertex.bulge != 0.0;
+        const signed char kind = bulge ? (widths ? 4 : 3) : (widths ? 2 : 1);
+        status = filer->writeInt8(kind);
+        for (const double value : { vertex.point.x, vertex.point.y, vertex.point.z })
+            if (status == Kcad::eOk)
+                status = filer->writeReal(value);
+        if (status == Kcad::eOk && bulge)
+            status = filer->writeReal(vertex.bulge);
+        if (status == Kcad::eOk && widths) {
+            status = filer->writeReal(vertex.startWidth);
+            if (status == Kcad::eOk)
+                status = filer->writeReal(vertex.endWidth);
+        }
+    }
+    if (status == Kcad::eOk)
+        status = filer->writeInt8(0);
+    if (status == Kcad::eOk && filer->getEntityFileVersion() > 6)
+        status = filer->writeInt(m_type);
+    return status;
+}
+
+Kcad::ErrorStatus TbDbPolylineImp::dwgInFields(TbDbDwgFiler* filer)
+{
+    m_vertices.clear();
+    signed char closed = 0;
+    double constantWidth = 0.0;
+    double elevation = 0.0;
+    Kcad::ErrorStatus status = filer->readInt8(&closed);
+    if (status == Kcad::eOk)
+        status = filer->readReal(&constantWidth);
+    if (status == Kcad::eOk)
+        status = filer->readReal(&elevation);
+    if (status != Kcad::eOk)
+        return status;
+    setStateFlag(kPolylineClosed, closed == 1);
+    m_constantWidth = static_cast<float>(constantWidth);
+    m_elevation = static_cast<float>(elevation);
+    // Every vertex takes at least 25 bytes of the record, so the stream's end bounds the loop.
+    for (;;) {
+        signed char kind = 0;
+        if ((status = filer->readInt8(&kind)) != Kcad::eOk)
+            return status;
+        if (kind == 0)
+            break;
+        TbGePoint3d point;
+        double bulge = 0.0;
+        double startWidth = -1.0;
+        double endWidth = -1.0;
+        for (double* value : { &point.x, &point.y, &point.z })
+            if ((status = filer->readReal(value)) != Kcad::eOk)
+                return status;
+        if (kind == 3 || kind == 4)
+            if ((status = filer->readReal(&bulge)) != Kcad::eOk)
+                return status;
+        if (kind == 2 || kind == 4) {
+            if ((status = filer->readReal(&startWidth)) != Kcad::eOk
+                || (status = filer->readReal(&endWidth)) != Kcad::eOk)
+                return status;
+        }
+        // An unknown kind drops its vertex; reading goes on with the next one.
+        if (kind < 1 || kind > 4)
+            continue;
+        ResolveWidths(startWidth, endWidth);
+        m_vertices.push_back(CreateData(point, bulge, startWidth, endWidth));
+    }
+    if (filer->getEntityFileVersion() > 6) {
+        int type = 0;
+        if ((status = filer->readInt(&type)) != Kcad::eOk)
+            return status;
+        m_type = static_cast<int8_t>(type & 0xFF);
+    }
+    return Kcad::eOk;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class TbDbDwgFiler;
 class TbDbLine;
 class TbGeCircArc2d;
 
@@ -58,7 +59,11 @@ public:
     // The -1 rule of the vertex operations: widths of exactly -1 take the constant width above 0.
     void ResolveWidths(double& startWidth, double& endWidth) const;
 
+    Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const;
+    Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);
+
     std::vector<stuVertex> m_vertices;
     float m_constantWidth = 0.0f;
+    float m_elevation = 0.0f;
     int8_t m_type = 0;
 };

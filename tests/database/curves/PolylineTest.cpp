@@ -1,4 +1,5 @@
 #include "database/core/KvArx.h"
+#include "database/core/TbDbDwgCopyFiler.h"
 #include "database/curves/TbDbPolyline.h"
 
 #include <gtest/gtest.h>
@@ -239,3 +240,42 @@ TEST_F(PolylineTest, InsertionClosedFlagAndType)
     polyline.setClosed(false);
     EXPECT_FALSE(polyline.isClosed());
 }
+
+namespace {
+
+// The record keeps every vertex kind, the closed flag and the type; a plain vertex of a polyline with
+// a constant width comes back carrying that width.
+TEST_F(PolylineTest, RecordRoundTrip)
+{
+    TbDbPolyline source;
+    source.setConstantWidth(1.0);
+    source.addVertexAt(TbGePoint3d(0, 0, 2), 0.0, 0.0, 0.0);
+    source.addVertexAt(TbGePoint3d(10, 0, 2), 0.5, 0.0, 0.0);
+    source.addVertexAt(TbGePoint3d(10, 5, 2), 0.25, 3.0, 4.0);
+    source.addVertexAt(TbGePoint3d(0, 5, 2), 0.0, 2.0, 0.0);
+    source.setClosed(true);
+    source.setType(TbDbPolyline::k3dPoly);
+    TbDbDwgCopyFiler filer;
+    ASSERT_EQ(source.dwgOutFields(&filer), Kcad::eOk);
+
+    filer.seek(0, 0);
+    TbDbPolyline read;
+    ASSERT_EQ(read.dwgInFields(&filer), Kcad::eOk);
+    EXPECT_TRUE(read.isClosed());
+    EXPECT_EQ(read.getType(), TbDbPolyline::k3dPoly);
+    ASSERT_EQ(read.numVerts(), 4u);
+    std::vector<TbGePoint3d> points, expectedPoints;
+    std::vector<double> bulges, starts, ends, expectedBulges, expectedStarts, expectedEnds;
+    source.getAllData(expectedPoints, expectedBulges, expectedStarts, expectedEnds);
+    read.getAllData(points, bulges, starts, ends);
+    // The two vertices stored without widths take the constant width on reading.
+    expectedStarts[0] = expectedEnds[0] = expectedStarts[1] = expectedEnds[1] = 1.0;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(points[i], expectedPoints[i]) << i;
+        EXPECT_EQ(bulges[i], expectedBulges[i]) << i;
+        EXPECT_EQ(starts[i], expectedStarts[i]) << i;
+        EXPECT_EQ(ends[i], expectedEnds[i]) << i;
+    }
+}
+
+} // namespace
