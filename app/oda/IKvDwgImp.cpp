@@ -1,18 +1,24 @@
 #include "app/oda/IKvDwgImp.h"
 
+#include "app/oda/KvOpenSave.h"
 #include "app/oda/KvReadOpt.h"
-
+#include "app/oda/KvWriteOpt.h"
+#include "foundation/KvLog.h"
 #include "foundation/KvStringConvert.h"
 #include "geometry/facade/TbGeVector3d.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbEnums.h"
 #include "kit/ge/OdGeMatrix3d.h"
 #include "kit/ge/OdGeVector3d.h"
+#include "kit/runtime/OdaFileModes.h"
 
 IKvDwgImp IKvDwgImp::s_instance;
 
 IKvDwgImp::~IKvDwgImp() = default;
 
-// The workers of the operations below that answer their failure at once (saving, window printing
-// and cutting, PDF and SVG export, tz drawings) are not part of the bridge yet.
+// The workers of the operations below that answer their failure at once (saving the drawing
+// database, window printing and cutting, PDF and SVG export, tz drawings) are not part of the
+// bridge yet.
 
 int IKvDwgImp::readDwgFile(void* database, const char* path, int mode, bool flag, const char* password,
     Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName)
@@ -56,9 +62,20 @@ bool IKvDwgImp::DwgToPdf(const char* /*source*/, const char* /*output*/, const c
     return false;
 }
 
-bool IKvDwgImp::DwgDxfInterconvert(const char* /*source*/, const char* /*target*/)
+bool IKvDwgImp::DwgDxfInterconvert(const char* source, const char* target)
 {
-    return false;
+    const KvStringA path(source != nullptr ? source : "");
+    OdSmartPtr<OdDbDatabase> database;
+    KvStringA error;
+    if (!KvOpenSave::Open(path, nullptr, database, error, Oda::kShareDenyNo, true, nullptr, false, true, true)) {
+        Kv::writeLog("Open File Failed", Kv::kLogError);
+        Kv::writeLog(path.c_str(), Kv::kLogError);
+        return false;
+    }
+    KvOpenSave::FixEmptyNameTableRecord(database);
+    // Every interconversion writes version 2000 ("AC1015"), whatever the source's version.
+    KvWriteOpt writer;
+    return writer.DoSave(database, target, nullptr, TbDb::TbDbDwgVersion(OdDb::kDHL_1015), false);
 }
 
 TbGeMatrix3d IKvDwgImp::GetOCSToWCSMatrix(const TbGeVector3d& normal)
