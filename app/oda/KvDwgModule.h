@@ -4,8 +4,9 @@
 // database.
 class KvDwgModule {
 public:
-    // Starts the kit and, when that succeeded, installs the DWG interface.
+    // Starts the kit and, when that succeeded, installs the DWG interface and the font fix-up of the
+    // multiline-text conversion.
     static void Init();
-    // Removes the DWG interface and shuts the kit down.
+    // Removes the font fix-up and the DWG interface and shuts the kit down.
     static void Uninit();
 };

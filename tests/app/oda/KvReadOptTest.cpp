@@ -4,6 +4,7 @@
 #include "app/oda/KvDwgInit.h"
 #include "app/oda/KvDwgModule.h"
 #include "app/oda/KvReadOpt.h"
+#include "app/oda/OdaErrorRelpeceFontFix.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
@@ -159,4 +160,18 @@ TEST_F(KvReadOptTest, DwfImportFailsAsTheKitReadsNoDwf)
     KvReadOpt missing;
     EXPECT_FALSE(missing.DoDwf(database.get(), (folder + "/none.dwf").c_str(), nullptr));
     EXPECT_EQ(missing.ErrorText(), "文件" + folder + "/none.dwf不存在");
+}
+
+TEST_F(KvReadOptTest, ConvertingAMultilineTextEmptiesTheReplacedFonts)
+{
+    const std::string withText = bridgetest::CorpusFile("libredwg/2007/Text.dxf");
+    const std::string without = bridgetest::CorpusFile("libredwg/sample_2000.dxf");
+    if (withText.empty() || without.empty())
+        GTEST_SKIP() << "the shared drawings are absent";
+    OdaErrorRelpeceFontFix fix;
+    fix.Add("simsun.shx", "cn");
+    ASSERT_EQ(read(without), 0);
+    EXPECT_EQ(OdaErrorRelpeceFontFix::GetPath("simsun.shx"), "cn") << "no multiline text, no change";
+    ASSERT_EQ(read(withText), 0);
+    EXPECT_TRUE(OdaErrorRelpeceFontFix::s_mapFontMap.empty());
 }
