@@ -16,9 +16,8 @@ IKvDwgImp IKvDwgImp::s_instance;
 
 IKvDwgImp::~IKvDwgImp() = default;
 
-// The workers of the operations below that answer their failure at once (saving the drawing
-// database, window printing and cutting, PDF and SVG export, tz drawings) are not part of the
-// bridge yet.
+// The workers of the operations below that answer their failure at once (window printing and
+// cutting, PDF and SVG export, tz drawings) are not part of the bridge yet.
 
 int IKvDwgImp::readDwgFile(void* database, const char* path, int mode, bool flag, const char* password,
     Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName)
@@ -27,10 +26,11 @@ int IKvDwgImp::readDwgFile(void* database, const char* path, int mode, bool flag
     return reader.Do(static_cast<TbDbDatabase*>(database), path, mode, flag, password, readContent, mapName) ? 0 : 3;
 }
 
-int IKvDwgImp::saveAs(void* /*database*/, const char* /*path*/, const void* /*param*/, const char* /*ext*/,
-    TbDb::TbDbDwgVersion /*version*/, TbDb::SaveType /*type*/)
+int IKvDwgImp::saveAs(void* database, const char* path, const void* param, const char* ext,
+    TbDb::TbDbDwgVersion version, TbDb::SaveType type)
 {
-    return 3;
+    KvWriteOpt writer;
+    return writer.Do(static_cast<TbDbDatabase*>(database), path, param, ext, version, type) ? 0 : 3;
 }
 
 bool IKvDwgImp::ImportDWF(void* database, const char* path, unsigned int* flags)

@@ -7,16 +7,27 @@
 #include "app/oda/KvWriteOpt.h"
 #include "app/oda/MyServices.h"
 #include "conversion/KvOdString.h"
+#include "database/core/KvArx.h"
+#include "database/core/TbDbDatabase.h"
 #include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbClasses.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDate.h"
 #include "kit/db/OdDbLayerTable.h"
+#include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbObjectIterator.h"
+#include "kit/runtime/OdDbHostAppServices.h"
+#include "kit/runtime/OdError.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -68,6 +79,39 @@ protected:
 
     std::string folder;
 };
+
+int g_createdDatabases = 0;
+
+// Stands in for the kit's database factory: counts the call and refuses it.
+OdDbDatabasePtr refuseDatabase(OdDbHostAppServices&, bool, OdDb::MeasurementValue)
+{
+    ++g_createdDatabases;
+    throw OdError(eNotImplementedYet);
+}
+
+// The line endpoints of a kit database's model space by handle; empty when the file does not open.
+std::map<std::string, std::pair<OdGePoint3d, OdGePoint3d>> linesOfFile(
+    const std::string& path, OdDbDatabasePtr& database)
+{
+    std::map<std::string, std::pair<OdGePoint3d, OdGePoint3d>> lines;
+    KvStringA error;
+    if (!KvOpenSave::Open(KvStringA(path), nullptr, database, error, 64, true, nullptr, false, true, true))
+        return lines;
+    const OdDbBlockTableRecordPtr space = database->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+        const OdDbLinePtr line = OdDbLine::cast(it->entity());
+        if (!line.isNull())
+            lines[KvOdString(it->objectId().getHandle().ascii())] = { line->startPoint(), line->endPoint() };
+    }
+    return lines;
+}
+
+// A date held in universal time, compared to the millisecond (a DXF stores it as a fraction of a day).
+void expectSameDate(const OdDbDate& actual, const OdDbDate& expected, const char* name)
+{
+    EXPECT_EQ(actual.julianDay(), expected.julianDay()) << name;
+    EXPECT_LE(std::abs(actual.msecsPastMidnight() - expected.msecsPastMidnight()), 1) << name;
+}
 
 } // namespace
 
@@ -148,4 +192,115 @@ TEST_F(KvWriteOptTest, InterconversionOfAMissingSourceFails)
     ASSERT_NE(failed, std::string::npos) << log;
     EXPECT_NE(log.find("}" + missing, failed), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(folder + "/out.dxf"));
+}
+
+// A drawing database read from a small DXF and saved through the bridge, as DXF and DWG, reads back
+// through the kit with its lines and the fixed creation and update times; a save that fails leaves
+// no file behind.
+TEST_F(KvWriteOptTest, SavingTheDrawingDatabaseConvertsItThroughTheKit)
+{
+    // The source: two lines, with dates of its own.
+    const std::string source = folder + "/source.dxf";
+    std::map<std::string, std::pair<OdGePoint3d, OdGePoint3d>> expectedLines;
+    {
+        OdDbDatabasePtr kitSource = KvDwgInit::Services()->createDatabase(true, OdDb::kEnglish);
+        OdDbDate own;
+        own.setDate(3, 4, 2020);
+        odDbSetTDUCREATE(*kitSource, own);
+        odDbSetTDUUPDATE(*kitSource, own);
+        const OdDbBlockTableRecordPtr space = kitSource->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        for (double y : { 1.5, -7.25 }) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(0.5, y, 0.0));
+            line->setEndPoint(OdGePoint3d(10.0, y * 2.0, 3.0));
+            const OdDbObjectId id = space->appendOdDbEntity(line);
+            expectedLines[KvOdString(id.getHandle().ascii())] = { line->startPoint(), line->endPoint() };
+        }
+        KvWriteOpt writer;
+        ASSERT_TRUE(writer.DoSave(kitSource, source.c_str(), nullptr, TbDb::TbDbDwgVersion(23), false))
+            << writer.ErrorText();
+    }
+
+    Kv::InitArx();
+    auto database = std::make_unique<TbDbDatabase>();
+    ASSERT_EQ(database->readDwgFile(source.c_str(), 64, true, nullptr, Kcad::kReadContentDefault, nullptr), 0);
+
+    OdDbDate created;
+    created.setDate(1, 1, 2006);
+    created.setTime(12, 0, 0, 0);
+    created.localToUniversal();
+    OdDbDate updated;
+    updated.setDate(12, 22, 2009);
+    updated.setTime(18, 0, 0, 0);
+    updated.localToUniversal();
+
+    const std::pair<const char*, TbDb::SaveType> targets[] = { { "/out.dxf", TbDb::kDxf }, { "/out.dwg", TbDb::kDwg } };
+    for (const auto& [name, type] : targets) {
+        const std::string target = folder + name;
+        ASSERT_EQ(
+            database->saveAs(target.c_str(), nullptr, nullptr, TbDb::TbDbDwgVersion(23), type, nullptr, nullptr), 0)
+            << name;
+        const std::string bytes = readBytes(target);
+        EXPECT_TRUE(type == TbDb::kDwg ? bytes.substr(0, 6) == "AC1015" : isDxfOfVersion(bytes, "AC1015")) << name;
+        OdDbDatabasePtr back;
+        const auto lines = linesOfFile(target, back);
+        ASSERT_EQ(lines.size(), expectedLines.size()) << name;
+        for (const auto& [handle, ends] : expectedLines) {
+            const auto found = lines.find(handle);
+            ASSERT_NE(found, lines.end()) << name << " " << handle;
+            EXPECT_TRUE(found->second.first.isEqualTo(ends.first)) << name << " " << handle;
+            EXPECT_TRUE(found->second.second.isEqualTo(ends.second)) << name << " " << handle;
+        }
+        expectSameDate(back->getTDUCREATE(), created, "TDUCREATE");
+        expectSameDate(back->getTDUUPDATE(), updated, "TDUUPDATE");
+    }
+
+    // A target the finished file cannot replace (a folder), and a missing folder: status 3 and
+    // nothing left beside the files written above.
+    fs::create_directory(folder + "/taken.dxf");
+    for (const std::string& target : { folder + "/taken.dxf", folder + "/missing/out.dxf" })
+        EXPECT_EQ(
+            database->saveAs(target.c_str(), nullptr, nullptr, TbDb::TbDbDwgVersion(23), TbDb::kDxf, nullptr, nullptr),
+            3)
+            << target;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({ "out.dwg", "out.dxf", "source.dxf", "taken.dxf" }));
+    EXPECT_TRUE(fs::is_empty(folder + "/taken.dxf"));
+
+    database.reset();
+    Kv::UnInitArx();
+}
+
+// An empty path fails before any kit database is made; DWF output writes nothing.
+TEST_F(KvWriteOptTest, EmptyPathsAndDwfOutputWriteNothing)
+{
+    OdDbHostAppServices::setCreateDatabaseFunc(&refuseDatabase);
+    g_createdDatabases = 0;
+    for (const char* path : { static_cast<const char*>(nullptr), "" }) {
+        bridgetest::LogCapture capture;
+        KvWriteOpt writer;
+        EXPECT_FALSE(writer.Do(nullptr, path, nullptr, nullptr, TbDb::TbDbDwgVersion(23), TbDb::kDwg));
+        EXPECT_EQ(writer.ErrorText(), "File Path Empty");
+        const std::string log = capture.finish();
+        EXPECT_NE(log.find("}KvWriteOpt::Do error,File Path Empty"), std::string::npos) << log;
+
+        KvWriteOpt dwf;
+        EXPECT_FALSE(dwf.DoDwf(nullptr, path));
+        EXPECT_EQ(dwf.ErrorText(), "File Path Emtpy!");
+    }
+    EXPECT_EQ(g_createdDatabases, 0);
+    odDbInstallHooks();
+
+    Kv::InitArx();
+    {
+        TbDbDatabase database;
+        KvWriteOpt dwf;
+        const std::string target = folder + "/out.dwf";
+        EXPECT_FALSE(dwf.DoDwf(&database, target.c_str()));
+        EXPECT_FALSE(fs::exists(target));
+    }
+    Kv::UnInitArx();
 }
