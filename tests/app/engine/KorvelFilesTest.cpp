@@ -197,4 +197,53 @@ TEST_F(KorvelFiles, WebDrawingsKeepTheEntities)
     EXPECT_FALSE(fs::exists(missing));
 }
 
+TEST_F(KorvelFiles, WritesDxfOrDwgByTargetType)
+{
+    const fs::path source = corpusFile("libredwg/sample_2000.dxf");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    ASSERT_TRUE(read(source.string()));
+    // ".dxf" writes DXF in the default version.
+    const std::string dxf = path("out.dxf");
+    ASSERT_TRUE(Korvel::WriteFileImp(dxf.c_str(), object, nullptr));
+    EXPECT_NE(fileText(dxf).find("$ACADVER\r\n  1\r\nAC1032"), std::string::npos);
+    // A path without an extension writes DWG.
+    const std::string dwg = path("out");
+    ASSERT_TRUE(Korvel::WriteFileImp(dwg.c_str(), object, nullptr));
+    EXPECT_EQ(fileText(dwg).compare(0, 6, "AC1032"), 0);
+    // A save that cannot be written leaves no file.
+    const std::string missing = path("missing/out.dxf");
+    EXPECT_FALSE(Korvel::WriteFileImp(missing.c_str(), object, nullptr));
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(KorvelFiles, ALineKeepsItsEndsThroughAWebDrawing)
+{
+    const fs::path source = corpusFile("libredwg/2000/Line.dwg");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    // DWG to DXF directly, and DWG to a web drawing to DXF.
+    ASSERT_TRUE(read(source.string()));
+    const std::string direct = path("direct.dxf");
+    ASSERT_TRUE(Korvel::WriteFile(direct.c_str(), object, nullptr, false, false));
+    const std::string web = path("line.kvweb");
+    ASSERT_TRUE(Korvel::WriteFile(web.c_str(), object, nullptr, false, false));
+    ASSERT_TRUE(read(web));
+    const std::string viaWeb = path("viaweb.dxf");
+    ASSERT_TRUE(Korvel::WriteFile(viaWeb.c_str(), object, nullptr, false, false));
+
+    std::map<uint64_t, LineEnds> expected;
+    ASSERT_TRUE(read(direct));
+    spaceHandles(&expected);
+    std::map<uint64_t, LineEnds> actual;
+    ASSERT_TRUE(read(viaWeb));
+    spaceHandles(&actual);
+    ASSERT_EQ(expected.count(0x1CA), 1u);
+    ASSERT_EQ(actual.count(0x1CA), 1u);
+    const LineEnds& want = expected[0x1CA];
+    const LineEnds& got = actual[0x1CA];
+    EXPECT_LE(got.start.distanceTo(want.start), 1e-9);
+    EXPECT_LE(got.end.distanceTo(want.end), 1e-9);
+}
+
 } // namespace
