@@ -19,13 +19,6 @@ namespace {
 
 constexpr const char* kConvertingTip = "正在进行数据转换... ....";
 
-// The engine document of the database's document object; null without either.
-KvDocArx* documentOf(TbDbDatabase* database)
-{
-    TbApDocument* document = database != nullptr ? database->GetDocument() : nullptr;
-    return document != nullptr ? document->Doc() : nullptr;
-}
-
 // Runs the reading conversion of the kit database into the drawing database. A conversion that
 // throws counts as failed.
 bool convert(OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* document, const KvStringA& folder,
@@ -81,7 +74,7 @@ bool KvReadOpt::Do(TbDbDatabase* database, const char* path, int shareMode, bool
     KvStringA folder;
     if (!VerifyFilePath(path, folder, m_error))
         return false;
-    KvDocArx* document = documentOf(database);
+    KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
     if (document == nullptr)
         document = dynamic_cast<KvDocArx*>(Kv::ActiveArxDoc());
     MyServicesSetDoc currentDocument(document);
@@ -101,7 +94,7 @@ bool KvReadOpt::DoDwf(TbDbDatabase* database, const char* path, unsigned int* /*
     KvStringA folder;
     if (!VerifyFilePath(path, folder, m_error))
         return false;
-    KvDocArx* document = documentOf(database);
+    KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
     MyServicesSetDoc currentDocument(document);
 
     unsigned int* palette = nullptr;

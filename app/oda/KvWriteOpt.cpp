@@ -17,13 +17,6 @@
 
 namespace {
 
-// The engine document of the database's document object; null without either.
-KvDocArx* documentOf(TbDbDatabase* database)
-{
-    TbApDocument* document = database != nullptr ? database->GetDocument() : nullptr;
-    return document != nullptr ? document->Doc() : nullptr;
-}
-
 // Every converted database carries the same creation time and, through the bridge's fixed clock,
 // the same update time, so that writing one drawing twice gives the same file.
 void stampDates(OdDbDatabase& database)
@@ -84,7 +77,7 @@ bool KvWriteOpt::Do(TbDbDatabase* database, const char* path, const void*, const
         Kv::writeLog("KvWriteOpt::Do error,File Path Empty", Kv::kLogError);
         return false;
     }
-    KvDocArx* document = documentOf(database);
+    KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
     MyServicesSetDoc currentDocument(document);
 
     OdSmartPtr<OdDbDatabase> odDatabase;
@@ -106,7 +99,7 @@ bool KvWriteOpt::DoDwf(TbDbDatabase* database, const char* path)
         m_error = "File Path Emtpy!";
         return false;
     }
-    KvDocArx* document = documentOf(database);
+    KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
     MyServicesSetDoc currentDocument(document);
     OdSmartPtr<OdDbDatabase> odDatabase;
     GetOdDbDatabase(database, odDatabase, document, false, false, TbDb::TbDbDwgVersion(23), nullptr);
