@@ -42,6 +42,18 @@ stage build
 cmake --build build -j "$jobs"
 stage "unit tests"
 ctest --test-dir build --output-on-failure -j "$jobs" | tee build/ctest.log
+# ./run.sh as a user first runs it, over this build: the bundled sample to a web drawing, whose
+# result line is exactly the success line, and that web drawing back to a DXF.
+stage "converter run"
+rm -f build/out/sample.dxf.kvweb
+answer=$(KV_RUN_BUILD="$PWD/build" ./run.sh 2>/dev/null)
+[[ $answer == '{"code":0,"message":"true"}' && -f build/out/sample.dxf.kvweb ]] \
+    || { echo "./run.sh answered: $answer" >&2; exit 1; }
+rm -f build/out/back.dxf
+answer=$(KV_RUN_BUILD="$PWD/build" ./run.sh "{\"srcpath\":\"$PWD/build/out/sample.dxf.kvweb\",\"outname\":\"back.dxf\"}" 2>/dev/null)
+[[ $answer == '{"code":0,"message":"true"}' ]] && grep -q '^LINE' build/out/back.dxf \
+    || { echo "./run.sh back to DXF answered: $answer" >&2; exit 1; }
+echo "./run.sh: the sample to a web drawing and back to a DXF"
 # Every reader of outside data under its fuzzer for a short, fixed time (clang, build-fuzz/).
 stage "fuzz build"
 fuzz/run.sh --build
