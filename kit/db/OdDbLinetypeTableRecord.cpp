@@ -23,7 +23,7 @@ OdDbLinetypeTableRecord::Dash& OdDbLinetypeTableRecord::dashAt(int index)
 
 void OdDbLinetypeTableRecord::setNumDashes(int count)
 {
-    if (count < 0 || count > 12)
+    if (count < 0 || count > kMaxDashes)
         throw OdError(eOutOfRange);
     m_dashes.resize(static_cast<size_t>(count));
 }
@@ -154,7 +154,7 @@ OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
             m_patternLength = filer->rdDouble();
             break;
         case 49:
-            if (m_dashes.size() < 12) {
+            if (m_dashes.size() < static_cast<size_t>(kMaxDashes)) {
                 m_dashes.emplace_back();
                 m_dashes.back().length = filer->rdDouble();
             }

@@ -22,8 +22,10 @@ public:
     void setIsScaledToFit(bool scaledToFit) { m_scaledToFit = scaledToFit; }
 
     int numDashes() const { return static_cast<int>(m_dashes.size()); }
+    // The most dashes a pattern holds: a DWG file counts them in one byte.
+    static constexpr int kMaxDashes = 255;
     // Resizes the pattern (new dashes are plain dashes of length 0); a negative count or one above
-    // 12 throws OdError(eOutOfRange).
+    // kMaxDashes throws OdError(eOutOfRange).
     void setNumDashes(int count);
     // Dash attributes by index; an index outside the pattern throws OdError(eInvalidIndex).
     double dashLengthAt(int index) const;

@@ -40,7 +40,7 @@ TEST(Records, LinetypeDashesWithShapesAndTexts)
     EXPECT_EQ(gas->shapeNumberAt(0), 0);
     EXPECT_THROW(gas->dashLengthAt(3), OdError);
     EXPECT_THROW(gas->setTextAt(-1, L"x"), OdError);
-    EXPECT_THROW(gas->setNumDashes(13), OdError);
+    EXPECT_THROW(gas->setNumDashes(OdDbLinetypeTableRecord::kMaxDashes + 1), OdError);
 
     // Through the DXF data list and back.
     OdResBufPtr data = oddbEntGet(gas);
@@ -52,6 +52,18 @@ TEST(Records, LinetypeDashesWithShapesAndTexts)
     EXPECT_EQ(copy->textAt(1), OdString(L"GAS"));
     EXPECT_EQ(copy->shapeScaleAt(1), 0.1);
     EXPECT_EQ(copy->comments(), gas->comments());
+
+    // Patterns longer than a dozen dashes keep every dash through the DXF data list.
+    OdDbLinetypeTableRecordPtr fine = OdDbLinetypeTableRecord::createObject();
+    fine->setName(L"FINE");
+    fine->setNumDashes(20);
+    for (int i = 0; i < 20; ++i)
+        fine->setDashLengthAt(i, i % 2 == 0 ? 0.5 + i : -0.25);
+    OdDbLinetypeTableRecordPtr fineCopy = OdDbLinetypeTableRecord::createObject();
+    EXPECT_EQ(oddbEntMod(fineCopy, oddbEntGet(fine)), eOk);
+    ASSERT_EQ(fineCopy->numDashes(), 20);
+    EXPECT_EQ(fineCopy->dashLengthAt(18), 18.5);
+    EXPECT_EQ(fineCopy->dashLengthAt(19), -0.25);
 }
 
 TEST(Records, TextStyleFontAndFlags)

@@ -13,6 +13,8 @@
 #include "kit/db/OdDbHatch.h"
 #include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbLinetypeTable.h"
+#include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbText.h"
@@ -104,6 +106,27 @@ TEST(OdDwgWriter, DrawingMadeInCodeReadsBackEqual)
         // The fields the drawing program keeps in extended data and entity data the comparison does
         // not name.
         dxftest::expectMadeInCodeContent(back);
+    }
+}
+
+// A pattern of more than a dozen dashes, which drawings carry, writes and reads back whole.
+TEST(OdDwgWriter, LongLinetypePatternsReadBackWhole)
+{
+    OdDbDatabasePtr db = dxftest::madeInCode();
+    OdDbLinetypeTableRecordPtr fine = OdDbLinetypeTableRecord::createObject();
+    fine->setName(L"FINE");
+    fine->setNumDashes(20);
+    for (int i = 0; i < 20; ++i)
+        fine->setDashLengthAt(i, i % 2 == 0 ? 0.5 + i : -0.25);
+    Open<OdDbLinetypeTable>(db->getLinetypeTableId())->add(fine);
+    for (const OdDb::DwgVersion version : { OdDb::kDHL_1015, OdDb::kDHL_1032 }) {
+        OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, version));
+        const OdDbObjectId id = OdDbDxfUtil::findRecord(back->getLinetypeTableId(), L"FINE");
+        ASSERT_FALSE(id.isNull());
+        OdDbLinetypeTableRecordPtr read = Open<OdDbLinetypeTableRecord>(id);
+        ASSERT_EQ(read->numDashes(), 20);
+        EXPECT_EQ(read->dashLengthAt(18), 18.5);
+        EXPECT_EQ(read->dashLengthAt(19), -0.25);
     }
 }
 
