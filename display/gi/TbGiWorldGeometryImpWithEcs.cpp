@@ -110,7 +110,8 @@ private:
 
 TbGiWorldGeometryImpWithEcs::TbGiWorldGeometryImpWithEcs(
     const TbGiWorldGeometryImp& parent, const TbGeMatrix3d& matrix, bool uniformScale, double scale)
-    : m_target(const_cast<TbGiWorldGeometryImp*>(&parent))
+    : TbGiWorldGeometryImp(parent.GetGraphUnitOpt())
+    , m_target(const_cast<TbGiWorldGeometryImp*>(&parent))
     , m_matrix(matrix)
     , m_uniformScale(uniformScale)
     , m_scale(std::fabs(scale))

@@ -224,11 +224,11 @@ TEST_F(BlockReferenceDrawTest, ClipLeavesOutsideEntitiesOutAndDrawsTheFrame)
     addTo(block, new TbDbLine(TbGePoint3d(20, 20, 0), TbGePoint3d(21, 21, 0)));
     auto* nested = new TbDbBlockReference(TbGePoint3d(0, 0, 0), inner);
     nested->setColorIndex(5);
-    addTo(block, nested);
+    const TbDbObjectId nestedId = addTo(block, nested);
     auto* reference = new TbDbBlockReference(TbGePoint3d(0, 0, 0), block);
     reference->setColorIndex(3);
     const TbDbObjectId id = append(reference);
-    for (const auto& [clipped, size] : std::vector<std::pair<TbDbObjectId, double>> { { id, 10 } }) {
+    for (const auto& [clipped, size] : std::vector<std::pair<TbDbObjectId, double>> { { nestedId, 5 }, { id, 10 } }) {
         TbDbObjectPointer<TbDbBlockReference> open(clipped, TbDb::kForWrite);
         TbDbObjectPointer<TbDbSpatialFilter> filter(open->createSpatialFilter(), TbDb::kForWrite);
         ASSERT_NE(filter.object(), nullptr);
@@ -248,14 +248,17 @@ TEST_F(BlockReferenceDrawTest, ClipLeavesOutsideEntitiesOutAndDrawsTheFrame)
         TbDbObjectPointer<TbDbBlockReference> open(id, TbDb::kForRead);
         EXPECT_TRUE(open->worldDraw(&worldDraw));
 
-        // The frame follows the boundary as the clip test keeps it (widened by its tolerance).
+        // Each frame follows its boundary as the clip test keeps it (widened by its tolerance); the
+        // nested reference draws its frame when it ends, before its parent's.
         const std::vector<std::string> expected = { "line (2,2,0) (3,3,0)", "line (1,1,0) (2,2,0)",
+            "lineXCLIPFRAME (-0.0025,-0.0025) (5.0025,-0.0025)", "lineXCLIPFRAME (5.0025,-0.0025) (5.0025,5.0025)",
+            "lineXCLIPFRAME (5.0025,5.0025) (-0.0025,5.0025)", "lineXCLIPFRAME (-0.0025,5.0025) (-0.0025,-0.0025)",
             "lineXCLIPFRAME (-0.005,-0.005) (10.005,-0.005)", "lineXCLIPFRAME (10.005,-0.005) (10.005,10.005)",
             "lineXCLIPFRAME (10.005,10.005) (-0.005,10.005)", "lineXCLIPFRAME (-0.005,10.005) (-0.005,-0.005)" };
         EXPECT_EQ(geometry.calls, expected);
-        // The nested reference draws under its parent's clip.
-        EXPECT_EQ(geometry.rings, (std::vector<int> { 1, 1 }));
-        EXPECT_EQ(geometry.frameColours, (std::vector<int> { 3, 3, 3, 3 }));
+        // The clipped nested reference draws under its own clip and its parent's.
+        EXPECT_EQ(geometry.rings, (std::vector<int> { 1, 2 }));
+        EXPECT_EQ(geometry.frameColours, (std::vector<int> { 5, 5, 5, 5, 3, 3, 3, 3 }));
         EXPECT_EQ(traits.GetDisplayParam()->m_param.pClipPoints, nullptr) << "the clip points come back";
     }
     KvDisplay::Release(handle);
