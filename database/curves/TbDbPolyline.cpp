@@ -4,6 +4,7 @@
 #include "database/curves/TbDbPolylineImp.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
+#include "geometry/facade/TbGeMatrix3d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,6 +210,14 @@ Kcad::ErrorStatus TbDbPolyline::setPointAt(unsigned index, const TbGePoint3d& po
     if (index >= vertices.size())
         return Kcad::eInvalidIndex;
     vertices[index].point = point;
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbPolyline::transformBy(const TbGeMatrix3d& transform)
+{
+    assertWriteEnabled();
+    for (auto& vertex : polylineImp()->m_vertices)
+        vertex.point.transformBy(transform);
     return Kcad::eOk;
 }
 

@@ -17,8 +17,7 @@ class TbDbPolylineImp;
 // - every segment is treated as straight: bulges are stored and read back but no query follows
 //   the arcs;
 // - it has no elevation of its own (each vertex keeps its z);
-// - it neither draws, files nor transforms itself, has no extents, grips or snaps, and its create
-//   function is not registered, so a stored polyline record is not read into this form.
+// - it does not draw itself and has no extents, grips or snaps.
 //
 // It keeps a closed flag, a constant width and a type: type 0 is an ordinary lightweight polyline,
 // type 2 one that stands for a 3D polyline (every vertex keeps its own z); other values are kept as
@@ -88,6 +87,9 @@ public:
     Kcad::ErrorStatus getSplitCurves(const TbArray<double>& params, TbArray<void*>& curves) const override;
     // The split at the parameters of the points' nearest points on the polyline.
     Kcad::ErrorStatus getSplitCurves(const TbArray<TbGePoint3d>& points, TbArray<void*>& curves) const override;
+
+    // Every vertex point transformed; bulges and widths stay. 0.
+    Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
 
     // The record: the curve's fields, then the closed flag, constant width, elevation, each vertex
     // as a kind byte (1 plain, 2 widths, 3 bulge, 4 both) with its values, a 0 byte, and the type

@@ -1,6 +1,7 @@
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDwgCopyFiler.h"
 #include "database/curves/TbDbPolyline.h"
+#include "geometry/facade/TbGeMatrix3d.h"
 
 #include <gtest/gtest.h>
 
@@ -279,3 +280,22 @@ TEST_F(PolylineTest, RecordRoundTrip)
 }
 
 } // namespace
+
+TEST_F(PolylineTest, TransformMovesVerticesAndKeepsBulgesAndWidths)
+{
+    TbDbPolyline polyline;
+    fillCorner(polyline);
+    polyline.setConstantWidth(0.5);
+    EXPECT_EQ(polyline.transformBy(TbGeMatrix3d::translation(TbGeVector3d(1, 2, 3)) * TbGeMatrix3d::scaling(2.0)),
+        Kcad::eOk);
+    EXPECT_EQ(verticesOf(polyline),
+        (std::vector<TbGePoint3d> { TbGePoint3d(1, 2, 5), TbGePoint3d(21, 2, 7), TbGePoint3d(21, 22, 9) }));
+    double bulge = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+    polyline.getBulgeAt(1, bulge);
+    polyline.getWidthsAt(1, start, end);
+    EXPECT_EQ(bulge, 0.5);
+    EXPECT_EQ(start, 0.5);
+    EXPECT_EQ(end, 0.5);
+}

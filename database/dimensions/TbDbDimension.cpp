@@ -1,0 +1,318 @@
+#include "database/dimensions/TbDbDimension.h"
+
+#include "database/core/ArxData.h"
+#include "database/core/ArxScopeGuards.h"
+#include "database/core/KvTbut.h"
+#include "database/core/KvToolFunctions.h"
+#include "database/entities/TbDbBlockReference.h"
+#include "foundation/KvFloat.h"
+
+#include <strings.h>
+
+TB_DEFINE_MEMBERS(TbDbDimension)
+
+namespace {
+
+constexpr int kAppNameCode = 1001;
+constexpr int kTextCode = 1000;
+constexpr int kBraceCode = 1002;
+constexpr int kIntegerCode = 1070;
+constexpr int kRealCode = 1040;
+constexpr int kDimscaleCode = 40;
+constexpr const char* kApplication = "ACAD";
+constexpr const char* kGroupName = "DSTYLE";
+
+resbuf* textNode(int code, const char* text)
+{
+    resbuf* node = Kv::tbutNewRb(code);
+    Kv::tbutNewString(text, node->value.rstring);
+    return node;
+}
+
+// The chain 1001 "ACAD", 1000 "DSTYLE", 1002 "{", 1002 "}".
+resbuf* newOverrideChain()
+{
+    resbuf* head = textNode(kAppNameCode, kApplication);
+    head->next = textNode(kTextCode, kGroupName);
+    head->next->next = textNode(kBraceCode, "{");
+    head->next->next->next = textNode(kBraceCode, "}");
+    return head;
+}
+
+resbuf* findCode(resbuf* from, int code)
+{
+    while (from != nullptr && from->restype != code)
+        from = from->next;
+    return from;
+}
+
+// The "DSTYLE" name node after the chain's first application node; null when there is none.
+resbuf* findGroupName(resbuf* chain)
+{
+    resbuf* app = findCode(chain, kAppNameCode);
+    for (resbuf* node = app != nullptr ? app->next : nullptr; node != nullptr; node = node->next) {
+        if (node->restype == kTextCode && node->value.rstring != nullptr
+            && strcasecmp(node->value.rstring, kGroupName) == 0)
+            return node;
+    }
+    return nullptr;
+}
+
+// The opening brace of the override group; null when the group is missing.
+resbuf* findGroup(resbuf* chain)
+{
+    resbuf* name = findGroupName(chain);
+    return name != nullptr ? findCode(name->next, kBraceCode) : nullptr;
+}
+
+// The first pair of the group opened by brace: its code node, or null for an empty group.
+resbuf* firstPair(resbuf* brace)
+{
+    resbuf* first = brace->next;
+    return first != nullptr && first->restype != kBraceCode ? first : nullptr;
+}
+
+bool isCodeNode(const resbuf* node, int code)
+{
+    return node->restype == kIntegerCode && node->value.rint == code;
+}
+
+// Walks the pairs of the group up to its closing brace: the value node of the first pair of the
+// code whose value is a real, null when none; anyOfCode tells whether a pair of the code exists.
+resbuf* findRealPair(resbuf* brace, int code, bool& anyOfCode)
+{
+    anyOfCode = false;
+    for (resbuf* node = firstPair(brace); node != nullptr && node->restype != kBraceCode;) {
+        resbuf* value = node->next;
+        if (value == nullptr)
+            break;
+        if (isCodeNode(node, code)) {
+            anyOfCode = true;
+            if (Kv::DXFToType(value->restype) == RTREAL)
+                return value;
+        }
+        node = value->next;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TbDbDimensionImp::TbDbDimensionImp(TbDbDimension* dimension)
+    : TbDbEntityImp(dimension)
+{
+    if (!ArxData::Instance()->readCallOption)
+        m_flags |= kNeedsRegeneration;
+}
+
+TbDbDimensionImp::~TbDbDimensionImp() = default;
+
+TbDbDimension::TbDbDimension()
+    : TbDbEntity(new TbDbDimensionImp(this))
+{
+}
+
+TbDbDimension::TbDbDimension(TbDbDimensionImp* imp)
+    : TbDbEntity(imp)
+{
+}
+
+TbDbDimension::~TbDbDimension() = default;
+
+TbDbDimensionImp* TbDbDimension::dimensionImp() const
+{
+    return static_cast<TbDbDimensionImp*>(m_pImp);
+}
+
+// ---- Block placement -----------------------------------------------------------------------------
+
+TbDbObjectId TbDbDimension::dimBlockId() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_block;
+}
+
+void TbDbDimension::setDimBlockId(const TbDbObjectId& block)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_block = block;
+}
+
+TbGePoint3d TbDbDimension::dimBlockPosition() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_blockPosition;
+}
+
+void TbDbDimension::setDimBlockPosition(const TbGePoint3d& position)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_blockPosition = position;
+}
+
+double TbDbDimension::dimBlockRotation() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_blockRotation;
+}
+
+void TbDbDimension::setDimBlockRotation(double rotation)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_blockRotation = KvNarrowToFloat(rotation);
+}
+
+TbGeScale3d TbDbDimension::dimBlockScale() const
+{
+    assertReadEnabled();
+    const float* scale = dimensionImp()->m_blockScale;
+    return TbGeScale3d(scale[0], scale[1], scale[2]);
+}
+
+void TbDbDimension::setDimBlockScale(const TbGeScale3d& scale)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    float* stored = dimensionImp()->m_blockScale;
+    stored[0] = KvNarrowToFloat(scale.sx);
+    stored[1] = KvNarrowToFloat(scale.sy);
+    stored[2] = KvNarrowToFloat(scale.sz);
+}
+
+TbGePoint3d TbDbDimension::textPosition() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_textPosition;
+}
+
+Kcad::ErrorStatus TbDbDimension::setTextPosition(const TbGePoint3d& position)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_textPosition = position;
+    return Kcad::eOk;
+}
+
+void TbDbDimension::SetUpDimBlock(bool needsRegeneration)
+{
+    uint16_t& flags = dimensionImp()->m_flags;
+    flags = needsRegeneration ? (flags | TbDbDimensionImp::kNeedsRegeneration)
+                              : (flags & ~TbDbDimensionImp::kNeedsRegeneration);
+}
+
+bool TbDbDimension::needsRegeneration() const
+{
+    return (dimensionImp()->m_flags & TbDbDimensionImp::kNeedsRegeneration) != 0;
+}
+
+// ---- Overrides -----------------------------------------------------------------------------------
+
+double TbDbDimension::GetDimVarDouble(int code) const
+{
+    assertReadEnabled();
+    resbuf* chain = xData(kApplication);
+    double result = 0.0;
+    if (resbuf* brace = findGroup(chain)) {
+        bool anyOfCode = false;
+        if (const resbuf* value = findRealPair(brace, code, anyOfCode))
+            result = value->value.rreal;
+    }
+    Kv::tbutRelRb(chain);
+    return result;
+}
+
+Kcad::ErrorStatus TbDbDimension::SetDimVarDouble(int code, double value)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    resbuf* chain = xData(kApplication);
+    if (findCode(chain, kAppNameCode) == nullptr) {
+        Kv::tbutRelRb(chain);
+        chain = newOverrideChain();
+    } else if (findGroupName(chain) == nullptr) {
+        resbuf* group = newOverrideChain();
+        Kv::GetLastResBuf(chain)->next = group->next;
+        group->next = nullptr;
+        Kv::tbutRelRb(group);
+    }
+    resbuf* brace = findGroup(chain);
+    if (brace == nullptr) {
+        Kv::tbutRelRb(chain);
+        chain = newOverrideChain();
+        brace = findGroup(chain);
+    }
+    bool anyOfCode = false;
+    if (resbuf* pair = findRealPair(brace, code, anyOfCode)) {
+        pair->value.rreal = value;
+    } else if (anyOfCode) {
+        Kv::tbutRelRb(chain);
+        return Kcad::eOk;
+    } else {
+        // A new pair goes after the group's first pair, or after the brace of an empty group.
+        resbuf* after = brace;
+        if (resbuf* first = firstPair(brace); first != nullptr && first->next != nullptr)
+            after = first->next;
+        resbuf* codeNode = Kv::tbutNewRb(kIntegerCode);
+        codeNode->value.rint = static_cast<int16_t>(code);
+        resbuf* valueNode = Kv::tbutNewRb(kRealCode);
+        valueNode->value.rreal = value;
+        codeNode->next = valueNode;
+        valueNode->next = after->next;
+        after->next = codeNode;
+    }
+    const Kcad::ErrorStatus status = setXData(chain);
+    Kv::tbutRelRb(chain);
+    return status;
+}
+
+double TbDbDimension::dimscale() const
+{
+    return GetDimVarDouble(kDimscaleCode);
+}
+
+Kcad::ErrorStatus TbDbDimension::setDimscale(double value)
+{
+    return SetDimVarDouble(kDimscaleCode, value);
+}
+
+// ---- Transforms ----------------------------------------------------------------------------------
+
+Kcad::ErrorStatus TbDbDimension::transformBy(const TbGeMatrix3d& transform)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    if (ArxData::Instance()->dimTransformSuppressed)
+        return Kcad::eOk;
+    TbGePoint3d origin(0, 0, 0);
+    TbGePoint3d tip(10, 0, 0);
+    origin.transformBy(transform);
+    tip.transformBy(transform);
+    const TbGeVector3d v = tip - origin;
+    TbDbDimensionImp* imp = dimensionImp();
+    imp->m_blockPosition.transformBy(transform);
+    imp->m_blockRotation
+        = KvNarrowToFloat(imp->m_blockRotation + v.angleTo(TbGeVector3d::kXAxis, -TbGeVector3d::kZAxis));
+    SetUpDimBlock(false);
+    const double factor = v.length() / 10.0;
+    for (float& scale : imp->m_blockScale)
+        scale = KvNarrowToFloat(scale * factor);
+    imp->m_textPosition.transformBy(transform);
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbDimension::transformByExplode(const TbGeMatrix3d& transform)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    TbDbDimensionImp* imp = dimensionImp();
+    TbDbBlockReference block(imp->m_blockPosition, imp->m_block);
+    block.setRotation(imp->m_blockRotation);
+    block.setScaleFactors(TbGeScale3d(imp->m_blockScale[0], imp->m_blockScale[1], imp->m_blockScale[2]));
+    block.transformBy(transform);
+    imp->m_blockPosition = block.position();
+    imp->m_blockRotation = KvNarrowToFloat(block.rotation());
+    const TbGeScale3d scale = block.scaleFactors();
+    imp->m_blockScale[0] = KvNarrowToFloat(scale.sx);
+    imp->m_blockScale[1] = KvNarrowToFloat(scale.sy);
+    imp->m_blockScale[2] = KvNarrowToFloat(scale.sz);
+    imp->m_textPosition.transformBy(transform);
+    SetUpDimBlock(false);
+    CDisabledBrowseAssert_TbDbDimension_transformBy commonPartOff;
+    transformBy(transform);
+    return Kcad::eOk;
+}
