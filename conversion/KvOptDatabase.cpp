@@ -434,7 +434,8 @@ bool KvOptDatabase::RunEntityPass()
 
 bool KvOptDatabase::RunDoReplace()
 {
-    return m_lastReplaceId->DoReplace();
+    m_lastReplaceId->DoReplace();
+    return true;
 }
 
 bool KvOptDatabase::RunSysVarPass()

@@ -4,18 +4,25 @@
 #include "conversion/KvFileTool.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
+#include "conversion/KvOptLastReplaceId.h"
 #include "database/core/KvArx.h"
 #include "database/core/KvTbut.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDictionary.h"
 #include "database/core/TbDbDictionaryIterator.h"
+#include "database/core/TbDbGroup.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/TbDbXrecord.h"
+#include "database/curves/TbDbMlineStyle.h"
+#include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSpatialFilter.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbDictionaryIterator.h"
+#include "kit/db/OdDbGroup.h"
+#include "kit/db/OdDbMlineStyle.h"
+#include "kit/db/OdDbRasterImageDef.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbXrecord.h"
@@ -29,6 +36,9 @@
 namespace {
 
 constexpr int kReadExtensionDictionaries = 0x10;
+constexpr int kReadGroups = 0x20;
+constexpr int kReadMlineStyles = 0x80;
+constexpr int kReadImages = 0x100;
 constexpr int kReadXrecords = 0x200;
 
 bool isNamed(const char* name, const char* reserved)
@@ -178,17 +188,33 @@ bool KvOptObjectsDictionary::Od2Tb()
         OdDbDictionaryPtr entry = OdDbDictionary::cast(it->getObject());
         if (entry.isNull())
             continue;
-        if (isNamed(name.c_str(), KvOptDatabase::groupDict) || isNamed(name.c_str(), KvOptDatabase::layoutDict)
-            || isNamed(name.c_str(), KvOptDatabase::mlineStyleDict)) {
-            // Groups, layouts and multiline styles cross in passes of their own.
+        if (isNamed(name.c_str(), KvOptDatabase::groupDict)) {
+            if ((m_context->GetReadContent() & kReadGroups) != 0) {
+                TbDbObjectPointer<TbDbDictionary> groups(database->groupDictionaryId(), TbDb::kForWrite);
+                if (groups.openStatus() == Kcad::eOk)
+                    Od2Tb_GroupDict(groups, entry.get());
+            }
             continue;
         }
+        if (isNamed(name.c_str(), KvOptDatabase::mlineStyleDict)) {
+            if ((m_context->GetReadContent() & kReadMlineStyles) != 0) {
+                TbDbObjectPointer<TbDbDictionary> styles(database->mLStyleDictionaryId(), TbDb::kForWrite);
+                if (styles.openStatus() == Kcad::eOk)
+                    Od2Tb_MlineStyleDict(styles, entry.get());
+            }
+            continue;
+        }
+        if (isNamed(name.c_str(), KvOptDatabase::layoutDict))
+            continue;
         if (isNamed(name.c_str(), KvOptDatabase::imageDict)) {
             // The image dictionary exists on the engine side with the kit's handle, whether its
             // definitions are read or not.
             TbDbDictionary* images = findOrAddDictionary(own, name.c_str(), entry.get(), m_context);
-            if (images != nullptr)
-                images->close();
+            if (images == nullptr)
+                continue;
+            if ((m_context->GetReadContent() & kReadImages) != 0)
+                Od2Tb_ImageDict(images, entry.get());
+            images->close();
             continue;
         }
         if (IsSystemName(name.c_str()))
@@ -271,13 +297,24 @@ bool KvOptObjectsDictionary::Tb2Od()
         TbDbObjectPointer<TbDbDictionary> entry(it->objectId(), TbDb::kForRead);
         if (entry.openStatus() != Kcad::eOk || name == nullptr)
             continue;
-        if (isNamed(name, KvOptDatabase::groupDict) || isNamed(name, KvOptDatabase::layoutDict)
-            || isNamed(name, KvOptDatabase::mlineStyleDict) || IsSystemName(name))
+        if (isNamed(name, KvOptDatabase::groupDict)) {
+            OdDbDictionaryPtr groups = odDatabase->getGroupDictionaryId(true).safeOpenObject(OdDb::kForWrite);
+            Tb2Od_GroupDict(entry, groups.get());
+            continue;
+        }
+        if (isNamed(name, KvOptDatabase::mlineStyleDict)) {
+            OdDbDictionaryPtr styles = odDatabase->getMLStyleDictionaryId(true).safeOpenObject(OdDb::kForWrite);
+            Tb2Od_MlineStyleDict(entry, styles.get());
+            continue;
+        }
+        if (isNamed(name, KvOptDatabase::layoutDict) || IsSystemName(name))
             continue;
         const OdString odName(name, KvOdStringCodePage::s_cp);
         try {
             OdDbDictionaryPtr target = findOrAddKitEntry<OdDbDictionary>(oda, odName, entry, m_context);
-            if (!isNamed(name, KvOptDatabase::imageDict))
+            if (isNamed(name, KvOptDatabase::imageDict))
+                Tb2Od_ImageDict(entry, target.get());
+            else
                 Tb2OdOpt(entry, target.get(), true);
         } catch (const OdError_NotThatKindOfClass& error) {
             KvT::BugEx("Tb2Od: %s %s", name, KvOdString(error.description()).c_str());
@@ -362,6 +399,218 @@ bool KvOptObjectsDictionary::Tb2Od_Object(KvOptDatabase* context, TbDbObject* ow
     if (!extension.isNull()) {
         KvOptObjectsDictionary pass(context);
         pass.Tb2OdOpt(ownExtension, extension.get(), false);
+    }
+    return true;
+}
+
+bool KvOptObjectsDictionary::Od2Tb_GroupDict(TbDbDictionary* ownGroups, OdDbDictionary* odaGroups)
+{
+    if (ownGroups == nullptr || odaGroups == nullptr)
+        return true;
+    for (OdDbDictionaryIteratorPtr it = odaGroups->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+        const KvOdString name(it->name());
+        if (name.empty())
+            continue;
+        OdDbObjectPtr object = it->getObject();
+        if (object.isNull())
+            continue;
+        OdDbGroupPtr odaGroup = object; // another class raises OdError_NotThatKindOfClass
+        OdDbObjectIdArray members;
+        odaGroup->allEntityIds(members);
+        if (members.isEmpty())
+            continue;
+        auto* group = new TbDbGroup();
+        group->setName(name.c_str());
+        TbDbObjectId id;
+        {
+            CSetObjectHandle guard(group, odaGroup->getDbHandle(), m_context->GetTbDatabase(), m_context);
+            if (ownGroups->setAt(name.c_str(), group, id) != Kcad::eOk) {
+                delete group;
+                continue;
+            }
+        }
+        group->setDescription(KvOdString(odaGroup->description()).c_str());
+        group->setAnonymous(odaGroup->isAnonymous());
+        group->setSelectable(odaGroup->isSelectable());
+        m_context->GetLastReplaceId()->AddMap_GroupKv2Od(id, members);
+        group->close();
+    }
+    return true;
+}
+
+bool KvOptObjectsDictionary::Tb2Od_GroupDict(TbDbDictionary* ownGroups, OdDbDictionary* odaGroups)
+{
+    if (ownGroups == nullptr || odaGroups == nullptr)
+        return true;
+    std::unique_ptr<TbDbDictionaryIterator> it(ownGroups->newIterator());
+    for (; it != nullptr && !it->done(); it->next()) {
+        const char* name = it->name();
+        TbDbObjectPointer<TbDbGroup> group(it->objectId(), TbDb::kForRead);
+        if (group.openStatus() != Kcad::eOk || name == nullptr || *name == '\0')
+            continue;
+        TbArray<TbDbObjectId> members;
+        if (group->allEntityIds(members) == 0)
+            continue;
+        OdDbGroupPtr odaGroup = OdDbGroup::createObject();
+        if (group->isAnonymous())
+            odaGroup->setAnonymous();
+        odaGroup->setDescription(OdString(group->description(), KvOdStringCodePage::s_cp));
+        odaGroup->setSelectable(group->isSelectable());
+        m_context->SetOdHandle(group, odaGroup, OdDbObjectId::kNull);
+        const OdDbObjectId id = odaGroups->setAt(OdString(name, KvOdStringCodePage::s_cp), odaGroup);
+        m_context->GetLastReplaceId()->AddMap_GroupOd2Kv(id, members);
+    }
+    return true;
+}
+
+bool KvOptObjectsDictionary::Od2Tb_ImageDict(TbDbDictionary* own, OdDbDictionary* oda)
+{
+    if (own == nullptr || oda == nullptr)
+        return true;
+    for (OdDbDictionaryIteratorPtr it = oda->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+        OdDbObjectPtr object = it->getObject();
+        if (object.isNull())
+            continue;
+        OdDbRasterImageDefPtr odaDef = object; // another class raises OdError_NotThatKindOfClass
+        const KvOdString name(it->name());
+        if (name.empty())
+            continue;
+        auto* definition = new TbDbRasterImageDef();
+        definition->setSourceFileName(KvOdString(odaDef->sourceFileName()).c_str());
+        TbDbObjectId id;
+        {
+            CSetObjectHandle guard(definition, odaDef->getDbHandle(), m_context->GetTbDatabase(), m_context);
+            if (own->setAt(name.c_str(), definition, id) != Kcad::eOk) {
+                delete definition;
+                continue;
+            }
+        }
+        Od2Tb_Object(m_context, odaDef.get(), definition, false);
+        m_context->m_imageDefsOd2Tb.emplace(it->objectId(), id);
+        definition->close();
+    }
+    return true;
+}
+
+bool KvOptObjectsDictionary::Tb2Od_ImageDict(TbDbDictionary* own, OdDbDictionary* oda)
+{
+    if (own == nullptr || oda == nullptr)
+        return true;
+    std::unique_ptr<TbDbDictionaryIterator> it(own->newIterator());
+    for (; it != nullptr && !it->done(); it->next()) {
+        const char* name = it->name();
+        TbDbObjectPointer<TbDbRasterImageDef> definition(it->objectId(), TbDb::kForRead);
+        if (definition.openStatus() != Kcad::eOk || name == nullptr || *name == '\0')
+            continue;
+        OdDbRasterImageDefPtr odaDef = OdDbRasterImageDef::createObject();
+        odaDef->setSourceFileName(OdString(definition->sourceFileName(), KvOdStringCodePage::s_cp));
+        m_context->SetOdHandle(definition, odaDef, OdDbObjectId::kNull);
+        const OdDbObjectId id = oda->setAt(OdString(name, KvOdStringCodePage::s_cp), odaDef);
+        Tb2Od_Object(m_context, definition, odaDef.get());
+        m_context->m_imageDefsTb2Od.emplace(it->objectId(), id);
+    }
+    return true;
+}
+
+bool KvOptObjectsDictionary::Od2Tb_MlineStyleDict(TbDbDictionary* own, OdDbDictionary* oda)
+{
+    if (own == nullptr || oda == nullptr)
+        return true;
+    for (OdDbDictionaryIteratorPtr it = oda->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+        const KvOdString name(it->name());
+        if (name.empty())
+            continue;
+        OdDbObjectPtr object = it->getObject();
+        if (object.isNull())
+            continue;
+        OdDbMlineStylePtr odaStyle = object; // another class raises OdError_NotThatKindOfClass
+        auto* style = new TbDbMlineStyle();
+        TbDbObjectId id;
+        {
+            CSetObjectHandle guard(style, odaStyle->getDbHandle(), m_context->GetTbDatabase(), m_context);
+            if (own->setAt(name.c_str(), style, id) != Kcad::eOk) {
+                delete style;
+                continue;
+            }
+        }
+        style->setDescription(KvOdString(odaStyle->description()).c_str());
+        m_context->m_mlineStylesOd2Tb.emplace(it->objectId(), id);
+        style->setName(KvOdString(odaStyle->name()).c_str());
+        style->setShowMiters(odaStyle->showMiters());
+        style->setStartSquareCap(odaStyle->startSquareCap());
+        style->setStartRoundCap(odaStyle->startRoundCap());
+        style->setStartInnerArcs(odaStyle->startInnerArcs());
+        style->setEndSquareCap(odaStyle->endSquareCap());
+        style->setEndRoundCap(odaStyle->endRoundCap());
+        style->setEndInnerArcs(odaStyle->endInnerArcs());
+        style->setFillColor(Tool::OdCmColor2AcCmColor(odaStyle->fillColor()));
+        style->setFilled(odaStyle->filled());
+        style->setStartAngle(odaStyle->startAngle());
+        style->setEndAngle(odaStyle->endAngle());
+        for (int index = 0; index < odaStyle->numElements(); ++index) {
+            double offset = 0.0;
+            OdCmColor color;
+            OdDbObjectId linetype;
+            odaStyle->getElementAt(index, offset, color, linetype);
+            const auto found = m_context->m_linetypesOd2Tb.find(linetype);
+            const TbDbObjectId ownLinetype
+                = found != m_context->m_linetypesOd2Tb.end() ? found->second : TbDbObjectId();
+            int added = index;
+            style->addElement(added, offset, Tool::OdCmColor2AcCmColor(color), ownLinetype, true);
+        }
+        style->close();
+    }
+    return true;
+}
+
+bool KvOptObjectsDictionary::Tb2Od_MlineStyleDict(TbDbDictionary* own, OdDbDictionary* oda)
+{
+    if (own == nullptr || oda == nullptr)
+        return true;
+    std::unique_ptr<TbDbDictionaryIterator> it(own->newIterator());
+    for (; it != nullptr && !it->done(); it->next()) {
+        const char* name = it->name();
+        TbDbObjectPointer<TbDbMlineStyle> style(it->objectId(), TbDb::kForRead);
+        if (style.openStatus() != Kcad::eOk || name == nullptr || *name == '\0')
+            continue;
+        const OdString odName(name, KvOdStringCodePage::s_cp);
+        OdDbMlineStylePtr odaStyle;
+        if (oda->has(odName)) {
+            odaStyle = oda->getAt(odName, OdDb::kForWrite); // another class raises OdError_NotThatKindOfClass
+        } else {
+            odaStyle = OdDbMlineStyle::createObject();
+            m_context->SetOdHandle(style, odaStyle, OdDbObjectId::kNull);
+            oda->setAt(odName, odaStyle);
+        }
+        m_context->m_mlineStylesTb2Od.emplace(it->objectId(), odaStyle->objectId());
+        try {
+            odaStyle->initMlineStyle();
+            odaStyle->setDescription(OdString(style->description(), KvOdStringCodePage::s_cp));
+            odaStyle->setName(OdString(style->name(), KvOdStringCodePage::s_cp));
+            odaStyle->setShowMiters(style->showMiters());
+            odaStyle->setStartSquareCap(style->startSquareCap());
+            odaStyle->setStartRoundCap(style->startRoundCap());
+            odaStyle->setStartInnerArcs(style->startInnerArcs());
+            odaStyle->setEndSquareCap(style->endSquareCap());
+            odaStyle->setEndRoundCap(style->endRoundCap());
+            odaStyle->setEndInnerArcs(style->endInnerArcs());
+            odaStyle->setFillColor(Tool::AcCmColor2OdCmColor(style->fillColor()));
+            odaStyle->setFilled(style->filled());
+            odaStyle->setStartAngle(style->startAngle());
+            odaStyle->setEndAngle(style->endAngle());
+            for (int index = 0; index < style->numElements(); ++index) {
+                double offset = 0.0;
+                TbCmColor color;
+                TbDbObjectId linetype;
+                style->getElementAt(index, offset, color, linetype);
+                const auto found = m_context->m_linetypesTb2Od.find(linetype);
+                const OdDbObjectId odaLinetype
+                    = found != m_context->m_linetypesTb2Od.end() ? found->second : OdDbObjectId();
+                odaStyle->addElement(offset, Tool::AcCmColor2OdCmColor(color), odaLinetype, true);
+            }
+        } catch (...) {
+            KvT::Bug("Tb2Od_MlineStyleDict error");
+        }
     }
     return true;
 }

@@ -34,6 +34,28 @@ public:
     // The engine object's extension dictionary onto the kit object. True.
     static bool Tb2Od_Object(KvOptDatabase* context, TbDbObject* own, OdDbObject* oda);
 
+    // The kit group dictionary into the engine's: each group with members becomes an engine group
+    // of the same name, handle, description and flags, without members; its kit member list waits
+    // in the deferred replacement for the entity pass. True.
+    bool Od2Tb_GroupDict(TbDbDictionary* ownGroups, OdDbDictionary* odaGroups);
+    // The engine group dictionary into the kit's, likewise. True.
+    bool Tb2Od_GroupDict(TbDbDictionary* ownGroups, OdDbDictionary* odaGroups);
+
+    // The kit image definitions into the engine image dictionary, each under the kit handle, with
+    // its source file name as it stands (no file is looked for) and, while extension dictionaries
+    // are read, its extension dictionary; each pair goes into the context's image-definition map.
+    // True.
+    bool Od2Tb_ImageDict(TbDbDictionary* own, OdDbDictionary* oda);
+    // The engine image definitions into the kit image dictionary, likewise. True.
+    bool Tb2Od_ImageDict(TbDbDictionary* own, OdDbDictionary* oda);
+    // The kit multiline styles into the engine's, each under the kit handle, with its fields and
+    // elements; linetypes through the context's linetype map (null when not converted). True.
+    bool Od2Tb_MlineStyleDict(TbDbDictionary* own, OdDbDictionary* oda);
+    // The engine multiline styles into the kit's: a style of the name is reset and refilled, else
+    // made under the engine handle. A style the kit refuses to fill is reported and the walk goes
+    // on; what was filled of it stays, since multilines may refer to it already. True.
+    bool Tb2Od_MlineStyleDict(TbDbDictionary* own, OdDbDictionary* oda);
+
     // Whether a name is left alone: a system prefix that is none of the four reserved names.
     static bool IsSystemName(const char* name);
 
