@@ -1,8 +1,10 @@
 #include "app/oda/IKvDwgImp.h"
 
+#include "app/oda/ExportSVG.h"
 #include "app/oda/KvOpenSave.h"
 #include "app/oda/KvReadOpt.h"
 #include "app/oda/KvWriteOpt.h"
+#include "app/oda/stuExportSVG.h"
 #include "foundation/KvLog.h"
 #include "foundation/KvStringConvert.h"
 #include "geometry/facade/TbGeVector3d.h"
@@ -16,8 +18,19 @@ IKvDwgImp IKvDwgImp::s_instance;
 
 IKvDwgImp::~IKvDwgImp() = default;
 
-// The workers of the operations below that answer their failure at once (window printing and
-// cutting, PDF and SVG export, tz drawings) are not part of the bridge yet.
+namespace {
+
+// Opens a drawing file for a whole-file conversion or export: shared, code pages converted, no
+// password, fully loaded, loaded on several threads, dimension blocks kept as stored.
+bool openSource(const KvStringA& path, OdSmartPtr<OdDbDatabase>& database)
+{
+    KvStringA error;
+    return KvOpenSave::Open(path, nullptr, database, error, Oda::kShareDenyNo, true, nullptr, false, true, true);
+}
+
+} // namespace
+
+// The tz-drawing worker is not part of the bridge yet: ProcTzFile answers its failure at once.
 
 int IKvDwgImp::readDwgFile(void* database, const char* path, int mode, bool flag, const char* password,
     Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName)
@@ -39,35 +52,43 @@ bool IKvDwgImp::ImportDWF(void* database, const char* path, unsigned int* flags)
     return reader.DoDwf(static_cast<TbDbDatabase*>(database), path, flags);
 }
 
-int IKvDwgImp::PrintPdf(stuPrintPdf* /*request*/)
+int IKvDwgImp::PrintPdf(stuPrintPdf* request)
 {
-    return -1;
+    KvWriteOpt writer;
+    return writer.PrintPdf(request);
 }
 
-int IKvDwgImp::cutDwg(TbDbDatabase* /*database*/, stuClipData* /*clip*/)
+int IKvDwgImp::cutDwg(TbDbDatabase* database, stuClipData* clip)
 {
-    return 2;
+    KvWriteOpt writer;
+    return writer.CutDwg(database, clip);
 }
 
-bool IKvDwgImp::ExportPdf(void* /*database*/, const char* /*path*/, const char* /*author*/, const char* /*keywords*/,
-    const char* /*creator*/, const char* /*title*/, const char* /*producer*/, double /*paperHeight*/,
-    double /*paperWidth*/, bool /*allLayouts*/, std::map<std::string, std::string>* /*parameters*/)
+bool IKvDwgImp::ExportPdf(void* database, const char* path, const char* author, const char* keywords,
+    const char* creator, const char* title, const char* producer, double paperHeight, double paperWidth,
+    bool allLayouts, std::map<std::string, std::string>* parameters)
 {
-    return false;
+    KvWriteOpt writer;
+    return writer.DoPdf(static_cast<TbDbDatabase*>(database), path, author, keywords, creator, title, producer,
+        paperHeight, paperWidth, allLayouts, parameters);
 }
 
-bool IKvDwgImp::DwgToPdf(const char* /*source*/, const char* /*output*/, const char* /*title*/, double /*paperHeight*/,
-    double /*paperWidth*/, bool /*allLayouts*/, std::map<std::string, std::string>* /*parameters*/)
+bool IKvDwgImp::DwgToPdf(const char* source, const char* output, const char* title, double paperHeight,
+    double paperWidth, bool allLayouts, std::map<std::string, std::string>* parameters)
 {
-    return false;
+    OdSmartPtr<OdDbDatabase> database;
+    if (!openSource(KvStringA(source != nullptr ? source : ""), database))
+        return false;
+    KvWriteOpt writer;
+    return writer.DoPdf2(
+        database.get(), output, "", "", "", title, "", paperHeight, paperWidth, allLayouts, parameters);
 }
 
 bool IKvDwgImp::DwgDxfInterconvert(const char* source, const char* target)
 {
     const KvStringA path(source != nullptr ? source : "");
     OdSmartPtr<OdDbDatabase> database;
-    KvStringA error;
-    if (!KvOpenSave::Open(path, nullptr, database, error, Oda::kShareDenyNo, true, nullptr, false, true, true)) {
+    if (!openSource(path, database)) {
         Kv::writeLog("Open File Failed", Kv::kLogError);
         Kv::writeLog(path.c_str(), Kv::kLogError);
         return false;
@@ -95,9 +116,13 @@ bool IKvDwgImp::ProcTzFile(const char* /*path*/, bool& /*result*/)
     return false;
 }
 
-bool IKvDwgImp::DwgToSVG(const Kv::stuExportSVG* /*request*/)
+bool IKvDwgImp::DwgToSVG(const Kv::stuExportSVG* request)
 {
-    return false;
+    OdSmartPtr<OdDbDatabase> database;
+    if (request == nullptr || !openSource(request->srcPath, database))
+        return false;
+    ExportSVG exporter(database.get());
+    return exporter.DoExport(request);
 }
 
 std::string IKvDwgImp::FileNameUtf8ToLocal(const char* name)

@@ -8,6 +8,8 @@
 #include "kit/db/OdDbPlaceholderModules.h"
 #include "kit/db/OdDwfImport.h"
 #include "kit/ge/OdGeContext.h"
+#include "kit/render/PdfExporter.h"
+#include "kit/render/SvgExportModule.h"
 #include "kit/runtime/OdAssert.h"
 #include "kit/runtime/OdCharMapper.h"
 #include "kit/runtime/OdError.h"
@@ -24,14 +26,14 @@ OdRxModulePtr noModule(const OdString& /*moduleName*/)
 
 } // namespace
 
-// The kit has no PDF or SVG exporter and no "ODDrawing" module.
+// The kit has no "ODDrawing" module.
 const OdStaticModuleDesc g_ODRX_STATIC_MODULE_MAP[9] = {
     { L"ModelerGeometry", &odrxStaticModuleFactory<ModelerModule> },
     { L"RecomputeDimBlock", &odrxStaticModuleFactory<OdRecomputeDimBlockModule> },
     { L"RasterProcessor", &odrxStaticModuleFactory<OdRasterProcessingServicesImpl> },
     { L"TD_Dwf7Import", &odrxStaticModuleFactory<Dwf7ImportModule> },
-    { L"TD_PdfExport", &noModule },
-    { L"TD_SvgExport", &noModule },
+    { L"TD_PdfExport", &odrxStaticModuleFactory<OdPdfExportModule> },
+    { L"TD_SvgExport", &odrxStaticModuleFactory<SvgExportModule> },
     { L"RxRasterServices", &odrxStaticModuleFactory<ExRasterModule> },
     { L"ODDrawing", &noModule },
     { nullptr, nullptr },

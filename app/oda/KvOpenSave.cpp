@@ -28,14 +28,6 @@ std::string describe(OdResult code)
     return KvOdString(KvDwgInit::Services()->getErrorDescription(static_cast<unsigned>(code)));
 }
 
-// The file-system name the kit's system services give a kit path.
-std::string nativePath(const OdString& path)
-{
-    std::string native;
-    OdCharMapper::wideToMultiByte(CP_CNT, path.c_str(), path.getLength(), native);
-    return native;
-}
-
 // Gives every unnamed, live record of a symbol table a fresh unique name.
 void nameEmptyRecords(const OdDbObjectId& tableId)
 {
@@ -49,9 +41,16 @@ void nameEmptyRecords(const OdDbObjectId& tableId)
     }
 }
 
-// A new, empty file beside the target, created exclusively through the kit's system services so
-// that no other file is ever opened or replaced. Answers the stream and the file's kit path.
-OdStreamBufPtr createTemporaryBeside(const KvStringA& target, OdString& temporary)
+} // namespace
+
+std::string KvOpenSave::NativePath(const OdString& path)
+{
+    std::string native;
+    OdCharMapper::wideToMultiByte(CP_CNT, path.c_str(), path.getLength(), native);
+    return native;
+}
+
+OdStreamBufPtr KvOpenSave::CreateTemporaryBeside(const KvStringA& target, OdString& temporary)
 {
     static std::atomic<unsigned> counter { 0 };
     OdRxSystemServices* system = odSystemServices();
@@ -73,8 +72,6 @@ OdStreamBufPtr createTemporaryBeside(const KvStringA& target, OdString& temporar
         }
     }
 }
-
-} // namespace
 
 bool KvOpenSave::Open(const KvStringA& path, KvDocBase* document, OdSmartPtr<OdDbDatabase>& database, KvStringA& error,
     int shareMode, bool allowCodePageConversion, const char* password, bool partialLoad, bool multiThreadedLoad,
@@ -173,11 +170,11 @@ bool KvOpenSave::WriteOdDbDatabaseToFileHelp(const KvStringA& path, OdDbDatabase
         // The data goes to a new file beside the target, which replaces the target only once the
         // kit has written and flushed all of it.
         {
-            OdStreamBufPtr stream = createTemporaryBeside(path, temporary);
+            OdStreamBufPtr stream = CreateTemporaryBeside(path, temporary);
             database->writeFile(stream.get(), static_cast<OdDb::SaveType>(saveType),
                 static_cast<OdDb::DwgVersion>(static_cast<int>(version)), saveThumbnail, 16);
         }
-        if (std::rename(nativePath(temporary).c_str(), nativePath(target).c_str()) != 0)
+        if (std::rename(NativePath(temporary).c_str(), NativePath(target).c_str()) != 0)
             throw OdError(eFileAccessErr);
         return true;
     } catch (const OdError& e) {
@@ -188,6 +185,6 @@ bool KvOpenSave::WriteOdDbDatabaseToFileHelp(const KvStringA& path, OdDbDatabase
         Kv::writeLog(error.c_str(), Kv::kLogError);
     }
     if (!temporary.isEmpty())
-        std::remove(nativePath(temporary).c_str());
+        std::remove(NativePath(temporary).c_str());
     return false;
 }

@@ -3,6 +3,10 @@
 #include "database/core/TbDb.h"
 #include "foundation/KvStringA.h"
 #include "kit/runtime/OdSmartPtr.h"
+#include "kit/runtime/OdStreamBuf.h"
+#include "kit/runtime/OdString.h"
+
+#include <string>
 
 class KvDocBase;
 class OdDbDatabase;
@@ -31,4 +35,12 @@ public:
     // Write without the audit.
     static bool WriteOdDbDatabaseToFileHelp(const KvStringA& path, OdDbDatabase* database, KvStringA& error,
         const char* password, TbDb::TbDbDwgVersion version, TbDb::SaveType saveType, bool saveThumbnail);
+
+    // A new, empty file beside the target (a UTF-8 path), created exclusively through the kit's
+    // system services so that no other file is ever opened or replaced; the data of a write goes
+    // there and replaces the target only once complete. Answers the stream and sets the file's kit
+    // path; throws OdError when no such file can be made (a missing folder, for one).
+    static OdStreamBufPtr CreateTemporaryBeside(const KvStringA& target, OdString& temporary);
+    // The file-system name the kit's system services give a kit path.
+    static std::string NativePath(const OdString& path);
 };

@@ -1,5 +1,6 @@
 #include "app/oda/KvWriteOpt.h"
 
+#include "app/oda/ExportPdf.h"
 #include "app/oda/KvDwgInit.h"
 #include "app/oda/KvOpenSave.h"
 #include "app/oda/MyServices.h"
@@ -31,6 +32,24 @@ void stampDates(OdDbDatabase& database)
     updated.getLocalTime();
     updated.localToUniversal();
     odDbSetTDUUPDATE(database, updated);
+}
+
+// A request with its null texts as empty ones and the all-layouts flag as the field's value.
+ExportPdf::PdfParam pdfParam(const char* path, const char* author, const char* keywords, const char* creator,
+    const char* title, const char* producer, double paperHeight, double paperWidth, bool allLayouts)
+{
+    const auto text = [](const char* value) { return std::string(value != nullptr ? value : ""); };
+    ExportPdf::PdfParam parameters;
+    parameters.outputPath = text(path);
+    parameters.author = text(author);
+    parameters.keywords = text(keywords);
+    parameters.creator = text(creator);
+    parameters.title = text(title);
+    parameters.producer = text(producer);
+    parameters.paperHeight = paperHeight;
+    parameters.paperWidth = paperWidth;
+    parameters.allLayouts = allLayouts ? 1 : 0;
+    return parameters;
 }
 
 } // namespace
@@ -91,6 +110,121 @@ bool KvWriteOpt::Do(TbDbDatabase* database, const char* path, const void*, const
         return false;
     }
     return true;
+}
+
+bool KvWriteOpt::ExportOdDatabase(OdDbDatabase* odDatabase, const ExportPdf::PdfParam& parameters,
+    std::map<std::string, std::string>* map, bool logFailures)
+{
+    ExportPdf exporter;
+    m_error.clear();
+    bool exported = false;
+    try {
+        exported = exporter.ExportForOdDbDatabase(odDatabase, parameters, map);
+    } catch (const OdError& e) {
+        m_error.Format("Error: %s", KvOdString(e.description()).c_str());
+        if (logFailures) {
+            Kv::writeLog("DoPdf2 error", Kv::kLogError);
+            Kv::writeLog(m_error.c_str(), Kv::kLogError);
+        }
+    } catch (...) {
+        m_error = "Unexpected error.";
+        if (logFailures)
+            Kv::writeLog("DoPdf2 catch (...)", Kv::kLogError);
+    }
+    if (m_error.empty())
+        m_error = exporter.ErrorText();
+    if (!exported && logFailures) {
+        Kv::writeLog("DoPdf2 error 2", Kv::kLogError);
+        Kv::writeLog(m_error.c_str(), Kv::kLogError);
+    }
+    return exported;
+}
+
+bool KvWriteOpt::DoPdf(TbDbDatabase* database, const char* path, const char* author, const char* keywords,
+    const char* creator, const char* title, const char* producer, double paperHeight, double paperWidth,
+    bool allLayouts, std::map<std::string, std::string>* map)
+{
+    const ExportPdf::PdfParam parameters
+        = pdfParam(path, author, keywords, creator, title, producer, paperHeight, paperWidth, allLayouts);
+    if (parameters.outputPath.empty()) {
+        m_error = "File Path Empty";
+        return false;
+    }
+    KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
+    MyServicesSetDoc currentDocument(document);
+    OdSmartPtr<OdDbDatabase> odDatabase;
+    if (!GetOdDbDatabase(database, odDatabase, document, false, true, TbDb::TbDbDwgVersion(23), nullptr))
+        return false;
+    return ExportOdDatabase(odDatabase.get(), parameters, map, false);
+}
+
+bool KvWriteOpt::DoPdf2(OdDbDatabase* database, const char* path, const char* author, const char* keywords,
+    const char* creator, const char* title, const char* producer, double paperHeight, double paperWidth,
+    bool allLayouts, std::map<std::string, std::string>* map)
+{
+    const ExportPdf::PdfParam parameters
+        = pdfParam(path, author, keywords, creator, title, producer, paperHeight, paperWidth, allLayouts);
+    if (parameters.outputPath.empty()) {
+        m_error = "File Path Empty";
+        Kv::writeLog("DoPdf2 File Path Empty", Kv::kLogError);
+        return false;
+    }
+    return ExportOdDatabase(database, parameters, map, true);
+}
+
+int KvWriteOpt::PrintPdf(IKvDwg::stuPrintPdf* request)
+{
+    const std::string path = request != nullptr ? request->outputPath : std::string();
+    if (path.empty()) {
+        m_error = "File Path Empty";
+        Kv::writeLog("File Path Empty", Kv::kLogError);
+        return 6;
+    }
+    KvDocArx* document = MyServicesSetDoc::DocumentOf(request->database);
+    MyServicesSetDoc currentDocument(document);
+
+    IKvDwg::stuClipData clip;
+    clip.type = 1;
+    clip.firstCorner = request->firstCorner;
+    clip.secondCorner = request->secondCorner;
+    clip.rotation = request->rotation;
+    OdSmartPtr<OdDbDatabase> odDatabase;
+    if (!GetOdDbDatabase(request->database, odDatabase, document, false, false, TbDb::TbDbDwgVersion(23), &clip)) {
+        Kv::writeLog("get database error", Kv::kLogError);
+        return -1;
+    }
+    ExportPdf::PdfParam parameters;
+    parameters.outputPath = path;
+    parameters.paperHeight = request->paperHeight;
+    parameters.paperWidth = request->paperWidth;
+    parameters.allLayouts = 0;
+    if (ExportOdDatabase(odDatabase.get(), parameters, request->parameters, false))
+        return 0;
+    Kv::writeLog(m_error.c_str(), Kv::kLogError);
+    return -1;
+}
+
+int KvWriteOpt::CutDwg(TbDbDatabase* database, IKvDwg::stuClipData* clip)
+{
+    if (clip == nullptr || clip->outputPath.empty()) {
+        m_error = "File Path Empty";
+        Kv::writeLog("cut: file path empty", Kv::kLogError);
+        return 6;
+    }
+    KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
+    MyServicesSetDoc currentDocument(document);
+    OdSmartPtr<OdDbDatabase> odDatabase;
+    if (!GetOdDbDatabase(database, odDatabase, document, false, false, TbDb::TbDbDwgVersion(23), clip)) {
+        Kv::writeLog("cut: get database error", Kv::kLogError);
+        return 2;
+    }
+    // A cut is always written in version 2000 ("AC1015"), whatever the configured save version.
+    const KvStringA target(clip->outputPath.c_str());
+    const TbDb::SaveType saveType = KvT::GetFileType(target, nullptr) == KvT::kFileDxf ? TbDb::kDxf : TbDb::kDwg;
+    return KvOpenSave::Write(target, nullptr, odDatabase, m_error, nullptr, TbDb::TbDbDwgVersion(OdDb::kDHL_1015),
+               saveType, false, true)
+        ? 0
+        : 1;
 }
 
 bool KvWriteOpt::DoDwf(TbDbDatabase* database, const char* path)

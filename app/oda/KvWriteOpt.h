@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/oda/ExportPdf.h"
 #include "database/core/IKvDwg.h"
 #include "database/core/TbDb.h"
 #include "foundation/KvStringA.h"
 #include "kit/runtime/OdSmartPtr.h"
 #include "kit/runtime/OdString.h"
 
+#include <map>
 #include <string>
 
 class KvDocArx;
@@ -32,6 +34,24 @@ public:
     bool Do(TbDbDatabase* database, const char* path, const void*, const char* password, TbDb::TbDbDwgVersion version,
         TbDb::SaveType saveType, unsigned char** buffer = nullptr, long* length = nullptr);
 
+    // Converts the drawing database for PDF export and writes its PDF (ExportPdf): the paper in
+    // millimetres, height first; all layouts or the kit's choice of one; the map holds the command
+    // line's text parameters (null allowed). Null texts count as empty; a null or empty path fails
+    // with "File Path Empty" before anything is converted.
+    bool DoPdf(TbDbDatabase* database, const char* path, const char* author, const char* keywords,
+        const char* creator, const char* title, const char* producer, double paperHeight, double paperWidth,
+        bool allLayouts, std::map<std::string, std::string>* map);
+    // DoPdf of a kit database opened from a file, exported as it is; failures are logged.
+    bool DoPdf2(OdDbDatabase* database, const char* path, const char* author, const char* keywords,
+        const char* creator, const char* title, const char* producer, double paperHeight, double paperWidth,
+        bool allLayouts, std::map<std::string, std::string>* map);
+    // Prints the request's window of its drawing to PDF on the request's paper: 0 success, -1
+    // failure, 6 empty output path.
+    int PrintPdf(IKvDwg::stuPrintPdf* request);
+    // Writes the clip's window of the drawing as a new drawing (version 2000, DXF for a ".dxf" path,
+    // else DWG): 0 success, 1 not written, 2 conversion failed, 6 empty output path.
+    int CutDwg(TbDbDatabase* database, IKvDwg::stuClipData* clip);
+
     // DWF output is not offered: converts the drawing database as Do does, discards the result and
     // answers false.
     bool DoDwf(TbDbDatabase* database, const char* path);
@@ -48,6 +68,12 @@ public:
     const KvStringA& ErrorText() const { return m_error; }
 
 private:
+    // Exports a kit database through ExportPdf with the error text cleared first: a thrown kit error
+    // becomes "Error: <description>", anything else "Unexpected error.", and an error text still
+    // empty takes the exporter's. With logFailures, DoPdf2's lines are logged.
+    bool ExportOdDatabase(OdDbDatabase* odDatabase, const ExportPdf::PdfParam& parameters,
+        std::map<std::string, std::string>* map, bool logFailures);
+
     KvStringA m_error;
 };
 

@@ -35,5 +35,5 @@ class OdPdfExportModule : public OdRxModule {
     KV_RX_DECLARE_MEMBERS(OdPdfExportModule)
 
 public:
-    PdfExporterPtr create();
+    virtual PdfExporterPtr create();
 };

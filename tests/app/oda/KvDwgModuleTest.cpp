@@ -13,6 +13,8 @@
 #include "kit/db/OdDwfImport.h"
 #include "kit/ge/OdGeContext.h"
 #include "kit/ge/OdGeMatrix3d.h"
+#include "kit/render/PdfExporter.h"
+#include "kit/render/SvgExportModule.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdInitialize.h"
 #include "kit/runtime/OdLocalTime.h"
@@ -174,8 +176,8 @@ TEST(KvDwgModule, StartsTheKitInstallsTheInterfaceAndStopsForANewStart)
         { L"RecomputeDimBlock", OdRecomputeDimBlockModule::desc() },
         { L"RasterProcessor", OdRasterProcessingServicesImpl::desc() },
         { L"TD_Dwf7Import", Dwf7ImportModule::desc() },
-        { L"TD_PdfExport", nullptr },
-        { L"TD_SvgExport", nullptr },
+        { L"TD_PdfExport", OdPdfExportModule::desc() },
+        { L"TD_SvgExport", SvgExportModule::desc() },
         { L"RxRasterServices", ExRasterModule::desc() },
         { L"ODDrawing", nullptr },
     };
@@ -216,14 +218,15 @@ TEST(KvDwgModule, StartsTheKitInstallsTheInterfaceAndStopsForANewStart)
     KvDwgModule::Uninit();
 }
 
-TEST(KvDwgModule, OperationsWithoutTheirWorkersFailAndTheMatrixIsTheKits)
+TEST(KvDwgModule, OperationsWithoutTheirInputFailAndTheMatrixIsTheKits)
 {
     KvDwgModule::Init();
     CKvDwgOpt dwg;
     EXPECT_EQ(dwg.readDwgFile(nullptr, "a.dwg", 0, false, nullptr, Kcad::kReadContentDefault, nullptr), 3);
     EXPECT_EQ(dwg.saveAs(nullptr, "a.dwg", nullptr, nullptr, TbDb::TbDbDwgVersion(23), TbDb::kDwg), 3);
-    EXPECT_EQ(dwg.PrintPdf(nullptr), -1);
-    EXPECT_EQ(dwg.CutDwg(nullptr, nullptr), 2);
+    // Without a request, a print or cut has no output path.
+    EXPECT_EQ(dwg.PrintPdf(nullptr), 6);
+    EXPECT_EQ(dwg.CutDwg(nullptr, nullptr), 6);
     EXPECT_FALSE(dwg.ImportDWF(nullptr, "a.dwf", nullptr));
     EXPECT_FALSE(dwg.DwgDxfInterconvert("a.dxf", "a.dwg"));
     bool flag = true;
