@@ -157,12 +157,14 @@ bool ExportPdf::ExportForOdDbDatabase(
     stream.release();
     if (code == 0) {
         if (std::rename(KvOpenSave::NativePath(temporary).c_str(),
-                KvOpenSave::NativePath(OdString(target.c_str(), CP_UTF_8)).c_str()) == 0)
+                KvOpenSave::NativePath(OdString(target.c_str(), CP_UTF_8)).c_str())
+            == 0)
             return true;
         m_error = "Error: the PDF file could not be put in place";
     } else {
         KvStringA text;
-        text.Format("Error number : %d \n %s", static_cast<int>(code), KvOdString(exporter->exportPdfErrorCode(code)).c_str());
+        text.Format(
+            "Error number : %d \n %s", static_cast<int>(code), KvOdString(exporter->exportPdfErrorCode(code)).c_str());
         m_error = text;
     }
     std::remove(KvOpenSave::NativePath(temporary).c_str());

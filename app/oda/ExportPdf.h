@@ -44,8 +44,8 @@ public:
     // partial file, and an existing file there unchanged. False without the module, on a failed
     // export (the error text "Error number : <code> \n <the kit's text>") and when the file cannot be
     // put in place; a file that cannot be created throws the kit's OdError.
-    bool ExportForOdDbDatabase(OdDbDatabase* database, const PdfParam& parameters,
-        std::map<std::string, std::string>* map);
+    bool ExportForOdDbDatabase(
+        OdDbDatabase* database, const PdfParam& parameters, std::map<std::string, std::string>* map);
 
     const std::string& ErrorText() const { return m_error; }
 

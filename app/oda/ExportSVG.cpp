@@ -7,6 +7,7 @@
 #include "kit/runtime/OdEdEmptyInput.h"
 #include "kit/runtime/OdRxDynamicLinker.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -97,8 +98,8 @@ bool ExportSVG::DoExport(const Kv::stuExportSVG* request)
     // line weight scale, the precision, the default image base and URL, the image extension, the
     // substitute font, the scale (0 fits the drawing), the height and width in pixels, hidden line
     // removal, blended gradients and the colour policy.
-    const std::vector<OdString> answers = { path, L"1", L"6", L"", L"", L".png", L"sans-serif", L"0", L"768", L"1024",
-        L"Yes", L"Yes", L"Default" };
+    const std::vector<OdString> answers
+        = { path, L"1", L"6", L"", L"", L".png", L"sans-serif", L"0", L"768", L"1024", L"Yes", L"Yes", L"Default" };
     m_answers = ExStringIO::create(answers);
     const bool ran = ExecuteCommand(OdString(L"svgout"), false);
     m_answers.release();

@@ -38,13 +38,13 @@ public:
     // millimetres, height first; all layouts or the kit's choice of one; the map holds the command
     // line's text parameters (null allowed). Null texts count as empty; a null or empty path fails
     // with "File Path Empty" before anything is converted.
-    bool DoPdf(TbDbDatabase* database, const char* path, const char* author, const char* keywords,
-        const char* creator, const char* title, const char* producer, double paperHeight, double paperWidth,
-        bool allLayouts, std::map<std::string, std::string>* map);
+    bool DoPdf(TbDbDatabase* database, const char* path, const char* author, const char* keywords, const char* creator,
+        const char* title, const char* producer, double paperHeight, double paperWidth, bool allLayouts,
+        std::map<std::string, std::string>* map);
     // DoPdf of a kit database opened from a file, exported as it is; failures are logged.
-    bool DoPdf2(OdDbDatabase* database, const char* path, const char* author, const char* keywords,
-        const char* creator, const char* title, const char* producer, double paperHeight, double paperWidth,
-        bool allLayouts, std::map<std::string, std::string>* map);
+    bool DoPdf2(OdDbDatabase* database, const char* path, const char* author, const char* keywords, const char* creator,
+        const char* title, const char* producer, double paperHeight, double paperWidth, bool allLayouts,
+        std::map<std::string, std::string>* map);
     // Prints the request's window of its drawing to PDF on the request's paper: 0 success, -1
     // failure, 6 empty output path.
     int PrintPdf(IKvDwg::stuPrintPdf* request);
