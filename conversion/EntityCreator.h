@@ -12,6 +12,7 @@ class OdDbBlockTableRecord;
 class ProtocolExtension;
 class TbDbBlockTableRecord;
 class TbDbEntity;
+class TbDbProxyEntity;
 class TbDbText;
 class OdDbText;
 
@@ -63,6 +64,12 @@ public:
     // extension dictionary by bit 0x10 or copyExtension.
     void KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlockTableRecord* targetRecord, TbGeVector3d normal,
         bool copyExtension, const char* appName, bool copyAllXData);
+
+    // One piece of an exploded kit entity into the proxy: block references (without attributes),
+    // lines, solids, ellipses, arcs, polylines, circles, texts, multiline texts, hatches, splines and
+    // points through their converters, a face as its outline; every other kind is dropped, and a
+    // piece the proxy refuses is discarded.
+    void AddOdEntityToKvProxy(OdRxObjectPtr& piece, TbDbProxyEntity* proxy);
 
     KvOptBlockTableRecordEntity* GetEntityPass() const { return m_pEntityPass; }
     KvOptDatabase* GetOptDatabase() const { return m_pOptDatabase; }
@@ -182,8 +189,24 @@ class CreatorOdDbOrdinateDimension : public CreatorDimension { };
 class CreatorOdDbRadialDimension : public CreatorDimension { };
 class CreatorOdDbArcDimension : public CreatorDimension { };
 class CreatorOdDbRadialDimensionLarge : public CreatorDimension { };
-class CreatorOdDbProxyEntity : public EntityCreator { };
-class CreatorOdDbRegion : public CreatorOdDbProxyEntity { };
-class CreatorOdDbUnknownEntity : public CreatorOdDbProxyEntity { };
+// Kit proxy entities become engine proxies holding the pieces of their explosion (texts left out)
+// and the texts their graphics draw. Every engine proxy is written as a new anonymous block of its
+// entities inserted once at the centre of their extents, under the proxy's handle.
+class CreatorOdDbProxyEntity : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
+// Regions are not converted yet.
+class CreatorOdDbRegion : public CreatorOdDbProxyEntity {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity*, TbDbBlockTableRecord*) override { return nullptr; }
+};
+// Kit entities without an engine class (polyface meshes, multileaders, faces) become engine proxies
+// holding every piece of their explosion, a face its outline.
+class CreatorOdDbUnknownEntity : public CreatorOdDbProxyEntity {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+};
 class CreatorOdDbFcf : public EntityCreator { };
 class CreatorOdDbLeader : public EntityCreator { };

@@ -1,11 +1,14 @@
 #include "ConversionRoadTestSupport.h"
 
+#include "conversion/EntityCreator.h"
 #include "conversion/KvOdString.h"
+#include "conversion/ProtocolExtension.h"
 #include "database/core/TbDbObjectIterator.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
+#include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbSpline.h"
 #include "database/entities/TbDbText.h"
 #include "kit/db/OdDb2dPolyline.h"
@@ -20,10 +23,12 @@
 #include "kit/db/OdDbSpline.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbText.h"
+#include "kit/runtime/OdRxClass.h"
 
 #include <cmath>
 #include <map>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -214,6 +219,51 @@ protected:
         }
     }
 
+    // Every kit entity without an engine entity reached a converter that leaves it out: the base of
+    // the classes without one of their own, or a converter not built yet. Every engine proxy is
+    // expected back as an insert of an anonymous block.
+    void checkLeftOut(std::map<OdUInt64, Expected>& expected)
+    {
+        auto leftOutByDesign = [](EntityCreator* creator) {
+            return typeid(*creator) == typeid(OdStaticRxObject<EntityCreator>)
+                || dynamic_cast<CreatorDimension*>(creator) != nullptr
+                || dynamic_cast<CreatorOdDbViewport*>(creator) != nullptr
+                || dynamic_cast<CreatorOdDbMline*>(creator) != nullptr
+                || dynamic_cast<CreatorOdDbRasterImage*>(creator) != nullptr
+                || dynamic_cast<CreatorOdDbRegion*>(creator) != nullptr
+                || dynamic_cast<CreatorOdDbLeader*>(creator) != nullptr
+                || dynamic_cast<CreatorOdDbFcf*>(creator) != nullptr;
+        };
+        KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+        KvOptBlockTableRecordEntity pass(&context);
+        ProtocolExtension registry;
+        CProtocolExtensionScope scope(registry, &pass);
+        OdDbBlockTablePtr table = odDatabase->getBlockTableId().safeOpenObject();
+        for (OdDbSymbolTableIteratorPtr records = table->newIterator(); !records->done(); records->step()) {
+            OdDbBlockTableRecordPtr record = records->getRecordId().safeOpenObject();
+            for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+                OdDbEntityPtr entity = it->entity();
+                if (entity.isNull())
+                    continue;
+                const OdUInt64 handle = OdUInt64(entity->objectId().getHandle());
+                const TbDbObjectId id = engineIdOf(handle);
+                if (!id.isNull()) {
+                    if (EngineObject<TbDbProxyEntity>(id).isA())
+                        expected.emplace(handle, Expected { Expected::kInsert, "*U", 0 });
+                    continue;
+                }
+                OdDbBlockReferencePtr insert = OdDbBlockReference::cast(entity);
+                if (!insert.isNull()
+                    && (insert->blockTableRecord() == insert->ownerId() || !insert->blockTableRecord().isValid()))
+                    continue;
+                EntityCreatorPtr creator = registry.Get(entity);
+                ASSERT_FALSE(creator.isNull());
+                EXPECT_TRUE(leftOutByDesign(creator.get()))
+                    << std::string(KvOdString(entity->isA()->name())) << " " << handle;
+            }
+        }
+    }
+
     // The written kit database holds each entity again under its handle.
     void checkWritten(const std::map<OdUInt64, Expected>& expected)
     {
@@ -262,7 +312,8 @@ protected:
 } // namespace
 
 // Every text, attribute definition, insert with its attributes, polyline and spline of the shared
-// drawings arrives in the engine under its handle with its values, and comes back when written.
+// drawings arrives in the engine under its handle with its values, and comes back when written;
+// every other entity is kept as a proxy, which comes back as an insert, or left out by its converter.
 TEST_F(ConverterCorpusTest, EveryCorpusEntityArrivesAndComesBack)
 {
     const auto files = corpusDxfFiles();
@@ -272,9 +323,16 @@ TEST_F(ConverterCorpusTest, EveryCorpusEntityArrivesAndComesBack)
         SCOPED_TRACE(path.string());
         odDatabase = readDxfFile(path, &services());
         database = std::make_unique<TbDbDatabase>();
-        ASSERT_TRUE(read());
+        testing::internal::CaptureStdout();
+        const bool read = this->read();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(read);
+        // Leaders and tolerances have no converter yet.
+        if (path.filename() != "Leader.dxf")
+            EXPECT_EQ(printed.find("GetKvEntity  error!"), std::string::npos) << printed;
         std::map<OdUInt64, Expected> expected;
         checkRead(expected);
+        checkLeftOut(expected);
         writeBack();
         checkWritten(expected);
         if (HasFatalFailure())

@@ -90,9 +90,9 @@ TEST(EndToEnd, BundledSampleThereAndBack)
 
 // Shared drawings to web drawings, and each web drawing to a DXF with the handles of the source.
 // Whether every entity of the drawing is of a kind the conversion carries both ways; the AC1009
-// drawing also holds dimensions, polyface meshes, 3D faces, a shape and viewports, of which the web
-// drawing keeps only what it converts, so there the handles that come back must be the source's but
-// may be fewer.
+// drawing also holds dimensions and a shape, which the web drawing does not keep (its polyface
+// meshes and 3D faces come back as inserts of anonymous blocks), so there the handles that come back
+// must be the source's but may be fewer.
 struct Drawing {
     const char* name;
     bool complete;

@@ -1,0 +1,283 @@
+// The proxy and unknown-entity converters: kit entities without an engine class of their own
+// become engine proxy entities holding ordinary engine entities, and every engine proxy entity is
+// written as an anonymous block of its entities with one insert.
+#include "conversion/CreatorOdDbHatch.h"
+#include "conversion/CreatorOdDbMText.h"
+#include "conversion/EntityCreator.h"
+#include "conversion/KvGeConvert.h"
+#include "conversion/KvOdString.h"
+#include "conversion/KvOptDatabase.h"
+#include "conversion/ProtocolExtension.h"
+#include "conversion/ReadProxEntity.h"
+#include "database/core/KvArx.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/curves/TbDbPolyline.h"
+#include "database/entities/TbDbExtents.h"
+#include "database/entities/TbDbProxyEntity.h"
+#include "database/entities/TbDbProxyEntityImp.h"
+#include "geometry/facade/KvExtents.h"
+#include "geometry/facade/TbGePoint2d.h"
+#include "kit/db/OdDb2dPolyline.h"
+#include "kit/db/OdDb3dPolyline.h"
+#include "kit/db/OdDbArc.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbEllipse.h"
+#include "kit/db/OdDbFace.h"
+#include "kit/db/OdDbHatch.h"
+#include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbPoint.h"
+#include "kit/db/OdDbPolyline.h"
+#include "kit/db/OdDbProxyEntity.h"
+#include "kit/db/OdDbSolid.h"
+#include "kit/db/OdDbSpline.h"
+#include "kit/db/OdDbText.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdError_NotThatKindOfClass.h"
+#include "kit/runtime/OdRxClass.h"
+#include "kit/runtime/OdStaticRxObject.h"
+
+#include <cstring>
+#include <list>
+
+using KvGeConvert::toEngine;
+using KvGeConvert::toKit;
+
+namespace {
+
+// The prefix of the DXF names of the entities the tz merge gathers.
+constexpr char kTzPrefix[] = "TCH_";
+
+// The closed polyline through the corners that start a visible edge of the face, with the proxy's
+// colour and layer, into the proxy.
+void addFaceOutline(const OdDbFace& face, TbDbProxyEntity* proxy)
+{
+    auto* outline = new TbDbPolyline();
+    for (int i = 0; i < 4; ++i) {
+        if (!face.isEdgeVisibleAt(i))
+            continue;
+        OdGePoint3d corner;
+        face.getVertexAt(i, corner);
+        outline->addVertexAt(toEngine(corner), 0.0, -1.0, -1.0);
+    }
+    outline->setClosed(true);
+    outline->setColor(proxy->color(), true);
+    outline->setLayer(proxy->layerId(), true);
+    if (proxy->proxyImp()->AddEnt(outline) == Kcad::eOk)
+        outline->close();
+    else
+        delete outline;
+}
+
+// A converter of the class made for one piece, bound to the pass of the converter that explodes.
+template <class Creator>
+TbDbEntity* convertPiece(KvOptBlockTableRecordEntity* pass, OdDbEntity* piece)
+{
+    OdStaticRxObject<Creator> creator;
+    creator.Init(pass);
+    return creator.GetKvEntity(piece, nullptr);
+}
+
+template <class Kit> bool isKind(const OdRxObject* piece)
+{
+    return piece->isA() != nullptr && Kit::desc() != nullptr && piece->isA()->isDerivedFrom(Kit::desc());
+}
+
+} // namespace
+
+void EntityCreator::AddOdEntityToKvProxy(OdRxObjectPtr& piece, TbDbProxyEntity* proxy)
+{
+    if (piece.isNull() || proxy == nullptr)
+        return;
+    OdDbEntity* entity = OdDbEntity::cast(piece.get()).get();
+    if (entity == nullptr)
+        return;
+    KvOptBlockTableRecordEntity* pass = GetEntityPass();
+    TbDbEntity* out = nullptr;
+    if (isKind<OdDbBlockReference>(entity))
+        out = convertPiece<CreatorOdDbBlockReference>(pass, entity);
+    else if (isKind<OdDbLine>(entity))
+        out = convertPiece<CreatorLine>(pass, entity);
+    else if (isKind<OdDbSolid>(entity))
+        out = convertPiece<CreatorOdDbSolid>(pass, entity);
+    else if (isKind<OdDbEllipse>(entity))
+        out = convertPiece<CreatorOdEllipse>(pass, entity);
+    else if (isKind<OdDbArc>(entity))
+        out = convertPiece<CreatorOdDbArc>(pass, entity);
+    else if (isKind<OdDbPolyline>(entity))
+        out = convertPiece<CreatorLWPLine>(pass, entity);
+    else if (isKind<OdDb2dPolyline>(entity))
+        out = convertPiece<CreatorOdDb2dPolyline>(pass, entity);
+    else if (isKind<OdDb3dPolyline>(entity))
+        out = convertPiece<CreatorOdDb3dPolyline>(pass, entity);
+    else if (isKind<OdDbCircle>(entity))
+        out = convertPiece<CreatorOdDbCircle>(pass, entity);
+    else if (isKind<OdDbText>(entity))
+        out = convertPiece<CreatorText>(pass, entity);
+    else if (isKind<OdDbMText>(entity))
+        out = convertPiece<CreatorOdDbMText>(pass, entity);
+    else if (isKind<OdDbHatch>(entity))
+        out = convertPiece<CreatorOdDbHatch>(pass, entity);
+    else if (isKind<OdDbSpline>(entity))
+        out = convertPiece<CreatorOdDbSpline>(pass, entity);
+    else if (isKind<OdDbPoint>(entity))
+        out = convertPiece<CreatorOdDbPoint>(pass, entity);
+    else if (isKind<OdDbFace>(entity)) {
+        addFaceOutline(*static_cast<OdDbFace*>(entity), proxy);
+        return;
+    }
+    if (out == nullptr)
+        return;
+    if (proxy->proxyImp()->AddEnt(out) == Kcad::eOk)
+        out->close();
+    else if (out->objectId().isNull())
+        delete out;
+}
+
+TbDbEntity* CreatorOdDbProxyEntity::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbProxyEntity* odProxy = source != nullptr ? OdDbProxyEntity::cast(source).get() : nullptr;
+    if (odProxy == nullptr)
+        throw OdError_NotThatKindOfClass(source != nullptr ? source->isA() : nullptr, OdDbProxyEntity::desc());
+    KvOptDatabase* context = GetOptDatabase();
+    auto* proxy = new TbDbProxyEntity();
+    proxy->proxyImp()->setOdOriginalClassName(KvOdString(odProxy->originalClassName()).c_str());
+
+    if (context != nullptr && context->IsSupportTz()) {
+        const KvOdString dxfName(odProxy->originalDxfName());
+        if (dxfName.size() > 4 && std::strncmp(dxfName.c_str(), kTzPrefix, 4) == 0)
+            context->GetTbDatabase()->setHaveTzEntity(true);
+    }
+
+    KvEntityProp(proxy, source, target, TbGeVector3d::kZAxis, false, nullptr, false);
+
+    // The pieces of the explosion, texts left out: the texts come from the graphics below.
+    try {
+        OdRxObjectPtrArray pieces;
+        odProxy->explode(pieces);
+        for (OdRxObjectPtr& piece : pieces) {
+            if (piece.isNull() || isKind<OdDbText>(piece.get()) || isKind<OdDbMText>(piece.get()))
+                continue;
+            AddOdEntityToKvProxy(piece, proxy);
+        }
+    } catch (...) {
+    }
+
+    // The texts of the graphics.
+    if (context != nullptr) {
+        try {
+            ReadProxEntityOdGiContext giContext(context->GetOdDatabase());
+            ReadProxEntityOdGiWorldGeometry geometry(proxy, context->GetOdDatabase(), context, true);
+            ReadProxEntityOdGiWorldDraw draw(&context->m_linetypesOd2Tb, &geometry);
+            draw.traits().setColor(odProxy->color().colorIndex());
+            auto layer = context->m_layersOd2Tb.find(odProxy->layerId());
+            if (layer != context->m_layersOd2Tb.end())
+                draw.traits().setLayer(layer->second);
+            draw.setContext(&giContext);
+            static_cast<const OdGiDrawable*>(odProxy)->worldDraw(&draw);
+        } catch (...) {
+        }
+    }
+    return proxy;
+}
+
+TbDbEntity* CreatorOdDbUnknownEntity::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    auto* proxy = new TbDbProxyEntity();
+    KvEntityProp(proxy, source, target, TbGeVector3d::kZAxis, false, nullptr, false);
+    try {
+        if (source->isA() == OdDbFace::desc()) {
+            addFaceOutline(*static_cast<OdDbFace*>(source), proxy);
+        } else {
+            OdRxObjectPtrArray pieces;
+            source->explode(pieces);
+            for (OdRxObjectPtr& piece : pieces)
+                AddOdEntityToKvProxy(piece, proxy);
+        }
+    } catch (...) {
+    }
+    return proxy;
+}
+
+OdDbEntityPtr CreatorOdDbProxyEntity::GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target)
+{
+    if (source == nullptr || !source->isKindOf(TbDbProxyEntity::desc()))
+        return OdDbEntityPtr();
+    auto* proxy = static_cast<TbDbProxyEntity*>(source);
+    std::list<TbDbObjectId> ids;
+    proxy->proxyImp()->GetEnttityIds(ids);
+    ProtocolExtension* registry = GetProtocolExtension();
+    KvOptDatabase* context = GetOptDatabase();
+    if (ids.empty() || registry == nullptr || context == nullptr)
+        return OdDbEntityPtr();
+
+    KvExtents box;
+    OdDbDatabase* odDatabase = context->GetOdDatabase();
+    OdDbBlockTablePtr blockTable = odDatabase->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    if (OdDbBlockTableRecord::desc() == nullptr)
+        throw OdError(OdString(L"OdDbOdDbBlockTableRecordis not loaded"));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecordPtr(OdDbBlockTableRecord::desc()->create());
+    block->setName(OdString(L"*U"));
+    blockTable->add(block);
+
+    for (const TbDbObjectId& id : ids) {
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead) != Kcad::eOk || object == nullptr)
+            continue;
+        if (!object->isKindOf(TbDbEntity::desc())) {
+            object->close();
+            continue;
+        }
+        auto* entity = static_cast<TbDbEntity*>(object);
+        TbDbExtents extents;
+        if (entity->getGeomExtents(extents, true) == Kcad::eOk) {
+            box.addPoint(TbGePoint2d(extents.minPoint().x, extents.minPoint().y));
+            box.addPoint(TbGePoint2d(extents.maxPoint().x, extents.maxPoint().y));
+        }
+        EntityCreator* inner = registry->Get(entity);
+        if (inner != nullptr) {
+            inner->ReSetData();
+            // A proxy inside the proxy is written with its contents: the inner converter needs the
+            // registry too.
+            inner->SetProtocolExtension(registry);
+            OdDbEntityPtr written = inner->GetOdEntity(entity, block);
+            if (!written.isNull() && !inner->IsAppended())
+                block->appendOdDbEntity(written);
+        }
+        entity->close();
+    }
+    // The inner converters may be this one (a proxy inside the proxy): its per-entity state is
+    // this proxy's again.
+    ReSetData();
+    SetProtocolExtension(registry);
+
+    OdGePoint3d insertion(0.0, 0.0, 0.0);
+    if (box.xSet && box.ySet) {
+        insertion.x = box.minX + (box.maxX - box.minX) * 0.5;
+        insertion.y = box.minY + (box.maxY - box.minY) * 0.5;
+        block->setOrigin(insertion);
+    }
+
+    if (OdDbBlockReference::desc() == nullptr)
+        throw OdError(OdString(L"OdDbOdDbBlockReferenceis not loaded"));
+    OdDbBlockReferencePtr reference = OdDbBlockReferencePtr(OdDbBlockReference::desc()->create());
+    reference->setBlockTableRecord(block->objectId());
+    reference->setPosition(insertion);
+    reference->setScaleFactors(OdGeScale3d(1.0, 1.0, 1.0));
+    reference->setRotation(0.0);
+    reference->setNormal(toKit(proxy->normal()));
+
+    OdEntityProp(proxy, reference, target, true, true);
+    // The common properties append the reference already when it carries an extension dictionary.
+    if (!IsAppended()) {
+        context->SetOdHandle(proxy, reference, OdDbObjectId::kNull);
+        if (target != nullptr)
+            target->appendOdDbEntity(reference);
+        SetAppended(true);
+    }
+    return reference;
+}
