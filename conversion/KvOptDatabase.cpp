@@ -7,7 +7,9 @@
 #include "conversion/KvOptLayerTable.h"
 #include "conversion/KvOptLineTypeTable.h"
 #include "conversion/KvOptObjectsDictionary.h"
+#include "conversion/KvOptSysVar.h"
 #include "conversion/KvOptTextStyleTable.h"
+#include "conversion/KvOptViewportTable.h"
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/CInformationFace.h"
 #include "database/core/KvArx.h"
@@ -417,7 +419,8 @@ bool KvOptDatabase::RunDimStylePass()
 
 bool KvOptDatabase::RunViewportTablePass()
 {
-    return true;
+    KvOptViewportTable pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 bool KvOptDatabase::RunObjectsDictionaryPass()
@@ -440,7 +443,8 @@ bool KvOptDatabase::RunDoReplace()
 
 bool KvOptDatabase::RunSysVarPass()
 {
-    return true;
+    KvOptSysVar pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 void KvOptDatabase::ReleaseDrawingExport()
@@ -633,10 +637,9 @@ bool KvOptDatabase::Tb2Od()
     // The drawing's own code page goes into the kit database and, while the conversion runs, into
     // the kit's services.
     SystemCodePageScope systemCodePage;
-    int dwgCodePage = CP_ANSI_936;
-    KvDabebaseSystemVariable* sysVars = m_pTbDb->GetInteriorData()->SysVar();
-    if (sysVars != nullptr && sysVars->GetSysVar(KvDabebaseSystemVariable::kDWGCODEPAGE, dwgCodePage)) {
-        odDbSetDWGCODEPAGE(*m_pOdDb, dwgCodePage);
+    long dwgCodePage = CP_ANSI_936;
+    if (KvOptSysVar(this).GetSysVar(KvDabebaseSystemVariable::kDWGCODEPAGE, dwgCodePage)) {
+        odDbSetDWGCODEPAGE(*m_pOdDb, static_cast<int>(dwgCodePage));
         systemCodePage.set(static_cast<OdCodePageId>(dwgCodePage));
     }
 
