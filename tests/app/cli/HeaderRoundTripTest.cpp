@@ -1,0 +1,105 @@
+// A drawing's header and current view through the converter program: a DXF into a web drawing and
+// that web drawing back into a DXF.
+#include "CliTestSupport.h"
+
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbViewportTable.h"
+#include "kit/db/OdDbViewportTableRecord.h"
+#include "kit/runtime/ExHostAppServices.h"
+#include "kit/runtime/OdStaticRxObject.h"
+#include "kit/runtime/OdStreamBuf.h"
+#include "kit/runtime/OdaFileModes.h"
+#include "kit/runtime/RxSystemServicesImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path corpusFile(const char* name)
+{
+    const char* env = std::getenv("KV_CORPUS_DIR");
+    const fs::path root = env != nullptr && env[0] != '\0' ? fs::path(env) : fs::path(KV_CORPUS_DIR);
+    if (root.empty() || !fs::exists(root / name))
+        return fs::path();
+    return root / name;
+}
+
+std::string command(const fs::path& source, const std::string& outpath, const std::string& outname)
+{
+    return "{\"srcpath\":\"" + source.string() + "\",\"outpath\":\"" + outpath + "\",\"outname\":\"" + outname
+        + "\"}";
+}
+
+OdString kitPath(const fs::path& path)
+{
+    return OdString(path.string().c_str(), CP_UTF_8);
+}
+
+OdDbViewportTableRecordPtr activeOf(OdDbDatabase* db, OdDb::OpenMode mode)
+{
+    OdDbViewportTablePtr table = db->getViewportTableId().safeOpenObject();
+    return table->getAt(OdString("*Active", CP_ANSI_1252)).safeOpenObject(mode);
+}
+
+} // namespace
+
+// A shared drawing given a linetype scale, units and a current view of its own keeps them, and its
+// extents, through a web drawing.
+TEST(HeaderRoundTrip, HeaderAndActiveViewSurviveAWebDrawing)
+{
+    const fs::path corpus = corpusFile("libredwg/sample_2000.dxf");
+    if (corpus.empty())
+        GTEST_SKIP() << "shared drawings not present";
+    clitest::TempFolder folder;
+    OdStaticRxObject<ExHostAppServices> services;
+
+    const fs::path source = fs::path(folder.path()) / "source.dxf";
+    OdGePoint3d extMin;
+    OdGePoint3d extMax;
+    {
+        OdDbDatabasePtr db = services.readFile(kitPath(corpus));
+        ASSERT_FALSE(db.isNull());
+        db->setLTSCALE(2.5);
+        db->setINSUNITS(OdDb::kUnitsMeters);
+        extMin = db->getEXTMIN();
+        extMax = db->getEXTMAX();
+        OdDbViewportTableRecordPtr active = activeOf(db.get(), OdDb::kForWrite);
+        active->setCenterPoint(OdGePoint2d(84.5, 54.5));
+        active->setHeight(280.0);
+        active->setWidth(420.0);
+        active.release();
+        OdStaticRxObject<RxSystemServicesImpl> system;
+        OdStreamBufPtr out = system.createFile(kitPath(source), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+        db->writeFile(out.get(), OdDb::kDxf, OdDb::kDHL_1015);
+    }
+
+    ASSERT_EQ(clitest::runProgram({ command(source, folder.path(), "web.kvweb") }).status, 0);
+    const fs::path web = fs::path(folder.path()) / "web.kvweb";
+    ASSERT_TRUE(fs::exists(web));
+    ASSERT_EQ(clitest::runProgram({ command(web, folder.path(), "back.dxf") }).status, 0);
+    const fs::path back = fs::path(folder.path()) / "back.dxf";
+    ASSERT_TRUE(fs::exists(back));
+
+    OdDbDatabasePtr db = services.readFile(kitPath(back));
+    ASSERT_FALSE(db.isNull());
+    EXPECT_DOUBLE_EQ(db->getLTSCALE(), 2.5);
+    EXPECT_EQ(db->getINSUNITS(), OdDb::kUnitsMeters);
+    EXPECT_TRUE(db->getEXTMIN().isEqualTo(extMin));
+    EXPECT_TRUE(db->getEXTMAX().isEqualTo(extMax));
+    OdDbViewportTableRecordPtr active = activeOf(db.get(), OdDb::kForRead);
+    EXPECT_NEAR(active->centerPoint().x, 84.5, 1e-6);
+    EXPECT_NEAR(active->centerPoint().y, 54.5, 1e-6);
+    // The written view is the one the document shows: the same view fitted to the display's
+    // proportions, so one side is kept and the other may grow.
+    EXPECT_GE(active->height(), 280.0 - 1e-6);
+    EXPECT_GE(active->width(), 420.0 - 1e-6);
+    EXPECT_TRUE(std::fabs(active->height() - 280.0) < 1e-6 || std::fabs(active->width() - 420.0) < 1e-6)
+        << active->width() << " x " << active->height();
+}
