@@ -9,22 +9,17 @@
 #include "conversion/KvOptDatabase.h"
 #include "conversion/ProtocolExtension.h"
 #include "conversion/ReadProxEntity.h"
-#include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/curves/TbDbPolyline.h"
-#include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbProxyEntityImp.h"
 #include "geometry/facade/KvExtents.h"
-#include "geometry/facade/TbGePoint2d.h"
 #include "kit/db/OdDb2dPolyline.h"
 #include "kit/db/OdDb3dPolyline.h"
 #include "kit/db/OdDbArc.h"
 #include "kit/db/OdDbBlockReference.h"
-#include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbCircle.h"
-#include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbEllipse.h"
 #include "kit/db/OdDbFace.h"
 #include "kit/db/OdDbHatch.h"
@@ -36,7 +31,6 @@
 #include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpline.h"
 #include "kit/db/OdDbText.h"
-#include "kit/runtime/OdError.h"
 #include "kit/runtime/OdError_NotThatKindOfClass.h"
 #include "kit/runtime/OdRxClass.h"
 #include "kit/runtime/OdStaticRxObject.h"
@@ -45,7 +39,6 @@
 #include <list>
 
 using KvGeConvert::toEngine;
-using KvGeConvert::toKit;
 
 namespace {
 
@@ -216,68 +209,11 @@ OdDbEntityPtr CreatorOdDbProxyEntity::GetOdEntity(TbDbEntity* source, OdDbBlockT
         return OdDbEntityPtr();
 
     KvExtents box;
-    OdDbDatabase* odDatabase = context->GetOdDatabase();
-    OdDbBlockTablePtr blockTable = odDatabase->getBlockTableId().safeOpenObject(OdDb::kForWrite);
-    if (OdDbBlockTableRecord::desc() == nullptr)
-        throw OdError(OdString(L"OdDbOdDbBlockTableRecordis not loaded"));
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecordPtr(OdDbBlockTableRecord::desc()->create());
-    block->setName(OdString(L"*U"));
-    blockTable->add(block);
-
-    for (const TbDbObjectId& id : ids) {
-        TbDbObject* object = nullptr;
-        if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead) != Kcad::eOk || object == nullptr)
-            continue;
-        if (!object->isKindOf(TbDbEntity::desc())) {
-            object->close();
-            continue;
-        }
-        auto* entity = static_cast<TbDbEntity*>(object);
-        TbDbExtents extents;
-        if (entity->getGeomExtents(extents, true) == Kcad::eOk) {
-            box.addPoint(TbGePoint2d(extents.minPoint().x, extents.minPoint().y));
-            box.addPoint(TbGePoint2d(extents.maxPoint().x, extents.maxPoint().y));
-        }
-        EntityCreator* inner = registry->Get(entity);
-        if (inner != nullptr) {
-            inner->ReSetData();
-            // A proxy inside the proxy is written with its contents: the inner converter needs the
-            // registry too.
-            inner->SetProtocolExtension(registry);
-            OdDbEntityPtr written = inner->GetOdEntity(entity, block);
-            if (!written.isNull() && !inner->IsAppended())
-                block->appendOdDbEntity(written);
-        }
-        entity->close();
-    }
+    OdDbBlockTableRecordPtr block = NewAnonymousBlock();
+    WriteEntitiesToBlock(ids, block, registry, false, box);
     // The inner converters may be this one (a proxy inside the proxy): its per-entity state is
     // this proxy's again.
     ReSetData();
     SetProtocolExtension(registry);
-
-    OdGePoint3d insertion(0.0, 0.0, 0.0);
-    if (box.xSet && box.ySet) {
-        insertion.x = box.minX + (box.maxX - box.minX) * 0.5;
-        insertion.y = box.minY + (box.maxY - box.minY) * 0.5;
-        block->setOrigin(insertion);
-    }
-
-    if (OdDbBlockReference::desc() == nullptr)
-        throw OdError(OdString(L"OdDbOdDbBlockReferenceis not loaded"));
-    OdDbBlockReferencePtr reference = OdDbBlockReferencePtr(OdDbBlockReference::desc()->create());
-    reference->setBlockTableRecord(block->objectId());
-    reference->setPosition(insertion);
-    reference->setScaleFactors(OdGeScale3d(1.0, 1.0, 1.0));
-    reference->setRotation(0.0);
-    reference->setNormal(toKit(proxy->normal()));
-
-    OdEntityProp(proxy, reference, target, true, true);
-    // The common properties append the reference already when it carries an extension dictionary.
-    if (!IsAppended()) {
-        context->SetOdHandle(proxy, reference, OdDbObjectId::kNull);
-        if (target != nullptr)
-            target->appendOdDbEntity(reference);
-        SetAppended(true);
-    }
-    return reference;
+    return InsertAnonymousBlock(proxy, block, box, target);
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "database/core/TbDbObjectId.h"
 #include "geometry/facade/TbGeVector3d.h"
 #include "kit/db/OdDbEntity.h"
 #include "kit/runtime/OdRxClass.h"
 #include "kit/runtime/OdRxObject.h"
 #include "kit/runtime/OdString.h"
 
+#include <list>
+
+class KvExtents;
 class KvOptBlockTableRecordEntity;
+class OdDbBlockReference;
 class KvOptDatabase;
 class OdDbBlockTableRecord;
 class ProtocolExtension;
@@ -77,6 +82,18 @@ public:
     // Set when the converter has appended its result to the target record itself.
     bool IsAppended() const { return m_bAppended; }
     void SetAppended(bool appended) { m_bAppended = appended; }
+
+protected:
+    // What the proxy and custom-entity writers share: a new anonymous block "*U" in the kit block
+    // table; the entities of ids written into it through the registry (built-in classes only when
+    // asked), every entity that opens widening box; and the one insert of the block at the centre of
+    // box (the origin of the block too, so the entities keep their coordinates; (0, 0, 0) for a box
+    // without both ranges), with source's properties, appended to target under source's handle.
+    OdSmartPtr<OdDbBlockTableRecord> NewAnonymousBlock();
+    void WriteEntitiesToBlock(const std::list<TbDbObjectId>& ids, OdDbBlockTableRecord* block,
+        ProtocolExtension* registry, bool builtInOnly, KvExtents& box);
+    OdSmartPtr<OdDbBlockReference> InsertAnonymousBlock(
+        TbDbEntity* source, OdDbBlockTableRecord* block, const KvExtents& box, OdDbBlockTableRecord* target);
 
 private:
     KvOptBlockTableRecordEntity* m_pEntityPass = nullptr;

@@ -323,13 +323,14 @@ TEST_F(ConverterCorpusTest, EveryCorpusEntityArrivesAndComesBack)
         SCOPED_TRACE(path.string());
         odDatabase = readDxfFile(path, &services());
         database = std::make_unique<TbDbDatabase>();
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const bool read = this->read();
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(read);
         // Leaders and tolerances have no converter yet.
-        if (path.filename() != "Leader.dxf")
+        if (path.filename() != "Leader.dxf") {
             EXPECT_EQ(printed.find("GetKvEntity  error!"), std::string::npos) << printed;
+        }
         std::map<OdUInt64, Expected> expected;
         checkRead(expected);
         checkLeftOut(expected);

@@ -137,8 +137,9 @@ TEST_F(CreatorOdDbProxyEntityTest, KitProxyKeepsItsPiecesAndTheTextsOfItsGraphic
     ASSERT_EQ(countOf<TbDbText>(held), 1);
     for (const TbDbObjectId& id : held) {
         EngineObject<TbDbText> text(id);
-        if (text.isA())
+        if (text.isA()) {
             EXPECT_STREQ(text->textStringConst(), "TEN");
+        }
     }
 }
 
