@@ -9,6 +9,7 @@
 #include "database/curves/TbDbMlineStyle.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
+#include "database/dimensions/TbDbDimension.h"
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
@@ -244,6 +245,7 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbEllipse", &makeTbDbEllipse);
     Kv::SetClassCreateFunction("TbDbSpline", &makeTbDbSpline);
     Kv::SetClassCreateFunction("TbDbPolyline", &makeTbDbPolyline);
+    Kv::SetClassCreateFunction("TbDbDimension", &makeTbDbDimension);
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.

@@ -119,6 +119,11 @@ TbDbDimension::TbDbDimension(TbDbDimensionImp* imp)
 
 TbDbDimension::~TbDbDimension() = default;
 
+TbRxObject* makeTbDbDimension()
+{
+    return new TbDbDimension();
+}
+
 TbDbDimensionImp* TbDbDimension::dimensionImp() const
 {
     return static_cast<TbDbDimensionImp*>(m_pImp);

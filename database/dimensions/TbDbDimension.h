@@ -36,7 +36,7 @@ public:
 // Least form, to be extended, not replaced: it has the block placement, the text position, the
 // regeneration flag, the real-valued overrides (DIMSCALE among them) and the transforms a block
 // explode needs; it files only the common entity fields (so a clone starts from the default
-// placement), has no create function, style, text or kinds, and does not draw or rebuild its block.
+// placement), has no style, text or kinds, and does not draw or rebuild its block.
 class TbDbDimension : public TbDbEntity {
     TB_DECLARE_MEMBERS(TbDbDimension)
 
@@ -82,3 +82,6 @@ public:
 protected:
     explicit TbDbDimension(TbDbDimensionImp* imp);
 };
+
+// The create function of the runtime class.
+TbRxObject* makeTbDbDimension();

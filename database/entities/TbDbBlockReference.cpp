@@ -856,24 +856,48 @@ Kcad::ErrorStatus TbDbBlockReference::geomExtentsBestFit(TbDbExtents& box, const
     return Kcad::eOk;
 }
 
-Kcad::ErrorStatus TbDbBlockReference::transformBy(const TbGeMatrix3d& transform)
+double TbDbBlockReference::turnedRotation(const TbGeMatrix3d& transform, double& factor) const
 {
-    assertWriteEnabled(true, true, true, true, true);
-    m_position.transformBy(transform);
     TbGePoint3d origin(0, 0, 0);
     TbGePoint3d tip(10, 0, 0);
     origin.transformBy(transform);
     tip.transformBy(transform);
     const TbGeVector3d v = tip - origin;
+    factor = v.length() / 10.0;
     const double a = v.angleTo(TbGeVector3d::kXAxis, -TbGeVector3d::kZAxis);
-    if (KvT::IsEqual(normal().z, -1.0, 1e-10))
-        m_rotation = KvNarrowToFloat(m_rotation - a);
-    else
-        m_rotation = KvNarrowToFloat(m_rotation + a);
-    const double factor = v.length() / 10.0;
+    return KvT::IsEqual(normal().z, -1.0, 1e-10) ? m_rotation - a : m_rotation + a;
+}
+
+Kcad::ErrorStatus TbDbBlockReference::transformBy(const TbGeMatrix3d& transform)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    m_position.transformBy(transform);
+    double factor = 1.0;
+    m_rotation = KvNarrowToFloat(turnedRotation(transform, factor));
     for (float& scale : m_scale)
         scale = KvNarrowToFloat(scale * factor);
     forEachAttribute([&](TbDbAttribute& attribute) { attribute.transformBy(transform); });
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbBlockReference::transformByexplode(const TbGeMatrix3d& transform, const TbGeScale3d& outer)
+{
+    m_position.transformBy(transform);
+    double factor = 1.0;
+    double rotation = turnedRotation(transform, factor);
+    if (outer.sx * outer.sy < 0.0)
+        rotation += 3.1415927f; // pi as a float
+    m_rotation = KvNarrowToFloat(rotation);
+    const double signs[3] = { outer.sx, outer.sy, outer.sz };
+    for (int i = 0; i < 3; ++i) {
+        const double scaled = m_scale[i] * factor;
+        m_scale[i] = KvNarrowToFloat(signs[i] < 0.0 ? -scaled : scaled);
+    }
+    forEachAttribute([&](TbDbAttribute& attribute) {
+        attribute.transformBy(transform);
+        if (attribute.ownerId().isNull())
+            attribute.setOwnerId(objectId(), attribute.database());
+    });
     return Kcad::eOk;
 }
 

@@ -6,6 +6,7 @@
 #include "geometry/facade/TbGeScale3d.h"
 
 #include <list>
+#include <map>
 
 class KvFilter;
 class TbDbObjectIterator;
@@ -117,6 +118,34 @@ public:
     // Nothing; 0.
     int CreateBlockReferenceDisplayTable_worldDraw(TbGiWorldDraw* draw);
 
+    // Copies of the record's entities placed by the block transform: copies of the source's draw
+    // order, with by-block colour (and by-layer colour on layer "0") replaced by the reference's,
+    // bulges negated under a mirroring transform; attribute definitions, invisible entities and,
+    // with a cached clip test, entities wholly outside the clip are left out; then one text per
+    // visible attribute. The pieces are new entities in no database, owned by the caller. 0.
+    Kcad::ErrorStatus explode(TbArray<void*>& pieces) const override;
+    // The explode behind explode, addExplode and intersectWith. refMap receives, for each copy of
+    // a nested reference, the nested reference's id; entMap, for each copy of an entity, its
+    // source's id (either may be null). With curvesOnly only curves and nested references are
+    // copied and no attribute texts made. 0.
+    Kcad::ErrorStatus explodeImp(TbArray<void*>& pieces, std::map<const TbDbEntity*, TbDbObjectId>* refMap,
+        std::map<const TbDbEntity*, TbDbObjectId>* entMap, bool curvesOnly) const;
+    // Places a nested reference copied out of an exploded reference whose transform is transform
+    // and whose scale factors are outer: the position moves, the rotation turns with the image of
+    // the x axis (the other way for a normal of -Z; by pi more under a mirroring outer scale), the
+    // scales grow with it and take the outer scales' signs; listed attributes follow. 0.
+    Kcad::ErrorStatus transformByexplode(const TbGeMatrix3d& transform, const TbGeScale3d& outer);
+    // Explodes into the reference's owner: every piece is appended to the owner and its id to
+    // ids; nested reference pieces get copies of their sources' clip filters, pieces their
+    // sources' extension dictionaries, and reference pieces crossing this reference's clip a copy
+    // of that clip. 3 (pieces deleted) when the owner is not a block record open for write; 0.
+    Kcad::ErrorStatus addExplode(TbArray<TbDbObjectId>& ids) const;
+    // The points where other meets the curves of the exploded block (nested references in turn):
+    // 3 for another block reference, when nothing is met, and for a block inserting itself.
+    Kcad::ErrorStatus intersectWith(const TbDbEntity* other, TbDb::Intersect type, TbArray<TbGePoint3d>& points,
+        int thisMarker = 0, int otherMarker = 0, int flags = 0) const override;
+    using TbDbEntity::intersectWith;
+
     // The common entity fields, position, scales and rotation; other filers than the web file's
     // add the block record, and the deep clone the attributes (32-bit count, ownership ids).
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
@@ -156,6 +185,9 @@ private:
     // Runs f on every listed attribute opened for write, with the no-database scopes.
     template <class F> void forEachAttribute(F f);
     void clearAttributes();
+    // The rotation turned by the image of the x axis under transform (the other way for a normal
+    // of -Z); factor receives the length ratio of that image.
+    double turnedRotation(const TbGeMatrix3d& transform, double& factor) const;
 
     TbGePoint3d m_position;
     float m_scale[3] = { 1.0f, 1.0f, 1.0f };

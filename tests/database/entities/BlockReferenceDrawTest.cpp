@@ -56,26 +56,6 @@ private:
 
 class BlockReferenceDrawTest : public EntityTest {
 protected:
-    TbDbObjectId addBlock(const char* name)
-    {
-        TbDbBlockTable* table = nullptr;
-        EXPECT_EQ(db->getSymbolTable(table, TbDb::kForWrite), Kcad::eOk);
-        auto* block = new TbDbBlockTableRecord();
-        block->setName(name);
-        TbDbObjectId id;
-        EXPECT_EQ(table->add(id, block), Kcad::eOk);
-        block->close();
-        table->close();
-        return id;
-    }
-    TbDbObjectId addTo(TbDbObjectId block, TbDbEntity* entity)
-    {
-        TbDbObjectPointer<TbDbBlockTableRecord> record(block, TbDb::kForWrite);
-        TbDbObjectId id;
-        EXPECT_EQ(record->appendAcDbEntity(id, entity), Kcad::eOk);
-        entity->close();
-        return id;
-    }
     TbDbObjectId addLine(TbDbObjectId block, double x)
     {
         return addTo(block, new TbDbLine(TbGePoint3d(x, 0, 0), TbGePoint3d(x, 1, 0)));

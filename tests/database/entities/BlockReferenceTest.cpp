@@ -27,29 +27,6 @@ constexpr double kPi = std::numbers::pi;
 
 class BlockReferenceTest : public EntityTest {
 protected:
-    // A new block record of that name with the base point: its id.
-    TbDbObjectId addBlock(const char* name, const TbGePoint3d& base = TbGePoint3d(0, 0, 0))
-    {
-        TbDbBlockTable* table = nullptr;
-        EXPECT_EQ(db->getSymbolTable(table, TbDb::kForWrite), Kcad::eOk);
-        auto* block = new TbDbBlockTableRecord();
-        block->setName(name);
-        block->setOrigin(base);
-        TbDbObjectId id;
-        EXPECT_EQ(table->add(id, block), Kcad::eOk);
-        block->close();
-        table->close();
-        return id;
-    }
-    // Appends the entity to the block and closes it.
-    TbDbObjectId addTo(TbDbObjectId block, TbDbEntity* entity)
-    {
-        TbDbObjectPointer<TbDbBlockTableRecord> record(block, TbDb::kForWrite);
-        TbDbObjectId id;
-        EXPECT_EQ(record->appendAcDbEntity(id, entity), Kcad::eOk);
-        entity->close();
-        return id;
-    }
     // A definition with the tag and value at the position.
     static TbDbAttributeDefinition* definition(const char* tag, const char* value, const TbGePoint3d& at)
     {
