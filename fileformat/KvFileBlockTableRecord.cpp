@@ -1,11 +1,13 @@
 #include "fileformat/KvFileBlockTableRecord.h"
 
+#include "database/core/KvIdList.h"
 #include "database/core/KvIdListDirectReadObject.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbSymbolTableIterator.h"
 #include "fileformat/KvFileRead.h"
@@ -132,6 +134,12 @@ int KvFileBlockTableRecord::ReadEntitys(TbDbBlockTableRecord* block, bool)
     uint32_t count = 0;
     if (m_pStream->Read(&count, sizeof(count)) != 0 || count > m_pStream->GetBytesLeft() / kEntityRecordBytes)
         return KvStream::kReadFailed;
+    // The section lists a block's entities newest first, as the block's own list holds them, and
+    // each entity read is added at the head as the newest: reversing the records added gives back
+    // the section's order, so the order in which entities were added (their drawing order)
+    // survives a write and a read.
+    KvIdList* list = block->blockImp()->GetIdList();
+    const KvIdList::stuId* before = list != nullptr ? list->Head() : nullptr;
     for (uint32_t i = 0; i < count; ++i) {
         KvFileTbDbObject record(nullptr);
         long long fileId = 0;
@@ -145,5 +153,7 @@ int KvFileBlockTableRecord::ReadEntitys(TbDbBlockTableRecord* block, bool)
         if (status != 0)
             return status;
     }
+    if (list != nullptr)
+        list->ReverseNewest(before);
     return 0;
 }

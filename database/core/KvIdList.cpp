@@ -12,6 +12,7 @@
 #include "database/core/TbDbUndoFiler.h"
 
 #include <cstring>
+#include <vector>
 
 KvIdList::KvIdList() = default;
 
@@ -367,6 +368,25 @@ bool KvIdList::IsAutoEraseSaveUndoData(const TbDbObjectId& id)
 void KvIdList::SetDatabaseFlag(const TbDbObjectId& id)
 {
     SetFlag(id, kDatabase, true);
+}
+
+void KvIdList::ReverseNewest(const stuId* since)
+{
+    std::vector<stuId*> added;
+    for (stuId* record = m_head; record != nullptr && record != since; record = record->next)
+        added.push_back(record);
+    if (added.size() < 2)
+        return;
+    stuId* rest = added.back()->next;
+    stuId** link = &m_head;
+    for (auto it = added.rbegin(); it != added.rend(); ++it) {
+        *link = *it;
+        (*it)->back = link;
+        link = &(*it)->next;
+    }
+    *link = rest;
+    if (rest != nullptr)
+        rest->back = link;
 }
 
 void KvIdList::LinkAtHead(stuId* record)

@@ -75,6 +75,10 @@ public:
     // A new iterator positioned before the head record, owned by the caller.
     KvIdListIterator* GetIterator() const;
     stuId* Head() const { return m_head; }
+    // Reverses the order of the records linked in front of since (the head before they were
+    // added; null for every record): the first of them added becomes the newest. A reader that
+    // adds objects oldest last uses it to keep the order it read them in.
+    void ReverseNewest(const stuId* since);
 
     // Opens the object of id. 16 for a null or dead id, 80 for an erased object unless openErased,
     // 83 when it is open for write, 3 for a mode other than read or write; obj is then unchanged.

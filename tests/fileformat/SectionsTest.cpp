@@ -193,7 +193,8 @@ TEST_F(SectionsTest, DictionaryNestingHasALimit)
 
 TEST_F(SectionsTest, BlockRecordsModelSpaceFirst)
 {
-    appendTo(*db, new TbDbLine(TbGePoint3d(1, 1, 1), TbGePoint3d(2, 2, 2)));
+    for (double x : { 1.0, 2.0, 3.0 })
+        appendTo(*db, new TbDbLine(TbGePoint3d(1, 1, 1), TbGePoint3d(x, 2, 2)));
     const Bytes bytes = writeWith([&] { EXPECT_EQ(KvFileBlockTableRecord().Write(), 0); });
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 9), (Bytes { 'B', 'l', 'k', 'R', 'e', 'c', 's', 0, 0 }));
     long long first = 0;
@@ -211,10 +212,16 @@ TEST_F(SectionsTest, BlockRecordsModelSpaceFirst)
     TbDbBlockTableRecordIterator* raw = nullptr;
     ASSERT_EQ(space->newIterator(raw), Kcad::eOk);
     std::unique_ptr<TbDbBlockTableRecordIterator> iterator(raw);
-    ASSERT_FALSE(iterator->done());
-    TbDbObjectId id;
-    iterator->getEntityId(id);
-    EXPECT_EQ(TbDbObjectPointer<TbDbLine>(id, TbDb::kForRead)->endPoint(), TbGePoint3d(2, 2, 2));
+    // The entities come back in the order they were added (the iterator starts at the newest).
+    std::vector<double> ends;
+    for (; !iterator->done(); iterator->step()) {
+        TbDbObjectId id;
+        iterator->getEntityId(id);
+        ends.push_back(TbDbObjectPointer<TbDbLine>(id, TbDb::kForRead)->endPoint().x);
+    }
+    EXPECT_EQ(ends, (std::vector<double> { 3, 2, 1 }));
+    iterator.reset();
+    space.close();
 
     // A count the stream cannot hold.
     Bytes huge = bytes;

@@ -157,8 +157,7 @@ TEST_F(KorvelFiles, WebDrawingsKeepTheEntities)
         GTEST_SKIP() << "shared drawings absent";
     ASSERT_TRUE(read(source.string()));
     std::map<uint64_t, LineEnds> before;
-    std::vector<uint64_t> handles = spaceHandles(&before);
-    std::sort(handles.begin(), handles.end());
+    const std::vector<uint64_t> handles = spaceHandles(&before);
 
     for (const int compression : { 0, 1 }) {
         SCOPED_TRACE(compression);
@@ -175,10 +174,9 @@ TEST_F(KorvelFiles, WebDrawingsKeepTheEntities)
 
         ASSERT_TRUE(read(out));
         std::map<uint64_t, LineEnds> after;
-        // The same entities; their order in the space is the web format's to keep.
-        std::vector<uint64_t> readHandles = spaceHandles(&after);
-        std::sort(readHandles.begin(), readHandles.end());
-        EXPECT_EQ(readHandles, handles);
+        // The same entities in the same order: where no draw-order table exists, the order in
+        // which a space holds its entities is the order they are drawn in.
+        EXPECT_EQ(spaceHandles(&after), handles);
         ASSERT_EQ(after.size(), before.size());
         for (const auto& [handle, ends] : before) {
             const LineEnds& read = after[handle];

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -338,4 +339,28 @@ TEST_F(ObjectIdTest, FlagsDirectAccessAndIteration)
     EXPECT_FALSE(newer.isValid());
     EXPECT_EQ(KvIdList::StuIdToId(list.Head()), older);
     delete object;
+}
+
+TEST_F(ObjectIdTest, ReversingTheNewestRecordsKeepsTheOlderOnes)
+{
+    const TbDbObjectId a = addClosed();
+    const TbDbObjectId b = addClosed();
+    const KvIdList::stuId* since = list.Head();
+    const TbDbObjectId c = addClosed();
+    const TbDbObjectId d = addClosed();
+    const TbDbObjectId e = addClosed();
+    list.ReverseNewest(since);
+    auto order = [&] {
+        std::vector<TbDbObjectId> ids;
+        for (const KvIdList::stuId* record = list.Head(); record != nullptr; record = record->next) {
+            ids.push_back(KvIdList::StuIdToId(record));
+            EXPECT_EQ(*record->back, record) << "each record's back link points at it";
+        }
+        return ids;
+    };
+    EXPECT_EQ(order(), (std::vector<TbDbObjectId> { c, d, e, b, a }));
+    list.ReverseNewest(nullptr);
+    EXPECT_EQ(order(), (std::vector<TbDbObjectId> { a, b, e, d, c }));
+    list.ReverseNewest(list.Head());
+    EXPECT_EQ(order(), (std::vector<TbDbObjectId> { a, b, e, d, c })) << "nothing added since";
 }
