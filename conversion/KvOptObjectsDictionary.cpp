@@ -16,17 +16,28 @@
 #include "database/curves/TbDbMlineStyle.h"
 #include "database/entities/TbDbRasterImageDef.h"
 #include "database/entities/TbDbSpatialFilter.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbLayout.h"
+#include "foundation/KvStringConvert.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDictionaryIterator.h"
+#include "kit/db/OdDbEntGet.h"
+#include "kit/db/OdDbLayout.h"
+#include "kit/db/OdDbLayoutManager.h"
+#include "kit/db/OdDbPlotSettingsValidator.h"
 #include "kit/db/OdDbGroup.h"
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbRasterImageDef.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbXrecord.h"
+#include "kit/runtime/OdDbHostAppServices.h"
+#include "kit/runtime/OdError.h"
 #include "kit/runtime/OdError_NotThatKindOfClass.h"
+#include "kit/runtime/OdResBuf.h"
 
 #include <cctype>
 #include <cstring>
@@ -37,6 +48,7 @@ namespace {
 
 constexpr int kReadExtensionDictionaries = 0x10;
 constexpr int kReadGroups = 0x20;
+constexpr int kReadLayouts = 0x40;
 constexpr int kReadMlineStyles = 0x80;
 constexpr int kReadImages = 0x100;
 constexpr int kReadXrecords = 0x200;
@@ -152,6 +164,8 @@ void fillKitFilter(OdDbSpatialFilter& oda, const TbDbSpatialFilter& own)
 
 } // namespace
 
+const char* const KvOptObjectsDictionary::kMarginApplication = "Kv5A347595-AE13-47C0-A5CD-458388691E2F";
+
 KvOptObjectsDictionary::KvOptObjectsDictionary(KvOptDatabase* context)
     : m_context(context)
 {
@@ -204,8 +218,14 @@ bool KvOptObjectsDictionary::Od2Tb()
             }
             continue;
         }
-        if (isNamed(name.c_str(), KvOptDatabase::layoutDict))
+        if (isNamed(name.c_str(), KvOptDatabase::layoutDict)) {
+            if ((m_context->GetReadContent() & kReadLayouts) != 0) {
+                TbDbObjectPointer<TbDbDictionary> layouts(database->layoutDictionaryId(), TbDb::kForWrite);
+                if (layouts.openStatus() == Kcad::eOk)
+                    Od2Tb_LayoutDict(layouts, entry.get());
+            }
             continue;
+        }
         if (isNamed(name.c_str(), KvOptDatabase::imageDict)) {
             // The image dictionary exists on the engine side with the kit's handle, whether its
             // definitions are read or not.
@@ -307,7 +327,12 @@ bool KvOptObjectsDictionary::Tb2Od()
             Tb2Od_MlineStyleDict(entry, styles.get());
             continue;
         }
-        if (isNamed(name, KvOptDatabase::layoutDict) || IsSystemName(name))
+        if (isNamed(name, KvOptDatabase::layoutDict)) {
+            OdDbDictionaryPtr layouts = odDatabase->getLayoutDictionaryId(true).safeOpenObject(OdDb::kForWrite);
+            Tb2Od_LayoutDict(entry, layouts.get());
+            continue;
+        }
+        if (IsSystemName(name))
             continue;
         const OdString odName(name, KvOdStringCodePage::s_cp);
         try {
@@ -613,4 +638,362 @@ bool KvOptObjectsDictionary::Tb2Od_MlineStyleDict(TbDbDictionary* own, OdDbDicti
         }
     }
     return true;
+}
+
+KvStringA KvOptObjectsDictionary::ProcLayoutName(KvStringA name)
+{
+    static const KvStringA model = KvStringConvert::Utf8ToLocal("模型");
+    static const KvStringA layout = KvStringConvert::Utf8ToLocal("布局");
+    if (name == model)
+        return KvStringA("Model");
+    if (name.size() >= layout.size() && name.compare(0, layout.size(), layout) == 0) {
+        KvStringA mapped;
+        mapped.Format("Layout%s", name.c_str() + layout.size());
+        return mapped;
+    }
+    return name;
+}
+
+bool KvOptObjectsDictionary::IsProcLayoutName(const std::vector<KvStringA>&)
+{
+    return true;
+}
+
+bool KvOptObjectsDictionary::Od2Tb_LayoutDict(TbDbDictionary* ownLayouts, OdDbDictionary* odaLayouts)
+{
+    if (ownLayouts == nullptr || odaLayouts == nullptr)
+        return true;
+    int counter = 0;
+    for (OdDbDictionaryIteratorPtr it = odaLayouts->newIterator(OdRx::kDictSorted); !it->done(); it->next()) {
+        KvStringA name(KvOdString(it->name()));
+        while (name.empty()) {
+            KvStringA generated;
+            generated.Format("DefaultLayout%d", counter++);
+            if (!odaLayouts->has(OdString(generated.c_str(), KvOdStringCodePage::s_cp)))
+                name = generated;
+        }
+        name = ProcLayoutName(name);
+        OdDbObjectPtr object = it->getObject();
+        if (object.isNull())
+            continue;
+        OdDbLayoutPtr odaLayout = object; // another class raises OdError_NotThatKindOfClass
+        const OdDbObjectId overall = odaLayout->overallVportId();
+        if (!overall.isNull())
+            m_context->m_overallViewports.insert(overall);
+
+        TbDbLayout* layout = nullptr;
+        TbDbObject* found = nullptr;
+        if (ownLayouts->getAt(name.c_str(), found, TbDb::kForWrite) == Kcad::eOk && found != nullptr) {
+            if (!found->isKindOf(TbDbLayout::desc())) {
+                found->close();
+                continue;
+            }
+            layout = static_cast<TbDbLayout*>(found);
+        } else {
+            layout = new TbDbLayout();
+            CSetObjectHandle guard(layout, odaLayout->getDbHandle(), m_context->GetTbDatabase(), m_context);
+            TbDbObjectId id;
+            if (ownLayouts->setAt(name.c_str(), layout, id) != Kcad::eOk) {
+                delete layout;
+                continue;
+            }
+        }
+
+        const auto mapped = m_context->m_blockRecordsOd2Tb.find(odaLayout->getBlockTableRecordId());
+        const TbDbObjectId block = mapped != m_context->m_blockRecordsOd2Tb.end() ? mapped->second : TbDbObjectId();
+        m_context->AddAdyRefBlkRec(block);
+        if (!block.isNull())
+            layout->setBlockTableRecordId(block);
+        layout->setLayoutName(name.c_str());
+
+        layout->setPlotCfgName(KvOdString(odaLayout->getPlotCfgName()).c_str());
+        layout->setCanonicalMediaName(KvOdString(odaLayout->getCanonicalMediaName()).c_str());
+        layout->setPlotViewName(KvOdString(odaLayout->getPlotViewName()).c_str());
+        layout->setCurrentStyleSheet(KvOdString(odaLayout->getCurrentStyleSheet()).c_str());
+        double width = 0.0;
+        double height = 0.0;
+        odaLayout->getPlotPaperSize(width, height);
+        layout->setPlotPaperSize(width, height);
+        double margins[4] = { odaLayout->getLeftMargin(), odaLayout->getBottomMargin(), odaLayout->getRightMargin(),
+            odaLayout->getTopMargin() };
+        // Margins that went through a drawing file in the layout's extended data are the ones the
+        // page setup was made with; the kit's may be those of the device's printable area.
+        if (OdResBufPtr record = odaLayout->xData(OdString(kMarginApplication, CP_ANSI_1252)); !record.isNull()) {
+            int index = 0;
+            for (OdResBufPtr item = record->next(); !item.isNull() && index < 4; item = item->next())
+                margins[index++] = item->getDouble();
+        }
+        layout->setPlotPaperMargins(margins[0], margins[1], margins[2], margins[3]);
+        double x = 0.0;
+        double y = 0.0;
+        odaLayout->getPlotOrigin(x, y);
+        layout->setPlotOrigin(x, y);
+        double window[4] = {};
+        odaLayout->getPlotWindowArea(window[0], window[1], window[2], window[3]);
+        layout->setPlotWindowArea(window[0], window[1], window[2], window[3]);
+        double numerator = 1.0;
+        double denominator = 1.0;
+        odaLayout->getCustomPrintScale(numerator, denominator);
+        layout->setCustomPrintScale(numerator, denominator);
+        layout->setPlotViewportBorders(odaLayout->plotViewportBorders());
+        layout->setShowPlotStyles(odaLayout->showPlotStyles());
+        layout->setPlotCentered(odaLayout->plotCentered());
+        layout->setPlotHidden(odaLayout->plotHidden());
+        layout->setUseStandardScale(odaLayout->useStandardScale());
+        layout->setPlotPlotStyles(odaLayout->plotPlotStyles());
+        layout->setScaleLineweights(odaLayout->scaleLineweights());
+        layout->setPrintLineweights(odaLayout->printLineweights());
+        layout->setDrawViewportsFirst(odaLayout->drawViewportsFirst());
+        layout->setModelType(odaLayout->modelType());
+        layout->setPlotPaperUnits(static_cast<TbDbPlotSettings::PlotPaperUnits>(odaLayout->plotPaperUnits()));
+        layout->setPlotRotation(static_cast<TbDbPlotSettings::PlotRotation>(odaLayout->plotRotation()));
+        layout->setPlotType(static_cast<TbDbPlotSettings::PlotType>(odaLayout->plotType()));
+        layout->setStdScaleType(static_cast<TbDbPlotSettings::StdScaleType>(odaLayout->stdScaleType()));
+        layout->setStdScale(odaLayout->getStdScale());
+        layout->setPSLTSCALE(odaLayout->getPSLTSCALE());
+        layout->setLIMCHECK(odaLayout->getLIMCHECK());
+        layout->setTabOrder(odaLayout->getTabOrder());
+        const OdGePoint2d limMin = odaLayout->getLIMMIN();
+        const OdGePoint2d limMax = odaLayout->getLIMMAX();
+        layout->setLIMMIN(TbGePoint2d(limMin.x, limMin.y));
+        layout->setLIMMAX(TbGePoint2d(limMax.x, limMax.y));
+        const OdGePoint3d base = odaLayout->getINSBASE();
+        const OdGePoint3d extMin = odaLayout->getEXTMIN();
+        const OdGePoint3d extMax = odaLayout->getEXTMAX();
+        layout->setINSBASE(TbGePoint3d(base.x, base.y, base.z));
+        layout->setEXTMIN(TbGePoint3d(extMin.x, extMin.y, extMin.z));
+        layout->setEXTMAX(TbGePoint3d(extMax.x, extMax.y, extMax.z));
+        layout->close();
+    }
+    return true;
+}
+
+namespace {
+
+// The lower-case form of a layout name, byte by byte.
+KvStringA lowerCased(KvStringA name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The kit layout of an entry, or null when there is none; another class raises
+// OdError_NotThatKindOfClass.
+OdDbLayoutPtr kitLayoutAt(OdDbDictionary* layouts, const OdString& name)
+{
+    OdDbObjectPtr entry = layouts->getAt(name, OdDb::kForWrite);
+    if (entry.isNull())
+        return OdDbLayoutPtr();
+    return OdDbLayoutPtr(entry);
+}
+
+} // namespace
+
+bool KvOptObjectsDictionary::Tb2Od_LayoutDict(TbDbDictionary* ownLayouts, OdDbDictionary* odaLayouts)
+{
+    OdDbDatabase* odDatabase = m_context->GetOdDatabase();
+    if (ownLayouts == nullptr || odaLayouts == nullptr || odDatabase == nullptr)
+        return true;
+    std::unique_ptr<TbDbDictionaryIterator> it(ownLayouts->newIterator());
+    for (; it != nullptr && !it->done(); it->next()) {
+        TbDbObjectPointer<TbDbLayout> layout(it->objectId(), TbDb::kForRead);
+        if (layout.openStatus() != Kcad::eOk || it->name() == nullptr)
+            continue;
+        // The dictionary keeps its keys in upper case: the layout's own name is the one to write.
+        KvStringA stored;
+        layout->getLayoutName(stored);
+        const KvStringA name
+            = stored.empty() ? lowerCased(ProcLayoutName(KvStringA(it->name()))) : ProcLayoutName(stored);
+        if (name.empty())
+            continue;
+        const TbDbObjectId blockId = layout->getBlockTableRecordId();
+        if (blockId.isNull())
+            continue;
+        KvStringA blockName;
+        {
+            TbDbObjectPointer<TbDbBlockTableRecord> block(blockId, TbDb::kForRead);
+            if (block.openStatus() != Kcad::eOk)
+                continue;
+            block->getName(blockName);
+        }
+        if (blockName.size() <= 6
+            || (strncasecmp(blockName.c_str(), "*MODEL", 6) != 0 && strncasecmp(blockName.c_str(), "*PAPER", 6) != 0))
+            continue;
+
+        const OdString odName(name.c_str(), KvOdStringCodePage::s_cp);
+        m_createdPaperBlock = OdDbObjectId();
+        OdDbLayoutPtr odaLayout;
+        bool create = false;
+        if (strcasecmp(blockName.c_str(), "*Model_Space") == 0) {
+            odaLayout = kitLayoutAt(odaLayouts, OdString(L"Model"));
+            if (odaLayout.isNull())
+                continue;
+        } else if (strcasecmp(blockName.c_str(), "*Paper_Space") == 0) {
+            const OdDbObjectId found = odDatabase->findLayoutNamed(odName);
+            if (!found.isNull())
+                odaLayout = OdDbLayoutPtr(found.safeOpenObject(OdDb::kForWrite));
+            else
+                create = true;
+        } else {
+            odaLayout = kitLayoutAt(odaLayouts, odName);
+            create = odaLayout.isNull();
+        }
+        if (create) {
+            odaLayout = CreateOdDbLayout(odaLayouts, layout, odName);
+            if (odaLayout.isNull())
+                continue;
+        }
+        Tb2Od_Layout(layout, odaLayout);
+        if (create && !odaLayout->objectId().isNull() && odaLayouts->getAt(odName) != odaLayout->objectId())
+            odaLayouts->setAt(odName, odaLayout);
+
+        const auto mapped = m_context->m_blockRecordsTb2Od.find(blockId);
+        const OdDbObjectId odBlockId = mapped != m_context->m_blockRecordsTb2Od.end() ? mapped->second : OdDbObjectId();
+        if (odBlockId.isNull() || odaLayout->objectId().isNull())
+            continue;
+        odaLayout->setBlockTableRecordId(odBlockId);
+        OdDbBlockTableRecordPtr odBlock = odBlockId.safeOpenObject(OdDb::kForWrite);
+        odBlock->setLayoutId(odaLayout->objectId());
+        // The layout manager makes a paper block with each layout; once the layout holds the
+        // written block, that one is empty and belongs to no layout.
+        if (!m_createdPaperBlock.isNull() && m_createdPaperBlock != odBlockId) {
+            OdDbObjectPtr orphan = m_createdPaperBlock.openObject(OdDb::kForWrite);
+            if (!orphan.isNull())
+                orphan->erase();
+        }
+        m_createdPaperBlock = OdDbObjectId();
+    }
+    return true;
+}
+
+bool KvOptObjectsDictionary::Tb2Od_Layout(TbDbLayout* own, OdDbLayoutPtr& oda)
+{
+    if (own == nullptr || oda.isNull())
+        return true;
+    oda->setPSLTSCALE(own->getPSLTSCALE());
+    oda->setLIMCHECK(own->getLIMCHECK());
+    oda->setTabOrder(own->getTabOrder());
+    const TbGePoint2d limMin = own->getLIMMIN();
+    const TbGePoint2d limMax = own->getLIMMAX();
+    oda->setLIMMIN(OdGePoint2d(limMin.x, limMin.y));
+    oda->setLIMMAX(OdGePoint2d(limMax.x, limMax.y));
+    const TbGePoint3d base = own->getINSBASE();
+    const TbGePoint3d extMin = own->getEXTMIN();
+    const TbGePoint3d extMax = own->getEXTMAX();
+    oda->setINSBASE(OdGePoint3d(base.x, base.y, base.z));
+    oda->setEXTMIN(OdGePoint3d(extMin.x, extMin.y, extMin.z));
+    oda->setEXTMAX(OdGePoint3d(extMax.x, extMax.y, extMax.z));
+    oda->setPlotViewportBorders(own->plotViewportBorders());
+    oda->setShowPlotStyles(own->showPlotStyles());
+    oda->setPlotHidden(own->plotHidden());
+    oda->setPlotPlotStyles(own->plotPlotStyles());
+    oda->setDrawViewportsFirst(own->drawViewportsFirst());
+    oda->setModelType(own->modelType());
+
+    OdDbDatabase* odDatabase = m_context->GetOdDatabase();
+    OdDbHostAppServices* services = odDatabase != nullptr ? odDatabase->appServices() : nullptr;
+    OdDbPlotSettingsValidator* validator = services != nullptr ? services->plotSettingsValidator() : nullptr;
+    if (validator == nullptr)
+        return true;
+    const auto text = [](Kcad::ErrorStatus status, const char* value) {
+        return OdString(status == Kcad::eOk && value != nullptr ? value : "", KvOdStringCodePage::s_cp);
+    };
+    const char* value = nullptr;
+    Kcad::ErrorStatus status = own->getPlotCfgName(value);
+    validator->setPlotCfgName(oda.get(), text(status, value), OdString::kEmpty);
+    status = own->getPlotViewName(value);
+    validator->setPlotViewName(oda.get(), text(status, value));
+    status = own->getCurrentStyleSheet(value);
+    validator->setCurrentStyleSheet(oda.get(), text(status, value));
+    status = own->getCanonicalMediaName(value);
+    validator->setCanonicalMediaName(oda.get(), text(status, value));
+    double x = 0.0;
+    double y = 0.0;
+    own->getPlotOrigin(x, y);
+    validator->setPlotOrigin(oda.get(), x, y);
+    double window[4] = {};
+    own->getPlotWindowArea(window[0], window[1], window[2], window[3]);
+    validator->setPlotWindowArea(oda.get(), window[0], window[1], window[2], window[3]);
+    validator->setPlotRotation(oda.get(), static_cast<OdDbPlotSettings::PlotRotation>(own->plotRotation()));
+    validator->setPlotType(oda.get(), static_cast<OdDbPlotSettings::PlotType>(own->plotType()));
+    const auto units = static_cast<OdDbPlotSettings::PlotPaperUnits>(own->plotPaperUnits());
+    validator->setPlotPaperUnits(oda.get(), units);
+    // The paper size is kept in millimetres, as drawing files keep it; the validator takes it in
+    // the page setup's units.
+    double width = 0.0;
+    double height = 0.0;
+    own->getPlotPaperSize(width, height);
+    const double perUnit = units == OdDbPlotSettings::kInches ? 25.4 : 1.0;
+    validator->setClosestMediaName(oda.get(), width / perUnit, height / perUnit, units, false);
+
+    double margins[4] = {};
+    own->getPlotPaperMargins(margins[0], margins[1], margins[2], margins[3]);
+    const OdString application(kMarginApplication, CP_ANSI_1252);
+    odDatabase->newRegApp(application);
+    OdResBufPtr record = OdResBuf::newRb(1001);
+    record->setString(application);
+    OdResBufPtr last = record;
+    for (double margin : margins) {
+        OdResBufPtr item = OdResBuf::newRb(1040);
+        item->setDouble(margin);
+        last->setNext(item.get());
+        last = item;
+    }
+    oda->setXData(record.get());
+
+    if (own->useStandardScale()) {
+        validator->setStdScaleType(oda.get(), static_cast<int>(own->stdScaleType()));
+        double scale = 1.0;
+        own->getStdScale(scale);
+        validator->setStdScale(oda.get(), scale);
+    } else {
+        double numerator = 1.0;
+        double denominator = 1.0;
+        own->getCustomPrintScale(numerator, denominator);
+        validator->setCustomPrintScale(oda.get(), numerator, denominator);
+    }
+    validator->setPlotCentered(oda.get(), own->plotCentered());
+    oda->setScaleLineweights(own->scaleLineweights());
+    oda->setPrintLineweights(own->printLineweights());
+    return true;
+}
+
+OdDbLayoutPtr KvOptObjectsDictionary::CreateOdDbLayout(OdDbDictionary* odaLayouts, TbDbLayout* own, OdString name)
+{
+    OdDbDatabase* odDatabase = m_context->GetOdDatabase();
+    OdDbHostAppServices* services = odDatabase != nullptr ? odDatabase->appServices() : nullptr;
+    OdDbLayoutManager* manager = services != nullptr ? services->layoutManager() : nullptr;
+    if (manager != nullptr) {
+        OdDbObjectId blockId;
+        const OdDbObjectId layoutId = manager->createLayout(odDatabase, name, &blockId);
+        if (!layoutId.isNull()) {
+            m_createdPaperBlock = blockId;
+            return OdDbLayoutPtr(layoutId.safeOpenObject(OdDb::kForWrite));
+        }
+    }
+    OdDbLayoutPtr layout = OdDbLayout::createObject();
+    SetHandle2Owner(m_context, own, layout, odaLayouts != nullptr ? odaLayouts->objectId() : OdDbObjectId());
+    try {
+        layout->setLayoutName(name);
+    } catch (const OdError& error) {
+        if (error.code() != eInvalidLayoutName)
+            return layout;
+        // The kit refuses the name through its setter; a name a drawing already carries is set
+        // through the layout's data, which takes the name as it stands.
+        const OdString placeholder(L"dummyLayoutName");
+        layout->setLayoutName(placeholder);
+        OdResBufPtr data = oddbEntGet(layout.get(), OdString::kEmpty);
+        bool inLayout = false;
+        for (OdResBufPtr item = data; !item.isNull(); item = item->next()) {
+            if (item->restype() == 100)
+                inLayout = item->getString() == OdString(L"AcDbLayout");
+            else if (inLayout && item->restype() == 1 && item->getString() == placeholder) {
+                item->setString(name);
+                break;
+            }
+        }
+        oddbEntMod(layout.get(), data.get());
+    }
+    return layout;
 }

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "foundation/KvStringA.h"
+#include "kit/db/OdDbObjectId.h"
+#include "kit/runtime/OdSmartPtr.h"
+#include "kit/runtime/OdString.h"
+
+#include <vector>
+
 class KvOptDatabase;
+class OdDbLayout;
+class TbDbLayout;
 class OdDbDictionary;
 class OdDbObject;
 class TbDbDictionary;
@@ -56,9 +65,35 @@ public:
     // on; what was filled of it stays, since multilines may refer to it already. True.
     bool Tb2Od_MlineStyleDict(TbDbDictionary* own, OdDbDictionary* oda);
 
+    // The kit layouts into the engine layout dictionary: each under its mapped name (an empty name
+    // becomes "DefaultLayout<n>"), updated when the engine holds the name, with its converted block
+    // record, page setup and layout fields; margins kept in the layout's extended data win over the
+    // kit's. Each layout's overall viewport goes into the context's set. True.
+    bool Od2Tb_LayoutDict(TbDbDictionary* ownLayouts, OdDbDictionary* odaLayouts);
+    // The engine layouts of model and paper space blocks into the kit's, found by name or made, and
+    // linked with their written block records. True.
+    bool Tb2Od_LayoutDict(TbDbDictionary* ownLayouts, OdDbDictionary* odaLayouts);
+    // One layout's fields onto a kit layout; the device-dependent ones and the margin record only
+    // while the kit offers a plot-settings validator. True.
+    bool Tb2Od_Layout(TbDbLayout* own, OdSmartPtr<OdDbLayout>& oda);
+    // A new kit layout of that name, open for write: made by the kit's layout manager, else added
+    // under the engine layout's handle. A name the kit refuses is set through the layout's data.
+    OdSmartPtr<OdDbLayout> CreateOdDbLayout(OdDbDictionary* odaLayouts, TbDbLayout* own, OdString name);
+    // The usual English name of the local default layout names: "模型" is "Model", "布局<rest>"
+    // is "Layout<rest>"; any other name is returned as it stands.
+    static KvStringA ProcLayoutName(KvStringA name);
+    // Whether names are mapped by ProcLayoutName: always.
+    static bool IsProcLayoutName(const std::vector<KvStringA>& names);
+
+    // The application of the extended data that carries a layout's paper margins.
+    static const char* const kMarginApplication;
+
     // Whether a name is left alone: a system prefix that is none of the four reserved names.
     static bool IsSystemName(const char* name);
 
 private:
     KvOptDatabase* m_context;
+    // The paper block the kit's layout manager made for the last layout it created; it is erased
+    // when the layout is linked with another block.
+    OdDbObjectId m_createdPaperBlock;
 };
