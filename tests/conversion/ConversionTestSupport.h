@@ -48,6 +48,23 @@ protected:
     OdDbDatabasePtr odDatabase;
 };
 
+// One conversion context over the fixture's databases (reading until told otherwise).
+class ContextTest : public ConversionTest {
+protected:
+    void SetUp() override
+    {
+        ConversionTest::SetUp();
+        context = std::make_unique<KvOptDatabase>(odDatabase.get(), database.get(), nullptr, KvStringA());
+    }
+    void TearDown() override
+    {
+        context.reset();
+        ConversionTest::TearDown();
+    }
+
+    std::unique_ptr<KvOptDatabase> context;
+};
+
 // One converter bound to a context over the fixture's databases (reading until told otherwise).
 template <class Creator> class ConverterTest : public ConversionTest {
 protected:

@@ -19,19 +19,8 @@
 
 namespace {
 
-class KvOptLastReplaceIdTest : public ConversionTest {
+class KvOptLastReplaceIdTest : public ContextTest {
 protected:
-    void SetUp() override
-    {
-        ConversionTest::SetUp();
-        context = std::make_unique<KvOptDatabase>(odDatabase.get(), database.get(), nullptr, KvStringA());
-    }
-    void TearDown() override
-    {
-        context.reset();
-        ConversionTest::TearDown();
-    }
-
     KvOptLastReplaceId& record() { return *context->GetLastReplaceId(); }
 
     // An engine entity appended to model space.
@@ -80,7 +69,6 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<KvOptDatabase> context;
 };
 
 TEST_F(KvOptLastReplaceIdTest, ReadingAppendsTheConvertedMembersOnly)

@@ -25,19 +25,8 @@ namespace {
 
 constexpr const char* kMissingFile = "/nonexistent/folder/plan.png";
 
-class KvOptObjectsDictionaryStylesTest : public ConversionTest {
+class KvOptObjectsDictionaryStylesTest : public ContextTest {
 protected:
-    void SetUp() override
-    {
-        ConversionTest::SetUp();
-        context = std::make_unique<KvOptDatabase>(odDatabase.get(), database.get(), nullptr, KvStringA());
-    }
-    void TearDown() override
-    {
-        context.reset();
-        ConversionTest::TearDown();
-    }
-
     // The kit image dictionary, made when missing.
     OdDbDictionaryPtr kitImages()
     {
@@ -99,7 +88,6 @@ protected:
         return id;
     }
 
-    std::unique_ptr<KvOptDatabase> context;
 };
 
 TEST_F(KvOptObjectsDictionaryStylesTest, ImageDefinitionsKeepTheirFileNamesBothWays)
