@@ -642,11 +642,11 @@ bool KvOptObjectsDictionary::Tb2Od_MlineStyleDict(TbDbDictionary* own, OdDbDicti
 
 KvStringA KvOptObjectsDictionary::ProcLayoutName(KvStringA name)
 {
-    static const KvStringA model = KvStringConvert::Utf8ToLocal("模型");
-    static const KvStringA layout = KvStringConvert::Utf8ToLocal("布局");
-    if (name == model)
+    const KvStringA model = KvStringConvert::Utf8ToLocal("模型");
+    const KvStringA layout = KvStringConvert::Utf8ToLocal("布局");
+    if (!model.empty() && name == model)
         return KvStringA("Model");
-    if (name.size() >= layout.size() && name.compare(0, layout.size(), layout) == 0) {
+    if (!layout.empty() && name.size() >= layout.size() && name.compare(0, layout.size(), layout) == 0) {
         KvStringA mapped;
         mapped.Format("Layout%s", name.c_str() + layout.size());
         return mapped;

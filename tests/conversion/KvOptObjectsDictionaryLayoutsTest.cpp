@@ -9,6 +9,7 @@
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbLayout.h"
+#include "foundation/KvIconv.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDictionary.h"
@@ -18,7 +19,9 @@
 #include "kit/db/OdDbPlotSettingsValidator.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbViewport.h"
+#include "kit/runtime/OdInitialize.h"
 #include "kit/runtime/OdResBuf.h"
+#include "kit/runtime/RxSystemServicesImpl.h"
 
 #include <map>
 #include <memory>
@@ -36,12 +39,19 @@ public:
     OdDbPlotSettingsValidator* plotSettingsValidator() override { return nullptr; }
 };
 
+// The kit started as the bridge starts it, so that its classes are known by their names.
 class KvOptObjectsDictionaryLayoutsTest : public ConversionTest {
 protected:
+    void SetUp() override
+    {
+        odInitialize(&system);
+        ConversionTest::SetUp();
+    }
     void TearDown() override
     {
         KvOdStringCodePage::s_cp = CP_GB2312;
         ConversionTest::TearDown();
+        odUninitialize();
     }
 
     OdDbDictionaryPtr kitLayouts() { return odDatabase->getLayoutDictionaryId(true).safeOpenObject(OdDb::kForWrite); }
@@ -98,9 +108,11 @@ protected:
             ++count;
         return count;
     }
+
+    OdStaticRxObject<RxSystemServicesImpl> system;
 };
 
-TEST(ProcLayoutNameTest, LocalDefaultNamesBecomeEnglish)
+TEST_F(KvOptObjectsDictionaryLayoutsTest, LocalDefaultNamesBecomeEnglish)
 {
     const struct {
         const char* name;
@@ -116,6 +128,7 @@ TEST(ProcLayoutNameTest, LocalDefaultNamesBecomeEnglish)
         { "Sheet A", "Sheet A" },
         { "", "" },
     };
+    ASSERT_TRUE(KvIconv::Instance()->init(KvIconv::dataFilePath()));
     for (const auto& c : cases)
         EXPECT_EQ(KvOptObjectsDictionary::ProcLayoutName(KvStringA(c.name)), KvStringA(c.expected)) << c.name;
     EXPECT_TRUE(KvOptObjectsDictionary::IsProcLayoutName({}));
@@ -148,6 +161,8 @@ TEST_F(KvOptObjectsDictionaryLayoutsTest, LayoutsReadUnderTheirMappedNamesWithTh
 TEST_F(KvOptObjectsDictionaryLayoutsTest, OverallViewportsAreCollected)
 {
     OdDbObjectId viewportId;
+    // The kit names a class once it is described, as its readers do for what they read.
+    ASSERT_NE(OdDbViewport::desc(), nullptr);
     {
         OdDbBlockTableRecordPtr paper = odDatabase->getPaperSpaceId().safeOpenObject(OdDb::kForWrite);
         OdDbViewportPtr viewport = OdDbViewport::createObject();
