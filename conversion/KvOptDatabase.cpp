@@ -4,6 +4,7 @@
 #include "conversion/KvOptBlockTable.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptLastReplaceId.h"
+#include "conversion/KvOptDimStyleTable.h"
 #include "conversion/KvOptLayerTable.h"
 #include "conversion/KvOptLineTypeTable.h"
 #include "conversion/KvOptObjectsDictionary.h"
@@ -414,7 +415,8 @@ bool KvOptDatabase::RunBlockTablePass()
 
 bool KvOptDatabase::RunDimStylePass()
 {
-    return true;
+    KvOptDimStyleTable pass(this);
+    return m_bOd2Tb ? pass.Od2Tb() : pass.Tb2Od();
 }
 
 bool KvOptDatabase::RunViewportTablePass()
