@@ -196,16 +196,6 @@ class CreatorOdDbMline : public EntityCreator { };
 class CreatorOdDbRasterImage : public EntityCreator { };
 class CreatorOdDbWipeout : public CreatorOdDbRasterImage { };
 class CreatorOdDbViewport : public EntityCreator { };
-class CreatorDimension : public EntityCreator { };
-class CreatorOdDbAlignedDimension : public CreatorDimension { };
-class CreatorOdDbRotatedDimension : public CreatorDimension { };
-class CreatorOdDb3PointAngularDimension : public CreatorDimension { };
-class CreatorOdDb2LineAngularDimension : public CreatorDimension { };
-class CreatorOdDbDiametricDimension : public CreatorDimension { };
-class CreatorOdDbOrdinateDimension : public CreatorDimension { };
-class CreatorOdDbRadialDimension : public CreatorDimension { };
-class CreatorOdDbArcDimension : public CreatorDimension { };
-class CreatorOdDbRadialDimensionLarge : public CreatorDimension { };
 // Kit proxy entities become engine proxies holding the pieces of their explosion (texts left out)
 // and the texts their graphics draw. Every engine proxy is written as a new anonymous block of its
 // entities inserted once at the centre of their extents, under the proxy's handle.

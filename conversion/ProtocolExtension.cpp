@@ -1,5 +1,6 @@
 #include "conversion/ProtocolExtension.h"
 
+#include "conversion/CreatorDimension.h"
 #include "conversion/CreatorOdDbHatch.h"
 #include "conversion/CreatorOdDbMText.h"
 #include "conversion/EntityCreator.h"

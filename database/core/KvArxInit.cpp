@@ -8,6 +8,16 @@
 #include "database/core/TbRxDictionary.h"
 #include "database/curves/TbDbMlineStyle.h"
 #include "database/curves/TbDbPolyline.h"
+#include "database/dimensions/TbDb2LineAngularDimension.h"
+#include "database/dimensions/TbDb3PointAngularDimension.h"
+#include "database/dimensions/TbDbAlignedDimension.h"
+#include "database/dimensions/TbDbArcDimension.h"
+#include "database/dimensions/TbDbDiametricDimension.h"
+#include "database/dimensions/TbDbDimension.h"
+#include "database/dimensions/TbDbOrdinateDimension.h"
+#include "database/dimensions/TbDbRadialDimension.h"
+#include "database/dimensions/TbDbRadialDimensionLarge.h"
+#include "database/dimensions/TbDbRotatedDimension.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/dimensions/TbDbDimension.h"
 #include "database/entities/TbDbArc.h"
@@ -246,6 +256,15 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbSpline", &makeTbDbSpline);
     Kv::SetClassCreateFunction("TbDbPolyline", &makeTbDbPolyline);
     Kv::SetClassCreateFunction("TbDbDimension", &makeTbDbDimension);
+    Kv::SetClassCreateFunction("TbDbRotatedDimension", &makeTbDbRotatedDimension);
+    Kv::SetClassCreateFunction("TbDbAlignedDimension", &makeTbDbAlignedDimension);
+    Kv::SetClassCreateFunction("TbDb3PointAngularDimension", &makeTbDb3PointAngularDimension);
+    Kv::SetClassCreateFunction("TbDb2LineAngularDimension", &makeTbDb2LineAngularDimension);
+    Kv::SetClassCreateFunction("TbDbDiametricDimension", &makeTbDbDiametricDimension);
+    Kv::SetClassCreateFunction("TbDbOrdinateDimension", &makeTbDbOrdinateDimension);
+    Kv::SetClassCreateFunction("TbDbRadialDimension", &makeTbDbRadialDimension);
+    Kv::SetClassCreateFunction("TbDbRadialDimensionLarge", &makeTbDbRadialDimensionLarge);
+    Kv::SetClassCreateFunction("TbDbArcDimension", &makeTbDbArcDimension);
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.

@@ -291,7 +291,7 @@ Kcad::ErrorStatus TbDbDimStyleTableRecord::dwgOutFields(TbDbDwgFiler* filer) con
     } else {                                                                                                           \
         if (std::strcmp(#NAME, "dimarcsym") == 0)                                                                      \
             for (const std::string* name :                                                                             \
-                { &imp->m_dimblkName, &imp->m_dimblk1Name, &imp->m_dimblk2Name, &imp->m_dimldrblkName })              \
+                { &imp->m_dimblkName, &imp->m_dimblk1Name, &imp->m_dimblk2Name, &imp->m_dimldrblkName })               \
                 fileOut(filer, *name);                                                                                 \
         fileOut(filer, imp->m_##NAME);                                                                                 \
     }
@@ -317,8 +317,8 @@ Kcad::ErrorStatus TbDbDimStyleTableRecord::dwgInFields(TbDbDwgFiler* filer)
         imp->m_dimalt = read != 0;                                                                                     \
     } else {                                                                                                           \
         if (std::strcmp(#NAME, "dimarcsym") == 0)                                                                      \
-            for (std::string* name :                                                                                   \
-                { &imp->m_dimblkName, &imp->m_dimblk1Name, &imp->m_dimblk2Name, &imp->m_dimldrblkName })              \
+            for (std::string * name :                                                                                  \
+                { &imp->m_dimblkName, &imp->m_dimblk1Name, &imp->m_dimblk2Name, &imp->m_dimldrblkName })               \
                 fileIn(filer, *name);                                                                                  \
         fileIn(filer, imp->m_##NAME);                                                                                  \
     }

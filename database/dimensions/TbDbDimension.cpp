@@ -4,6 +4,7 @@
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/KvTbut.h"
 #include "database/core/KvToolFunctions.h"
+#include "database/core/TbDbDwgFiler.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "foundation/KvFloat.h"
 
@@ -107,6 +108,11 @@ TbDbDimensionImp::TbDbDimensionImp(TbDbDimension* dimension)
 
 TbDbDimensionImp::~TbDbDimensionImp() = default;
 
+TbRxObject* makeTbDbDimension()
+{
+    return new TbDbDimension();
+}
+
 TbDbDimension::TbDbDimension()
     : TbDbEntity(new TbDbDimensionImp(this))
 {
@@ -118,11 +124,6 @@ TbDbDimension::TbDbDimension(TbDbDimensionImp* imp)
 }
 
 TbDbDimension::~TbDbDimension() = default;
-
-TbRxObject* makeTbDbDimension()
-{
-    return new TbDbDimension();
-}
 
 TbDbDimensionImp* TbDbDimension::dimensionImp() const
 {
@@ -193,6 +194,130 @@ Kcad::ErrorStatus TbDbDimension::setTextPosition(const TbGePoint3d& position)
 {
     assertWriteEnabled(true, true, true, true, true);
     dimensionImp()->m_textPosition = position;
+    return Kcad::eOk;
+}
+
+bool TbDbDimension::isUsingDefaultTextPosition() const
+{
+    assertReadEnabled();
+    return (dimensionImp()->m_flags & TbDbDimensionImp::kDefaultTextPosition) != 0;
+}
+
+Kcad::ErrorStatus TbDbDimension::useDefaultTextPosition()
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_flags |= TbDbDimensionImp::kDefaultTextPosition;
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbDimension::useSetTextPosition()
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_flags &= static_cast<uint16_t>(~TbDbDimensionImp::kDefaultTextPosition);
+    return Kcad::eOk;
+}
+
+double TbDbDimension::elevation() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_elevation;
+}
+
+Kcad::ErrorStatus TbDbDimension::setElevation(double elevation)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_elevation = KvNarrowToFloat(elevation);
+    return Kcad::eOk;
+}
+
+const char* TbDbDimension::dimensionText() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_dimensionText.GetString();
+}
+
+Kcad::ErrorStatus TbDbDimension::setDimensionText(const char* text)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_dimensionText.SetString(text);
+    return Kcad::eOk;
+}
+
+double TbDbDimension::textRotation() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_textRotation;
+}
+
+Kcad::ErrorStatus TbDbDimension::setTextRotation(double rotation)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_textRotation = KvNarrowToFloat(rotation);
+    return Kcad::eOk;
+}
+
+TbDbObjectId TbDbDimension::dimensionStyle() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_dimensionStyle;
+}
+
+Kcad::ErrorStatus TbDbDimension::setDimensionStyle(TbDbObjectId style)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_dimensionStyle = style;
+    return Kcad::eOk;
+}
+
+int TbDbDimension::textAttachment() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_textAttachment;
+}
+
+Kcad::ErrorStatus TbDbDimension::setTextAttachment(int attachment)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_textAttachment = static_cast<int8_t>(attachment);
+    return Kcad::eOk;
+}
+
+int TbDbDimension::textLineSpacingStyle() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_lineSpacingStyle;
+}
+
+Kcad::ErrorStatus TbDbDimension::setTextLineSpacingStyle(int style)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_lineSpacingStyle = static_cast<int8_t>(style);
+    return Kcad::eOk;
+}
+
+double TbDbDimension::textLineSpacingFactor() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_lineSpacingFactor;
+}
+
+Kcad::ErrorStatus TbDbDimension::setTextLineSpacingFactor(double factor)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_lineSpacingFactor = KvNarrowToFloat(factor);
+    return Kcad::eOk;
+}
+
+double TbDbDimension::horizontalRotation() const
+{
+    assertReadEnabled();
+    return dimensionImp()->m_horizontalRotation;
+}
+
+Kcad::ErrorStatus TbDbDimension::setHorizontalRotation(double rotation)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    dimensionImp()->m_horizontalRotation = KvNarrowToFloat(rotation);
     return Kcad::eOk;
 }
 
@@ -320,4 +445,115 @@ Kcad::ErrorStatus TbDbDimension::transformByExplode(const TbGeMatrix3d& transfor
     CDisabledBrowseAssert_TbDbDimension_transformBy commonPartOff;
     transformBy(transform);
     return Kcad::eOk;
+}
+
+// ---- Filing --------------------------------------------------------------------------------------
+
+Kcad::ErrorStatus TbDbDimension::dwgOutFields(TbDbDwgFiler* filer) const
+{
+    const Kcad::ErrorStatus status = TbDbEntity::dwgOutFields(filer);
+    if (status != Kcad::eOk || filer == nullptr)
+        return status;
+    const TbDbDimensionImp* imp = dimensionImp();
+    const bool webFile = filer->filerType() == TbDb::kWebFileFiler;
+    filer->writePoint3d(imp->m_textPosition);
+    filer->writeInt8((imp->m_flags & TbDbDimensionImp::kDefaultTextPosition) != 0 ? 1 : 0);
+    filer->writeReal(imp->m_elevation);
+    filer->writeStringVar(imp->m_dimensionText);
+    filer->writeReal(imp->m_textRotation);
+    if (webFile) {
+        filer->writeInt8(imp->m_textAttachment);
+        filer->writeInt8(imp->m_lineSpacingStyle);
+    } else {
+        filer->writeObjectId(imp->m_dimensionStyle);
+        filer->writeInt(imp->m_textAttachment);
+        filer->writeInt(imp->m_lineSpacingStyle);
+    }
+    filer->writeReal(imp->m_lineSpacingFactor);
+    filer->writeReal(imp->m_horizontalRotation);
+    if (!webFile)
+        filer->writeObjectId(filer->filerType() == TbDb::kDeepCloneFiler ? imp->m_block : TbDbObjectId());
+    filer->writePoint3d(imp->m_blockPosition);
+    filer->writeReal(imp->m_blockRotation);
+    filer->writeScale3d(dimBlockScale());
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbDimension::dwgInFields(TbDbDwgFiler* filer)
+{
+    const Kcad::ErrorStatus status = TbDbEntity::dwgInFields(filer);
+    if (status != Kcad::eOk || filer == nullptr)
+        return status;
+    TbDbDimensionImp* imp = dimensionImp();
+    const bool webFile = filer->filerType() == TbDb::kWebFileFiler;
+    auto readFloat = [filer](float& value) {
+        double read = 0.0;
+        filer->readReal(&read);
+        value = KvNarrowToFloat(read);
+    };
+    filer->readPoint3d(&imp->m_textPosition);
+    int flag = 0;
+    if (webFile) {
+        signed char read = 0;
+        filer->readInt8(&read);
+        flag = read;
+    } else {
+        filer->readInt(&flag);
+    }
+    if (flag == 1)
+        imp->m_flags |= TbDbDimensionImp::kDefaultTextPosition;
+    else
+        imp->m_flags &= static_cast<uint16_t>(~TbDbDimensionImp::kDefaultTextPosition);
+    readFloat(imp->m_elevation);
+    if (webFile) {
+        filer->readStringVar(imp->m_dimensionText);
+    } else {
+        KvStringA text;
+        filer->readString(text);
+        imp->m_dimensionText.SetString(text.c_str());
+    }
+    readFloat(imp->m_textRotation);
+    if (webFile) {
+        signed char attachment = imp->m_textAttachment;
+        signed char spacing = imp->m_lineSpacingStyle;
+        filer->readInt8(&attachment);
+        filer->readInt8(&spacing);
+        imp->m_textAttachment = attachment;
+        imp->m_lineSpacingStyle = spacing;
+    } else {
+        filer->readObjectId(imp->m_dimensionStyle);
+        int attachment = imp->m_textAttachment;
+        int spacing = imp->m_lineSpacingStyle;
+        filer->readInt(&attachment);
+        filer->readInt(&spacing);
+        imp->m_textAttachment = static_cast<int8_t>(attachment);
+        imp->m_lineSpacingStyle = static_cast<int8_t>(spacing);
+    }
+    readFloat(imp->m_lineSpacingFactor);
+    readFloat(imp->m_horizontalRotation);
+    if (!webFile)
+        filer->readObjectId(imp->m_block);
+    filer->readPoint3d(&imp->m_blockPosition);
+    readFloat(imp->m_blockRotation);
+    TbGeScale3d scale;
+    filer->readScale3d(&scale);
+    imp->m_blockScale[0] = KvNarrowToFloat(scale.sx);
+    imp->m_blockScale[1] = KvNarrowToFloat(scale.sy);
+    imp->m_blockScale[2] = KvNarrowToFloat(scale.sz);
+    return Kcad::eOk;
+}
+
+std::list<TbDbObjectId>* TbDbDimension::GetInnerFileListId() const
+{
+    static std::list<TbDbObjectId> s_ids;
+    s_ids.assign({ dimensionImp()->m_block, dimensionImp()->m_dimensionStyle });
+    return &s_ids;
+}
+
+void TbDbDimension::SetInnerFileListId(std::list<TbDbObjectId>* ids)
+{
+    if (ids == nullptr || ids->size() != 2)
+        return;
+    dimensionImp()->m_block = ids->front();
+    dimensionImp()->m_dimensionStyle = ids->back();
 }

@@ -137,3 +137,16 @@ inline OdDbDatabasePtr readDxfFile(const std::filesystem::path& path, OdDbHostAp
     db->setDatabaseLoading(false);
     return db;
 }
+
+// The DXF files of the shared drawings that hold dimensions and dimension styles of every release
+// the reader knows; empty when the drawings are absent.
+inline std::vector<std::filesystem::path> corpusDimensionFiles()
+{
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path root(KV_CORPUS_DIR);
+    for (const char* name : { "libredwg/2000/entities-2d.dxf", "libredwg/r11/entities-2d.dxf",
+             "acadsharp/sample_AC1009_ascii.dxf", "acadsharp/sample_AC1009_binary.dxf" })
+        if (!std::string(KV_CORPUS_DIR).empty() && std::filesystem::is_regular_file(root / name))
+            files.push_back(root / name);
+    return files;
+}

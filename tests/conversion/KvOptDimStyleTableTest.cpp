@@ -18,18 +18,31 @@
 #include "kit/db/OdDbDimStyleTableRecord.h"
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbTextStyleTable.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
+#include "kit/runtime/OdError.h"
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 OdString od(const char* text)
 {
     return OdString(text, KvOdStringCodePage::s_cp);
+}
+
+// Names as the tables compare them, without regard to case.
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string nameOf(OdDbObjectId id)
@@ -80,7 +93,7 @@ protected:
         ConversionTest::TearDown();
     }
 
-    template <class Table, class Record> OdDbObjectId addKit(OdDbDatabase* db, OdDbObjectId tableId, const char* name)
+    template <class Table, class Record> OdDbObjectId addKit(OdDbObjectId tableId, const char* name)
     {
         OdSmartPtr<Table> table = tableId.safeOpenObject(OdDb::kForWrite);
         OdSmartPtr<Record> record = Record::createObject();
@@ -89,8 +102,8 @@ protected:
     }
     OdDbDimStyleTableRecordPtr addKitStyle(const char* name)
     {
-        const OdDbObjectId id = addKit<OdDbDimStyleTable, OdDbDimStyleTableRecord>(
-            odDatabase.get(), odDatabase->getDimStyleTableId(), name);
+        const OdDbObjectId id
+            = addKit<OdDbDimStyleTable, OdDbDimStyleTableRecord>(odDatabase->getDimStyleTableId(), name);
         return id.safeOpenObject(OdDb::kForWrite);
     }
     OdDbDimStyleTableRecordPtr kitStyle(OdDbDatabase* db, const char* name)
@@ -151,7 +164,7 @@ protected:
 #define SET_COLOR(NAME, SETTER)                                                                                        \
     {                                                                                                                  \
         OdCmColor colour;                                                                                              \
-        colour.setColorIndex(static_cast<std::uint16_t>(index % 7 + 1));                                              \
+        colour.setColorIndex(static_cast<std::uint16_t>(index % 7 + 1));                                               \
         kit->SETTER(colour);                                                                                           \
     }
 #define SET_TEXT(NAME, SETTER) kit->SETTER(od(#NAME));
@@ -166,7 +179,8 @@ protected:
 #define ENGINE_SAME_INT(NAME, SETTER) EXPECT_EQ(own->NAME(), static_cast<int>(kit->NAME())) << #NAME;
 #define ENGINE_SAME_LW(NAME, SETTER) EXPECT_EQ(static_cast<int>(own->NAME()), static_cast<int>(kit->NAME())) << #NAME;
 #define ENGINE_SAME_COLOR(NAME, SETTER) EXPECT_EQ(own->NAME().colorIndex(), kit->NAME().colorIndex()) << #NAME;
-#define ENGINE_SAME_TEXT(NAME, SETTER) EXPECT_EQ(std::string(own->NAME()), std::string(KvOdString(kit->NAME()))) << #NAME;
+#define ENGINE_SAME_TEXT(NAME, SETTER)                                                                                 \
+    EXPECT_EQ(std::string(own->NAME()), std::string(KvOdString(kit->NAME()))) << #NAME;
 #define ENGINE_SAME_SEP(NAME, SETTER) EXPECT_EQ(static_cast<unsigned char>(own->NAME()), kit->NAME()) << #NAME;
 #define ENGINE_SAME_ID(NAME) EXPECT_EQ(nameOf(own->NAME()), nameOf(kit->NAME())) << #NAME;
 #define ENGINE_SAME_BLOCK(NAME, SETTER) ENGINE_SAME_ID(NAME)
@@ -181,7 +195,7 @@ protected:
 #define KIT_SAME_COLOR(NAME, SETTER) EXPECT_EQ(back->NAME().colorIndex(), kit->NAME().colorIndex()) << #NAME;
 #define KIT_SAME_TEXT(NAME, SETTER) EXPECT_EQ(back->NAME(), kit->NAME()) << #NAME;
 #define KIT_SAME_SEP(NAME, SETTER) KIT_SAME_PLAIN(NAME)
-#define KIT_SAME_ID(NAME) EXPECT_EQ(nameOf(back->NAME()), nameOf(kit->NAME())) << #NAME;
+#define KIT_SAME_ID(NAME) EXPECT_EQ(upper(nameOf(back->NAME())), upper(nameOf(kit->NAME()))) << #NAME;
 #define KIT_SAME_BLOCK(NAME, SETTER) KIT_SAME_ID(NAME)
 #define KIT_SAME_TXSTY(NAME, SETTER) KIT_SAME_ID(NAME)
 #define KIT_SAME_LTYPE(NAME, SETTER) KIT_SAME_ID(NAME)
@@ -194,19 +208,18 @@ TEST_F(DimStyleTableTest, EveryVariableCrossesBothWays)
     std::map<std::string, OdDbObjectId> kitBlocks;
     std::map<std::string, OdDbObjectId> kitLinetypes;
     for (const char* name : { "dimblk", "dimblk1", "dimblk2", "dimldrblk" }) {
-        kitBlocks[name]
-            = addKit<OdDbBlockTable, OdDbBlockTableRecord>(odDatabase.get(), odDatabase->getBlockTableId(), name);
+        kitBlocks[name] = addKit<OdDbBlockTable, OdDbBlockTableRecord>(odDatabase->getBlockTableId(), name);
         context->m_blockRecordsOd2Tb.emplace(kitBlocks[name], addEngine<TbDbBlockTable, TbDbBlockTableRecord>(name));
     }
     for (const char* name : { "dimltype", "dimltex1", "dimltex2" }) {
-        kitLinetypes[name]
-            = addKit<OdDbLinetypeTable, OdDbLinetypeTableRecord>(odDatabase.get(), odDatabase->getLinetypeTableId(), name);
+        kitLinetypes[name] = addKit<OdDbLinetypeTable, OdDbLinetypeTableRecord>(odDatabase->getLinetypeTableId(), name);
         context->m_linetypesOd2Tb.emplace(
             kitLinetypes[name], addEngine<TbDbLinetypeTable, TbDbLinetypeTableRecord>(name));
     }
-    const OdDbObjectId kitTextStyle = addKit<OdDbTextStyleTable, OdDbTextStyleTableRecord>(
-        odDatabase.get(), odDatabase->getTextStyleTableId(), "dimtxsty");
-    context->m_textStylesOd2Tb.emplace(kitTextStyle, addEngine<TbDbTextStyleTable, TbDbTextStyleTableRecord>("dimtxsty"));
+    const OdDbObjectId kitTextStyle
+        = addKit<OdDbTextStyleTable, OdDbTextStyleTableRecord>(odDatabase->getTextStyleTableId(), "dimtxsty");
+    context->m_textStylesOd2Tb.emplace(
+        kitTextStyle, addEngine<TbDbTextStyleTable, TbDbTextStyleTableRecord>("dimtxsty"));
 
     OdDbDimStyleTableRecordPtr kit = addKitStyle("ALL");
     OdDbDimStyleTableRecordPtr fresh = OdDbDimStyleTableRecord::createObject();
@@ -230,14 +243,14 @@ TEST_F(DimStyleTableTest, EveryVariableCrossesBothWays)
     // Writing into a new kit database, whose records of the same names the maps give.
     OdDbDatabasePtr target = writeAll([&](KvOptDatabase& writing, OdDbDatabase* db) {
         for (const auto& [kitId, engineId] : context->m_blockRecordsOd2Tb)
-            writing.m_blockRecordsTb2Od.emplace(engineId,
-                addKit<OdDbBlockTable, OdDbBlockTableRecord>(db, db->getBlockTableId(), nameOf(kitId).c_str()));
+            writing.m_blockRecordsTb2Od.emplace(
+                engineId, addKit<OdDbBlockTable, OdDbBlockTableRecord>(db->getBlockTableId(), nameOf(kitId).c_str()));
         for (const auto& [kitId, engineId] : context->m_linetypesOd2Tb)
             writing.m_linetypesTb2Od.emplace(engineId,
-                addKit<OdDbLinetypeTable, OdDbLinetypeTableRecord>(db, db->getLinetypeTableId(), nameOf(kitId).c_str()));
+                addKit<OdDbLinetypeTable, OdDbLinetypeTableRecord>(db->getLinetypeTableId(), nameOf(kitId).c_str()));
         for (const auto& [kitId, engineId] : context->m_textStylesOd2Tb)
-            writing.m_textStylesTb2Od.emplace(engineId, addKit<OdDbTextStyleTable, OdDbTextStyleTableRecord>(
-                db, db->getTextStyleTableId(), nameOf(kitId).c_str()));
+            writing.m_textStylesTb2Od.emplace(engineId,
+                addKit<OdDbTextStyleTable, OdDbTextStyleTableRecord>(db->getTextStyleTableId(), nameOf(kitId).c_str()));
     });
     OdDbDimStyleTableRecordPtr back = kitStyle(target.get(), "ALL");
     ASSERT_FALSE(back.isNull());
@@ -340,7 +353,7 @@ TEST_F(DimStyleTableTest, AVariableTheKitRefusesLeavesTheRestOfItsGroupUnset)
 TEST_F(DimStyleTableTest, UnconvertedIdsReadNullAndArrowsAreWrittenByName)
 {
     OdDbDimStyleTableRecordPtr kit = addKitStyle("ARROWS");
-    kit->setDimblk(addKit<OdDbBlockTable, OdDbBlockTableRecord>(odDatabase.get(), odDatabase->getBlockTableId(), "B"));
+    kit->setDimblk(addKit<OdDbBlockTable, OdDbBlockTableRecord>(odDatabase->getBlockTableId(), "B"));
     kit->setDimtxsty(odDatabase->getTEXTSTYLE());
     kit = nullptr;
     ASSERT_TRUE(KvOptDimStyleTable(context.get()).Od2Tb());
@@ -360,7 +373,7 @@ TEST_F(DimStyleTableTest, UnconvertedIdsReadNullAndArrowsAreWrittenByName)
     own->close();
     OdDbObjectId kitDot;
     OdDbDatabasePtr target = writeAll([&](KvOptDatabase& writing, OdDbDatabase* db) {
-        kitDot = addKit<OdDbBlockTable, OdDbBlockTableRecord>(db, db->getBlockTableId(), "_Dot");
+        kitDot = addKit<OdDbBlockTable, OdDbBlockTableRecord>(db->getBlockTableId(), "_Dot");
         writing.m_blockRecordsTb2Od.emplace(engineBlock, kitDot);
     });
     OdDbDimStyleTableRecordPtr back = kitStyle(target.get(), "ARROWS");
@@ -407,4 +420,46 @@ TEST_F(DimStyleTableTest, TheDriversRunThePassUnderTheKitHandles)
     OdDbDimStyleTableRecordPtr back = kitStyle(target.get(), "DRIVEN");
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back->getDbHandle(), handle);
+}
+
+TEST_F(DimStyleTableTest, EveryCorpusStyleRoundTripsItsVariables)
+{
+    const std::vector<std::filesystem::path> files = corpusDimensionFiles();
+    if (files.empty())
+        GTEST_SKIP() << "the shared drawings are absent";
+    size_t styles = 0;
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        OdDbDatabasePtr source;
+        try {
+            source = readDxfFile(file, &services());
+        } catch (const OdError&) {
+            continue; // damaged drawings are the reader's tests
+        }
+        TearDown();
+        SetUp();
+        {
+            KvOptDatabase reading(source.get(), database.get(), nullptr, KvStringA());
+            std::set<KvStringA> names;
+            ASSERT_TRUE(reading.Od2Tb(names, KvOptDatabase::kDefaultReadContent, nullptr));
+        }
+        OdDbDatabasePtr target = services().createDatabase(true, OdDb::kEnglish);
+        {
+            KvOptDatabase writing(target.get(), database.get(), nullptr, KvStringA());
+            ASSERT_TRUE(writing.Tb2Od());
+        }
+        OdDbSymbolTablePtr table = source->getDimStyleTableId().safeOpenObject();
+        for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+            OdDbDimStyleTableRecordPtr kit = it->getRecordId().safeOpenObject();
+            const std::string name = KvOdString(kit->getName());
+            SCOPED_TRACE(name);
+            OdDbDimStyleTableRecordPtr back = kitStyle(target.get(), name.c_str());
+            ASSERT_FALSE(back.isNull());
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT) KIT_SAME_##KIND(NAME, SETTER)
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+            ++styles;
+        }
+    }
+    EXPECT_GT(styles, 0u);
 }

@@ -4,19 +4,23 @@
 
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDimension.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/runtime/ExHostAppServices.h"
 #include "kit/runtime/OdError.h"
+#include "kit/runtime/OdRxClass.h"
 #include "kit/runtime/OdStaticRxObject.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -131,6 +135,55 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ThroughWebDrawing,
     ::testing::Values(Drawing { "libredwg/sample_2000.dxf", true }, Drawing { "libredwg/sample_2018.dwg", true },
         Drawing { "libredwg/2000/Line.dwg", true }, Drawing { "acadsharp/sample_AC1009_binary.dxf", false },
         Drawing { "acadsharp/empty.dwg", true }));
+
+// The dimensions of a drawing's model space by handle, with the class and the text position of
+// each, as the kit reads the drawing directly.
+std::map<std::string, std::string> modelSpaceDimensions(const fs::path& path)
+{
+    std::map<std::string, std::string> dimensions;
+    OdStaticRxObject<ExHostAppServices> services;
+    try {
+        OdDbDatabasePtr db = services.readFile(OdString(path.string().c_str(), CP_UTF_8));
+        OdDbBlockTableRecordPtr modelSpace = db->getModelSpaceId().safeOpenObject();
+        for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done(); it->step()) {
+            OdDbEntityPtr entity = it->entity();
+            if (!entity->isKindOf(OdDbDimension::desc()))
+                continue;
+            const OdDbDimension& dimension = static_cast<const OdDbDimension&>(*entity);
+            const OdString handle = it->objectId().getHandle().ascii();
+            const OdString name = entity->isA()->name();
+            char position[96];
+            std::snprintf(position, sizeof(position), " %.4f %.4f %d", dimension.textPosition().x,
+                dimension.textPosition().y, dimension.dimBlockId().isNull() ? 0 : 1);
+            dimensions[std::string(handle.c_str(), handle.c_str() + handle.getLength())]
+                = std::string(name.c_str(), name.c_str() + name.getLength()) + position;
+        }
+    } catch (const OdError& e) {
+        ADD_FAILURE() << path << ": OdError " << e.code();
+    }
+    return dimensions;
+}
+
+// Drawings with dimensions to web drawings and back to DXF: every dimension returns under its
+// handle, of its kind, at its text position and with a block.
+class DimensionsThroughWebDrawing : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(DimensionsThroughWebDrawing, KeepsEveryDimension)
+{
+    const fs::path source = corpusFile(GetParam());
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings not present";
+    clitest::TempFolder folder;
+    EXPECT_EQ(clitest::runProgram({ command(source, folder.path(), "web") }).out, kSucceeded);
+    const fs::path web = fs::path(folder.path()) / "web.kvweb";
+    EXPECT_EQ(clitest::runProgram({ command(web, folder.path(), "back.dxf") }).out, kSucceeded);
+    const std::map<std::string, std::string> expected = modelSpaceDimensions(source);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(modelSpaceDimensions(fs::path(folder.path()) / "back.dxf"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, DimensionsThroughWebDrawing,
+    ::testing::Values("libredwg/2000/entities-2d.dxf", "acadsharp/sample_AC1009_ascii.dxf"));
 
 // The handles named for two of the drawings, so that an empty read on both sides cannot pass.
 TEST(EndToEnd, DirectReadsOfTheCorpus)

@@ -1,6 +1,6 @@
+#include "database/dimensions/TbDbDimStyleTableRecord.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbDbObject.h"
-#include "database/dimensions/TbDbDimStyleTableRecord.h"
 
 #include <gtest/gtest.h>
 

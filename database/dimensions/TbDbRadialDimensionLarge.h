@@ -1,0 +1,56 @@
+#pragma once
+
+#include "database/dimensions/TbDbDimension.h"
+
+// The fields of TbDbRadialDimensionLarge.
+class TbDbRadialDimensionLargeImp : public TbDbDimensionImp {
+public:
+    explicit TbDbRadialDimensionLargeImp(TbDbDimension* dimension);
+    ~TbDbRadialDimensionLargeImp() override;
+
+    TbGePoint3d m_center;
+    TbGePoint3d m_chordPoint;
+    TbGePoint3d m_overrideCenter;
+    TbGePoint3d m_jogPoint;
+    float m_jogAngle = 0.0f;
+    float m_extArcStartAngle = 0.0f;
+    float m_extArcEndAngle = 0.0f;
+};
+
+// A jogged radius: the true centre, a chord point, the centre shown, the jog point and angle.
+// Angles are kept in single precision.
+class TbDbRadialDimensionLarge : public TbDbDimension {
+    TB_DECLARE_MEMBERS(TbDbRadialDimensionLarge)
+
+public:
+    TbDbRadialDimensionLarge();
+    ~TbDbRadialDimensionLarge() override;
+
+    TbGePoint3d center() const;
+    Kcad::ErrorStatus setCenter(const TbGePoint3d& value);
+    TbGePoint3d chordPoint() const;
+    Kcad::ErrorStatus setChordPoint(const TbGePoint3d& value);
+    TbGePoint3d overrideCenter() const;
+    Kcad::ErrorStatus setOverrideCenter(const TbGePoint3d& value);
+    TbGePoint3d jogPoint() const;
+    Kcad::ErrorStatus setJogPoint(const TbGePoint3d& value);
+    double jogAngle() const;
+    Kcad::ErrorStatus setJogAngle(double value);
+    double extArcStartAngle() const;
+    Kcad::ErrorStatus setExtArcStartAngle(double value);
+    double extArcEndAngle() const;
+    Kcad::ErrorStatus setExtArcEndAngle(double value);
+
+    // The dimension's fields, then center, chordPoint, overrideCenter, jogPoint, jogAngle, extArcStartAngle,
+    // extArcEndAngle.
+    Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
+    Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
+    // The common part, then center, chordPoint, overrideCenter, jogPoint transformed; the other values keep theirs.
+    Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+
+private:
+    TbDbRadialDimensionLargeImp* kindImp() const;
+};
+
+// The create function of the runtime class.
+TbRxObject* makeTbDbRadialDimensionLarge();
