@@ -226,7 +226,6 @@ protected:
     {
         auto leftOutByDesign = [](EntityCreator* creator) {
             return typeid(*creator) == typeid(OdStaticRxObject<EntityCreator>)
-                || dynamic_cast<CreatorDimension*>(creator) != nullptr
                 || dynamic_cast<CreatorOdDbViewport*>(creator) != nullptr
                 || dynamic_cast<CreatorOdDbMline*>(creator) != nullptr
                 || dynamic_cast<CreatorOdDbRasterImage*>(creator) != nullptr
