@@ -1,5 +1,6 @@
 #include "conversion/CSetObjectHandle.h"
 #include "conversion/CreatorKvCustomEntity.h"
+#include "conversion/DrawingExport.h"
 #include "conversion/EntityCreator.h"
 #include "conversion/KvFileTool.h"
 #include "conversion/KvOdString.h"
@@ -12,8 +13,11 @@
 #include "database/core/TbDbDictionary.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/resbuf.h"
+#include "database/curves/TbDbHatch.h"
 #include "database/entities/TbDbEntity.h"
+#include "database/entities/TbDbText.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "database/text/TbDbMText.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
@@ -229,4 +233,16 @@ void EntityCreator::KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlo
 
     if (targetRecord != nullptr && (copyExtension || (context->GetReadContent() & kReadExtensionDictionaries) != 0))
         KvOptObjectsDictionary::Od2Tb_Object(context, source, target, true);
+
+    // What the drawing pre-pass drew for the source becomes the target's display data; texts and
+    // hatches keep it in the compact 2D form.
+    ODDRAWING_EXPORT::DrawingExport* exporter = context->GetDrawingExport();
+    if (exporter != nullptr && exporter->hasEntityGLExchangeData(source)) {
+        auto* list = new KvODDrawingList();
+        exporter->releaseEntityGLExchangeData(source, *list);
+        target->internalSetOpenGLData(list);
+        const TbRxClass* type = target->isA();
+        if (type == TbDbText::desc() || type == TbDbMText::desc() || type == TbDbHatch::desc())
+            target->convertToSimplifyData2d();
+    }
 }

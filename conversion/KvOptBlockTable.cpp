@@ -69,11 +69,6 @@ KvOptBlockTable::KvOptBlockTable(KvOptDatabase* context)
 
 KvOptBlockTable::~KvOptBlockTable() = default;
 
-bool KvOptBlockTable::AnalyseInstance()
-{
-    return true;
-}
-
 bool KvOptBlockTable::Od2Tb()
 {
     TbDbDatabase* database = m_context->GetTbDatabase();

@@ -1,5 +1,6 @@
 #include "conversion/KvOptDatabase.h"
 
+#include "conversion/DrawingExport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptBlockTable.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
@@ -380,10 +381,6 @@ std::vector<stuFixOdaFont>* KvOptDatabase::GetFixOdaFont()
 
 // --- Reading driver ------------------------------------------------------------------------------
 
-void KvOptDatabase::RunDrawingPrePass()
-{
-}
-
 bool KvOptDatabase::RunTextStylePass()
 {
     KvOptTextStyleTable pass(this);
@@ -451,10 +448,10 @@ bool KvOptDatabase::RunSysVarPass()
 
 void KvOptDatabase::ReleaseDrawingExport()
 {
-    if (m_drawingExport == nullptr)
+    if (m_drawingExport.isNull())
         return;
     m_drawingExport->clear();
-    delete std::exchange(m_drawingExport, nullptr);
+    m_drawingExport = nullptr;
 }
 
 bool KvOptDatabase::Od2Tb(

@@ -33,12 +33,16 @@ struct stuFixOdaFont {
     KvStringA bareName;
 };
 
-// The drawing exporter a drawing pre-pass leaves for the entity converters; clear drops what it drew.
-class DrawingExport {
-public:
-    virtual ~DrawingExport() = default;
-    virtual void clear() = 0;
-};
+namespace ODDRAWING_EXPORT {
+class DrawingExport;
+}
+
+// The callbacks of the drawing pre-pass, taking the drawn entity as an untyped pointer: whether to
+// draw it (within the limits on hatch fill lines and texts), whether to draw it whatever the limits
+// (dimensions), and the count of what was drawn for it (hatch fill lines and triangles; true).
+bool KvOptDatabase_IsOdDbEntityDraw(void* drawable);
+bool KvOptDatabase_IsOdDbEntityAlwaysDraw(void* drawable);
+bool KvOptDatabase_OdDbEntityDrawComplete(void* drawable, int fillLines, int fillTriangles);
 
 // The state of one conversion between a kit exchange database and an engine drawing database: both
 // databases (neither owned), the id maps of every table kind, the paired block records of the
@@ -60,7 +64,12 @@ public:
     static constexpr int kReadDrawingPrePass = 0x20000;
     static constexpr int kReadNoInstanceAnalysis = 0x200000;
 
-    // The counters of the drawing pre-pass, zeroed by every constructor.
+    // The limits of the drawing pre-pass: past this many hatch fill lines only solid hatches are
+    // drawn; past these counts no further text of a TrueType or an SHX style is.
+    static constexpr uint32_t kMaxOdDrawingFillLines = 9000000;
+    static constexpr uint32_t kMaxOdDrawingTrueTypeTexts = 20000;
+    static constexpr uint32_t kMaxOdDrawingTexts = 100000;
+    // The counters of the drawing pre-pass, zeroed by every constructor and by the pre-pass.
     static uint32_t s_iCurrentOdDrawingFillLineNum;
     static uint32_t s_iCurrentOdDrawingTrueTypeTextNum;
     static uint32_t s_iCurrentOdDrawingTextNum;
@@ -157,8 +166,13 @@ public:
     bool IsSupportTz() const { return m_supportTz; }
     KvOptLastReplaceId* GetLastReplaceId() const { return m_lastReplaceId; }
     TbDbBlockTable* GetBlockTable() const { return m_blockTable; }
-    DrawingExport* GetDrawingExport() const { return m_drawingExport; }
-    void SetDrawingExport(DrawingExport* exporter) { m_drawingExport = exporter; }
+    // The exporter of the drawing pre-pass, from the end of the pre-pass until Od2Tb returns.
+    ODDRAWING_EXPORT::DrawingExport* GetDrawingExport() const;
+    // Holds a reference to exporter (null: none), released when the reading driver ends.
+    void SetDrawingExport(ODDRAWING_EXPORT::DrawingExport* exporter);
+    // The layouts a drawing pre-pass draws: those whose block holds an entity, by ascending tab
+    // order; of two with one tab order the first in the sorted layout dictionary.
+    static void GetAllOdaLayoutId(std::vector<OdDbObjectId>& ids, OdDbDatabase* database);
     TbDbObjectId GetSavedLayer() const { return m_savedLayer; }
     TbDbObjectId GetSavedTextStyle() const { return m_savedTextStyle; }
     TbDbObjectId GetSavedLinetype() const { return m_savedLinetype; }
@@ -203,7 +217,9 @@ public:
 
 protected:
     // The steps of the reading driver, in their order. Each answers false to end the conversion;
-    // a pass not built yet answers true.
+    // a pass not built yet answers true. The drawing pre-pass: the "ODDrawing" module of the kit's
+    // module table draws the layouts with entities, and its exporter stays in the context; nothing
+    // without the module. An exception passes to the driver, which reports it and reads on.
     virtual void RunDrawingPrePass();
     virtual bool RunTextStylePass();
     virtual bool RunLineTypePass();
@@ -248,7 +264,7 @@ private:
     bool m_isExportPdf = false;
     std::set<TbDbObjectId> m_eraseList;
     CInformationFace* m_face = nullptr;
-    DrawingExport* m_drawingExport = nullptr;
+    OdSmartPtr<ODDRAWING_EXPORT::DrawingExport> m_drawingExport;
     std::map<uint64_t, TbDbObjectId> m_giTextStyles;
     std::set<OdDbObjectId> m_instanceDisplay;
     bool m_supportTz = false;
