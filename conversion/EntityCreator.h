@@ -193,9 +193,6 @@ public:
     OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
 };
 class CreatorOdDbMline : public EntityCreator { };
-class CreatorOdDbRasterImage : public EntityCreator { };
-class CreatorOdDbWipeout : public CreatorOdDbRasterImage { };
-class CreatorOdDbViewport : public EntityCreator { };
 // Kit proxy entities become engine proxies holding the pieces of their explosion (texts left out)
 // and the texts their graphics draw. Every engine proxy is written as a new anonymous block of its
 // entities inserted once at the centre of their extents, under the proxy's handle.

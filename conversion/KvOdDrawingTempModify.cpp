@@ -1,5 +1,6 @@
 #include "conversion/KvOdDrawingTempModify.h"
 
+#include "conversion/KvOptTextStyleTable.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbTextStyleTable.h"
@@ -17,13 +18,7 @@ void KvOdDrawingTempModify::Modify(OdDbDatabase* database)
     OdDbSymbolTableIteratorPtr it = table->newIterator(true, true);
     for (it->start(true, true); !it->done(); it->step(true, true)) {
         OdDbTextStyleTableRecordPtr style = it->getRecordId().safeOpenObject(OdDb::kForRead);
-        OdString typeface;
-        bool bold = false;
-        bool italic = false;
-        int charset = 0;
-        int pitchAndFamily = 0;
-        style->font(typeface, bold, italic, charset, pitchAndFamily);
-        if (!typeface.isEmpty())
+        if (KvOptTextStyleTable::IsOdTrueTypeStyle(*style))
             continue;
         stuModifyFonStyle entry;
         entry.id = style->objectId();

@@ -1,6 +1,7 @@
 #include "conversion/DrawingExport.h"
 #include "conversion/KvOdDrawingTempModify.h"
 #include "conversion/KvOptDatabase.h"
+#include "conversion/KvOptTextStyleTable.h"
 #include "conversion/ODDrawingModule.h"
 #include "kit/db/OdDbAttribute.h"
 #include "kit/db/OdDbAttributeDefinition.h"
@@ -38,16 +39,10 @@ bool allowText(OdDbObjectId styleId)
     if (styleId.isNull())
         return true;
     OdDbTextStyleTableRecordPtr style = styleId.safeOpenObject(OdDb::kForRead);
-    OdString typeface;
-    bool bold = false;
-    bool italic = false;
-    int charset = 0;
-    int pitchAndFamily = 0;
-    style->font(typeface, bold, italic, charset, pitchAndFamily);
-    uint32_t& count = typeface.isEmpty() ? KvOptDatabase::s_iCurrentOdDrawingTextNum
-                                         : KvOptDatabase::s_iCurrentOdDrawingTrueTypeTextNum;
-    const uint32_t limit
-        = typeface.isEmpty() ? KvOptDatabase::kMaxOdDrawingTexts : KvOptDatabase::kMaxOdDrawingTrueTypeTexts;
+    const bool trueType = KvOptTextStyleTable::IsOdTrueTypeStyle(*style);
+    uint32_t& count = trueType ? KvOptDatabase::s_iCurrentOdDrawingTrueTypeTextNum
+                               : KvOptDatabase::s_iCurrentOdDrawingTextNum;
+    const uint32_t limit = trueType ? KvOptDatabase::kMaxOdDrawingTrueTypeTexts : KvOptDatabase::kMaxOdDrawingTexts;
     if (count > limit)
         return false;
     ++count;

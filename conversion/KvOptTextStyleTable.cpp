@@ -143,17 +143,22 @@ bool KvOptTextStyleTable::Tb2Od()
     return true;
 }
 
+bool KvOptTextStyleTable::IsOdTrueTypeStyle(const OdDbTextStyleTableRecord& style)
+{
+    OdString typeface;
+    bool bold = false;
+    bool italic = false;
+    int charset = 0;
+    int pitchAndFamily = 0;
+    style.font(typeface, bold, italic, charset, pitchAndFamily);
+    return !typeface.isEmpty();
+}
+
 bool KvOptTextStyleTable::FixTheWrongTextStyleForOd()
 {
     WalkOdTable(m_context->GetOdDatabase()->getTextStyleTableId(), [](OdDbObjectId odId) {
         OdDbTextStyleTableRecordPtr style = odId.safeOpenObject(OdDb::kForRead);
-        OdString typeface;
-        bool bold = false;
-        bool italic = false;
-        int charset = 0;
-        int pitchAndFamily = 0;
-        style->font(typeface, bold, italic, charset, pitchAndFamily);
-        if (!typeface.isEmpty())
+        if (IsOdTrueTypeStyle(*style))
             return;
         OdString fileName = style->fileName();
         OdString bigFontFileName = style->bigFontFileName();

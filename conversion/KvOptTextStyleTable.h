@@ -3,6 +3,7 @@
 #include "conversion/KvOptSymbolTable.h"
 
 class KvStringA;
+class OdDbTextStyleTableRecord;
 
 // The text-style pass of a conversion: every text style both ways, with its fonts, width factor,
 // slant and mirroring, paired in the context's text-style maps that the linetype, dimension-style
@@ -25,4 +26,6 @@ public:
     // Loads a style's font into the process-wide SHX registry: a name without an extension or with
     // ".shx" (any case) is loaded by its file-name part, others not. The context is not used.
     static void LoadShxFile(const KvStringA& name, bool isBigFont, KvOptDatabase* context);
+    // Whether a kit text style is a TrueType style: its font has a typeface.
+    static bool IsOdTrueTypeStyle(const OdDbTextStyleTableRecord& style);
 };

@@ -3,6 +3,8 @@
 #include "conversion/CreatorDimension.h"
 #include "conversion/CreatorOdDbHatch.h"
 #include "conversion/CreatorOdDbMText.h"
+#include "conversion/CreatorOdDbRasterImage.h"
+#include "conversion/CreatorOdDbViewport.h"
 #include "conversion/EntityCreator.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"

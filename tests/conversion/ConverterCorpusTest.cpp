@@ -226,9 +226,7 @@ protected:
     {
         auto leftOutByDesign = [](EntityCreator* creator) {
             return typeid(*creator) == typeid(OdStaticRxObject<EntityCreator>)
-                || dynamic_cast<CreatorOdDbViewport*>(creator) != nullptr
                 || dynamic_cast<CreatorOdDbMline*>(creator) != nullptr
-                || dynamic_cast<CreatorOdDbRasterImage*>(creator) != nullptr
                 || dynamic_cast<CreatorOdDbRegion*>(creator) != nullptr
                 || dynamic_cast<CreatorOdDbLeader*>(creator) != nullptr
                 || dynamic_cast<CreatorOdDbFcf*>(creator) != nullptr;

@@ -1,5 +1,6 @@
 #include "ConversionTestSupport.h"
 
+#include "conversion/CreatorOdDbRasterImage.h"
 #include "conversion/EntityCreator.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"
