@@ -23,11 +23,13 @@
 #include "kit/db/OdDbEllipse.h"
 #include "kit/db/OdDbFace.h"
 #include "kit/db/OdDbHatch.h"
+#include "kit/db/OdDbLeader.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbPoint.h"
 #include "kit/db/OdDbPolyline.h"
 #include "kit/db/OdDbProxyEntity.h"
+#include "kit/db/OdDbRegion.h"
 #include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpline.h"
 #include "kit/db/OdDbText.h"
@@ -191,6 +193,46 @@ TbDbEntity* CreatorOdDbUnknownEntity::GetKvEntity(OdDbEntity* source, TbDbBlockT
             for (OdRxObjectPtr& piece : pieces)
                 AddOdEntityToKvProxy(piece, proxy);
         }
+    } catch (...) {
+    }
+    return proxy;
+}
+
+TbDbEntity* CreatorOdDbLeader::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbLeader* leader = source != nullptr ? OdDbLeader::cast(source).get() : nullptr;
+    if (leader == nullptr)
+        throw OdError_NotThatKindOfClass(source != nullptr ? source->isA() : nullptr, OdDbLeader::desc());
+    auto* proxy = new TbDbProxyEntity();
+    KvEntityProp(proxy, source, target, TbGeVector3d::kZAxis, false, nullptr, false);
+    // The proxy is in the target record already: a failure keeps it with the pieces it holds, so
+    // that it is recorded as the leader's conversion rather than left over unrecorded.
+    try {
+        OdRxObjectPtrArray pieces;
+        leader->explode(pieces);
+        for (OdRxObjectPtr& piece : pieces) {
+            if (!piece.isNull()
+                && (isKind<OdDbBlockReference>(piece.get()) || isKind<OdDbLine>(piece.get())
+                    || isKind<OdDbSolid>(piece.get())))
+                AddOdEntityToKvProxy(piece, proxy);
+        }
+    } catch (...) {
+    }
+    return proxy;
+}
+
+TbDbEntity* CreatorOdDbRegion::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbRegion* region = source != nullptr ? OdDbRegion::cast(source).get() : nullptr;
+    if (region == nullptr)
+        throw OdError_NotThatKindOfClass(source != nullptr ? source->isA() : nullptr, OdDbRegion::desc());
+    auto* proxy = new TbDbProxyEntity();
+    KvEntityProp(proxy, source, target, TbGeVector3d::kZAxis, false, nullptr, false);
+    try {
+        OdRxObjectPtrArray pieces;
+        region->explode(pieces);
+        for (OdRxObjectPtr& piece : pieces)
+            AddOdEntityToKvProxy(piece, proxy);
     } catch (...) {
     }
     return proxy;

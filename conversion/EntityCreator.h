@@ -201,10 +201,12 @@ public:
     TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
     OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
 };
-// Regions are not converted yet.
+// Kit regions become engine proxies holding every piece of their explosion that has an engine
+// counterpart; a failed explosion keeps the pieces added before it. Never used for writing.
 class CreatorOdDbRegion : public CreatorOdDbProxyEntity {
 public:
-    TbDbEntity* GetKvEntity(OdDbEntity*, TbDbBlockTableRecord*) override { return nullptr; }
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity*, OdDbBlockTableRecord*) override { return OdDbEntityPtr(); }
 };
 // Kit entities without an engine class (polyface meshes, multileaders, faces) become engine proxies
 // holding every piece of their explosion, a face its outline.
@@ -213,4 +215,11 @@ public:
     TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
 };
 class CreatorOdDbFcf : public EntityCreator { };
-class CreatorOdDbLeader : public EntityCreator { };
+// Kit leaders become engine proxies holding the lines, solids and block references of their
+// explosion (a splined path is dropped); a failed explosion keeps the pieces added before it.
+// Never used for writing.
+class CreatorOdDbLeader : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity*, OdDbBlockTableRecord*) override { return OdDbEntityPtr(); }
+};

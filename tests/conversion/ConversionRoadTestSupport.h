@@ -7,12 +7,15 @@
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/entities/TbDbEntity.h"
+#include "database/entities/TbDbProxyEntity.h"
+#include "database/entities/TbDbProxyEntityImp.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbObjectIterator.h"
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <set>
 #include <vector>
@@ -110,6 +113,24 @@ protected:
     }
 
     std::vector<TbDbObjectId> engineModelSpace() { return engineEntities(database->modelSpace()); }
+
+    // The entities an engine proxy holds, in order.
+    static std::vector<TbDbObjectId> heldBy(TbDbObjectId proxyId)
+    {
+        EngineObject<TbDbProxyEntity> proxy(proxyId);
+        std::list<TbDbObjectId> ids;
+        if (proxy.isA())
+            proxy->proxyImp()->GetEnttityIds(ids);
+        return std::vector<TbDbObjectId>(ids.begin(), ids.end());
+    }
+
+    template <class T> static int countOf(const std::vector<TbDbObjectId>& ids)
+    {
+        int count = 0;
+        for (const TbDbObjectId& id : ids)
+            count += EngineObject<T>(id).isA() ? 1 : 0;
+        return count;
+    }
 
     // Writes the engine database into a new kit database (which becomes odDatabase); mapStyles
     // may fill the style maps first. Answers the entities of the new kit model space in order.

@@ -8,6 +8,7 @@
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
+#include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbSpline.h"
 #include "database/entities/TbDbText.h"
@@ -19,7 +20,10 @@
 #include "kit/db/OdDbAttributeDefinition.h"
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbLeader.h"
+#include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbPolyline.h"
+#include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpline.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbText.h"
@@ -219,6 +223,30 @@ protected:
         }
     }
 
+    // A leader's proxy holds the lines, solids and inserts of the kit's explosion, in order, lines
+    // with their end points.
+    void checkLeader(OdDbLeader* leader, TbDbObjectId id)
+    {
+        OdRxObjectPtrArray pieces;
+        leader->explode(pieces);
+        std::vector<OdDbEntity*> kept;
+        for (OdRxObjectPtr& piece : pieces) {
+            if (OdDbLine::cast(piece.get()).get() != nullptr || OdDbSolid::cast(piece.get()).get() != nullptr
+                || OdDbBlockReference::cast(piece.get()).get() != nullptr)
+                kept.push_back(static_cast<OdDbEntity*>(piece.get()));
+        }
+        const std::vector<TbDbObjectId> held = heldBy(id);
+        ASSERT_EQ(held.size(), kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (OdDbLinePtr line = OdDbLine::cast(kept[i]); !line.isNull()) {
+                EngineObject<TbDbLine> own(held[i]);
+                ASSERT_TRUE(own.isA());
+                EXPECT_NEAR(own->startPoint().x, line->startPoint().x, 1e-9);
+                EXPECT_NEAR(own->endPoint().y, line->endPoint().y, 1e-9);
+            }
+        }
+    }
+
     // Every kit entity without an engine entity reached a converter that leaves it out: the base of
     // the classes without one of their own, or a converter not built yet. Every engine proxy is
     // expected back as an insert of an anonymous block.
@@ -227,8 +255,6 @@ protected:
         auto leftOutByDesign = [](EntityCreator* creator) {
             return typeid(*creator) == typeid(OdStaticRxObject<EntityCreator>)
                 || dynamic_cast<CreatorOdDbMline*>(creator) != nullptr
-                || dynamic_cast<CreatorOdDbRegion*>(creator) != nullptr
-                || dynamic_cast<CreatorOdDbLeader*>(creator) != nullptr
                 || dynamic_cast<CreatorOdDbFcf*>(creator) != nullptr;
         };
         KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
@@ -245,7 +271,10 @@ protected:
                 const OdUInt64 handle = OdUInt64(entity->objectId().getHandle());
                 const TbDbObjectId id = engineIdOf(handle);
                 if (!id.isNull()) {
-                    if (EngineObject<TbDbProxyEntity>(id).isA())
+                    if (OdDbLeaderPtr leader = OdDbLeader::cast(entity); !leader.isNull())
+                        checkLeader(leader.get(), id);
+                    // An empty proxy writes nothing.
+                    if (EngineObject<TbDbProxyEntity>(id).isA() && !heldBy(id).empty())
                         expected.emplace(handle, Expected { Expected::kInsert, "*U", 0 });
                     continue;
                 }
@@ -324,8 +353,8 @@ TEST_F(ConverterCorpusTest, EveryCorpusEntityArrivesAndComesBack)
         const bool read = this->read();
         const std::string printed = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(read);
-        // Leaders and tolerances have no converter yet.
-        if (path.filename() != "Leader.dxf") {
+        // Tolerances have no converter yet.
+        if (path.filename() != "Leader.dxf" || path.parent_path().filename() != "2010") {
             EXPECT_EQ(printed.find("GetKvEntity  error!"), std::string::npos) << printed;
         }
         std::map<OdUInt64, Expected> expected;

@@ -40,24 +40,6 @@ namespace {
 
 class CreatorOdDbProxyEntityTest : public ConversionRoadTest {
 protected:
-    // The entities a proxy holds, in order.
-    static std::vector<TbDbObjectId> heldBy(TbDbObjectId proxyId)
-    {
-        EngineObject<TbDbProxyEntity> proxy(proxyId);
-        std::list<TbDbObjectId> ids;
-        if (proxy.isA())
-            proxy->proxyImp()->GetEnttityIds(ids);
-        return std::vector<TbDbObjectId>(ids.begin(), ids.end());
-    }
-
-    template <class T> static int countOf(const std::vector<TbDbObjectId>& ids)
-    {
-        int count = 0;
-        for (const TbDbObjectId& id : ids)
-            count += EngineObject<T>(id).isA() ? 1 : 0;
-        return count;
-    }
-
     // A kit proxy entity whose graphics draw a line, a circle and a text.
     OdDbProxyEntityPtr kitProxy(const wchar_t* dxfName)
     {
