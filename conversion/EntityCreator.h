@@ -214,7 +214,13 @@ class CreatorOdDbUnknownEntity : public CreatorOdDbProxyEntity {
 public:
     TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
 };
-class CreatorOdDbFcf : public EntityCreator { };
+// Kit feature control frames become engine proxies holding what the frame draws, its tolerance
+// symbols as inserts of symbol blocks. Never used for writing.
+class CreatorOdDbFcf : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity*, OdDbBlockTableRecord*) override { return OdDbEntityPtr(); }
+};
 // Kit leaders become engine proxies holding the lines, solids and block references of their
 // explosion (a splined path is dropped); a failed explosion keeps the pieces added before it.
 // Never used for writing.

@@ -1,5 +1,6 @@
 #include "conversion/ReadProxEntity.h"
 
+#include "conversion/EntityCreator.h"
 #include "conversion/KvFileTool.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOdString.h"
@@ -9,17 +10,21 @@
 #include "database/curves/TbDbHatch.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbEllipse.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbProxyEntityImp.h"
 #include "database/entities/TbDbText.h"
+#include "database/tables/TbDbBlockTable.h"
+#include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
 #include "database/tables/TbDbTextStyleTable.h"
 #include "database/tables/TbDbTextStyleTableRecord.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbFcf.h"
 #include "kit/db/OdDbPolyline.h"
 #include "kit/ge/OdGeCircArc2d.h"
 #include "kit/ge/OdGeCircArc3d.h"
@@ -27,11 +32,13 @@
 #include "kit/ge/OdCmColor.h"
 #include "kit/gi/OdGiPolyline.h"
 #include "kit/gi/OdGiTextStyle.h"
+#include "kit/runtime/OdError_NotThatKindOfClass.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -53,6 +60,17 @@ double angleFromXAxis(const OdGeVector3d& vector)
     if (angle < 0.0)
         angle += 2.0 * std::numbers::pi;
     return angle;
+}
+
+// The first length characters of message up to the first NUL; a negative length reads up to the
+// first NUL, at most kMaxUnboundedText characters.
+OdString leadingText(const OdChar* message, OdInt32 length)
+{
+    int count = 0;
+    const int limit = length < 0 ? kMaxUnboundedText : length;
+    while (message != nullptr && count < limit && message[count] != 0)
+        ++count;
+    return OdString(message != nullptr ? message : L"", count);
 }
 
 uint8_t flagBitsOf(const OdGiTextStyle& style)
@@ -409,12 +427,8 @@ void ReadProxEntityOdGiWorldGeometry::text(const OdGePoint3d& position, const Od
 void ReadProxEntityOdGiWorldGeometry::text(const OdGePoint3d& position, const OdGeVector3d& normal,
     const OdGeVector3d& direction, const OdChar* message, OdInt32 length, bool, const OdGiTextStyle* textStyle)
 {
-    int count = 0;
-    const int limit = length < 0 ? kMaxUnboundedText : length;
-    while (message != nullptr && count < limit && message[count] != 0)
-        ++count;
     auto* out = new TbDbText();
-    out->setTextString(KvOdString(OdString(message != nullptr ? message : L"", count)).c_str());
+    out->setTextString(KvOdString(leadingText(message, length)).c_str());
     out->setPosition(toEngine(position));
     out->setAlignmentPoint(toEngine(position));
     out->setRotation(angleFromXAxis(direction));
@@ -667,4 +681,226 @@ double ReadProxEntityOdGiWorldDraw::modelDeviation(const OdGiDeviationType, cons
 OdUInt32 ReadProxEntityOdGiWorldDraw::numberOfIsolines() const
 {
     return 1;
+}
+
+// --- Feature control frames ----------------------------------------------------------------------
+
+namespace {
+
+// One entity of a tolerance symbol block, in a cell of about one unit: a line (a, b)-(c, d), a
+// circle at (a, b) of radius c, an arc at (a, b) of radius c from angle d to pi, or a text.
+struct SymbolPiece {
+    enum Kind { kLine, kCircle, kArc, kText } kind;
+    float a = 0;
+    float b = 0;
+    float c = 0;
+    float d = 0;
+    const char* text = nullptr;
+};
+
+struct FgdtSymbol {
+    const char* text;
+    std::vector<SymbolPiece> pieces;
+};
+
+SymbolPiece line(float x0, float y0, float x1, float y1)
+{
+    return { SymbolPiece::kLine, x0, y0, x1, y1 };
+}
+SymbolPiece circle(float x, float y, float radius)
+{
+    return { SymbolPiece::kCircle, x, y, radius };
+}
+SymbolPiece letter(const char* text)
+{
+    return { SymbolPiece::kText, 0.5f, 0.5f, 0, 0, text };
+}
+
+// The symbols in the order they are looked up.
+const std::vector<FgdtSymbol>& fgdtSymbols()
+{
+    const std::vector<SymbolPiece> runout = { line(0.09f, 0.05f, 0.74f, 0.7f), line(0.59f, 0.85f, 0.88f, 0.55f),
+        line(0.88f, 0.55f, 1.13f, 1.09f), line(1.13f, 1.09f, 0.59f, 0.85f) };
+    std::vector<SymbolPiece> totalRunout = runout;
+    for (const SymbolPiece& piece : { line(0.09f, 0.05f, 0.85f, 0.05f), line(0.85f, 0.05f, 1.5f, 0.7f),
+             line(1.35f, 0.85f, 1.65f, 0.55f), line(1.65f, 0.55f, 1.89f, 1.09f), line(1.89f, 1.09f, 1.35f, 0.85f) })
+        totalRunout.push_back(piece);
+    const SymbolPiece profile { SymbolPiece::kArc, 0.7899f, 0.2212f, 0.6992f, 0.0f };
+    static const std::vector<FgdtSymbol> symbols = {
+        { ".j", { circle(0.5f, 0.5f, 0.4f), line(0.5f, 1, 0.5f, 0), line(0, 0.5f, 1, 0.5f) } },
+        { ".n", { circle(0.5f, 0.5f, 0.4f), line(0, 0, 1, 1) } },
+        { ".m", { circle(0.5f, 0.5f, 0.55f), letter("M") } },
+        { ".r", { circle(0.5f, 0.5f, 0.55f), circle(0.5f, 0.5f, 0.35f) } },
+        { ".i", { line(0, 0.5f, 1, 0.5f), line(0.2f, 0.2f, 0.8f, 0.2f), line(0.2f, 0.8f, 0.8f, 0.8f) } },
+        { ".f", { line(0.08f, 0.03f, 0.6f, 1.1f), line(0.58f, 0.03f, 1.1f, 1.1f) } },
+        { ".b", { line(0, 0, 1.5f, 0), line(0.75f, 0, 0.75f, 0.8f) } },
+        { ".a", { line(1.1f, 0.8f, 0, 0), line(0, 0, 1.1f, 0) } },
+        { ".g",
+            { line(0.09f, 0.04f, 0.69f, 1.09f), line(0.88f, 0.04f, 1.48f, 1.09f), circle(0.786f, 0.568f, 0.347f) } },
+        { ".c",
+            { line(0.09f, 0.02f, 0.49f, 0.92f), line(0.49f, 0.92f, 1.53f, 0.92f), line(1.53f, 0.92f, 1.13f, 0.02f),
+                line(1.13f, 0.02f, 0.09f, 0.02f) } },
+        { ".e", { circle(0.61f, 0.55f, 0.52f) } },
+        { ".u", { line(0.08f, 0.57f, 1.48f, 0.57f) } },
+        { ".d", { profile, line(0.0907f, 0.225f, 1.4891f, 0.225f) } },
+        { ".k", { profile } },
+        { ".h", runout },
+        { ".t", totalRunout },
+        { ".l", { circle(0.5f, 0.5f, 0.55f), letter("L") } },
+        { ".s", { circle(0.5f, 0.5f, 0.55f), letter("S") } },
+    };
+    return symbols;
+}
+
+const FgdtSymbol* findSymbol(const KvStringA& text)
+{
+    for (const FgdtSymbol& symbol : fgdtSymbols()) {
+        if (text == symbol.text)
+            return &symbol;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ReadFcFEntityOdGiWorldGeometry::ReadFcFEntityOdGiWorldGeometry(TbDbProxyEntity* target, OdDbDatabase* odDatabase,
+    const TbCmColor& textColor, TbDbObjectId layer, KvOptDatabase* context)
+    : ReadProxEntityOdGiWorldGeometry(target, odDatabase, context, false)
+    , m_textColor(textColor)
+    , m_layer(layer)
+    , m_pFcfContext(context)
+{
+}
+
+void ReadFcFEntityOdGiWorldGeometry::AddEntity(TbDbEntity* entity)
+{
+    if (entity == nullptr)
+        return;
+    if (GetTraits() != nullptr)
+        GetTraits()->SetEntityProp(entity);
+    if (!m_layer.isNull())
+        entity->setLayer(m_layer, true);
+    TbDbProxyEntityImp* proxy = GetTarget() != nullptr ? GetTarget()->proxyImp() : nullptr;
+    if (proxy != nullptr && proxy->AddEnt(entity) == Kcad::eOk)
+        entity->close();
+    else
+        delete entity;
+}
+
+void ReadFcFEntityOdGiWorldGeometry::text(const OdGePoint3d& position, const OdGeVector3d& normal,
+    const OdGeVector3d& direction, const OdChar* message, OdInt32 length, bool, const OdGiTextStyle* textStyle)
+{
+    const KvStringA text(KvOdString(leadingText(message, length)).c_str());
+    const TbDbObjectId id = GetFcfFgdtBlockRecId(text, textStyle);
+    if (m_pFcfContext != nullptr && !id.isNull())
+        m_pFcfContext->AddAdyRefBlkRec(id);
+    const double rotation = angleFromXAxis(direction);
+    const double size = textStyle != nullptr ? textStyle->textSize() : 0.0;
+    if (id.isNull()) {
+        auto* out = new TbDbText();
+        out->setTextString(text.c_str());
+        out->setPosition(toEngine(position));
+        out->setAlignmentPoint(toEngine(position));
+        out->setRotation(rotation);
+        out->setNormal(toEngine(normal));
+        if (textStyle != nullptr) {
+            out->setHeight(size);
+            out->setWidthFactor(textStyle->xScale());
+            out->setOblique(textStyle->obliquingAngle());
+            out->setTextStyle(CreateAnonymityTextStyleFromOdGiTextStyle(textStyle));
+        }
+        AddEntity(out);
+        return;
+    }
+    // The symbol stands in the text's cell: a quarter of the text size lower and 1.3 times as big.
+    auto* insert = new TbDbBlockReference();
+    insert->setBlockTableRecord(id);
+    insert->setPosition(TbGePoint3d(position.x, position.y - 0.25 * size, position.z));
+    insert->setRotation(rotation);
+    const double scale = size * 1.3;
+    insert->setScaleFactors(TbGeScale3d(scale * (textStyle != nullptr ? textStyle->xScale() : 1.0), scale, scale));
+    AddEntity(insert);
+}
+
+TbDbObjectId ReadFcFEntityOdGiWorldGeometry::GetFcfFgdtBlockRecId(const KvStringA& text, const OdGiTextStyle* style)
+{
+    const FgdtSymbol* symbol = findSymbol(text);
+    TbDbDatabase* database = GetTarget() != nullptr ? GetTarget()->database() : nullptr;
+    if (database == nullptr && m_pFcfContext != nullptr)
+        database = m_pFcfContext->GetTbDatabase();
+    if (symbol == nullptr || database == nullptr)
+        return TbDbObjectId();
+    const KvStringA name = KvStringA("**FcfDimFgdt-") + text;
+    TbDbSymbolTablePointer<TbDbBlockTable> table(database, TbDb::kForWrite);
+    if (table.openStatus() != Kcad::eOk)
+        return TbDbObjectId();
+    TbDbObjectId id;
+    if (table->getAt(name.c_str(), id) == Kcad::eOk && !id.isNull())
+        return id;
+
+    auto* record = new TbDbBlockTableRecord();
+    record->setName(name.c_str());
+    if (table->add(id, record) != Kcad::eOk) {
+        delete record;
+        return TbDbObjectId();
+    }
+    const TbGePoint3d middle(0.5, 0.5, 0.0);
+    for (const SymbolPiece& piece : symbol->pieces) {
+        TbDbEntity* entity = nullptr;
+        switch (piece.kind) {
+        case SymbolPiece::kLine:
+            entity = new TbDbLine(TbGePoint3d(piece.a, piece.b, 0.0), TbGePoint3d(piece.c, piece.d, 0.0));
+            break;
+        case SymbolPiece::kCircle:
+            entity = new TbDbCircle(TbGePoint3d(piece.a, piece.b, 0.0), TbGeVector3d::kZAxis, piece.c);
+            break;
+        case SymbolPiece::kArc:
+            entity = new TbDbArc(TbGePoint3d(piece.a, piece.b, 0.0), piece.c, piece.d, std::numbers::pi);
+            break;
+        case SymbolPiece::kText: {
+            auto* letterText = new TbDbText();
+            letterText->setTextString(piece.text);
+            letterText->setPosition(middle);
+            letterText->setAlignmentPoint(middle);
+            letterText->setVerticalMode(TbDb::kTextVertMid);
+            letterText->setHorizontalMode(TbDb::kTextCenter);
+            letterText->setHeight(0.85);
+            if (style != nullptr)
+                letterText->setTextStyle(CreateAnonymityTextStyleFromOdGiTextStyle(style));
+            entity = letterText;
+            break;
+        }
+        }
+        entity->setColor(m_textColor, true);
+        if (record->appendAcDbEntity(entity) == Kcad::eOk)
+            entity->close();
+        else
+            delete entity;
+    }
+    record->close();
+    return id;
+}
+
+TbDbEntity* CreatorOdDbFcf::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
+{
+    OdDbFcf* frame = source != nullptr ? OdDbFcf::cast(source).get() : nullptr;
+    if (frame == nullptr)
+        throw OdError_NotThatKindOfClass(source != nullptr ? source->isA() : nullptr, OdDbFcf::desc());
+    auto* proxy = new TbDbProxyEntity();
+    KvEntityProp(proxy, source, target, TbGeVector3d::kZAxis, false, nullptr, false);
+    KvOptDatabase* context = GetOptDatabase();
+    if (context == nullptr)
+        return proxy;
+    TbDbObjectId layer;
+    auto mapped = context->m_layersOd2Tb.find(frame->layerId());
+    if (mapped != context->m_layersOd2Tb.end())
+        layer = mapped->second;
+    const TbCmColor textColor = Tool::OdCmColor2AcCmColor(frame->dimclrt());
+
+    ReadProxEntityOdGiContext giContext(context->GetOdDatabase());
+    ReadFcFEntityOdGiWorldGeometry geometry(proxy, context->GetOdDatabase(), textColor, layer, context);
+    ReadProxEntityOdGiWorldDraw draw(&context->m_linetypesOd2Tb, &geometry);
+    draw.setContext(&giContext);
+    static_cast<const OdGiDrawable*>(frame)->worldDraw(&draw);
+    return proxy;
 }

@@ -8,6 +8,7 @@
 #include "kit/gi/OdGiSubEntityTraits.h"
 #include "kit/gi/OdGiWorldDraw.h"
 #include "kit/gi/OdGiWorldGeometry.h"
+#include "foundation/KvStringA.h"
 #include "kit/runtime/OdStaticRxObject.h"
 
 #include <list>
@@ -174,6 +175,31 @@ private:
     KvOptDatabase* m_pContext;
     bool m_bTextOnly;
     TbDbObjectId m_lastTextStyle;
+};
+
+// The geometry that captures what a feature control frame draws: every primitive, in world
+// coordinates (the frame draws without model transforms), on the frame's layer. A text that names a
+// tolerance symbol (".j", ".n", ...) becomes an insert of the symbol's block, made once per drawing
+// in the frame's text colour; every other text an engine text in an anonymous style.
+class ReadFcFEntityOdGiWorldGeometry : public ReadProxEntityOdGiWorldGeometry {
+public:
+    ReadFcFEntityOdGiWorldGeometry(TbDbProxyEntity* target, OdDbDatabase* odDatabase, const TbCmColor& textColor,
+        TbDbObjectId layer, KvOptDatabase* context);
+
+    using ReadProxEntityOdGiWorldGeometry::text;
+    void text(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+        const OdChar* message, OdInt32 length, bool raw, const OdGiTextStyle* textStyle) override;
+    // The traits and the frame's layer; no model transform.
+    void AddEntity(TbDbEntity* entity) override;
+
+    // The block "**FcfDimFgdt-<text>" of the symbol the text names, made on first use; the null id
+    // when the text names no symbol or the block table does not open.
+    TbDbObjectId GetFcfFgdtBlockRecId(const KvStringA& text, const OdGiTextStyle* style);
+
+private:
+    TbCmColor m_textColor;
+    TbDbObjectId m_layer;
+    KvOptDatabase* m_pFcfContext;
 };
 
 // The world draw of a capture: its geometry, the graphics context and the traits it owns.

@@ -20,6 +20,7 @@
 #include "kit/db/OdDbAttributeDefinition.h"
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbFcf.h"
 #include "kit/db/OdDbLeader.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbPolyline.h"
@@ -247,6 +248,30 @@ protected:
         }
     }
 
+    // A frame's proxy holds its frame lines, one insert of a symbol block per symbol character and
+    // its value texts.
+    void checkFrame(OdDbFcf* frame, TbDbObjectId id)
+    {
+        const std::string text = KvOdString(frame->text());
+        size_t symbols = 0;
+        for (size_t at = text.find("{\\Fgdt;"); at != std::string::npos; at = text.find("{\\Fgdt;", at + 1)) {
+            const size_t close = text.find('}', at);
+            symbols += (close == std::string::npos ? text.size() : close) - (at + 7);
+        }
+        const std::vector<TbDbObjectId> held = heldBy(id);
+        size_t inserts = 0;
+        for (const TbDbObjectId& piece : held) {
+            EngineObject<TbDbBlockReference> insert(piece);
+            if (insert.isA()) {
+                ++inserts;
+                EXPECT_EQ(blockName(insert->blockTableRecord()).rfind("**FcfDimFgdt-.", 0), 0u);
+            }
+        }
+        EXPECT_EQ(inserts, symbols);
+        EXPECT_GE(countOf<TbDbLine>(held) + countOf<TbDbPolyline>(held), 4);
+        EXPECT_GE(countOf<TbDbText>(held), 1);
+    }
+
     // Every kit entity without an engine entity reached a converter that leaves it out: the base of
     // the classes without one of their own, or a converter not built yet. Every engine proxy is
     // expected back as an insert of an anonymous block.
@@ -254,8 +279,7 @@ protected:
     {
         auto leftOutByDesign = [](EntityCreator* creator) {
             return typeid(*creator) == typeid(OdStaticRxObject<EntityCreator>)
-                || dynamic_cast<CreatorOdDbMline*>(creator) != nullptr
-                || dynamic_cast<CreatorOdDbFcf*>(creator) != nullptr;
+                || dynamic_cast<CreatorOdDbMline*>(creator) != nullptr;
         };
         KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
         KvOptBlockTableRecordEntity pass(&context);
@@ -273,6 +297,8 @@ protected:
                 if (!id.isNull()) {
                     if (OdDbLeaderPtr leader = OdDbLeader::cast(entity); !leader.isNull())
                         checkLeader(leader.get(), id);
+                    if (OdDbFcfPtr frame = OdDbFcf::cast(entity); !frame.isNull())
+                        checkFrame(frame.get(), id);
                     // An empty proxy writes nothing.
                     if (EngineObject<TbDbProxyEntity>(id).isA() && !heldBy(id).empty())
                         expected.emplace(handle, Expected { Expected::kInsert, "*U", 0 });
@@ -353,10 +379,7 @@ TEST_F(ConverterCorpusTest, EveryCorpusEntityArrivesAndComesBack)
         const bool read = this->read();
         const std::string printed = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(read);
-        // Tolerances have no converter yet.
-        if (path.filename() != "Leader.dxf" || path.parent_path().filename() != "2010") {
-            EXPECT_EQ(printed.find("GetKvEntity  error!"), std::string::npos) << printed;
-        }
+        EXPECT_EQ(printed.find("GetKvEntity  error!"), std::string::npos) << printed;
         std::map<OdUInt64, Expected> expected;
         checkRead(expected);
         checkLeftOut(expected);
