@@ -291,5 +291,16 @@ TEST_F(ReadFcFEntityTest, KitFramesBecomeProxies)
     OdDbBlockReferencePtr insert = OdDbBlockReference::cast(written[0]);
     ASSERT_FALSE(insert.isNull());
     EXPECT_EQ(OdUInt64(insert->objectId().getHandle()), handles[0]);
-    EXPECT_EQ(kitEntities(insert->blockTableRecord()).size(), count);
+    const std::vector<OdDbEntityPtr> inBlock = kitEntities(insert->blockTableRecord());
+    EXPECT_EQ(inBlock.size(), count);
+    // The symbol insert inside refers to the written symbol block.
+    int symbols = 0;
+    for (const OdDbEntityPtr& entity : inBlock) {
+        OdDbBlockReferencePtr symbol = OdDbBlockReference::cast(entity);
+        if (symbol.isNull())
+            continue;
+        ++symbols;
+        EXPECT_EQ(kitEntities(symbol->blockTableRecord()).size(), 3u);
+    }
+    EXPECT_EQ(symbols, 1);
 }
