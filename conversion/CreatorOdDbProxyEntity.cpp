@@ -206,14 +206,15 @@ TbDbEntity* CreatorOdDbLeader::GetKvEntity(OdDbEntity* source, TbDbBlockTableRec
     auto* proxy = new TbDbProxyEntity();
     KvEntityProp(proxy, source, target, TbGeVector3d::kZAxis, false, nullptr, false);
     // The proxy is in the target record already: a failure keeps it with the pieces it holds, so
-    // that it is recorded as the leader's conversion rather than left over unrecorded.
+    // that it is recorded as the leader's conversion rather than left over unrecorded. The path of
+    // a splined leader explodes into a spline, kept so that the leader keeps its path.
     try {
         OdRxObjectPtrArray pieces;
         leader->explode(pieces);
         for (OdRxObjectPtr& piece : pieces) {
             if (!piece.isNull()
                 && (isKind<OdDbBlockReference>(piece.get()) || isKind<OdDbLine>(piece.get())
-                    || isKind<OdDbSolid>(piece.get())))
+                    || isKind<OdDbSolid>(piece.get()) || isKind<OdDbSpline>(piece.get())))
                 AddOdEntityToKvProxy(piece, proxy);
         }
     } catch (...) {

@@ -224,8 +224,8 @@ protected:
         }
     }
 
-    // A leader's proxy holds the lines, solids and inserts of the kit's explosion, in order, lines
-    // with their end points.
+    // A leader's proxy holds the lines, solids, inserts and splines of the kit's explosion, in order,
+    // lines with their end points.
     void checkLeader(OdDbLeader* leader, TbDbObjectId id)
     {
         OdRxObjectPtrArray pieces;
@@ -233,7 +233,8 @@ protected:
         std::vector<OdDbEntity*> kept;
         for (OdRxObjectPtr& piece : pieces) {
             if (OdDbLine::cast(piece.get()).get() != nullptr || OdDbSolid::cast(piece.get()).get() != nullptr
-                || OdDbBlockReference::cast(piece.get()).get() != nullptr)
+                || OdDbBlockReference::cast(piece.get()).get() != nullptr
+                || OdDbSpline::cast(piece.get()).get() != nullptr)
                 kept.push_back(static_cast<OdDbEntity*>(piece.get()));
         }
         const std::vector<TbDbObjectId> held = heldBy(id);

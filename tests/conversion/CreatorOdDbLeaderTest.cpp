@@ -5,6 +5,7 @@
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbSolid.h"
+#include "database/entities/TbDbSpline.h"
 #include "kit/db/OdDbArc.h"
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbLeader.h"
@@ -91,7 +92,7 @@ TEST_F(CreatorOdDbLeaderTest, StraightLeaderKeepsItsSegmentsAndArrowhead)
     EXPECT_EQ(tip, TbGePoint3d(0, 0, 0));
 }
 
-TEST_F(CreatorOdDbLeaderTest, BlockArrowheadBecomesAnInsertAndSplinesAreDropped)
+TEST_F(CreatorOdDbLeaderTest, BlockArrowheadBecomesAnInsertAndSplinedPathsAreKept)
 {
     odDatabase->setDimldrblk(L"_DOT");
     const OdUInt64 straight = addLeader({ { 0, 0, 0 }, { 4, 3, 0 } });
@@ -106,10 +107,17 @@ TEST_F(CreatorOdDbLeaderTest, BlockArrowheadBecomesAnInsertAndSplinesAreDropped)
     EXPECT_EQ(arrow->position(), TbGePoint3d(0, 0, 0));
     EXPECT_FALSE(arrow->blockTableRecord().isNull());
 
-    // The spline of the path has no place in a leader's proxy: only the arrowhead stays.
+    // A splined leader keeps its path as a spline beside its arrowhead.
     const std::vector<TbDbObjectId> curved = heldBy(proxyOf(splined));
-    ASSERT_EQ(curved.size(), 1u);
-    EXPECT_TRUE(EngineObject<TbDbBlockReference>(curved[0]).isA());
+    ASSERT_EQ(curved.size(), 2u);
+    int splines = 0;
+    int inserts = 0;
+    for (const TbDbObjectId& id : curved) {
+        splines += EngineObject<TbDbSpline>(id).isA() ? 1 : 0;
+        inserts += EngineObject<TbDbBlockReference>(id).isA() ? 1 : 0;
+    }
+    EXPECT_EQ(splines, 1);
+    EXPECT_EQ(inserts, 1);
 }
 
 TEST_F(CreatorOdDbLeaderTest, FailedExplosionKeepsTheProxyWithWhatItHolds)
