@@ -213,4 +213,27 @@ std::string programFolder()
     return Kv::GetDllPath();
 }
 
+std::filesystem::path corpusFile(const std::string& relative)
+{
+    const char* env = std::getenv("KV_CORPUS_DIR");
+    std::string root;
+    if (env != nullptr && env[0] != '\0')
+        root = env;
+    else if (KV_CORPUS_DIR[0] != '\0')
+        root = programFolder() + KV_CORPUS_DIR;
+    if (root.empty())
+        return std::filesystem::path();
+    const std::filesystem::path path = std::filesystem::path(root) / relative;
+    return std::filesystem::exists(path) ? path : std::filesystem::path();
+}
+
+std::string conversionCommand(
+    const std::filesystem::path& source, const std::string& outpath, const std::string& outname)
+{
+    std::string text = "{\"srcpath\":\"" + source.string() + "\",\"outpath\":\"" + outpath + "\"";
+    if (!outname.empty())
+        text += ",\"outname\":\"" + outname + "\"";
+    return text + "}";
+}
+
 } // namespace clitest

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "database/core/IKvDwg.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,5 +77,13 @@ private:
 
 // The folder of the test program and of kvconvert, ending with "/".
 std::string programFolder();
+
+// A drawing of the shared test drawings by its path inside them ($KV_CORPUS_DIR, else the folder
+// the build found), or an empty path when it is not there.
+std::filesystem::path corpusFile(const std::string& relative);
+
+// The converter's arguments converting source into outpath, under outname when it is not empty.
+std::string conversionCommand(
+    const std::filesystem::path& source, const std::string& outpath, const std::string& outname);
 
 } // namespace clitest

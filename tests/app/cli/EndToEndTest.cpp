@@ -27,31 +27,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using clitest::conversionCommand;
+using clitest::corpusFile;
 
 const std::string kSucceeded = "{\"code\":0,\"message\":\"true\"}";
-
-// A drawing of the shared test drawings, or an empty path when they are not there.
-fs::path corpusFile(const char* name)
-{
-    const char* env = std::getenv("KV_CORPUS_DIR");
-    const fs::path root = env != nullptr && env[0] != '\0' ? fs::path(env) : fs::path(KV_CORPUS_DIR);
-    if (root.empty() || !fs::exists(root / name))
-        return fs::path();
-    return root / name;
-}
 
 std::string fileText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string command(const fs::path& source, const std::string& outpath, const std::string& outname)
-{
-    std::string text = "{\"srcpath\":\"" + source.string() + "\",\"outpath\":\"" + outpath + "\"";
-    if (!outname.empty())
-        text += ",\"outname\":\"" + outname + "\"";
-    return text + "}";
 }
 
 // The handles of the model space's entities of a drawing the kit reads directly.
@@ -80,13 +64,13 @@ TEST(EndToEnd, BundledSampleThereAndBack)
 {
     clitest::TempFolder folder;
     const fs::path sample = fs::path(clitest::programFolder()) / KV_SAMPLE_DIR / "sample.dxf";
-    const clitest::ProgramRun run = clitest::runProgram({ command(sample, folder.path(), "") });
+    const clitest::ProgramRun run = clitest::runProgram({ conversionCommand(sample, folder.path(), "") });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, kSucceeded);
     const fs::path web = fs::path(folder.path()) / "sample.dxf.kvweb";
     ASSERT_TRUE(fs::exists(web));
 
-    EXPECT_EQ(clitest::runProgram({ command(web, folder.path(), "back.dxf") }).out, kSucceeded);
+    EXPECT_EQ(clitest::runProgram({ conversionCommand(web, folder.path(), "back.dxf") }).out, kSucceeded);
     const fs::path back = fs::path(folder.path()) / "back.dxf";
     const std::set<std::string> expected = { "30", "31", "32", "33", "34", "35" };
     EXPECT_EQ(modelSpaceHandles(back), expected);
@@ -111,13 +95,13 @@ TEST_P(ThroughWebDrawing, KeepsTheHandles)
     if (source.empty())
         GTEST_SKIP() << "shared drawings not present";
     clitest::TempFolder folder;
-    const clitest::ProgramRun run = clitest::runProgram({ command(source, folder.path(), "web") });
+    const clitest::ProgramRun run = clitest::runProgram({ conversionCommand(source, folder.path(), "web") });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, kSucceeded);
     const fs::path web = fs::path(folder.path()) / "web.kvweb";
     ASSERT_TRUE(fs::exists(web));
 
-    EXPECT_EQ(clitest::runProgram({ command(web, folder.path(), "back.dxf") }).out, kSucceeded);
+    EXPECT_EQ(clitest::runProgram({ conversionCommand(web, folder.path(), "back.dxf") }).out, kSucceeded);
     const fs::path back = fs::path(folder.path()) / "back.dxf";
     ASSERT_TRUE(fs::exists(back));
     const std::set<std::string> handles = modelSpaceHandles(back);
@@ -174,9 +158,9 @@ TEST_P(DimensionsThroughWebDrawing, KeepsEveryDimension)
     if (source.empty())
         GTEST_SKIP() << "shared drawings not present";
     clitest::TempFolder folder;
-    EXPECT_EQ(clitest::runProgram({ command(source, folder.path(), "web") }).out, kSucceeded);
+    EXPECT_EQ(clitest::runProgram({ conversionCommand(source, folder.path(), "web") }).out, kSucceeded);
     const fs::path web = fs::path(folder.path()) / "web.kvweb";
-    EXPECT_EQ(clitest::runProgram({ command(web, folder.path(), "back.dxf") }).out, kSucceeded);
+    EXPECT_EQ(clitest::runProgram({ conversionCommand(web, folder.path(), "back.dxf") }).out, kSucceeded);
     const std::map<std::string, std::string> expected = modelSpaceDimensions(source);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(modelSpaceDimensions(fs::path(folder.path()) / "back.dxf"), expected);
@@ -203,7 +187,7 @@ TEST(EndToEnd, DxfToDwg)
     if (source.empty())
         GTEST_SKIP() << "shared drawings not present";
     clitest::TempFolder folder;
-    EXPECT_EQ(clitest::runProgram({ command(source, folder.path(), "x.dwg") }).out, kSucceeded);
+    EXPECT_EQ(clitest::runProgram({ conversionCommand(source, folder.path(), "x.dwg") }).out, kSucceeded);
     const fs::path target = fs::path(folder.path()) / "x.dwg";
     EXPECT_EQ(fileText(target).substr(0, 6), "AC1015");
     EXPECT_EQ(modelSpaceHandles(target), modelSpaceHandles(source));
@@ -222,20 +206,20 @@ TEST(EndToEnd, BadInputLeavesNoFile)
     const std::string code1 = "{\"code\":1,\"message\":\"false\"}";
     const std::string code2 = "{\"code\":2,\"message\":\"false\"}";
 
-    clitest::ProgramRun run = clitest::runProgram({ command(truncated, folder.path(), "t") });
+    clitest::ProgramRun run = clitest::runProgram({ conversionCommand(truncated, folder.path(), "t") });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, code1);
     EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "t.kvweb"));
 
     const std::string missing = folder.path() + "/no/such/folder";
-    EXPECT_EQ(clitest::runProgram({ command(corpus, missing, "w") }).out, code2);
+    EXPECT_EQ(clitest::runProgram({ conversionCommand(corpus, missing, "w") }).out, code2);
     EXPECT_FALSE(fs::exists(missing));
 
     // A damaged DXF converted onto an existing DWG leaves the DWG as it was.
     const fs::path existing = fs::path(folder.path()) / "x.dwg";
     const std::string before = "AC1015 an earlier drawing";
     std::ofstream(existing, std::ios::binary) << before;
-    EXPECT_EQ(clitest::runProgram({ command(truncated, folder.path(), "x.dwg") }).out,
+    EXPECT_EQ(clitest::runProgram({ conversionCommand(truncated, folder.path(), "x.dwg") }).out,
         "{\"code\":233,\"message\":\"false\"}");
     EXPECT_EQ(fileText(existing), before);
 }
@@ -252,7 +236,7 @@ TEST(EndToEnd, ReadOnlyOutputFolder)
     const fs::path readOnly = fs::path(folder.path()) / "read-only";
     fs::create_directory(readOnly);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(clitest::runProgram({ command(corpus, readOnly.string(), "w") }).out, code2);
+    EXPECT_EQ(clitest::runProgram({ conversionCommand(corpus, readOnly.string(), "w") }).out, code2);
     EXPECT_FALSE(fs::exists(readOnly / "w.kvweb"));
     fs::permissions(readOnly, fs::perms::owner_all);
 }

@@ -21,21 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path corpusFile(const char* name)
-{
-    const char* env = std::getenv("KV_CORPUS_DIR");
-    const fs::path root = env != nullptr && env[0] != '\0' ? fs::path(env) : fs::path(KV_CORPUS_DIR);
-    if (root.empty() || !fs::exists(root / name))
-        return fs::path();
-    return root / name;
-}
-
-std::string command(const fs::path& source, const std::string& outpath, const std::string& outname)
-{
-    return "{\"srcpath\":\"" + source.string() + "\",\"outpath\":\"" + outpath + "\",\"outname\":\"" + outname
-        + "\"}";
-}
+using clitest::conversionCommand;
+using clitest::corpusFile;
 
 OdString kitPath(const fs::path& path)
 {
@@ -80,10 +67,10 @@ TEST(HeaderRoundTrip, HeaderAndActiveViewSurviveAWebDrawing)
         db->writeFile(out.get(), OdDb::kDxf, OdDb::kDHL_1015);
     }
 
-    ASSERT_EQ(clitest::runProgram({ command(source, folder.path(), "web.kvweb") }).status, 0);
+    ASSERT_EQ(clitest::runProgram({ conversionCommand(source, folder.path(), "web.kvweb") }).status, 0);
     const fs::path web = fs::path(folder.path()) / "web.kvweb";
     ASSERT_TRUE(fs::exists(web));
-    ASSERT_EQ(clitest::runProgram({ command(web, folder.path(), "back.dxf") }).status, 0);
+    ASSERT_EQ(clitest::runProgram({ conversionCommand(web, folder.path(), "back.dxf") }).status, 0);
     const fs::path back = fs::path(folder.path()) / "back.dxf";
     ASSERT_TRUE(fs::exists(back));
 

@@ -32,14 +32,6 @@ namespace {
 
 const std::string kOk = "{\"code\":0,\"message\":\"true\"}";
 
-std::string sharedDrawing(const std::string& relative)
-{
-    const char* env = std::getenv("KV_CORPUS_DIR");
-    const std::string folder = env != nullptr && env[0] != '\0' ? env : clitest::programFolder() + KV_CORPUS_DIR;
-    const std::string path = folder + "/" + relative;
-    return std::ifstream(path).good() ? path : std::string();
-}
-
 std::string windowArguments(const std::string& source, const std::string& folder, const std::string& name,
     const char* command, double x1, double y1, double x2, double y2)
 {
@@ -142,7 +134,7 @@ TEST(WindowAndExport, BundledSampleCutsAndExports)
 // A window (0,0)-(100,100) of a shared drawing, cut into a new drawing and printed on A4 landscape.
 TEST(WindowAndExport, SharedDrawingWindowCutAndPrinted)
 {
-    const std::string sample = sharedDrawing("libredwg/sample_2000.dxf");
+    const std::string sample = clitest::corpusFile("libredwg/sample_2000.dxf").string();
     if (sample.empty())
         GTEST_SKIP() << "the shared drawings are absent";
     clitest::TempFolder folder;
