@@ -118,7 +118,7 @@ std::string TabrekGetLogPath()
 }
 
 void GetTheOutputFilePathParameters(std::string sourcePath, std::string exeFolder, std::string outPath,
-    std::string outName, std::string& resolvedSource, std::string& resolvedOutput)
+    std::string outName, std::string& resolvedSource, std::string& resolvedOutput, const std::string& webExtension)
 {
     const bool absolute = KvT::isAbsolutePath(sourcePath);
     // An unknown executable folder leaves a relative source relative instead of putting it at the root.
@@ -126,11 +126,12 @@ void GetTheOutputFilePathParameters(std::string sourcePath, std::string exeFolde
 
     // The default name of a relative source keeps its folder only when an output folder is given:
     // beside the source the folder is already in the output's folder.
-    std::string name = (absolute || outPath.empty() ? fileName(sourcePath) : sourcePath) + ".kvweb";
+    const std::string appended = "." + webExtension;
+    std::string name = (absolute || outPath.empty() ? fileName(sourcePath) : sourcePath) + appended;
     if (!outName.empty()) {
         name = outName;
         if (name.find('.') == std::string::npos)
-            name += ".kvweb";
+            name += appended;
     }
 
     if (!outPath.empty()) {

@@ -13,7 +13,8 @@ std::string TabrekGetLogPath();
 
 // The source and output paths of a conversion. A relative source lies in the executable's folder
 // (exeFolder ends with "/"; an empty one leaves the source relative). The output name is the
-// outName, with ".kvweb" appended when it holds no "."; without one it is the source's file name
-// with ".kvweb". The output lies in outPath when given, else beside the source.
+// outName, with "." and webExtension appended when it holds no "."; without one it is the source's
+// file name with that extension. The output lies in outPath when given, else beside the source.
 void GetTheOutputFilePathParameters(std::string sourcePath, std::string exeFolder, std::string outPath,
-    std::string outName, std::string& resolvedSource, std::string& resolvedOutput);
+    std::string outName, std::string& resolvedSource, std::string& resolvedOutput,
+    const std::string& webExtension = "kvweb");
