@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/core/TbDbObjectImp.h"
+#include "display/store/SpaceData.h"
 
 class TbDbEntity;
 
@@ -21,4 +22,12 @@ public:
     virtual void OnObjectCloseEvent();
     // Rebuilds the entity's display data now.
     void UpDisplay();
+
+    // The last graph unit built for the entity (through the entity chain it stands for all of
+    // them), or null while the entity has none. The unit belongs to its display store.
+    void SetGraphUnit(SpaceData::stuGraphUnit* unit) { m_pGraphUnit = unit; }
+    SpaceData::stuGraphUnit* GetGraphUnit() const { return m_pGraphUnit; }
+
+private:
+    SpaceData::stuGraphUnit* m_pGraphUnit = nullptr;
 };

@@ -20,6 +20,11 @@ TbDbHatchImp::TbDbHatchImp(TbDbHatch* hatch)
 
 TbDbHatchImp::~TbDbHatchImp() = default;
 
+bool TbDbHatchImp::ImpWorldDraw(TbGiWorldDraw*, GraphUnitOpt*, const TbGeMatrix3d*) const
+{
+    return false;
+}
+
 TbDbHatch::TbDbHatch()
     : TbDbEntity(new TbDbHatchImp(this))
 {

@@ -10,8 +10,11 @@
 #include <memory>
 #include <vector>
 
+class GraphUnitOpt;
 class TbDbHatch;
 class TbGeCurve2d;
+class TbGeMatrix3d;
+class TbGiWorldDraw;
 
 // Implementation of TbDbHatch: the boundary loops, the pattern with its definition lines (in single
 // precision, with the pattern scale and angle applied as drawings store them) and the gradient.
@@ -45,6 +48,10 @@ public:
 
     explicit TbDbHatchImp(TbDbHatch* hatch);
     ~TbDbHatchImp() override;
+
+    // Draws the hatch into the builder, through the matrix when given. The hatch does not draw
+    // itself yet: nothing is drawn and the answer is false.
+    bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const;
 
     std::vector<Loop> m_loops;
     std::vector<PatternLine> m_patternLines;

@@ -4,6 +4,7 @@
 #include "database/core/KvToolFunctions.h"
 #include "database/entities/TbDbEntityIntersetWith.h"
 #include "database/entities/TbDbLine.h"
+#include "display/graphunit/GraphUnitOpt.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/CKvGeometry.h"
@@ -11,6 +12,7 @@
 #include "geometry/facade/TbGeContext.h"
 #include "geometry/facade/TbGeLine2d.h"
 #include "geometry/facade/TbGeLineSeg2d.h"
+#include "geometry/facade/TbGeMatrix3d.h"
 
 #include <algorithm>
 
@@ -302,4 +304,26 @@ Kcad::ErrorStatus TbDbPolylineImp::dwgInFields(TbDbDwgFiler* filer)
         m_type = static_cast<int8_t>(type & 0xFF);
     }
     return Kcad::eOk;
+}
+
+bool TbDbPolylineImp::ImpWorldDraw(
+    TbGiWorldDraw*, GraphUnitOpt* builder, bool, const TbGeMatrix3d* matrix, bool, double) const
+{
+    if (builder == nullptr || m_vertices.size() < 2)
+        return true;
+    std::vector<TbGePoint2d> points;
+    points.reserve(m_vertices.size() + 1);
+    for (const stuVertex& vertex : m_vertices)
+        points.push_back(vertex.point.convertXYPlanar2d());
+    if (getStateFlag(kPolylineClosed))
+        points.push_back(points.front());
+    if (matrix != nullptr) {
+        TbGeVector3d zAxis = TbGeVector3d::kZAxis;
+        double elevation = 0.0;
+        const TbGeMatrix2d local = matrix->convertToLocal(zAxis, elevation);
+        for (TbGePoint2d& point : points)
+            point = local * point;
+    }
+    builder->Lines(points, true, false);
+    return true;
 }

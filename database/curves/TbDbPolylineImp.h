@@ -9,9 +9,12 @@
 
 #include <vector>
 
+class GraphUnitOpt;
 class TbDbDwgFiler;
 class TbDbLine;
 class TbGeCircArc2d;
+class TbGeMatrix3d;
+class TbGiWorldDraw;
 
 // The vertices of a lightweight polyline and its intersection routines. Segments run from vertex i
 // to vertex i + 1 and are all taken as straight (see TbDbPolyline); the first and the last segment
@@ -58,6 +61,13 @@ public:
     static stuVertex CreateData(const TbGePoint3d& point, double bulge, double startWidth, double endWidth);
     // The -1 rule of the vertex operations: widths of exactly -1 take the constant width above 0.
     void ResolveWidths(double& startWidth, double& endWidth) const;
+
+    // Draws the polyline into the builder with the display parameters current there, through the
+    // matrix when given: its vertices as one polyline (closed back to the first vertex when the
+    // polyline is closed), every segment straight; widths are not drawn. flag, uniformScale and
+    // scale are not used yet. True.
+    bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, bool flag, const TbGeMatrix3d* matrix,
+        bool uniformScale, double scale) const;
 
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const;
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);

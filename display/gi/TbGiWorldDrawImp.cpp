@@ -13,6 +13,8 @@ TbGiWorldDrawImp::TbGiWorldDrawImp(TbGiWorldGeometryImp* geometry, TbGiSubEntity
     , m_regenType(regenType)
     , m_flag(flag)
 {
+    if (geometry != nullptr)
+        geometry->SetWordDraw(this);
 }
 
 TbGiWorldDrawImp::~TbGiWorldDrawImp() = default;

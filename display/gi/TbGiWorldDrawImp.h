@@ -7,11 +7,9 @@ class TbGiSubEntityTraitsImp;
 class TbGiWorldGeometryImp;
 
 // The world-draw context of a drawing pass over the world geometry and the sub-entity traits. It
-// owns nothing. Entities that draw their parts through a mapping geometry replace the geometry for
-// the time of that drawing and put it back afterwards (setGeometry).
-//
-// Least form, to be extended, not replaced: the geometry does not yet learn its world draw and
-// traits from the constructor.
+// owns nothing. Made over a geometry, it becomes that geometry's world draw and hands it the traits.
+// Entities that draw their parts through a mapping geometry replace the geometry for the time of
+// that drawing and put it back afterwards (setGeometry).
 class TbGiWorldDrawImp : public TbGiWorldDraw {
     TB_GI_DECLARE_MEMBERS(TbGiWorldDrawImp)
 
