@@ -2,6 +2,8 @@
 
 #include "database/core/TbDbObjectId.h"
 #include "display/KvDocArx.h"
+#include "display/view/KvBackGroundManage.h"
+#include "display/view/KvDisplay.h"
 #include "display/view/KvRegen.h"
 
 KvViewArx::KvViewArx()
@@ -13,6 +15,15 @@ KvViewArx::~KvViewArx() = default;
 
 void KvViewArx::onSize()
 {
+}
+
+bool KvViewArx::OnPaint(const double* modelView, const double* projection)
+{
+    void* handle = document() != nullptr ? document()->DisplayHandle() : nullptr;
+    if (handle == nullptr)
+        return false;
+    backGroundManage()->fireCreateCanche(KvDisplay::GetViewData(handle));
+    return KvViewBase::OnPaint(modelView, projection);
 }
 
 void KvViewArx::clearOpenGL()

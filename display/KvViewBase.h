@@ -1,9 +1,12 @@
 #pragma once
 
+class KvBackGroundManage;
 class KvDocBase;
 class KvViewData;
 
-// The drawing surface of a document: its size in pixels.
+// The drawing surface of a document: its size in pixels, its background colour, whether it shows
+// line weights, whether its next redraw must rebuild all draw data, and its background manager.
+// A headless view has no window and no draw-list manager, so it never paints anything itself.
 class KvViewBase {
 public:
     explicit KvViewBase(KvDocBase* doc);
@@ -19,6 +22,23 @@ public:
     KvDocBase* document() const { return m_document; }
     void setDocument(KvDocBase* doc) { m_document = doc; }
 
+    unsigned int backgroundColor() const { return m_dwBackgroundColor; }
+    void setBackgroundColor(unsigned int colour) { m_dwBackgroundColor = colour; }
+    bool isShowLineWeight() const { return m_bShowLineWeight; }
+    void setShowLineWeight(bool show) { m_bShowLineWeight = show; }
+    // Set at creation and whenever what is drawn changes as a whole (line weights shown or not).
+    bool isNeedRegen() const { return m_bNeedRegen; }
+    void setNeedRegen(bool need) { m_bNeedRegen = need; }
+    KvBackGroundManage* backGroundManage() const { return m_pBackGroundManage; }
+
+    // Paints the current display handle with the host's model-view and projection (16 doubles each,
+    // column-major). Without a draw-list manager, as in this headless engine, nothing is drawn and
+    // the answer is false.
+    virtual bool OnPaint(const double* modelView, const double* projection);
+    // Gives the current display handle's view data the host's camera: both matrices are rounded to
+    // single precision (a null one is the identity). Without a current display handle the debug
+    // report "assert(0),OnPaint hDisplay == 0" is written and the answer is false.
+    bool updateDisplayMatrixData(const double* modelView, const double* projection);
     // Reacts to a new size.
     virtual void onSize() = 0;
     // Rebuilds the display data shown through the view data (of one of this view's display
@@ -34,4 +54,8 @@ private:
     int m_height = 1000;
     KvDocBase* m_document;
     bool m_destroyed = false;
+    bool m_bNeedRegen = true;
+    unsigned int m_dwBackgroundColor;
+    KvBackGroundManage* m_pBackGroundManage;
+    bool m_bShowLineWeight = false;
 };

@@ -20,6 +20,8 @@ public:
     KvThreadDirector* getDirector() const { return m_director; }
     int getRefCount() const { return m_refCount; }
     bool isStop() const { return m_stop; }
+    // Asks the task to stop; its steps read the request (isStop). The engine itself never asks.
+    void setStop() { m_stop = true; }
     bool isFinished() const { return m_finished; }
 
 protected:

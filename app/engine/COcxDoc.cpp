@@ -1,12 +1,26 @@
 #include "app/engine/COcxDoc.h"
 
+#include "display/select/KorvelOsnapManager.h"
+
 COcxDoc::COcxDoc(KvOcxObject* owner)
     : m_owner(owner)
+    , m_pOsnapManager(new KorvelOsnapManager(this))
 {
     CreateAppServices();
 }
 
-COcxDoc::~COcxDoc() = default;
+COcxDoc::~COcxDoc()
+{
+    delete m_pOsnapManager;
+}
+
+void COcxDoc::setOsnapManager(KorvelOsnapManager* manager)
+{
+    if (manager == nullptr || manager == m_pOsnapManager)
+        return;
+    delete m_pOsnapManager;
+    m_pOsnapManager = manager;
+}
 
 void COcxDoc::Init()
 {

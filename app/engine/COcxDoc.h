@@ -2,10 +2,11 @@
 
 #include "display/KvDocArx.h"
 
+class KorvelOsnapManager;
 class KvOcxObject;
 
 // The document of one engine object: the engine document (view, display table, host services
-// with the drawing database) and the services of the engine object's host.
+// with the drawing database), its object-snap service and the services of the engine object's host.
 class COcxDoc : public KvDocArx {
 public:
     // Makes the host services with the working database, which takes this document as its
@@ -19,7 +20,12 @@ public:
     void onPaintEvent() override;
 
     KvOcxObject* owner() const { return m_owner; }
+    KorvelOsnapManager* osnapManager() const { return m_pOsnapManager; }
+    // Puts another object-snap service in place of the document's own (the document owns it and
+    // deletes the one it replaces); null is refused.
+    void setOsnapManager(KorvelOsnapManager* manager);
 
 private:
     KvOcxObject* m_owner;
+    KorvelOsnapManager* m_pOsnapManager;
 };

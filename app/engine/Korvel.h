@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/KvStringA.h"
+#include "geometry/facade/TbGePoint3d.h"
+
 #include <string>
 
 class COcxDoc;
@@ -66,6 +69,30 @@ bool WriteFileImp(const char* path, KvOcxObject* object, sutWriteFileParam* writ
 // interface, or when the export fails.
 int ExprotPdf(
     KvOcxObject* object, const char* path, double paperHeight, double paperWidth, const char* text, unsigned char flag);
+
+// View services of an engine object. They need an object with a current display handle: without one
+// the answers are 0 (a zero point, a zero size).
+// A drawing length in pixels: length / the pixel size, truncated toward zero; 0 for a pixel size of
+// 0 and the nearest long for a quotient out of its range.
+long DocLongToViewCoord(KvOcxObject* object, double length);
+// A pixel length in drawing units: length x the pixel size.
+double ViewLongToDocCoord(KvOcxObject* object, double length);
+// A pixel position of the view in drawing coordinates, with z = 0.
+TbGePoint3d ViewToDocCoord(KvOcxObject* object, TbGePoint3d point);
+// The view's size in pixels.
+void GetViewSize(KvOcxObject* object, double& width, double& height);
+// The view's background colour (its red, green and blue also in the current view data); for a null
+// object the engine's default background colour.
+void SetViewColor(KvOcxObject* object, unsigned int colour);
+unsigned int GetViewColor(KvOcxObject* object);
+// A headless engine has nothing to repaint: does nothing.
+void UpdateDisplay(KvOcxObject* object);
+// The engine's version text.
+KvStringA GetVersionString();
+// The number test and the absolute tolerance tests (|a - b| <= tolerance, |a| <= tolerance).
+bool IsNumerical(const char* text);
+bool IsEqual(const double& a, const double& b, const double& tolerance);
+bool IsZero(const double& a, const double& tolerance);
 
 } // namespace Korvel
 

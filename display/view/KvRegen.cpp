@@ -14,6 +14,12 @@ namespace {
 
 long s_regenCount = 0;
 TbDbObjectId s_lastRegenLayout;
+long s_searchSpaceCount = 0;
+
+KvDocArx* engineDocument(TbApDocument* document)
+{
+    return document != nullptr ? document->Doc() : dynamic_cast<KvDocArx*>(Kv::ActiveDoc());
+}
 
 } // namespace
 
@@ -21,11 +27,11 @@ bool Kv::Regen(TbApDocument* document, double factor, TbDbObjectId layoutId, boo
 {
     (void)factor;
     (void)recalc;
-    KvDocArx* engineDocument = document != nullptr ? document->Doc() : dynamic_cast<KvDocArx*>(Kv::ActiveDoc());
-    if (engineDocument == nullptr)
+    KvDocArx* engine = engineDocument(document);
+    if (engine == nullptr)
         return false;
     if (layoutId.isNull()) {
-        TbDbDatabase* database = document != nullptr ? document->database() : engineDocument->DataBase();
+        TbDbDatabase* database = document != nullptr ? document->database() : engine->DataBase();
         if (database != nullptr)
             layoutId = database->currentLayoutId();
     }
@@ -42,6 +48,20 @@ long Kv::RegenCount()
 TbDbObjectId Kv::LastRegenLayoutId()
 {
     return s_lastRegenLayout;
+}
+
+bool Kv::RegenSearchSapce(TbApDocument* document, double factor)
+{
+    (void)factor;
+    if (engineDocument(document) == nullptr)
+        return false;
+    ++s_searchSpaceCount;
+    return true;
+}
+
+long Kv::RegenSearchSapceCount()
+{
+    return s_searchSpaceCount;
 }
 
 bool Kv::GetTbDbDatabaseBound(TbDbDatabase* db, double& minX, double& minY, double& minZ, double& maxX, double& maxY,

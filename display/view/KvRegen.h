@@ -15,6 +15,12 @@ bool Regen(TbApDocument* document, double factor, TbDbObjectId layoutId, bool re
 long RegenCount();
 TbDbObjectId LastRegenLayoutId();
 
+// Re-centres the logic frame of the document's current display handle on the view and re-maps its
+// index, keeping the graph units (null: the active document). False without an engine document.
+// The display store has no index to re-map yet: this first form only counts the rebuilds.
+bool RegenSearchSapce(TbApDocument* document, double factor);
+long RegenSearchSapceCount();
+
 // The extents of a block record of db (a null space id: the block record of the current layout),
 // read without opening it: true with the corners, false with all six outputs 0 when there is no
 // space or it has no extents.

@@ -1,10 +1,13 @@
 #include "display/view/KvViewData.h"
 
 #include "display/store/SpaceData.h"
+#include "geometry/facade/KvTDrawing.h"
+#include "geometry/facade/Mat4.h"
 #include "geometry/facade/TbGePoint3d.h"
 #include "geometry/facade/TbGeVector3d.h"
 
 #include <algorithm>
+#include <cmath>
 
 KvViewData::KvViewData(void* displayHandle, double width, double height, unsigned colour)
     : m_pDisplayHandle(displayHandle)
@@ -29,8 +32,12 @@ void KvViewData::SetDToL(const TbGeMatrix3d& docToLogic)
 
 TbGePoint3d KvViewData::VToS(const TbGePoint3d& pixel) const
 {
-    TbGePoint3d small(pixel.x, pixel.y, 0.0);
-    return small.transformBy(m_matModelViewInverse);
+    if (m_bOrthographic) {
+        TbGePoint3d small(pixel.x, pixel.y, 0.0);
+        return small.transformBy(m_matModelViewInverse);
+    }
+    TbGePoint3d device(pixel.x / m_dWidth * 2.0 - 1.0, pixel.y / m_dHeight * 2.0 - 1.0, 0.0);
+    return device.transformBy_new(m_matProjectionInverse).transformBy(m_matModelViewInverse);
 }
 
 bool KvViewData::ZoomW(TbGePoint3d corner1, TbGePoint3d corner2, bool& needRegen)
@@ -71,6 +78,7 @@ void KvViewData::setViewSize(double width, double height, bool& needRegen)
     const TbGePoint3d centre = VToS(TbGePoint3d(m_dWidth / 2.0, m_dHeight / 2.0, 0.0));
     m_dWidth = width;
     m_dHeight = height;
+    m_bOrthographic = true;
     showAround(centre, m_dSmallUnitsPerPixel > 0.0 ? 1.0 / m_dSmallUnitsPerPixel : 1.0);
 }
 
@@ -80,7 +88,12 @@ void KvViewData::showAround(const TbGePoint3d& smallCentre, double pixelsPerUnit
         * TbGeMatrix3d::scaling(pixelsPerUnit, pixelsPerUnit, 1.0)
         * TbGeMatrix3d::translation(TbGeVector3d(-smallCentre.x, -smallCentre.y, 0.0));
     m_matModelViewInverse = m_matModelView.inverse();
-    // The pixel sizes, measured over 1000 pixels.
+    recalculateScale();
+}
+
+void KvViewData::recalculateScale()
+{
+    // Measured over 1000 pixels, so that rounding stays small.
     const TbGePoint3d a = VToS(TbGePoint3d(0.0, 0.0, 0.0));
     const TbGePoint3d b = VToS(TbGePoint3d(1000.0, 0.0, 0.0));
     m_dSmallUnitsPerPixel = a.distanceTo(b) / 1000.0;
@@ -116,4 +129,43 @@ void KvViewData::GetBakViewDocBound(TbGePoint3d& min, TbGePoint3d& max) const
 TbGePoint3d KvViewData::docToSmallCoordinates(TbGePoint3d point) const
 {
     return point.transformBy(m_matDocToSmall);
+}
+
+void KvViewData::setCameraMat(const cocos2d::Mat4* modelView, const cocos2d::Mat4* projection)
+{
+    if (modelView != nullptr)
+        KvT::CoscoMat4ToTbGeMatrix3d(*modelView, m_matModelView);
+    if (projection != nullptr)
+        KvT::CoscoMat4ToTbGeMatrix3d(*projection, m_matProjection);
+    m_bOrthographic = false;
+    m_matModelViewInverse = m_matModelView.inverse();
+    m_matProjectionInverse = m_matProjection.inverse_new();
+    recalculateScale();
+}
+
+bool KvViewData::TestOutOfTheScopeRange() const
+{
+    const double side = double(SpaceData::c_uiX2);
+    const TbGePoint3d first = VToS(TbGePoint3d(0.0, 0.0, 0.0)).transformBy(m_matSmallToDoc).transformBy(m_matDocToLogic);
+    const TbGePoint3d second
+        = VToS(TbGePoint3d(double(float(m_dWidth)), double(float(m_dHeight)), 0.0))
+              .transformBy(m_matSmallToDoc)
+              .transformBy(m_matDocToLogic);
+    return first.x < 0.0 || second.x > side || first.y < 0.0 || second.y > side;
+}
+
+bool KvViewData::TestMaxScaleOfTheScopeRange() const
+{
+    return m_dPixelSize * m_dDocToLogicScale < c_dMinLLenForOnView;
+}
+
+bool KvViewData::TestFloatPrecisionOfTheScopeRangeFromAutoRegen() const
+{
+    const TbGePoint3d centre = VToS(TbGePoint3d(m_dWidth / 2.0, m_dHeight / 2.0, 0.0));
+    const double step = m_dPixelSize * m_dSmallFrameScale * 0.1;
+    const double tolerance = step * 0.1;
+    const auto lost = [step, tolerance](double value) {
+        return std::fabs(double(float(value + step)) - value - step) > tolerance;
+    };
+    return lost(centre.x) || lost(centre.y);
 }

@@ -5,13 +5,19 @@
 
 #include <cstdint>
 
+namespace cocos2d {
+class Mat4;
+} // namespace cocos2d
+
 // The view transform of one display handle: document coordinates to the logic frame of the display
 // store (the square [0, 2^30] in x and y) and to the small frame of vertex data, with the pixel
 // sizes that drawing and hit testing use.
 //
-// The pixel frame has its origin at the view's lower-left corner; the projection of pixels to the
-// device is the plain pixel projection, so a pixel maps to the small frame through the inverse of
-// the model-view matrix alone. The small frame does not rescale itself yet.
+// The pixel frame has its origin at the view's lower-left corner. While the view is orthographic the
+// projection of pixels to the device is the plain pixel projection, so a pixel maps to the small
+// frame through the inverse of the model-view matrix alone; once a host supplied camera matrices
+// (setCameraMat) a pixel goes to the device square and back through both inverses. The small frame
+// does not rescale itself yet (its scale stays 1).
 class KvViewData {
 public:
     // The view of a handle of width x height pixels: document coordinates from -125000 to 125000
@@ -47,6 +53,21 @@ public:
     void GetBakViewDocBound(TbGePoint3d& min, TbGePoint3d& max) const;
     // A document point in the small frame.
     TbGePoint3d docToSmallCoordinates(TbGePoint3d point) const;
+    // Takes the host's camera: model-view (small frame to pixels) and projection (pixels to the
+    // device square), converted from single precision; the view is no longer orthographic and the
+    // pixel sizes are measured again. The small frame and the logic frame stay.
+    void setCameraMat(const cocos2d::Mat4* modelView, const cocos2d::Mat4* projection);
+
+    // Tests after a camera change; a true answer asks the caller to rebuild.
+    // The visible window has left the index square of the logic frame.
+    bool TestOutOfTheScopeRange() const;
+    // A pixel covers fewer than c_dMinLLenForOnView logic units.
+    bool TestMaxScaleOfTheScopeRange() const;
+    // Single-precision vertex data can no longer resolve a tenth of a pixel at the view's centre.
+    bool TestFloatPrecisionOfTheScopeRangeFromAutoRegen() const;
+
+    // The fewest logic units a pixel may cover.
+    static constexpr double c_dMinLLenForOnView = 4.0;
 
     void* m_pDisplayHandle;
     TbGeMatrix3d m_matDocToLogic;
@@ -70,6 +91,14 @@ public:
     TbGeMatrix3d m_matModelViewInverse;
     bool m_bShowLineWeight = false;
     bool m_bPaperSpace = false;
+    // True while the projection is the built-in pixel projection; false after setCameraMat.
+    bool m_bOrthographic = true;
+    // The host's projection (pixels to the device square) and its inverse; used only while the
+    // view is not orthographic.
+    TbGeMatrix3d m_matProjection;
+    TbGeMatrix3d m_matProjectionInverse;
+    // The power of ten the small frame is scaled by.
+    double m_dSmallFrameScale = 1.0;
 
 private:
     TbGePoint3d m_bakMin;
@@ -78,4 +107,7 @@ private:
     // Puts the small point at the view's centre with the given pixels per small unit and measures
     // the pixel sizes again.
     void showAround(const TbGePoint3d& smallCentre, double pixelsPerUnit);
+    // Measures the pixel sizes (small, document and logic units) over 1000 pixels and the point and
+    // linetype lengths that follow from them.
+    void recalculateScale();
 };
