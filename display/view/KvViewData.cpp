@@ -146,11 +146,11 @@ void KvViewData::setCameraMat(const cocos2d::Mat4* modelView, const cocos2d::Mat
 bool KvViewData::TestOutOfTheScopeRange() const
 {
     const double side = double(SpaceData::c_uiX2);
-    const TbGePoint3d first = VToS(TbGePoint3d(0.0, 0.0, 0.0)).transformBy(m_matSmallToDoc).transformBy(m_matDocToLogic);
-    const TbGePoint3d second
-        = VToS(TbGePoint3d(double(float(m_dWidth)), double(float(m_dHeight)), 0.0))
-              .transformBy(m_matSmallToDoc)
-              .transformBy(m_matDocToLogic);
+    const TbGePoint3d first
+        = VToS(TbGePoint3d(0.0, 0.0, 0.0)).transformBy(m_matSmallToDoc).transformBy(m_matDocToLogic);
+    const TbGePoint3d second = VToS(TbGePoint3d(double(float(m_dWidth)), double(float(m_dHeight)), 0.0))
+                                   .transformBy(m_matSmallToDoc)
+                                   .transformBy(m_matDocToLogic);
     return first.x < 0.0 || second.x > side || first.y < 0.0 || second.y > side;
 }
 
@@ -164,8 +164,7 @@ bool KvViewData::TestFloatPrecisionOfTheScopeRangeFromAutoRegen() const
     const TbGePoint3d centre = VToS(TbGePoint3d(m_dWidth / 2.0, m_dHeight / 2.0, 0.0));
     const double step = m_dPixelSize * m_dSmallFrameScale * 0.1;
     const double tolerance = step * 0.1;
-    const auto lost = [step, tolerance](double value) {
-        return std::fabs(double(float(value + step)) - value - step) > tolerance;
-    };
+    const auto lost
+        = [step, tolerance](double value) { return std::fabs(double(float(value + step)) - value - step) > tolerance; };
     return lost(centre.x) || lost(centre.y);
 }
