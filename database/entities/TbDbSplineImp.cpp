@@ -204,6 +204,8 @@ bool TbDbSplineImp::ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, con
             point.transformBy(local);
         polyline.push_back(point);
     }
-    static_cast<TbGiWorldGeometryImp*>(draw->geometry())->lines(polyline, nullptr);
+    // Straight into the builder: the points are already in drawing coordinates, and a mapping
+    // geometry current on the world draw must not map them again.
+    builder->Lines(polyline, true, false);
     return true;
 }

@@ -27,9 +27,10 @@ public:
     // more fit points the curve is refitted through them; otherwise it keeps the definition read.
     static Kcad::ErrorStatus StaticDwgInFields(TbDbDwgFiler* filer, TbGeNurbCurve2d* curve);
 
-    // Draws the curve into the graph-unit builder: discretised by the builder's step, mapped through
-    // the XY part of matrix when one is given, and handed as one polyline to the draw's graph-unit
-    // geometry. False without a builder or such a geometry.
+    // Draws the curve into the graph-unit builder with the display parameters current there:
+    // discretised by the builder's step, mapped through the XY part of matrix when one is given, as
+    // one polyline. False without a builder or when the draw's geometry is not the graph-unit
+    // geometry.
     bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const;
 
     TbGeNurbCurve2d m_curve;

@@ -1,12 +1,14 @@
 #include "CurveTestSupport.h"
 #include "GiImpRecorder.h"
 #include "GiRecorder.h"
+#include "tests/display/graphunit/GraphUnitFixture.h"
 
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbSpline.h"
 #include "database/entities/TbDbSplineImp.h"
 #include "display/graphunit/GraphUnitOpt.h"
+#include "display/vertex/KvVBOObject.h"
 #include "geometry/facade/TbGeCurveLibrary.h"
 
 #include <initializer_list>
@@ -208,15 +210,29 @@ TEST_F(SplineTest, SnapsTransformMirrorAndDrawing)
     EXPECT_TRUE(spline.worldDraw(&draw));
     EXPECT_EQ(own.calls, (std::vector<std::string> { "Spline" }));
 
-    // The geometry calls back: the curve goes out as one polyline, through the matrix when given.
+    // The geometry calls back: the curve goes into the builder as one polyline, through the matrix
+    // when given.
     own.calls.clear();
-    GraphUnitOpt builder(nullptr, false, -1);
-    const TbGeMatrix3d shift = TbGeMatrix3d::translation(TbGeVector3d(10, 0, 0));
-    EXPECT_TRUE(spline.splineImp()->ImpWorldDraw(&draw, &builder, &shift));
-    ASSERT_EQ(own.calls.size(), 1u);
-    EXPECT_EQ(own.calls[0].rfind("lines (9,1) ", 0), 0u) << own.calls[0];
-    EXPECT_NE(own.calls[0].find(" (5,1)"), std::string::npos) << "the mirrored curve from (-1, 1) to (-5, 1), moved";
-    EXPECT_FALSE(spline.splineImp()->ImpWorldDraw(&other, &builder, nullptr));
+    void* handle = KvDisplay::InitDisplay(nullptr, KvDisplay::kModelSpace);
+    KvDisplay::GetViewData(handle)->SetDToL(TbGeMatrix3d::translation(TbGeVector3d(1000, 3000, 0)));
+    {
+        CollectingBuilder builder(handle);
+        Kv::stuDisplayParam param;
+        param.pLineProperty = &param.lineProperty;
+        builder.m_pDisplayParam = &param;
+        const TbGeMatrix3d shift = TbGeMatrix3d::translation(TbGeVector3d(10, 0, 0));
+        EXPECT_TRUE(spline.splineImp()->ImpWorldDraw(&draw, &builder, &shift));
+        EXPECT_TRUE(own.calls.empty());
+        ASSERT_EQ(builder.units.size(), 1u);
+        const auto* record = static_cast<SpaceData::stuOpenGLObjectPropery*>(builder.units[0]->pProperty);
+        const std::vector<TbGePoint3d>& points = record->pVBOObject->DocVertices();
+        ASSERT_GT(points.size(), 2u);
+        // The mirrored curve from (-1, 1) to (-5, 1), moved.
+        EXPECT_EQ(points.front(), TbGePoint3d(9, 1, 0));
+        EXPECT_EQ(points.back(), TbGePoint3d(5, 1, 0));
+        EXPECT_FALSE(spline.splineImp()->ImpWorldDraw(&other, &builder, nullptr));
+    }
+    KvDisplay::Release(handle);
 
     std::unique_ptr<TbRxObject> made(TbDbSpline::desc()->create());
     ASSERT_NE(made, nullptr);
