@@ -22,7 +22,13 @@ class KvViewData;
 class TbGeCircArc2d;
 class TbGeEllipArc2d;
 class TbGeMatrix2d;
+class TbGeMatrix3d;
 class TbGeNurbCurve2d;
+
+namespace ODDRAWING {
+struct stuODDrawingEntityGLExchangeData;
+struct stuODDrawingEntityGLExchangeSimplifyData2d;
+} // namespace ODDRAWING
 
 namespace Kv {
 struct KvSubEntityIdArray;
@@ -56,6 +62,28 @@ public:
     // Cosine and sine of the whole degrees 0..360, rounded to six decimals.
     static const std::array<double, 361> c_aryCosValue;
     static const std::array<double, 361> c_arySinValue;
+
+    // One flattened loop of a fill in drawing coordinates with its box; inner is 1 for a hole (a loop
+    // inside an earlier one) and 0 for an outer loop.
+    struct stuLoop {
+        TbArray<TbGePoint2d> points;
+        double dMinX = 0.0;
+        double dMinY = 0.0;
+        double dMaxX = 0.0;
+        double dMaxY = 0.0;
+        uint8_t ucFlag = 0;
+        uint32_t uiInner = 0;
+    };
+    // One dash of a wide polyline in drawing coordinates: the corners of its quadrilateral (at the
+    // dash end on the left and right side, at the dash start on the right and left side), its box and
+    // the dash's start and end on the centre line.
+    struct stuPlDashedFillUnit {
+        TbGePoint2d ptCorner[4];
+        TbGePoint2d ptMin;
+        TbGePoint2d ptMax;
+        TbGePoint2d ptStart;
+        TbGePoint2d ptEnd;
+    };
 
     using TextHorzMode = KvTextPlacement::TextHorzMode;
     using TextVertMode = KvTextPlacement::TextVertMode;
@@ -199,6 +227,52 @@ public:
     // smaller x, packed in chunks of c_uiMaxCoordArraySize points. Nothing without lines.
     void PatternFill(double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines);
     void PatternFill_VBO(double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines);
+    // Wide polylines, in drawing coordinates, each piece one unit over the box between boxMin and
+    // boxMax. A straight segment: its closed outline, filled, with the centre line from start to end
+    // when withCentreLine is set. An arc segment: its outline, with the discretised centre arc when
+    // withCentreArc is set. Dashes: one filled quadrilateral per piece, with the plain strips of chain,
+    // which the call takes over (freed when nothing is drawn).
+    void PlLineFill(const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& start,
+        const TbGePoint2d& end, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax, bool withCentreLine);
+    void PlLineFill_VBO_WebNew(const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& start,
+        const TbGePoint2d& end, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax, bool withCentreLine);
+    void PlArcFill(const TbGePoint2d& centre, double r, double start, double end,
+        const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax,
+        bool withCentreArc);
+    void PlArcFill_VBO(const TbGePoint2d& centre, double r, double start, double end,
+        const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax,
+        bool withCentreArc);
+    void PlDashedLineFill(const std::vector<stuPlDashedFillUnit>& pieces, const TbGePoint2d& boxMin,
+        const TbGePoint2d& boxMax, SpaceData::stuUnitDoubleArray* chain, double width);
+    void PlDashedLineFill_VBO_WebNew(const std::vector<stuPlDashedFillUnit>& pieces, const TbGePoint2d& boxMin,
+        const TbGePoint2d& boxMax, SpaceData::stuUnitDoubleArray* chain, double width);
+    // A wipeout of the loop within the box, filled in colour, with its frame when frame is set.
+    void WiepoutFill(
+        const stuLoop& loop, double minX, double minY, double maxX, double maxY, uint32_t colour, bool frame);
+    void WiepoutFill_VBO(
+        const stuLoop& loop, double minX, double minY, double maxX, double maxY, uint32_t colour, bool frame);
+    // A solid fill of the loops (kind from their inner flag) within the box; the four values are kept
+    // for the vertex builder. A loop whose points cannot be copied is left out.
+    void SolidFill(const std::vector<stuLoop>& loops, double minX, double minY, double maxX, double maxY, bool flag1,
+        uint8_t flag2, bool flag3, bool flag4);
+    void SolidFill_VBO(const std::vector<stuLoop>& loops, double minX, double minY, double maxX, double maxY,
+        bool flag1, uint8_t flag2, bool flag3, bool flag4);
+    // A raster image: width along the x axis turned by rotation, height along the turned y axis, from
+    // the origin; texture is the handle of the view's texture registry.
+    void Image(const TbGePoint2d& origin, double width, double height, double rotation, unsigned int texture);
+    // The exchange records of an exported entity, through matrix when given; nothing when no record
+    // holds data. recordColour draws each record in its own colour; strokeWidth is the width of the
+    // triangles' outlines.
+    void drawExDrawingEntity(const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records,
+        const TbGeMatrix3d* matrix, bool recordColour, double strokeWidth);
+    void drawExDrawingEntity_SimplifyData2d(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, const TbGeMatrix3d* matrix,
+        bool recordColour, double strokeWidth);
+    void drawODDrawingEntity_VBO(const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records,
+        const TbGeMatrix3d* matrix, bool recordColour, double strokeWidth);
+    void drawODDrawingEntity_VBO_SimplifyData2d(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, const TbGeMatrix3d* matrix,
+        bool recordColour, double strokeWidth);
     // The box of the points, which must not be empty.
     static void GetLinesExtents(
         const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX, double& maxY);
@@ -411,4 +485,23 @@ protected:
     Record* LinesRecord(const std::vector<TbGePoint2d>& points, double& minX, double& minY, double& maxX, double& maxY);
     // Wraps the vertex object into the unit and hands it over; a unit left over (no object) is released.
     void EmitVertexObject(void* vertexObject, SpaceData::stuGraphUnit*& unit, bool flag);
+    // A drawing point in the logic frame, as a 2D point.
+    TbGePoint2d DocToLogic2d(const TbGePoint2d& point) const;
+    // Property records of the fill emitters, in the logic frame; null when an allocation fails
+    // (nothing is left then).
+    SpaceData::stuPlLineFillPropery* MakePlLineFillPropery(
+        const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& start, const TbGePoint2d& end) const;
+    SpaceData::stuPlArcFillPropery* MakePlArcFillPropery(const TbGePoint2d& centre, double r, double start, double end,
+        const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax,
+        bool withCentreArc) const;
+    // Takes over chain in every case (freed with the record, or at once when the record fails).
+    SpaceData::stuPlDashedLineFillPropery* MakePlDashedLineFillPropery(
+        const std::vector<stuPlDashedFillUnit>& pieces, SpaceData::stuUnitDoubleArray* chain, double width) const;
+    // In drawing coordinates.
+    static SpaceData::stuSolidFillPropery* MakeSolidFillPropery(
+        const std::vector<stuLoop>& loops, bool flag1, uint8_t flag2, bool flag3, bool flag4);
+    // The logic-frame box of the exchange records through matrix; false when no record holds data.
+    template <class Record>
+    bool ExchangeRecordsBox(const std::vector<Record*>& records, const TbGeMatrix3d* matrix, double& minX, double& minY,
+        double& maxX, double& maxY) const;
 };

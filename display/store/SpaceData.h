@@ -31,6 +31,8 @@ public:
     static constexpr uint32_t c_uiY1 = 0;
     static constexpr uint32_t c_uiX2 = 0x40000000;
     static constexpr uint32_t c_uiY2 = 0x40000000;
+    // A centre-line coordinate of a wide polyline fill that is not to be drawn.
+    static constexpr uint32_t c_uiInvalidCoordinateValue = 0x40000002;
 
     // Kinds of graph units: bits 8 to 15 of the flag word.
     enum GraphUnitKind : uint32_t {
@@ -181,6 +183,24 @@ public:
         Kv::stuLineGraphProperty* pGraphProperty;
         stuUnitDoubleArray* pLines;
     };
+    // One loop of a solid fill in drawing coordinates, with its kind: 0 an outer loop, 1 a hole.
+    struct stuLoopData {
+        uint32_t uiNum;
+        double* pX;
+        double* pY;
+        int32_t iTag;
+        stuLoopData* pNext;
+    };
+    // A solid fill: its loops, and the four fill values of the draw call in argument order, which
+    // only the vertex builder may read.
+    struct stuSolidFillPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        stuLoopData* pOutlines;
+        bool bFlag1;
+        uint8_t ucFlag2;
+        bool bFlag3;
+        bool bFlag4;
+    };
     // A wide polyline segment: closed outline, width in logic units, two reference points.
     struct stuPlLineFillPropery {
         Kv::stuLineGraphProperty* pGraphProperty;
@@ -322,6 +342,7 @@ public:
     static void FreePropPlArcFill(stuPlArcFillPropery* record);
     static void FreePlDashedLineFill(stuPlDashedLineFillPropery* record);
     static void FreePropPlLineFill(stuPlLineFillPropery* record);
+    static void FreePropSolidFill(stuSolidFillPropery* record);
 
     // A new clip-point set numbered 1, 2, ... 65536 and then 1 again, kept by the store.
     KvClipPoints* AllocClipPoints();

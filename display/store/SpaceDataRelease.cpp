@@ -97,6 +97,14 @@ void SpaceData::FreePropPlLineFill(stuPlLineFillPropery* record)
     std::free(record);
 }
 
+void SpaceData::FreePropSolidFill(stuSolidFillPropery* record)
+{
+    if (record == nullptr)
+        return;
+    freeRuns(record->pOutlines);
+    std::free(record);
+}
+
 void SpaceData::FreePropData(stuGraphUnit* unit)
 {
     Kv::KvSubEntityIdArray::Release(unit->pSubEntityIds);
@@ -135,6 +143,9 @@ void SpaceData::FreePropDataEx(void* record, uint32_t flags)
         break;
     case kPlLineFill:
         FreePropPlLineFill(static_cast<stuPlLineFillPropery*>(record));
+        break;
+    case kSolidFill:
+        FreePropSolidFill(static_cast<stuSolidFillPropery*>(record));
         break;
     case kLines:
         freeRecordWithRuns<stuLinesPropery>(record);

@@ -3,6 +3,8 @@
 #include "display/graphunit/GraphUnitOpt.h"
 #include "display/vertex/KvGraphUnitLines.h"
 #include "display/vertex/KvVBOV3F_LINES.h"
+#include "display/vertex/KvVBOV3F_LINES_FILL.h"
+#include "display/vertex/KvVBOV3F_LINES_FILL_INDICES.h"
 #include "display/vertex/KvVBOV3F_LINES_INDICES.h"
 #include "display/view/KvViewData.h"
 
@@ -48,6 +50,16 @@ KvVBOObject* Strip(const Coord* xs, const Coord* ys, unsigned count, double z, c
 KvVBOV3F_LINES* KvGraphUnitLine::CreateVboObject()
 {
     return new KvVBOV3F_LINES();
+}
+
+KvVBOV3F_LINES_FILL* KvGraphUnitLine::CreateVboObjectForFill()
+{
+    return new KvVBOV3F_LINES_FILL();
+}
+
+KvVBOV3F_LINES_FILL_INDICES* KvGraphUnitLine::CreateVboObjectForFill_Indice()
+{
+    return new KvVBOV3F_LINES_FILL_INDICES();
 }
 
 KvVBOObject* KvGraphUnitLine::Init(const std::vector<std::pair<double, double>>& points, double z, GraphUnitOpt*)

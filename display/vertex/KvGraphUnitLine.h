@@ -8,6 +8,8 @@
 class GraphUnitOpt;
 class KvVBOObject;
 class KvVBOV3F_LINES;
+class KvVBOV3F_LINES_FILL;
+class KvVBOV3F_LINES_FILL_INDICES;
 
 // Builds the vertex objects of line primitives: segment lists, strips of point chains and dashed
 // lines. Objects are chained behind the first one made (the head), which the caller owns.
@@ -17,6 +19,9 @@ public:
     static constexpr unsigned kChunkPoints = 4000;
 
     static KvVBOV3F_LINES* CreateVboObject();
+    // New, empty segment and strip objects of filled primitives.
+    static KvVBOV3F_LINES_FILL* CreateVboObjectForFill();
+    static KvVBOV3F_LINES_FILL_INDICES* CreateVboObjectForFill_Indice();
     // A segment list in drawing coordinates: points 2i and 2i + 1 are the ends of segment i. Null for
     // fewer than two points or when the vertex store refuses a chunk (nothing is left then).
     static KvVBOObject* Init(const std::vector<std::pair<double, double>>& points, double z, GraphUnitOpt* builder);

@@ -1,16 +1,31 @@
 #pragma once
 
-class GraphUnitOpt;
+#include "display/graphunit/GraphUnitOpt.h"
+#include "display/store/SpaceData.h"
+
+#include <cstdint>
+#include <vector>
+
+class KvVBOObject;
 class KvVBOV3F_TRIANGLE;
 class TbGeMatrix2d;
+class TbGeMatrix3d;
 
 namespace Kv {
 struct stuTrueTypeOutline;
 }
 
-// Builds the filled vertex objects of graph units.
+namespace ODDRAWING {
+struct stuODDrawingEntityGLExchangeData;
+struct stuODDrawingEntityGLExchangeSimplifyData2d;
+} // namespace ODDRAWING
+
+// Builds the filled vertex objects of graph units: glyphs, solid fills, wipeouts and the exchange
+// records of exported entities, all in drawing coordinates. Objects are chained behind the first
+// one made (the head), which the caller owns.
 //
-// Only the glyph builder exists yet, and it makes plain triangles whatever the stroke width.
+// Triangle objects are plain whatever the stroke width, and fills of polygons with holes take the
+// fallback of a failed triangulation (KvGLTool::DoTriangulation2 has no triangulator yet).
 class KvGraphUnitSolid {
 public:
     // A new, empty triangle object.
@@ -19,4 +34,31 @@ public:
     // document; null for a glyph without vertices or faces, or one the vertex store refuses.
     static KvVBOV3F_TRIANGLE* InitForTrueTypeChar(
         GraphUnitOpt* builder, const Kv::stuTrueTypeOutline& glyph, TbGeMatrix2d matrix, double strokeWidth);
+    // The fill of a loop (fewer than 3000 points) in the wipeout colour, and with frame its closed
+    // outline (more than 2 points) behind it. Null when neither is made.
+    static KvVBOObject* InitWiepout(const GraphUnitOpt::stuLoop& loop, GraphUnitOpt* builder, unsigned int colour,
+        bool frame, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax);
+    // The loops grouped into an outer loop (kind 0) with the holes (kind 1) that follow it; a hole
+    // without an outer loop is a group by itself, other kinds are passed over. A group that is
+    // filled gives its triangles and the outline of its outer loop; one that cannot be filled gives
+    // the closed outlines of its holes.
+    static KvVBOObject* Init(SpaceData::stuSolidFillPropery* property, GraphUnitOpt* builder, const TbGePoint2d& boxMin,
+        const TbGePoint2d& boxMax);
+    // The triangles of every record with vertices and indices, then its line segments: with
+    // recordColour one object per record keyed with the record's colour, else batches closed once
+    // they exceed 1999 vertices. Vertices are mapped by matrix when given. Null when nothing is made.
+    static KvVBOObject* InitForODDrawingOpenGLData(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, const TbGeMatrix3d* matrix,
+        GraphUnitOpt* builder, bool recordColour, double strokeWidth);
+    // The same over compact 2D records (vertices are base point plus float offset); their segments
+    // with equal ends become points.
+    static KvVBOObject* InitForODDrawingOpenGLData_SimplifyData2d(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, const TbGeMatrix3d* matrix,
+        GraphUnitOpt* builder, bool recordColour, double strokeWidth);
+    // The segments of records first to last (inclusive), point pairs in order, as one segment object
+    // (dashes) and one point object (segments of equal ends), each keyed colourKey and linked into
+    // the chain.
+    static void InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, size_t first, size_t last,
+        const TbGeMatrix3d* matrix, uint32_t colourKey, KvVBOObject*& head);
 };

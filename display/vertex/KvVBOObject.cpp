@@ -42,3 +42,11 @@ void KvVBOObject::InsertBehindHead(KvVBOObject* head, KvVBOObject* object)
     object->m_pNext = head->m_pNext;
     head->m_pNext = object;
 }
+
+void KvVBOObject::AddToChain(KvVBOObject*& head, KvVBOObject* object)
+{
+    if (head == nullptr)
+        head = object;
+    else
+        InsertBehindHead(head, object);
+}

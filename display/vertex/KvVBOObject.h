@@ -2,6 +2,7 @@
 
 #include "geometry/facade/TbGePoint3d.h"
 
+#include <cstdint>
 #include <vector>
 
 // The vertex data of one graph unit (or of one piece of it), of a fixed layout. Several objects of one
@@ -34,9 +35,14 @@ public:
 
     // Puts object directly behind head, the order every multi-object builder chains in.
     static void InsertBehindHead(KvVBOObject* head, KvVBOObject* object);
+    // Makes object the head of an empty chain, else puts it behind the head.
+    static void AddToChain(KvVBOObject*& head, KvVBOObject* object);
 
     KvVBOObject* m_pNext = nullptr;
     void* m_pMemPos = nullptr;
+    // The colour of the draw lists where a builder fixes it: 0x3000000 with the RGB (a fixed colour,
+    // alpha scaled to six bits in bits 26 to 31); 0 draws with the unit's own colour.
+    uint32_t m_uiColorKey = 0;
 
 private:
     std::vector<TbGePoint3d> m_docVertices;
