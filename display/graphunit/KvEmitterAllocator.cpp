@@ -2,18 +2,16 @@
 
 #include <cstdlib>
 
-long KvEmitterAllocator::s_lFailAfter = -1;
+long KvEmitterAllocator::s_lFailIn = -1;
 
 void* KvEmitterAllocator::Calloc(size_t count, size_t size)
 {
-    if (s_lFailAfter == 0)
+    if (s_lFailIn >= 0 && s_lFailIn-- == 0)
         return nullptr;
-    if (s_lFailAfter > 0)
-        --s_lFailAfter;
     return std::calloc(count > 0 ? count : 1, size > 0 ? size : 1);
 }
 
-void KvEmitterAllocator::FailAfter(long count)
+void KvEmitterAllocator::FailNext(long skip)
 {
-    s_lFailAfter = count < 0 ? -1 : count;
+    s_lFailIn = skip < 0 ? -1 : skip;
 }

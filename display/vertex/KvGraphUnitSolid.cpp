@@ -145,8 +145,7 @@ KvVBOObject* ClosedSegments(const SpaceData::stuLoopData& loop)
 }
 
 // Fills one group of an outer loop and its holes into the chain.
-void FillGroup(const std::vector<const SpaceData::stuLoopData*>& group, bool hasOuter, const NormalFrame& frame,
-    KvVBOObject*& head)
+void FillGroup(const std::vector<const SpaceData::stuLoopData*>& group, const NormalFrame& frame, KvVBOObject*& head)
 {
     bool small = true;
     for (const SpaceData::stuLoopData* loop : group)
@@ -183,7 +182,8 @@ void FillGroup(const std::vector<const SpaceData::stuLoopData*>& group, bool has
         }
         return;
     }
-    for (size_t i = hasOuter ? 1 : 0; i < group.size(); ++i) {
+    // Unfilled, the group's first loop draws nothing, its holes their outlines.
+    for (size_t i = 1; i < group.size(); ++i) {
         if (group[i]->uiNum < 2)
             continue;
         if (KvVBOObject* outline = ClosedSegments(*group[i]))
@@ -343,7 +343,7 @@ KvVBOObject* KvGraphUnitSolid::Init(
                 loop = loop->pNext;
             }
         }
-        FillGroup(group, hasOuter, frame, head);
+        FillGroup(group, frame, head);
     }
     return head;
 }
