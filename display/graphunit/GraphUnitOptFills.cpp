@@ -43,6 +43,32 @@ uint32_t TruncatedWidth(double width)
     return uint32_t(width);
 }
 
+// The object make builds; null when building runs out of memory.
+template <class Make> KvVBOObject* Guarded(Make make)
+{
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// The outline in the logic frame as two new arrays; false (nothing left) when an allocation fails.
+template <class Record, class Map> bool MapOutline(const std::vector<TbGePoint2d>& outline, Record& record, Map map)
+{
+    record.pX = Alloc<double>(outline.size());
+    record.pY = Alloc<double>(outline.size());
+    if (record.pX == nullptr || record.pY == nullptr)
+        return false;
+    record.uiNum = uint32_t(outline.size());
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const TbGePoint2d p = map(outline[i]);
+        record.pX[i] = p.x;
+        record.pY[i] = p.y;
+    }
+    return true;
+}
+
 template <class Record, void (*Free)(Record*)> struct RecordDeleter {
     void operator()(Record* record) const { Free(record); }
 };
@@ -62,17 +88,9 @@ SpaceData::stuPlLineFillPropery* GraphUnitOpt::MakePlLineFillPropery(
     auto* record = Alloc<SpaceData::stuPlLineFillPropery>();
     if (record == nullptr)
         return nullptr;
-    record->pX = Alloc<double>(outline.size());
-    record->pY = Alloc<double>(outline.size());
-    if (record->pX == nullptr || record->pY == nullptr) {
+    if (!MapOutline(outline, *record, [this](const TbGePoint2d& p) { return DocToLogic2d(p); })) {
         SpaceData::FreePropPlLineFill(record);
         return nullptr;
-    }
-    record->uiNum = uint32_t(outline.size());
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const TbGePoint2d p = DocToLogic2d(outline[i]);
-        record->pX[i] = p.x;
-        record->pY[i] = p.y;
     }
     record->uiWidth = TruncatedWidth(width * DocToLogicScale());
     const TbGePoint2d a = DocToLogic2d(start);
@@ -97,17 +115,9 @@ SpaceData::stuPlArcFillPropery* GraphUnitOpt::MakePlArcFillPropery(const TbGePoi
     record->dMinY = low.y;
     record->dMaxX = high.x;
     record->dMaxY = high.y;
-    record->pX = Alloc<double>(outline.size());
-    record->pY = Alloc<double>(outline.size());
-    if (record->pX == nullptr || record->pY == nullptr) {
+    if (!MapOutline(outline, *record, [this](const TbGePoint2d& p) { return DocToLogic2d(p); })) {
         SpaceData::FreePropPlArcFill(record);
         return nullptr;
-    }
-    record->uiNum = uint32_t(outline.size());
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const TbGePoint2d p = DocToLogic2d(outline[i]);
-        record->pX[i] = p.x;
-        record->pY[i] = p.y;
     }
     record->uiWidth = TruncatedWidth(width * DocToLogicScale());
     record->bInRange = low.x >= SpaceData::c_uiX1 && low.y >= SpaceData::c_uiY1 && high.x <= SpaceData::c_uiX2
@@ -216,15 +226,11 @@ void GraphUnitOpt::PlLineFill_VBO_WebNew(const std::vector<TbGePoint2d>& outline
     SpaceData::stuGraphUnit* unit = nullptr;
     if (!BuildUnitForDocBox(boxMin.x, boxMin.y, boxMax.x, boxMax.y, unit))
         return;
-    KvVBOObject* object = nullptr;
-    try {
+    KvVBOObject* object = Guarded([&]() -> KvVBOObject* {
         RecordPtr<SpaceData::stuPlLineFillPropery, SpaceData::FreePropPlLineFill> record(
             MakePlLineFillPropery(outline, width, start, end));
-        if (record != nullptr)
-            object = KvPlLineFill::Init(record.get(), 0.0, this, withCentreLine);
-    } catch (const std::bad_alloc&) {
-        object = nullptr;
-    }
+        return record != nullptr ? KvPlLineFill::Init(record.get(), 0.0, this, withCentreLine) : nullptr;
+    });
     EmitVertexObject(object, unit, false);
 }
 
@@ -237,15 +243,11 @@ void GraphUnitOpt::PlArcFill_VBO(const TbGePoint2d& centre, double r, double sta
     SpaceData::stuGraphUnit* unit = nullptr;
     if (!BuildUnitForDocBox(boxMin.x, boxMin.y, boxMax.x, boxMax.y, unit))
         return;
-    KvVBOObject* object = nullptr;
-    try {
+    KvVBOObject* object = Guarded([&]() -> KvVBOObject* {
         RecordPtr<SpaceData::stuPlArcFillPropery, SpaceData::FreePropPlArcFill> record(
             MakePlArcFillPropery(centre, r, start, end, outline, width, boxMin, boxMax, withCentreArc));
-        if (record != nullptr)
-            object = KvPlArcFill::Init(record.get(), 0.0, this, withCentreArc);
-    } catch (const std::bad_alloc&) {
-        object = nullptr;
-    }
+        return record != nullptr ? KvPlArcFill::Init(record.get(), 0.0, this, withCentreArc) : nullptr;
+    });
     EmitVertexObject(object, unit, false);
 }
 
@@ -257,15 +259,11 @@ void GraphUnitOpt::PlDashedLineFill_VBO_WebNew(const std::vector<stuPlDashedFill
         SpaceData::FreeUnitDoubleArray(chain);
         return;
     }
-    KvVBOObject* object = nullptr;
-    try {
+    KvVBOObject* object = Guarded([&]() -> KvVBOObject* {
         RecordPtr<SpaceData::stuPlDashedLineFillPropery, SpaceData::FreePlDashedLineFill> record(
             MakePlDashedLineFillPropery(pieces, chain, width));
-        if (record != nullptr)
-            object = KvPlDashedLineFill::Init(record.get(), 0.0, this);
-    } catch (const std::bad_alloc&) {
-        object = nullptr;
-    }
+        return record != nullptr ? KvPlDashedLineFill::Init(record.get(), 0.0, this) : nullptr;
+    });
     EmitVertexObject(object, unit, false);
 }
 
@@ -277,13 +275,10 @@ void GraphUnitOpt::WiepoutFill_VBO(
     SpaceData::stuGraphUnit* unit = nullptr;
     if (!BuildUnitForDocBox(minX, minY, maxX, maxY, unit))
         return;
-    KvVBOObject* object = nullptr;
-    try {
-        object = KvGraphUnitSolid::InitWiepout(
+    KvVBOObject* object = Guarded([&]() -> KvVBOObject* {
+        return KvGraphUnitSolid::InitWiepout(
             loop, this, colour, frame, TbGePoint2d(minX, minY), TbGePoint2d(maxX, maxY));
-    } catch (const std::bad_alloc&) {
-        object = nullptr;
-    }
+    });
     EmitVertexObject(object, unit, true);
 }
 
@@ -295,15 +290,13 @@ void GraphUnitOpt::SolidFill_VBO(const std::vector<stuLoop>& loops, double minX,
     SpaceData::stuGraphUnit* unit = nullptr;
     if (!BuildUnitForDocBox(minX, minY, maxX, maxY, unit))
         return;
-    KvVBOObject* object = nullptr;
-    try {
+    KvVBOObject* object = Guarded([&]() -> KvVBOObject* {
         RecordPtr<SpaceData::stuSolidFillPropery, SpaceData::FreePropSolidFill> record(
             MakeSolidFillPropery(loops, flag1, flag2, flag3, flag4));
-        if (record != nullptr)
-            object = KvGraphUnitSolid::Init(record.get(), this, TbGePoint2d(minX, minY), TbGePoint2d(maxX, maxY));
-    } catch (const std::bad_alloc&) {
-        object = nullptr;
-    }
+        return record != nullptr
+            ? KvGraphUnitSolid::Init(record.get(), this, TbGePoint2d(minX, minY), TbGePoint2d(maxX, maxY))
+            : nullptr;
+    });
     EmitVertexObject(object, unit, true);
 }
 
@@ -322,12 +315,8 @@ void GraphUnitOpt::Image(const TbGePoint2d& origin, double width, double height,
     SpaceData::stuGraphUnit* unit = nullptr;
     if (!BuildUnit(box.minX, box.minY, box.maxX, box.maxY, unit))
         return;
-    KvVBOObject* object = nullptr;
-    try {
-        object = KvGraphUnitImage::Init(origin, width, height, rotation, texture, this);
-    } catch (const std::bad_alloc&) {
-        object = nullptr;
-    }
+    KvVBOObject* object = Guarded(
+        [&]() -> KvVBOObject* { return KvGraphUnitImage::Init(origin, width, height, rotation, texture, this); });
     EmitVertexObject(object, unit, true);
 }
 
@@ -367,12 +356,9 @@ void GraphUnitOpt::drawODDrawingEntity_VBO(const std::vector<ODDRAWING::stuODDra
     SpaceData::stuGraphUnit* unit = nullptr;
     if (!BuildUnit(minX, minY, maxX, maxY, unit))
         return;
-    KvVBOObject* object = nullptr;
-    try {
-        object = KvGraphUnitSolid::InitForODDrawingOpenGLData(records, matrix, this, recordColour, strokeWidth);
-    } catch (const std::bad_alloc&) {
-        object = nullptr;
-    }
+    KvVBOObject* object = Guarded([&]() -> KvVBOObject* {
+        return KvGraphUnitSolid::InitForODDrawingOpenGLData(records, matrix, this, recordColour, strokeWidth);
+    });
     EmitVertexObject(object, unit, true);
 }
 
@@ -386,13 +372,10 @@ void GraphUnitOpt::drawODDrawingEntity_VBO_SimplifyData2d(
     SpaceData::stuGraphUnit* unit = nullptr;
     if (!BuildUnit(minX, minY, maxX, maxY, unit))
         return;
-    KvVBOObject* object = nullptr;
-    try {
-        object = KvGraphUnitSolid::InitForODDrawingOpenGLData_SimplifyData2d(
+    KvVBOObject* object = Guarded([&]() -> KvVBOObject* {
+        return KvGraphUnitSolid::InitForODDrawingOpenGLData_SimplifyData2d(
             records, matrix, this, recordColour, strokeWidth);
-    } catch (const std::bad_alloc&) {
-        object = nullptr;
-    }
+    });
     EmitVertexObject(object, unit, true);
 }
 
