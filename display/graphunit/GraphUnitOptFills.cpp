@@ -19,6 +19,7 @@
 #include "geometry/facade/KvTDrawing.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>

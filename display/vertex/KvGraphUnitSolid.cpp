@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 KvVBOV3F_TRIANGLE* KvGraphUnitSolid::CreateVboObject(unsigned)
 {
