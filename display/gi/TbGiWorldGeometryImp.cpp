@@ -44,6 +44,14 @@ double normalizeAngle(double angle)
     return angle;
 }
 
+void setLoopBox(GraphUnitOpt::stuLoop& loop, const KvExtents& box)
+{
+    loop.dMinX = box.minX;
+    loop.dMinY = box.minY;
+    loop.dMaxX = box.maxX;
+    loop.dMaxY = box.maxY;
+}
+
 TbGeMatrix2d localMatrix(const TbGeMatrix3d& matrix)
 {
     TbGeVector3d zAxis = TbGeVector3d::kZAxis;
@@ -224,34 +232,82 @@ bool TbGiWorldGeometryImp::Spline(const TbDbSplineImp* spline)
     return spline->ImpWorldDraw(m_pWorldDraw, m_pGraphUnitOpt, nullptr);
 }
 
-bool TbGiWorldGeometryImp::Solid(const TbGePoint2d&, const TbGePoint2d&, const TbGePoint2d&, const TbGePoint2d&)
+bool TbGiWorldGeometryImp::Solid(
+    const TbGePoint2d& p1, const TbGePoint2d& p2, const TbGePoint2d& p3, const TbGePoint2d& p4)
 {
-    // The builder has no solid-fill emitter: a solid draws nothing.
+    if (!PrepareDraw())
+        return false;
+    std::vector<GraphUnitOpt::stuLoop> loops(1);
+    GraphUnitOpt::stuLoop& loop = loops.front();
+    KvExtents box;
+    for (const TbGePoint2d* p : { &p1, &p2, &p3, &p4 }) {
+        loop.points.append(*p);
+        box.addPoint(*p);
+    }
+    setLoopBox(loop, box);
+    m_pGraphUnitOpt->SolidFill(loops, box.minX, box.minY, box.maxX, box.maxY, false, 255, false, false);
     return true;
 }
 
-bool TbGiWorldGeometryImp::Wiepout(const TbArray<TbGePoint3d>&, bool)
+bool TbGiWorldGeometryImp::Wiepout(const TbArray<TbGePoint3d>& boundary, bool flag)
 {
-    // The builder has no wipeout emitter: a wipeout draws nothing.
+    if (boundary.length() < 3)
+        return true;
+    if (!PrepareDraw())
+        return false;
+    GraphUnitOpt::stuLoop loop;
+    KvExtents box;
+    for (int i = 0; i < boundary.length(); ++i) {
+        const TbGePoint2d p = boundary[i].convertXYPlanar2d();
+        loop.points.append(p);
+        box.addPoint(p);
+    }
+    setLoopBox(loop, box);
+    const uint32_t colour
+        = m_pTraits != nullptr ? TbGiSubEntityTraitsImp::TbCmColorToKvPixel(m_pTraits->nearBackgroundColor()) : 0;
+    m_pGraphUnitOpt->WiepoutFill(loop, box.minX, box.minY, box.maxX, box.maxY, colour, flag);
     return true;
 }
 
-bool TbGiWorldGeometryImp::DrawImage(const TbGePoint2d&, double, double, double, KvStringA)
+bool TbGiWorldGeometryImp::DrawImage(
+    const TbGePoint2d& position, double width, double height, double rotation, KvStringA imageName)
 {
-    // The builder has no image emitter: an image draws nothing.
+    if (!PrepareDraw())
+        return false;
+    const unsigned texture = m_pTraits != nullptr ? m_pTraits->getTextrueHandle(imageName.c_str()) : 0;
+    m_pGraphUnitOpt->Image(position, width, height, rotation, texture);
     return true;
 }
 
 bool TbGiWorldGeometryImp::drawExDrawingEntity(
-    const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>&, bool, double)
+    const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, bool flag, double value)
 {
-    // The builder has no exchange-record emitter: the records draw nothing.
-    return true;
+    return DrawExchangeRecords(records, nullptr, flag, value);
 }
 
 bool TbGiWorldGeometryImp::drawExDrawingEntity_SimplifyData2d(
-    const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>&, bool, double)
+    const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, bool flag, double value)
 {
+    return DrawExchangeRecords(records, nullptr, flag, value);
+}
+
+bool TbGiWorldGeometryImp::DrawExchangeRecords(
+    const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, const TbGeMatrix3d* matrix, bool flag,
+    double value)
+{
+    if (!PrepareDraw())
+        return false;
+    m_pGraphUnitOpt->drawExDrawingEntity(records, matrix, flag, value);
+    return true;
+}
+
+bool TbGiWorldGeometryImp::DrawExchangeRecords(
+    const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, const TbGeMatrix3d* matrix,
+    bool flag, double value)
+{
+    if (!PrepareDraw())
+        return false;
+    m_pGraphUnitOpt->drawExDrawingEntity_SimplifyData2d(records, matrix, flag, value);
     return true;
 }
 

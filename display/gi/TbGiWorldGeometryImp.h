@@ -137,6 +137,11 @@ protected:
     // Brings the traits' drawing properties up to date and makes their display parameters the
     // builder's; false when there is no builder.
     bool PrepareDraw();
+    // The exchange records of an exported entity, through the matrix when given.
+    bool DrawExchangeRecords(const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records,
+        const TbGeMatrix3d* matrix, bool flag, double value);
+    bool DrawExchangeRecords(const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records,
+        const TbGeMatrix3d* matrix, bool flag, double value);
 
     TbGiWorldDrawImp* m_pWorldDraw = nullptr;
     GraphUnitOpt* m_pGraphUnitOpt;

@@ -181,13 +181,13 @@ bool TbGiWorldGeometryImpWithEcs::DrawImage(
 bool TbGiWorldGeometryImpWithEcs::drawExDrawingEntity(
     const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, bool flag, double value)
 {
-    return TbGiWorldGeometryImp::drawExDrawingEntity(records, flag, value);
+    return DrawExchangeRecords(records, &m_matrix, flag, value);
 }
 
 bool TbGiWorldGeometryImpWithEcs::drawExDrawingEntity_SimplifyData2d(
     const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, bool flag, double value)
 {
-    return TbGiWorldGeometryImp::drawExDrawingEntity_SimplifyData2d(records, flag, value);
+    return DrawExchangeRecords(records, &m_matrix, flag, value);
 }
 
 bool TbGiWorldGeometryImpWithEcs::xline(const TbGePoint3d&, const TbGePoint3d&)

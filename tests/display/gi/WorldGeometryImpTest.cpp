@@ -179,3 +179,25 @@ TEST_F(WorldGeometryTest, PrimitivesThatDrawNothingLeaveTheTraitsUnresolved)
     EXPECT_NE(published().dwColor, before);
     EXPECT_EQ(builder->m_pDisplayParam, &param());
 }
+
+TEST_F(WorldGeometryTest, WipeoutsNeedThreePointsAndImagesTheirRectangle)
+{
+    TbArray<TbGePoint3d> boundary;
+    boundary.append(TbGePoint3d(0, 0, 4));
+    boundary.append(TbGePoint3d(10, 0, 4));
+    EXPECT_TRUE(geometry->Wiepout(boundary, true));
+    EXPECT_EQ(units(), 0u);
+    boundary.append(TbGePoint3d(10, 5, 4));
+    EXPECT_TRUE(geometry->Wiepout(boundary, true));
+    ASSERT_EQ(units(), 1u);
+    // Its frame, flat.
+    EXPECT_EQ(pointsOf(0),
+        (std::vector<TbGePoint3d> { TbGePoint3d(0, 0, 0), TbGePoint3d(10, 0, 0), TbGePoint3d(10, 5, 0) }));
+
+    ASSERT_TRUE(geometry->DrawImage(TbGePoint2d(1, 1), 2, 1, std::numbers::pi / 2, "picture"));
+    ASSERT_EQ(units(), 2u);
+    const std::vector<TbGePoint3d> corners = pointsOf(1);
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_NEAR(corners[1].distanceTo(TbGePoint3d(1, 3, 0)), 0.0, 1e-12);
+    EXPECT_NEAR(corners[2].distanceTo(TbGePoint3d(0, 3, 0)), 0.0, 1e-12);
+}

@@ -157,3 +157,38 @@ TEST_F(WorldGeometryImpWithEcsTest, TextGoesThroughTheParentsTextImpWithTheMatri
         TbGePoint3d(), TbGeVector3d::kZAxis, 0, "mtext", -1, false, style, TbDb::kTextLeft, TbDb::kTextBase, nullptr, 0));
     EXPECT_EQ(KernelData::Instance()->m_trueTypeTextCount, 1);
 }
+
+TEST_F(WorldGeometryImpWithEcsTest, ImagesKeepTheirRotationAndTurnRoundUnderAMirror)
+{
+    // The image corner, the corner along its width and the angle of that side.
+    struct Case {
+        TbGeMatrix3d matrix;
+        double rotation;
+        TbGePoint3d origin;
+        TbGePoint3d along;
+    };
+    const Case cases[] = {
+        { TbGeMatrix3d(), 3 * std::numbers::pi / 2, TbGePoint3d(1, 1, 0), TbGePoint3d(1, -1, 0) },
+        { TbGeMatrix3d::scaling(-1.0, 1.0, 1.0), 0.0, TbGePoint3d(-1, 1, 0), TbGePoint3d(-3, 1, 0) },
+        { TbGeMatrix3d::scaling(3.0), 0.0, TbGePoint3d(3, 3, 0), TbGePoint3d(9, 3, 0) },
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TbGiWorldGeometryImpWithEcs ecs(*geometry, cases[i].matrix, true, 1.0);
+        ASSERT_TRUE(ecs.DrawImage(TbGePoint2d(1, 1), 2, 1, cases[i].rotation, "picture"));
+        ASSERT_EQ(units(), i + 1);
+        const std::vector<TbGePoint3d> corners = pointsOf(i);
+        ASSERT_EQ(corners.size(), 4u);
+        EXPECT_NEAR(corners[0].distanceTo(cases[i].origin), 0.0, 1e-9) << i;
+        EXPECT_NEAR(corners[1].distanceTo(cases[i].along), 0.0, 1e-9) << i;
+    }
+    // The mirrored image is the original turned by half a turn: its height runs downwards.
+    EXPECT_NEAR(pointsOf(1)[3].distanceTo(TbGePoint3d(-1, 0, 0)), 0.0, 1e-9);
+
+    // Wipeouts are mapped through the matrix too.
+    TbGiWorldGeometryImpWithEcs move(*geometry, TbGeMatrix3d::translation(TbGeVector3d(5, 0, 0)), true, 1.0);
+    TbArray<TbGePoint3d> boundary;
+    for (const TbGePoint3d& p : { TbGePoint3d(0, 0, 0), TbGePoint3d(1, 0, 0), TbGePoint3d(1, 1, 0) })
+        boundary.append(p);
+    ASSERT_TRUE(move.Wiepout(boundary, true));
+    EXPECT_EQ(pointsOf(3).front(), TbGePoint3d(5, 0, 0));
+}
