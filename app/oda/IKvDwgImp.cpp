@@ -2,6 +2,7 @@
 
 #include "app/oda/ExportSVG.h"
 #include "app/oda/KvOpenSave.h"
+#include "app/oda/KvProcTzFile.h"
 #include "app/oda/KvReadOpt.h"
 #include "app/oda/KvWriteOpt.h"
 #include "app/oda/stuExportSVG.h"
@@ -29,8 +30,6 @@ bool openSource(const KvStringA& path, OdSmartPtr<OdDbDatabase>& database)
 }
 
 } // namespace
-
-// The tz-drawing worker is not part of the bridge yet: ProcTzFile answers its failure at once.
 
 int IKvDwgImp::readDwgFile(void* database, const char* path, int mode, bool flag, const char* password,
     Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName)
@@ -111,9 +110,10 @@ TbGeMatrix3d IKvDwgImp::GetOCSToWCSMatrix(const TbGeVector3d& normal)
     return matrix;
 }
 
-bool IKvDwgImp::ProcTzFile(const char* /*path*/, bool& /*result*/)
+bool IKvDwgImp::ProcTzFile(const char* path, bool& result)
 {
-    return false;
+    KvProcTzFile worker;
+    return worker.Do(path, result);
 }
 
 bool IKvDwgImp::DwgToSVG(const Kv::stuExportSVG* request)

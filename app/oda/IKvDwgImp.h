@@ -34,7 +34,8 @@ public:
     // The kit's matrix from the coordinate system of the normal (the arbitrary-axis rule) to world
     // coordinates.
     TbGeMatrix3d GetOCSToWCSMatrix(const TbGeVector3d& normal) override;
-    // The flag is only read.
+    // The tz split of a drawing into "<path>_tz.dwg": true when that file was written. The flag is
+    // not consulted and never changed.
     bool ProcTzFile(const char* path, bool& result) override;
     bool DwgToSVG(const Kv::stuExportSVG* request) override;
 

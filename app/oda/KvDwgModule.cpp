@@ -2,8 +2,10 @@
 
 #include "app/oda/IKvDwgImp.h"
 #include "app/oda/KvDwgInit.h"
+#include "app/oda/KvOptDatabase_Od2Tb_ProcTz.h"
 #include "app/oda/OdaErrorRelpeceFontFix.h"
 #include "conversion/CreatorOdDbMText.h"
+#include "conversion/KvOptDatabase.h"
 
 namespace {
 
@@ -14,6 +16,13 @@ void emptyReplacedFonts()
     OdaErrorRelpeceFontFix fix;
 }
 
+// The tz merge that ends the reading conversion while "support_tz" is on.
+bool mergeTz(KvOptDatabase* context)
+{
+    KvOptDatabase_Od2Tb_ProcTz merge(context);
+    return merge.Do();
+}
+
 } // namespace
 
 void KvDwgModule::Init()
@@ -22,12 +31,14 @@ void KvDwgModule::Init()
     if (KvDwgInit::IsSucInit()) {
         IKvDwg::Init(&IKvDwgImp::s_instance);
         CreatorOdDbMText::SetFontFixFunction(&emptyReplacedFonts);
+        KvOptDatabase::SetProcTzFunction(&mergeTz);
     }
 }
 
 void KvDwgModule::Uninit()
 {
     CreatorOdDbMText::SetFontFixFunction(nullptr);
+    KvOptDatabase::SetProcTzFunction(nullptr);
     IKvDwg::Uinit();
     KvDwgInit::UnInit();
 }

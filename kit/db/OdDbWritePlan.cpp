@@ -134,8 +134,9 @@ OdDbWritePlan::OdDbWritePlan(OdDbDatabase& database, OdDb::DwgVersion version, c
             continue;
         }
         const Traits& t = traits(object.get());
-        const OdString reason = t.written != nullptr && !t.opaque ? t.classReason
-                                                                  : leftOutReason(object.get(), m_version, m_format);
+        const OdString reason = t.written != nullptr && !t.opaque && !t.proxy
+            ? t.classReason
+            : leftOutReason(object.get(), m_version, m_format);
         if (!reason.isEmpty()) {
             m_leftOut.insert(id);
             const OdRxClass* cls = object->isA();
@@ -384,7 +385,10 @@ OdString OdDbWritePlan::leftOutReason(const OdDbObject* object, OdDb::DwgVersion
         return L"the version has no such class";
     if (const OdDbOpaqueData* data = opaqueDataOf(object))
         return format.opaqueReason(object, *data, version);
-    return format.classReason(written, version);
+    const OdString reason = format.classReason(written, version);
+    if (!reason.isEmpty() || !(object->isKindOf(OdDbProxyEntity::desc()) || object->isKindOf(OdDbProxyObject::desc())))
+        return reason;
+    return format.proxyReason(object, version);
 }
 
 OdResBufPtr OdDbWritePlan::fileXData(const OdDbObject* object)

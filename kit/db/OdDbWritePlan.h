@@ -47,6 +47,14 @@ public:
             (void)version;
             return OdString();
         }
+        // Why a proxy entity or object whose class the format writes is left out of a file of the
+        // version (its data may be in a form the file cannot hold); empty when it is written.
+        virtual OdString proxyReason(const OdDbObject* object, OdDb::DwgVersion version) const
+        {
+            (void)object;
+            (void)version;
+            return OdString();
+        }
         // Whether the file keeps an entity or record that no table or block lists (DXF files have
         // no place for one).
         virtual bool keepsUnlisted(const OdDbObject* object) const

@@ -5,6 +5,7 @@
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbOpaqueData.h"
 #include "kit/db/OdDbOpaqueEntity.h"
+#include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgFileWriterR15.h"
 #include "kit/dwg/OdDwgFileWriterR18.h"
@@ -41,9 +42,28 @@ public:
             return L"their data is not from a DWG file of that version";
         return OdString();
     }
+    // Proxy entities have a form of their own (ACAD_PROXY_ENTITY).
     OdString classReason(const OdRxClass* written, OdDb::DwgVersion) const override
     {
+        if (written->isDerivedFrom(OdDbProxyEntity::desc()))
+            return OdString();
         return odDwgWriterOf(written) == nullptr ? OdString(L"the DWG writer has no form for this class") : OdString();
+    }
+    // A proxy goes into the file when its references are DWG references (a DXF file gives group
+    // codes instead) and its data is DWG data, or DXF data from 2018 on, where the file says which.
+    OdString proxyReason(const OdDbObject* object, OdDb::DwgVersion version) const override
+    {
+        const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(object).get();
+        if (proxy == nullptr)
+            return OdString();
+        const OdDbProxyData& data = proxy->proxyData();
+        for (const OdDbOpaqueData::Reference& reference : data.references) {
+            if (reference.code < 0 || reference.code > 0xF)
+                return L"its references are in DXF form";
+        }
+        if (data.originalDataFormat == OdDbProxyData::kDxfFormat && version < OdDb::kDHL_1032)
+            return L"its data is in DXF form";
+        return OdString();
     }
     // An opaque entity of another program that no block owns (an object of its owner, as a DWG file
     // can keep it).

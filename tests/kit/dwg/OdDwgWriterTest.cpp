@@ -17,6 +17,7 @@
 #include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbOpaqueObject.h"
+#include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/dwg/OdDwgContainer.h"
@@ -127,6 +128,49 @@ TEST(OdDwgWriter, LongLinetypePatternsReadBackWhole)
         ASSERT_EQ(read->numDashes(), 20);
         EXPECT_EQ(read->dashLengthAt(18), 18.5);
         EXPECT_EQ(read->dashLengthAt(19), -0.25);
+    }
+}
+
+// A proxy entity is written as a proxy and reads back with its names and data, when the file can
+// hold its data: DXF-form data only from 2018 on (where the file says which form it is), and
+// references only as DWG references (a DXF file gives them as group codes).
+TEST(OdDwgWriter, ProxyEntitiesAreWrittenWhenTheFileCanHoldTheirData)
+{
+    OdDbDatabasePtr db = dxftest::madeInCode();
+    auto addProxy = [&](const wchar_t* dxfName, OdDbProxyData::OriginalDataFormat format, OdInt16 referenceCode) {
+        OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
+        OdDbProxyData data;
+        data.className = L"TDbWall";
+        data.dxfName = dxfName;
+        data.originalDataFormat = format;
+        data.data = OdBinaryData { 1, 2, 3, 4 };
+        data.dataBits = 32;
+        data.references.append({ referenceCode, db->getLayerZeroId() });
+        proxy->setProxyData(data);
+        return Append(db, proxy);
+    };
+    const OdDbObjectId dwgForm = addProxy(L"TCH_WALL", OdDbProxyData::kDwgFormat, 5);
+    const OdDbObjectId dxfData = addProxy(L"TCH_DOOR", OdDbProxyData::kDxfFormat, 5);
+    const OdDbObjectId dxfReferences = addProxy(L"TCH_WINDOW", OdDbProxyData::kDwgFormat, 340);
+    auto readProxy = [](OdDbDatabase* back, const OdDbObjectId& id) {
+        return OdDbProxyEntity::cast(back->getOdDbObjectId(id.getHandle()).openObject().get());
+    };
+    for (const dxftest::WrittenVersion& version : DwgVersions()) {
+        SCOPED_TRACE(version.name);
+        OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, version.version));
+        const OdDbProxyEntityPtr read = readProxy(back, dwgForm);
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(Narrow(read->originalDxfName()), "TCH_WALL");
+        EXPECT_EQ(Narrow(read->originalClassName()), "TDbWall");
+        EXPECT_EQ(read->proxyData().data.size(), 4u);
+        ASSERT_EQ(read->proxyData().references.size(), 1u);
+        EXPECT_EQ(read->proxyData().references[0].id.getHandle(), db->getLayerZeroId().getHandle());
+        const OdDbProxyEntityPtr dxf = readProxy(back, dxfData);
+        EXPECT_EQ(dxf.isNull(), version.version != OdDb::kDHL_1032);
+        if (!dxf.isNull()) {
+            EXPECT_EQ(dxf->proxyData().originalDataFormat, OdDbProxyData::kDxfFormat);
+        }
+        EXPECT_TRUE(readProxy(back, dxfReferences).isNull());
     }
 }
 
