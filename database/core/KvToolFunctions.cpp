@@ -4,6 +4,7 @@
 #include "database/core/KrxDbgRbList.h"
 #include "database/core/KvTbut.h"
 #include "database/core/TbRxObject.h"
+#include "database/curves/VuvAzaLoadLinetype.h"
 #include "database/entities/TbDbEntity.h"
 #include "foundation/KvStringConvert.h"
 #include "foundation/KvT.h"
@@ -397,4 +398,9 @@ void Kv::SetEnityDrawOrder(TbDbEntity* entity, long value)
 long Kv::GetEnityDrawOrder(const TbDbEntity* entity)
 {
     return entity != nullptr ? entity->DrawOrder() : 0;
+}
+
+TbDbLinetypeTableRecord* Kv::CreateLinetypeRecord(const char* definition, TbDbDatabase* database)
+{
+    return VuvAzaLoadLinetype::CreateLinetypeRecord(KvStringA(definition != nullptr ? definition : ""), database);
 }

@@ -5,7 +5,9 @@
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbArray.h"
 
+class TbDbDatabase;
 class TbDbEntity;
+class TbDbLinetypeTableRecord;
 
 // Tool functions shared by the database core: value kinds of group codes, release, copy and
 // duplication of result-buffer nodes and chains, their text forms, the engine's version texts and
@@ -60,5 +62,8 @@ long GetEnityDrawOrder(const TbDbEntity* entity);
 int copEntityxData(const TbDbEntity* entity, TbArray<void*>& objects);
 // Exchanges the two 2-bit halves of a 4-bit set of extension directions.
 int ReverseExtendDirection(int flags);
+// The linetype record the linetype loader makes of one definition line (see VuvAzaLoadLinetype),
+// unnamed, in no table and owned by the caller, or null; a null text reads as empty.
+TbDbLinetypeTableRecord* CreateLinetypeRecord(const char* definition, TbDbDatabase* database);
 
 } // namespace Kv
