@@ -5,11 +5,13 @@
 #include "database/core/TbDbHandle.h"
 #include "database/core/TbDbObject.h"
 #include "foundation/KvStringA.h"
+#include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 #include "geometry/facade/TbGePoint3d.h"
 
 #include <functional>
 #include <set>
+#include <vector>
 
 class KvIdList;
 class KvUndo;
@@ -27,6 +29,7 @@ class TbDbTextStyleTable;
 class TbDbViewportTable;
 class TbDbEntity;
 class TbDbExternalReferencesDatabaseManager;
+class TbDbIdMapping;
 struct sutWriteFileParam;
 
 // One drawing: the root that owns every table, dictionary, block, entity and system variable of
@@ -191,6 +194,32 @@ public:
     // Without a system-variable table the identity, and setting does nothing.
     const TbGeMatrix3d& getUcsMatrix() const;
     Kcad::ErrorStatus setUcsMatrix(const TbGeMatrix3d& matrix);
+
+    // Copies the whole source drawing into this one as the block blockName (a GUID when empty,
+    // never a redefinition then): the source's model space becomes its content with the source's
+    // insertion base as base point, the other source blocks come along (a '*'-name taken here as
+    // "*U" and the next number, a plain name taken here keeps this database's definition unless
+    // redefine), with the layers, text styles, linetypes and dimension styles. A source block
+    // already named blockName is renamed "" in the source first. Undo and redo are cleared. 0
+    // with blockId; 3 for the same database, a source block that cannot be renamed or a source
+    // without model space (the tables and other blocks are copied all the same); 291 when the
+    // layout dictionary does not open. The fourth argument is not used.
+    int insert(TbDbObjectId& blockId, const char* blockName, TbDbDatabase* source, bool, bool redefine);
+    // Merges the source drawing into this one: its tables and blocks as insert copies them (a
+    // '*'-name taken here as "*UKV" and the next number), its model-space entities into this model
+    // space, moved by transform when given, with their draw order. With layer names only those
+    // layers and, from every block, only the entities on them are copied (other objects always).
+    // 0; 3 for the same database or no source; 291 when the layout dictionary does not open.
+    int Marge(TbDbDatabase* source, TbGeMatrix3d* transform, std::vector<KvStringA>* layerNames);
+    // Deep-clones the entities of ids (other objects skipped) into the model space of target (a
+    // new database when null, then owned by the caller) with all they refer to and their draw
+    // order; basePoint becomes the target's insertion base. 0; 3 when the target's model space
+    // does not open.
+    int wblock(TbDbDatabase*& target, const TbArray<TbDbObjectId>& ids, const TbGePoint3d& basePoint,
+        TbDbIdMapping* outMapping, bool copyExtensionDictionaries);
+    // The entities of one block written out at (0,0,0): 44 when blockId is no block, 3 for an
+    // empty block.
+    int wblock(TbDbDatabase*& target, TbDbObjectId blockId);
 
     // Reads a DWG or DXF file into the emptied database through the DWG service.
     int readDwgFile(const char* path, int mode, bool flag, const char* password, int readContent,

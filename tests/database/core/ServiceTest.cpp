@@ -1,5 +1,6 @@
 #include "DbCoreTestSupport.h"
 #include "DbTestDocument.h"
+#include "FakeDwgService.h"
 
 #include "database/core/ArxData.h"
 #include "database/core/CKvArxFileImp.h"
@@ -22,51 +23,6 @@
 #include <string>
 
 namespace {
-
-// A DWG service that answers with a set status and notes what it saw during the read.
-class FakeDwgService : public IKvDwg {
-public:
-    int readDwgFile(void* database, const char* path, int, bool, const char* password, Kcad::ReadContent,
-        const std::function<KvStringA(const KvStringA&)>&) override
-    {
-        (void)database;
-        const ArxData* arx = ArxData::Instance();
-        interiorDuringRead = arx->interiorCall;
-        callReadDuringRead = arx->readCallOption;
-        relationOffDuringRead = arx->customEntityRelationOff;
-        seenPath = path;
-        seenPassword = password != nullptr ? password : "";
-        return status;
-    }
-    int saveAs(void*, const char*, const void*, const char*, TbDb::TbDbDwgVersion, TbDb::SaveType) override
-    {
-        return status;
-    }
-    bool ImportDWF(void*, const char*, unsigned int*) override { return true; }
-    int PrintPdf(stuPrintPdf*) override { return 0; }
-    int cutDwg(TbDbDatabase*, stuClipData*) override { return 0; }
-    bool ExportPdf(void*, const char*, const char*, const char*, const char*, const char*, const char*, double, double,
-        bool, std::map<std::string, std::string>*) override
-    {
-        return true;
-    }
-    bool DwgToPdf(
-        const char*, const char*, const char*, double, double, bool, std::map<std::string, std::string>*) override
-    {
-        return true;
-    }
-    bool DwgDxfInterconvert(const char*, const char*) override { return true; }
-    TbGeMatrix3d GetOCSToWCSMatrix(const TbGeVector3d&) override { return TbGeMatrix3d(); }
-    bool ProcTzFile(const char*, bool&) override { return true; }
-    bool DwgToSVG(const Kv::stuExportSVG*) override { return true; }
-
-    int status = 0;
-    bool interiorDuringRead = false;
-    bool callReadDuringRead = false;
-    bool relationOffDuringRead = false;
-    std::string seenPath;
-    std::string seenPassword;
-};
 
 // A web-file service that counts its reads and answers with a set status.
 class FakeFileService : public IKvFile {
