@@ -34,6 +34,22 @@ KvStringA nameOrFileTitle(const char* name, const KvStringA& fileName)
     return KvT::AnalyzeFileName(fileName, false);
 }
 
+// The live record of that name in db's table of kind Table (null when there is none); false when
+// the table does not open.
+template <class Table> bool findRecord(TbDbDatabase* db, const KvStringA& name, TbDbObjectId& id)
+{
+    id = TbDbObjectId::kNull;
+    TbDbSymbolTablePointer<Table> table(db, TbDb::kForRead);
+    if (table.openStatus() != Kcad::eOk)
+        return false;
+    TbDbSymbolTableRecord* record = nullptr;
+    if (table->getAt(name.c_str(), record, TbDb::kForRead, false) == Kcad::eOk) {
+        id = record->objectId();
+        record->close();
+    }
+    return true;
+}
+
 } // namespace
 
 int KrxDbgUtils::addToCurrentSpace(TbDbEntity* e, TbDbDatabase* db)
@@ -158,17 +174,9 @@ TbDbObjectId KrxDbgUtils::addLayer(const KvStringA& name, TbDbObjectId linetype,
     db = orWorking(db);
     if (db == nullptr)
         return TbDbObjectId::kNull;
-    {
-        TbDbSymbolTablePointer<TbDbLayerTable> table(db, TbDb::kForRead);
-        if (table.openStatus() != Kcad::eOk)
-            return TbDbObjectId::kNull;
-        TbDbSymbolTableRecord* existing = nullptr;
-        if (table->getAt(name.c_str(), existing, TbDb::kForRead, false) == Kcad::eOk) {
-            const TbDbObjectId id = existing->objectId();
-            existing->close();
-            return id;
-        }
-    }
+    TbDbObjectId existing;
+    if (!findRecord<TbDbLayerTable>(db, name, existing) || !existing.isNull())
+        return existing;
     auto* layer = new TbDbLayerTableRecord();
     layer->setIsFrozen(false);
     if (color != nullptr)
@@ -197,17 +205,9 @@ TbDbObjectId KrxDbgUtils::addBlockRecord(
     const KvStringA name = nameOrFileTitle(blockName, fileName);
     if (name.empty())
         return TbDbObjectId::kNull;
-    {
-        TbDbSymbolTablePointer<TbDbBlockTable> table(db, TbDb::kForRead);
-        if (table.openStatus() != Kcad::eOk)
-            return TbDbObjectId::kNull;
-        TbDbSymbolTableRecord* existing = nullptr;
-        if (table->getAt(name.c_str(), existing, TbDb::kForRead, false) == Kcad::eOk) {
-            const TbDbObjectId id = existing->objectId();
-            existing->close();
-            return id;
-        }
-    }
+    TbDbObjectId existing;
+    if (!findRecord<TbDbBlockTable>(db, name, existing) || !existing.isNull())
+        return existing;
     TbDbDatabase source(true, false);
     if (source.readDwgFile(fileName.c_str(), 32, false, readText, readContent, {}) != Kcad::eOk)
         return TbDbObjectId::kNull;

@@ -22,6 +22,7 @@
 #include "database/tables/TbDbTextStyleTable.h"
 #include "foundation/KvT.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -144,6 +145,47 @@ void cloneEntities(const std::map<TbDbObjectId, TbDbObjectId>& blocks, TbDbIdMap
     }
 }
 
+// Decides where one source block goes: the destination record, open for write (null: the block is
+// not mapped), and through fill whether the source's entities are to be copied into it. counter is
+// the next anonymous number.
+using BlockPlacer = std::function<TbDbBlockTableRecord*(TbDbBlockTable* table, const TbDbBlockTableRecord* sourceBlock,
+    const KvStringA& recordName, int& counter, bool& fill)>;
+
+// Places every live source block (see BlockPlacer) and maps it onto its destination; the blocks to
+// fill, source id to destination id. The anonymous counter starts past the numbers this database
+// uses after prefix.
+std::map<TbDbObjectId, TbDbObjectId> copyBlocks(
+    TbDbDatabase* to, TbDbDatabase* from, TbDbIdMapping& mapping, const char* prefix, const BlockPlacer& place)
+{
+    std::map<TbDbObjectId, TbDbObjectId> toFill;
+    TbDbSymbolTablePointer<TbDbBlockTable> sourceTable(from, TbDb::kForRead);
+    TbDbSymbolTablePointer<TbDbBlockTable> table(to, TbDb::kForWrite);
+    TbDbBlockTableIterator* made = nullptr;
+    if (sourceTable.openStatus() != Kcad::eOk || table.openStatus() != Kcad::eOk
+        || sourceTable->newIterator(made, true, true) != Kcad::eOk)
+        return toFill;
+    const std::unique_ptr<TbDbBlockTableIterator> records(made);
+    int counter = table->tableImp()->GetAnonymityMaxNum(prefix);
+    for (; !records->done(); records->step(true, true)) {
+        TbDbBlockTableRecord* record = nullptr;
+        if (records->getRecord(record, TbDb::kForRead, false) != Kcad::eOk)
+            continue;
+        TbDbObjectPointer<TbDbBlockTableRecord> sourceBlock;
+        sourceBlock.acquire(record);
+        KvStringA recordName;
+        sourceBlock->getName(recordName);
+        bool fill = false;
+        TbDbBlockTableRecord* destination = place(table, sourceBlock, recordName, counter, fill);
+        if (destination == nullptr)
+            continue;
+        mapping.assign(TbDbIdPair(sourceBlock->objectId(), destination->objectId(), true, true, true));
+        if (fill)
+            toFill.emplace(sourceBlock->objectId(), destination->objectId());
+        destination->close();
+    }
+    return toFill;
+}
+
 } // namespace
 
 int TbDbDatabase::insert(TbDbObjectId& blockId, const char* blockName, TbDbDatabase* source, bool, bool redefine)
@@ -180,61 +222,38 @@ int TbDbDatabase::insert(TbDbObjectId& blockId, const char* blockName, TbDbDatab
     copyTable<TbDbTextStyleTable>(this, source, mapping, nullptr);
     copyTable<TbDbLinetypeTable>(this, source, mapping, nullptr);
 
-    std::map<TbDbObjectId, TbDbObjectId> toFill;
-    {
-        TbDbSymbolTablePointer<TbDbBlockTable> sourceTable(source, TbDb::kForRead);
-        TbDbSymbolTablePointer<TbDbBlockTable> table(this, TbDb::kForWrite);
-        TbDbBlockTableIterator* made = nullptr;
-        if (sourceTable.openStatus() == Kcad::eOk && table.openStatus() == Kcad::eOk
-            && sourceTable->newIterator(made, true, true) == Kcad::eOk) {
-            const std::unique_ptr<TbDbBlockTableIterator> records(made);
-            int counter = table->tableImp()->GetAnonymityMaxNum("*U");
-            for (; !records->done(); records->step(true, true)) {
-                TbDbBlockTableRecord* record = nullptr;
-                if (records->getRecord(record, TbDb::kForRead, false) != Kcad::eOk)
-                    continue;
-                TbDbObjectPointer<TbDbBlockTableRecord> sourceBlock;
-                sourceBlock.acquire(record);
-                KvStringA recordName;
-                sourceBlock->getName(recordName);
-                TbDbBlockTableRecord* destination = nullptr;
-                bool fill = false;
-                TbDbObjectId existing;
-                const bool present = table->getAt(
-                    Kv::IsSameNameKey(recordName.c_str(), "*Model_Space") ? name.c_str() : recordName.c_str(),
-                    existing, true) == Kcad::eOk;
-                if (Kv::IsSameNameKey(recordName.c_str(), "*Model_Space")) {
-                    if (!present) {
-                        destination = addBlockCopy(table, sourceBlock, name.c_str(), source->insbase());
-                    } else if ((destination = openUnerased(existing)) != nullptr) {
-                        eraseEntities(destination);
-                        destination->setOrigin(source->insbase());
-                    }
-                    if (destination != nullptr) {
-                        blockId = destination->objectId();
-                        fill = true;
-                    }
-                } else if (!present) {
-                    destination = addBlockCopy(table, sourceBlock, recordName.c_str(), sourceBlock->origin());
-                    fill = destination != nullptr;
-                } else if (TbDbSymbolTableImp::IsAnonymity(recordName.c_str())) {
-                    const KvStringA anonymous = table->tableImp()->CreateAnonymity("*U", &counter);
-                    destination = addBlockCopy(table, sourceBlock, anonymous.c_str(), sourceBlock->origin());
-                    fill = destination != nullptr;
-                } else if ((destination = openUnerased(existing)) != nullptr && layoutBlocks.count(existing) == 0
-                    && redefine) {
+    const std::map<TbDbObjectId, TbDbObjectId> toFill = copyBlocks(this, source, mapping, "*U",
+        [&](TbDbBlockTable* table, const TbDbBlockTableRecord* sourceBlock, const KvStringA& recordName,
+            int& counter, bool& fill) -> TbDbBlockTableRecord* {
+            const bool isModel = Kv::IsSameNameKey(recordName.c_str(), "*Model_Space");
+            TbDbObjectId existing;
+            const bool present = table->getAt(isModel ? name.c_str() : recordName.c_str(), existing, true) == Kcad::eOk;
+            TbDbBlockTableRecord* destination = nullptr;
+            if (isModel) {
+                // The source model space becomes the named block, its content replaced.
+                if (!present) {
+                    destination = addBlockCopy(table, sourceBlock, name.c_str(), source->insbase());
+                } else if ((destination = openUnerased(existing)) != nullptr) {
                     eraseEntities(destination);
-                    fill = true;
+                    destination->setOrigin(source->insbase());
                 }
-                if (destination == nullptr)
-                    continue;
-                mapping.assign(TbDbIdPair(sourceBlock->objectId(), destination->objectId(), true, true, true));
-                if (fill)
-                    toFill.emplace(sourceBlock->objectId(), destination->objectId());
-                destination->close();
+                if (destination != nullptr)
+                    blockId = destination->objectId();
+                fill = destination != nullptr;
+            } else if (!present) {
+                destination = addBlockCopy(table, sourceBlock, recordName.c_str(), sourceBlock->origin());
+                fill = destination != nullptr;
+            } else if (TbDbSymbolTableImp::IsAnonymity(recordName.c_str())) {
+                const KvStringA anonymous = table->tableImp()->CreateAnonymity("*U", &counter);
+                destination = addBlockCopy(table, sourceBlock, anonymous.c_str(), sourceBlock->origin());
+                fill = destination != nullptr;
+            } else if ((destination = openUnerased(existing)) != nullptr && layoutBlocks.count(existing) == 0
+                && redefine) {
+                eraseEntities(destination);
+                fill = true;
             }
-        }
-    }
+            return destination;
+        });
     copyTable<TbDbDimStyleTable>(this, source, mapping, nullptr);
     cloneEntities(toFill, mapping, nullptr, TbDbObjectId::kNull, nullptr, false);
     return blockId.isNull() ? Kcad::eInvalidInput : Kcad::eOk;
@@ -276,49 +295,28 @@ int TbDbDatabase::Marge(TbDbDatabase* source, TbGeMatrix3d* transform, std::vect
     copyTable<TbDbLinetypeTable>(this, source, mapping, nullptr);
 
     const TbDbObjectId sourceModel = source->modelSpace();
-    std::map<TbDbObjectId, TbDbObjectId> toFill;
-    {
-        TbDbSymbolTablePointer<TbDbBlockTable> sourceTable(source, TbDb::kForRead);
-        TbDbSymbolTablePointer<TbDbBlockTable> table(this, TbDb::kForWrite);
-        TbDbBlockTableIterator* made = nullptr;
-        if (sourceTable.openStatus() == Kcad::eOk && table.openStatus() == Kcad::eOk
-            && sourceTable->newIterator(made, true, true) == Kcad::eOk) {
-            const std::unique_ptr<TbDbBlockTableIterator> records(made);
-            int counter = table->tableImp()->GetAnonymityMaxNum(nullptr);
-            for (; !records->done(); records->step(true, true)) {
-                TbDbBlockTableRecord* record = nullptr;
-                if (records->getRecord(record, TbDb::kForRead, false) != Kcad::eOk)
-                    continue;
-                TbDbObjectPointer<TbDbBlockTableRecord> sourceBlock;
-                sourceBlock.acquire(record);
-                KvStringA recordName;
-                sourceBlock->getName(recordName);
-                const bool isSourceModel = sourceBlock->objectId() == sourceModel;
-                TbDbObjectId existing;
-                TbDbBlockTableRecord* destination = nullptr;
-                bool fill = false;
-                if (table->getAt(recordName.c_str(), existing, true) != Kcad::eOk) {
-                    destination = addBlockCopy(table, sourceBlock, recordName.c_str(), sourceBlock->origin());
-                    fill = destination != nullptr;
-                } else if (layoutBlocks.count(existing) != 0 || isSourceModel) {
-                    destination = openUnerased(existing);
-                    fill = destination != nullptr && isSourceModel;
-                } else if (TbDbSymbolTableImp::IsAnonymity(recordName.c_str())) {
-                    const KvStringA anonymous = table->tableImp()->CreateAnonymity(nullptr, &counter);
-                    destination = addBlockCopy(table, sourceBlock, anonymous.c_str(), sourceBlock->origin());
-                    fill = destination != nullptr;
-                } else {
-                    destination = openUnerased(existing);
-                }
-                if (destination == nullptr)
-                    continue;
-                mapping.assign(TbDbIdPair(sourceBlock->objectId(), destination->objectId(), true, true, true));
-                if (fill)
-                    toFill.emplace(sourceBlock->objectId(), destination->objectId());
-                destination->close();
+    const std::map<TbDbObjectId, TbDbObjectId> toFill = copyBlocks(this, source, mapping, nullptr,
+        [&](TbDbBlockTable* table, const TbDbBlockTableRecord* sourceBlock, const KvStringA& recordName,
+            int& counter, bool& fill) -> TbDbBlockTableRecord* {
+            const bool isSourceModel = sourceBlock->objectId() == sourceModel;
+            TbDbObjectId existing;
+            TbDbBlockTableRecord* destination = nullptr;
+            if (table->getAt(recordName.c_str(), existing, true) != Kcad::eOk) {
+                destination = addBlockCopy(table, sourceBlock, recordName.c_str(), sourceBlock->origin());
+                fill = destination != nullptr;
+            } else if (layoutBlocks.count(existing) != 0 || isSourceModel) {
+                // The source model space merges into this one; other layout blocks are only mapped.
+                destination = openUnerased(existing);
+                fill = destination != nullptr && isSourceModel;
+            } else if (TbDbSymbolTableImp::IsAnonymity(recordName.c_str())) {
+                const KvStringA anonymous = table->tableImp()->CreateAnonymity(nullptr, &counter);
+                destination = addBlockCopy(table, sourceBlock, anonymous.c_str(), sourceBlock->origin());
+                fill = destination != nullptr;
+            } else {
+                destination = openUnerased(existing);
             }
-        }
-    }
+            return destination;
+        });
     copyTable<TbDbDimStyleTable>(this, source, mapping, nullptr);
     cloneEntities(toFill, mapping, &layers, sourceModel, transform, true);
     return Kcad::eOk;
