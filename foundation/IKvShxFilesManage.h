@@ -2,6 +2,7 @@
 
 #include "foundation/KvStringA.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,22 @@ public:
     // name is handed on (cut at its last "/" or "\"; nothing for an empty rest or ".."), and a name
     // whose extension is not ".shx" (any case; a name without one is taken as SHX) loads nothing.
     static void LoadStyleFont(const KvStringA& fileName, bool bigFont);
+    // Whether the font file (its file-name part, lower-cased) was already loaded over the network.
+    // Neutrally false.
+    virtual bool isAlreadyNetworkLoaded(const char* name)
+    {
+        (void)name;
+        return false;
+    }
+    // Asks for the font file to be fetched (as a big font when bigFont) and calls done with the
+    // outcome. Nothing is fetched over a network here: neutrally done(false) at once.
+    virtual void NetworkLoadShxFile(const char* name, bool bigFont, const std::function<void(bool)>& done)
+    {
+        (void)name;
+        (void)bigFont;
+        if (done)
+            done(false);
+    }
     // The font registered under the file name, or 0 when none is. Neutrally 0.
     virtual long long GetIdForShxFileName(KvStringA name, bool* replaced, bool bigFont, bool useDefault);
 

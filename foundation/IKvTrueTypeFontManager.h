@@ -2,6 +2,8 @@
 
 #include "foundation/KvStringA.h"
 
+#include <functional>
+
 class IKvTrueTypeFont;
 
 // What the layers below the text library need of its TrueType font registry: creation through the
@@ -19,5 +21,20 @@ public:
     {
         (void)name;
         return nullptr;
+    }
+    // Whether the font file (its file-name part, lower-cased) was already loaded over the network.
+    // Neutrally false.
+    virtual bool isAlreadyNetworkLoaded(const char* name)
+    {
+        (void)name;
+        return false;
+    }
+    // Asks for the TrueType or OpenType font file to be fetched and calls done with the outcome.
+    // Nothing is fetched over a network here: neutrally done(false) at once.
+    virtual void NetworkLoadShxFile(const char* name, const std::function<void(bool)>& done)
+    {
+        (void)name;
+        if (done)
+            done(false);
     }
 };

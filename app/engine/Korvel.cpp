@@ -2,7 +2,9 @@
 
 #include "app/engine/COcxDoc.h"
 #include "app/engine/IKorvel.h"
+#include "app/engine/KorvelAsyncOperateNew.h"
 #include "app/engine/KorvelData.h"
+#include "app/engine/KorvelPreloading.h"
 #include "app/engine/Kv3dInit.h"
 #include "app/engine/KvOcxObject.h"
 #include "app/engine/KvOcxObjectObjectAlloc.h"
@@ -91,6 +93,7 @@ int UnInitKorvel()
     Kv::AdvanceUnInitArx();
     Kv::UnInitKernel();
     Kv::UnInitArx();
+    KorvelAsyncOperateNew::destroyInstance();
     return 1;
 }
 
@@ -239,7 +242,6 @@ bool ReadFile(const char* path, KvOcxObject* object, int readContent, bool regen
 
 bool WriteFile(const char* path, KvOcxObject* object, sutWriteFileParam* write, bool writePreloading, bool saveView)
 {
-    (void)writePreloading;
     object = resolve(object);
     if (object == nullptr)
         return false;
@@ -260,9 +262,14 @@ bool WriteFile(const char* path, KvOcxObject* object, sutWriteFileParam* write, 
             record->viewImp()->setIsUpDisplay(false);
         }
     }
-    // The preloading list beside the output is written by its own writer, which is not there yet:
-    // a request for it writes nothing.
-    return WriteFileImp(path, object, write);
+    const bool written = WriteFileImp(path, object, write);
+    // The preloading list goes beside a written drawing only; its own failure is not reported.
+    if (written && writePreloading) {
+        const std::string name = std::string(path) + "_preloading.json";
+        WritePreloadingData(name.c_str(), write != nullptr ? write->md5 : std::string(), object,
+            write != nullptr ? write->externalReferences : nullptr);
+    }
+    return written;
 }
 
 bool WriteFileImp(const char* path, KvOcxObject* object, sutWriteFileParam* write)

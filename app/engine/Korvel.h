@@ -27,7 +27,8 @@ namespace Korvel {
 // the kit) and makes host the engine's host, which the engine owns from then on; always 1.
 int InitKorvel(IKorvel* host);
 // Stops the engine: deletes every engine object in creation order and the host, then the engine
-// data, and stops the kit, the kernel and the drawing runtime; always 1 (nothing without a start).
+// data, and stops the kit, the kernel and the drawing runtime, and last deletes the
+// asynchronous-operation scheduler; always 1 (nothing without a start).
 int UnInitKorvel();
 // A new engine object with a view of width x height pixels, which becomes the current one; null
 // before the start. The other arguments go to the view creation unchanged.
@@ -57,8 +58,9 @@ bool NewFile(KvOcxObject* object);
 bool ReadFile(const char* path, KvOcxObject* object, int readContent, bool regen, sutOpenFileParam* open, bool unused,
     bool clearFirst);
 // Writes the drawing: with saveView the visible view is first stored in the current viewport
-// record. The preloading list beside the output is not written yet. True when the drawing was
-// written.
+// record. With writePreloading a written drawing gets its preloading list beside it, named by the
+// output path with "_preloading.json" appended (see WritePreloadingData). True when the drawing
+// was written.
 bool WriteFile(const char* path, KvOcxObject* object, sutWriteFileParam* write, bool writePreloading, bool saveView);
 // Writes the drawing by the type of the path: DWG or DXF in the configured default version (DWG for
 // a path of unknown type), a web drawing for the web extension; DWF, image, PDF and SVG targets are

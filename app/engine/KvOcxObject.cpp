@@ -3,6 +3,7 @@
 #include "app/engine/COcxDoc.h"
 #include "app/engine/IKorvel.h"
 #include "app/engine/Korvel.h"
+#include "app/engine/KorvelAsyncOperate.h"
 #include "app/engine/KorvelData.h"
 #include "app/engine/KvOcxObjectDatabaseReactor.h"
 #include "app/engine/KvThreadOsnapTask.h"
@@ -61,6 +62,7 @@ KvOcxObject::KvOcxObject()
     if (IKorvel* korvel = host())
         m_pExData = korvel->NewKvOcxObjectExData(this);
     m_pDbReactor = new KvOcxObjectDatabaseReactor(this);
+    m_pAsyncOperate = new KorvelAsyncOperate(this);
 }
 
 KvOcxObject::~KvOcxObject()
@@ -71,6 +73,8 @@ KvOcxObject::~KvOcxObject()
     if (m_pOpenFileTask != nullptr)
         m_pOpenFileTask->release();
     m_pOpenFileTask = nullptr;
+    delete m_pAsyncOperate;
+    m_pAsyncOperate = nullptr;
     // The kernel must not keep the document as the active one once it is gone.
     if (Kv::ActiveDoc() == m_pDoc)
         Kv::SetActiveDoc(nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 class COcxDoc;
+class KorvelAsyncOperate;
 class KvOcxObjectDatabaseReactor;
 class KvThreadOsnapTask;
 class KvThreadTask;
@@ -18,10 +19,11 @@ struct stuCreateKorvelParam;
 // for it and its listener on the database. Made and deleted by the engine's object list.
 class KvOcxObject {
 public:
-    // Makes the document, asks the host for its data and makes the database listener.
+    // Makes the document, asks the host for its data and makes the database listener and the
+    // insert-block operations.
     KvOcxObject();
-    // Releases the task references, deletes the document (with the database), tells the host and
-    // deletes the listener.
+    // Releases the task references, deletes the insert-block operations and the document (with the
+    // database), tells the host and deletes the listener.
     virtual ~KvOcxObject();
     KvOcxObject(const KvOcxObject&) = delete;
     KvOcxObject& operator=(const KvOcxObject&) = delete;
@@ -79,6 +81,7 @@ public:
     COcxDoc* getDoc() const { return m_pDoc; }
     void* exData() const { return m_pExData; }
     KvOcxObjectDatabaseReactor* databaseReactor() const { return m_pDbReactor; }
+    KorvelAsyncOperate* asyncOperate() const { return m_pAsyncOperate; }
     // The open-file task; the object holds one reference to a task set here and releases it at
     // destruction (a task already held is released first).
     void setOpenFileTask(KvThreadTask* task);
@@ -89,4 +92,5 @@ private:
     KvOcxObjectDatabaseReactor* m_pDbReactor = nullptr;
     KvThreadOsnapTask* m_pOsnapTask = nullptr;
     KvThreadTask* m_pOpenFileTask = nullptr;
+    KorvelAsyncOperate* m_pAsyncOperate = nullptr;
 };

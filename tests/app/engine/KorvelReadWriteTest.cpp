@@ -385,8 +385,8 @@ TEST_F(KorvelReadWrite, WriteFileStoresTheVisibleViewWhenAsked)
     EXPECT_NEAR(record->height(), 120, 1e-6);
     EXPECT_NEAR(record->centerPoint().x, 85, 1e-6);
     EXPECT_NEAR(record->centerPoint().y, 60, 1e-6);
-    // No preloading list is written yet.
-    EXPECT_FALSE(fs::exists(out + "_preloading.json"));
+    // The first write asked for the preloading list beside the drawing.
+    EXPECT_TRUE(fs::exists(out + "_preloading.json"));
 }
 
 TEST_F(KorvelReadWrite, PdfExportTakesHeightBeforeWidth)
