@@ -1,5 +1,5 @@
 #include "BridgeTestSupport.h"
-#include "EngineTestHost.h"
+#include "EngineObjectTest.h"
 
 #include "app/engine/COcxDoc.h"
 #include "app/engine/Korvel.h"
@@ -53,25 +53,13 @@ struct LineEnds {
     TbGePoint3d end;
 };
 
-class KorvelFiles : public ::testing::Test {
+class KorvelFiles : public EngineObjectTest {
 protected:
-    void SetUp() override
+    KorvelFiles()
+        : EngineObjectTest("kvenginefiles")
     {
-        Korvel::InitKorvel(new RecordingHost(events, "host"));
-        std::string text;
-        object = Korvel::CreateKorvel(1700, 1200, text, nullptr, true, 0, 0, nullptr);
-        ASSERT_NE(object, nullptr);
-        folder = fs::temp_directory_path() / ("kvenginefiles" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        Korvel::UnInitKorvel();
-        fs::remove_all(folder);
     }
 
-    TbDbDatabase* db() const { return object->getDatabase(); }
-    std::string path(const char* name) const { return (folder / name).string(); }
     bool read(const std::string& file) const
     {
         return Korvel::ReadFile(file.c_str(), object, Korvel::kNewFileReadContent, false, nullptr, false, true);
@@ -104,10 +92,6 @@ protected:
         }
         return handles;
     }
-
-    std::vector<std::string> events;
-    KvOcxObject* object = nullptr;
-    fs::path folder;
 };
 
 TEST_F(KorvelFiles, ADxfDrawingReadsWithItsViewAndNoUndo)

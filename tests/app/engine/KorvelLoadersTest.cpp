@@ -1,4 +1,4 @@
-#include "EngineTestHost.h"
+#include "EngineObjectTest.h"
 #include "FontManagerDoubles.h"
 
 #include "app/engine/Korvel.h"
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -53,28 +54,32 @@ public:
     std::vector<Handed> handed;
 };
 
-// Installs a recording scheduler as the singleton for the life of the fixture, and forgets the
-// fetch-file manager's records at its end.
-class RecordingSchedulerTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// Makes a recording scheduler the singleton for the life of the scope, and forgets the fetch-file
+// manager's records at its end.
+class InstalledScheduler {
+public:
+    InstalledScheduler()
     {
         KorvelAsyncOperateNew::destroyInstance();
         scheduler = new RecordingScheduler();
         KorvelAsyncOperateNew::s_pInstance = scheduler;
     }
-    void TearDown() override
+    ~InstalledScheduler()
     {
         KorvelAsyncOperateNew::destroyInstance();
         KvFetchFileManager::getInstance()->clearData();
     }
+    InstalledScheduler(const InstalledScheduler&) = delete;
+    InstalledScheduler& operator=(const InstalledScheduler&) = delete;
 
     RecordingScheduler* scheduler = nullptr;
 };
 
 // With recording font managers as the kernel's (the engine is not started).
-class KorvelLoaders : public RecordingSchedulerTest {
+class KorvelLoaders : public ::testing::Test {
 protected:
+    InstalledScheduler installed;
+    RecordingScheduler* scheduler = installed.scheduler;
     PluggedFontManagers fonts;
 };
 
@@ -193,26 +198,16 @@ TEST_F(KorvelLoaders, LoadFontsHandsOneTaskPerFontAndAnswersTrueAtTheEnd)
 }
 
 // The loaders that need an engine object: the fonts of fetched web drawings and the tz drawing.
-class KorvelLoadersWithEngine : public RecordingSchedulerTest {
+// The engine stop deletes the scheduler: the fixture's one is installed before the start.
+class KorvelLoadersWithEngine : public EngineObjectTest {
 protected:
-    void SetUp() override
+    KorvelLoadersWithEngine()
+        : EngineObjectTest("kvloaders", 800, 600)
     {
-        RecordingSchedulerTest::SetUp();
-        Korvel::InitKorvel(new RecordingHost(events, "host"));
-        std::string text;
-        object = Korvel::CreateKorvel(800, 600, text, nullptr, true, 0, 0, nullptr);
-        ASSERT_NE(object, nullptr);
-        folder = fs::temp_directory_path() / ("kvloaders" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        Korvel::UnInitKorvel();
-        fs::remove_all(folder);
-        RecordingSchedulerTest::TearDown();
     }
 
-    TbDbDatabase* db() const { return object->getDatabase(); }
+    InstalledScheduler installed;
+    RecordingScheduler* scheduler = installed.scheduler;
 
     TbDbObjectId addBlock(const char* name, const char* pathName, bool external)
     {
@@ -238,10 +233,6 @@ protected:
         reference->close();
         return id;
     }
-
-    std::vector<std::string> events;
-    KvOcxObject* object = nullptr;
-    fs::path folder;
 };
 
 TEST_F(KorvelLoadersWithEngine, AFetchedReferenceLoadsTheFontsItsHeadLists)

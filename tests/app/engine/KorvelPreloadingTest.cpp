@@ -1,4 +1,4 @@
-#include "EngineTestHost.h"
+#include "EngineObjectTest.h"
 #include "FontManagerDoubles.h"
 
 #include "app/engine/Korvel.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,25 +37,12 @@ std::string fileText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class KorvelPreloading : public ::testing::Test {
+class KorvelPreloading : public EngineObjectTest {
 protected:
-    void SetUp() override
+    KorvelPreloading()
+        : EngineObjectTest("kvpreloading", 800, 600)
     {
-        Korvel::InitKorvel(new RecordingHost(events, "host"));
-        std::string text;
-        object = Korvel::CreateKorvel(800, 600, text, nullptr, true, 0, 0, nullptr);
-        ASSERT_NE(object, nullptr);
-        folder = fs::temp_directory_path() / ("kvpreloading" + std::to_string(::getpid()));
-        fs::create_directories(folder);
     }
-    void TearDown() override
-    {
-        Korvel::UnInitKorvel();
-        fs::remove_all(folder);
-    }
-
-    TbDbDatabase* db() const { return object->getDatabase(); }
-    std::string path(const char* name) const { return (folder / name).string(); }
 
     void addImage(const char* key, const char* source)
     {
@@ -101,9 +89,6 @@ protected:
         table->close();
     }
 
-    std::vector<std::string> events;
-    KvOcxObject* object = nullptr;
-    fs::path folder;
     TbDbObjectId m_images;
 };
 
