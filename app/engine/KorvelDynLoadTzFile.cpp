@@ -1,5 +1,6 @@
 #include "app/engine/KorvelDynLoadTzFile.h"
 
+#include "app/engine/Korvel.h"
 #include "app/engine/KvOcxObject.h"
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/KvIdListDirectReadObject.h"
@@ -93,5 +94,5 @@ void KorvelDynLoadTzFile::Completion::operator()(std::vector<int>& results, void
         if (reference.openStatus() == Kcad::eOk)
             reference->assertWriteEnabled(true, true, true, true, true);
     }
-    // The engine's display update is a no-op: the rebuilt graphics are drawn by the next regeneration.
+    Korvel::UpdateDisplay(object);
 }

@@ -37,20 +37,13 @@ bool is3dMode()
     return provider != nullptr && provider->is3dMode();
 }
 
-// Blocks loaded from files arrive through the asynchronous operations, which this engine does not
-// run: the request is refused.
+// Blocks loaded from files arrive through the object's asynchronous operations, which start no
+// background insertion in this engine: the request is refused.
 bool insertBlockAsync(KvOcxObject* object, const char* file, const char* blockName, bool flag, long value,
     const char* text, long value2, bool flag2)
 {
-    (void)object;
-    (void)file;
-    (void)blockName;
-    (void)flag;
-    (void)value;
-    (void)text;
-    (void)value2;
-    (void)flag2;
-    return false;
+    KorvelAsyncOperate* operate = object->asyncOperate();
+    return operate != nullptr && operate->insertBlock(file, blockName, flag, value, text, value2, flag2) != 0;
 }
 
 } // namespace
