@@ -61,3 +61,9 @@ void* KvDocArx::CreateView(
         DisplayTable()->SetCurDisplayData(handle);
     return DisplayHandle();
 }
+
+KvLayoutViewport* KvDocArx::GetModelSpaceViewprotComponent() const
+{
+    TbDbDatabase* database = DataBase();
+    return database != nullptr ? TbDbLayoutImp::GetViewprotComponent(database->modelSpaceLayoutId()) : nullptr;
+}

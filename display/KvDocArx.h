@@ -4,6 +4,7 @@
 
 #include <string>
 
+class KvLayoutViewport;
 class KvViewArx;
 class TbApDocument;
 class TbDbDatabase;
@@ -31,6 +32,9 @@ public:
     // Makes the document's host application services (replacing any it had) and gives the working
     // database the document object as its document. The drawing runtime must be started.
     TbDbHostApplicationServices* CreateAppServices();
+    // The display component of the working database's model-space layout (made on first use);
+    // null without a working database or model-space layout.
+    KvLayoutViewport* GetModelSpaceViewprotComponent() const;
     // Sizes the view (KvViewBase::setSize) and makes the display handle of the current layout's
     // display component the current one of the display table. The text, window, flag, the two
     // integers and the host's options describe a window this headless engine does not have.

@@ -2,11 +2,20 @@
 
 #include "database/core/TbCmColor.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/entities/TbDbEntity.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
+#include "database/tables/TbDbLayerTableRecord.h"
+#include "display/gi/TbGiSubEntityTraitsImp.h"
+#include "display/gi/TbGiWorldDrawImp.h"
+#include "display/gi/TbGiWorldGeometryImpWithEcs.h"
+#include "display/graphunit/GraphUnitOpt.h"
 #include "foundation/KvFetchFileManager.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -131,4 +140,60 @@ bool TbDbDwgBackground::setDwgReplaceColor(const KvStringA& name, const TbCmColo
 TbRxObject* makeTbDbDwgBackground()
 {
     return new TbDbDwgBackground();
+}
+
+bool TbDbDwgBackground::worldDraw(TbGiWorldDraw* draw)
+{
+    auto* context = dynamic_cast<TbGiWorldDrawImp*>(draw);
+    if (context == nullptr)
+        return true;
+    auto* traits = dynamic_cast<TbGiSubEntityTraitsImp*>(context->subEntityTraits());
+    for (const auto& [name, data] : m_drawings) {
+        if (!data->show || data->database == nullptr)
+            continue;
+        TbDbBlockTableRecord* model = nullptr;
+        {
+            TbDbBlockTable* table = nullptr;
+            if (data->database->getBlockTable(table, TbDb::kForRead) != Kcad::eOk)
+                continue;
+            const Kcad::ErrorStatus opened = table->getAt("*Model_Space", model, TbDb::kForRead);
+            table->close();
+            if (opened != Kcad::eOk)
+                continue;
+        }
+        TbGiWorldGeometryImp* own = context->geometryImp();
+        std::unique_ptr<TbGiWorldGeometryImpWithEcs> placed;
+        if (data->matrix != nullptr && own != nullptr) {
+            placed = std::make_unique<TbGiWorldGeometryImpWithEcs>(
+                *own, *data->matrix, true, std::fabs(data->matrix->entry[0][0]));
+            context->setGeometry(placed.get());
+        }
+        if (data->replaceColor != nullptr && traits != nullptr)
+            traits->setReplaceColor(data->replaceColor);
+        GraphUnitOpt* builder = context->geometryImp() != nullptr ? context->geometryImp()->GetGraphUnitOpt() : nullptr;
+        TbDbBlockTableRecordIterator* walk = nullptr;
+        if (model->newIterator(walk, false, true) == Kcad::eOk) {
+            const std::unique_ptr<TbDbBlockTableRecordIterator> entities(walk);
+            for (entities->start(false, true); !entities->done(); entities->step(false, true)) {
+                TbDbObjectId id;
+                entities->getEntityId(id);
+                TbDbObjectPointer<TbDbEntity> entity(id, TbDb::kForRead);
+                if (entity.openStatus() != Kcad::eOk || entity->visibility() != TbDb::kVisible)
+                    continue;
+                if (TbDbLayerTableRecord::isFrozenWithoutOpen(entity->layerId()))
+                    continue;
+                if (traits != nullptr)
+                    traits->setupForEntity(entity.object(), TbDbObjectId::kNull);
+                if (builder != nullptr)
+                    builder->m_llEntityId = id.asOldId();
+                entity->worldDraw(draw);
+            }
+        }
+        if (placed != nullptr)
+            context->setGeometry(own);
+        if (traits != nullptr)
+            traits->setReplaceColor(nullptr);
+        model->close();
+    }
+    return true;
 }

@@ -49,6 +49,12 @@ public:
     bool setDwgReplaceColor(const KvStringA& name, const TbCmColor* colour);
     bool isEmpty() const { return m_drawings.empty(); }
 
+    // Draws the model space of every shown drawing, in name order, through the engine's own world
+    // draw only (another context draws nothing): oldest entity first, through the drawing's matrix
+    // and in its replacement colour when it has them; invisible entities and entities on frozen
+    // layers are left out. True.
+    bool worldDraw(TbGiWorldDraw* draw) override;
+
 private:
     static void freeData(stuDwgData* data);
 

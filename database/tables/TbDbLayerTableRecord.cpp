@@ -1,5 +1,6 @@
 #include "database/tables/TbDbLayerTableRecord.h"
 
+#include "database/core/KvIdList.h"
 #include "database/core/KvTbut.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
@@ -99,6 +100,14 @@ bool TbDbLayerTableRecord::isFrozen() const
 {
     assertReadEnabled();
     return layerImp()->getStatusBit(TbDbLayerTableRecordImp::kFrozen);
+}
+
+bool TbDbLayerTableRecord::isFrozenWithoutOpen(TbDbObjectId id)
+{
+    const TbDbObject* object = id.isValid() ? KvIdList::IdToObject(id) : nullptr;
+    if (object == nullptr || !object->isKindOf(TbDbLayerTableRecord::desc()))
+        return false;
+    return static_cast<const TbDbLayerTableRecord*>(object)->layerImp()->getStatusBit(TbDbLayerTableRecordImp::kFrozen);
 }
 
 Kcad::ErrorStatus TbDbLayerTableRecord::setIsFrozen(bool frozen)

@@ -78,6 +78,9 @@ public:
     ~TbDbLayerTableRecord() override;
 
     bool isFrozen() const;
+    // The frozen bit of the layer of id, read without the open protocol (for drawing passes);
+    // false when id names no layer.
+    static bool isFrozenWithoutOpen(TbDbObjectId id);
     Kcad::ErrorStatus setIsFrozen(bool frozen);
     bool isOff() const;
     void setIsOff(bool off);

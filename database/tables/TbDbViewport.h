@@ -11,6 +11,8 @@
 #include "geometry/facade/TbGeVector2d.h"
 #include "geometry/facade/TbGeVector3d.h"
 
+#include <vector>
+
 class TbDbViewport;
 
 // Implementation of TbDbViewport: the rectangle on the sheet, the model view seen through it and
@@ -30,6 +32,22 @@ public:
     // rectangle's centre, scaled by height / view height and turned by the twist. Direction, lens,
     // clipping and perspective take no part.
     TbGeMatrix3d GetModelToPaperMatrix() const;
+    // For the instance drawing of the display: the block references (exact class) the model-space
+    // display store finds behind the rectangle, the rectangle's four corners (min, (min.x, max.y),
+    // max, (max.x, min.y)) and the model-to-paper matrix. Nothing is listed when the viewport
+    // would draw nothing (see TbDbViewport::worldDraw). True.
+    bool prepareInstanceDrawingData(
+        TbGeMatrix3d& modelToPaper, std::vector<TbDbObjectId>& blockReferences, std::vector<TbGePoint2d>& corners) const;
+    // The display handle of the model-space component whose store a drawing of the viewport
+    // reads; null when the viewport draws nothing of the model: a degenerate or invalid viewport,
+    // one in no database or placed in model space, no document or model-space component, or model
+    // space itself being shown.
+    void* modelDisplayHandleToDraw() const;
+    // The rectangle's corners on the sheet (z 0).
+    void rectangle(TbGePoint3d& min, TbGePoint3d& max) const;
+    // The model entities (their ids in answer order) the model-space store holds behind the
+    // rectangle; empty unless the viewport is on.
+    std::vector<TbDbObjectId> modelEntitiesBehind(void* modelHandle, const TbGeMatrix3d& modelToPaper) const;
 
     // After the entity base: the 40 settings for every filer type, then the custom and standard
     // scale when the filer's entity file version is above 1. Reading leaves the sheet name as it
@@ -202,6 +220,11 @@ public:
     // 3 when the viewport is not valid; else the implementation's extents (291 for a rectangle or
     // view of no size).
     Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool flag = false) const override;
+    // Draws, through the engine's world draw and geometry, the model entities the model-space
+    // store holds behind the rectangle, mapped to the sheet and clipped to the rectangle, leaving
+    // out invisible entities, entities on frozen layers and on the layers this viewport freezes
+    // (the names of the 1003 items of its "ACAD" extended data). True.
+    bool worldDraw(TbGiWorldDraw* draw) override;
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
 

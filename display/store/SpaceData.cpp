@@ -229,6 +229,31 @@ void SpaceData::AddGraphUnit(stuGraphUnit* unit)
     // The unit belongs to the grid from here on; the store keeps it until it is released.
 }
 
+SpaceData::stuGraphUnit* SpaceData::FindUnits(double x1, double y1, double x2, double y2)
+{
+    const double left = std::min(x1, x2);
+    const double right = std::max(x1, x2);
+    const double bottom = std::min(y1, y2);
+    const double top = std::max(y1, y2);
+    std::vector<stuGraphUnit*> found;
+    for (stuGraphUnit* unit : m_units) {
+        if ((unit->uiFlag & kFlagStatic) != 0 || unit->pIndex != nullptr)
+            continue;
+        if (unit->dX > right || unit->dX + unit->fWidth < left || unit->dY > top || unit->dY + unit->fHeight < bottom)
+            continue;
+        found.push_back(unit);
+    }
+    std::sort(found.begin(), found.end(), [](const stuGraphUnit* a, const stuGraphUnit* b) {
+        return a->llId != b->llId ? a->llId < b->llId : std::make_pair(a->dX, a->dY) < std::make_pair(b->dX, b->dY);
+    });
+    stuGraphUnit* next = nullptr;
+    for (auto unit = found.rbegin(); unit != found.rend(); ++unit) {
+        (*unit)->pNextResult = next;
+        next = *unit;
+    }
+    return next;
+}
+
 void SpaceData::AddStaticObject(stuGraphUnit* unit)
 {
     stuGraphUnit* head = m_staticSentinel.pNextResult;

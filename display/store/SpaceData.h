@@ -69,6 +69,13 @@ public:
         kTempDrawLines = 0x30,
     };
 
+    // What a window query answers: the least store answers every indexed unit of an entity in the
+    // window whatever the flag.
+    enum GetFlag : int {
+        kGetNone = 0,
+        kGetEntityUnits = 1,
+    };
+
     // Bits of the flag word besides the kind.
     enum GraphUnitFlag : uint32_t {
         kFlagPublic = 0x8,
@@ -303,6 +310,10 @@ public:
 
     // Hands a unit to the index when its box overlaps the index square.
     void AddGraphUnit(stuGraphUnit* unit);
+    // The units the store keeps in the index square whose boxes meet the logic-frame window x1, y1,
+    // x2, y2 (any corner order), linked through pNextResult in creation order of their ids; the
+    // first, or null. Least form of the grid query: every unit is tested.
+    stuGraphUnit* FindUnits(double x1, double y1, double x2, double y2);
     // The static-object list: push at the front, unlink, first unit.
     void AddStaticObject(stuGraphUnit* unit);
     void DeleteStaticObject(stuGraphUnit* unit);

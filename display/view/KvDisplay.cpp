@@ -2,6 +2,7 @@
 
 #include "display/KvViewBase.h"
 #include "display/store/SpaceData.h"
+#include "display/store/SpaceDataForGet.h"
 #include "display/view/KvViewData.h"
 #include "foundation/KvKernel.h"
 
@@ -72,4 +73,18 @@ Kv::stuLineGraphProperty* KvDisplay::GetLineGraphProperty(void* handle)
 long KvDisplay::LiveHandleCount()
 {
     return s_liveHandles;
+}
+
+SpaceDataForGet* KvDisplay::GetFastSelectData(
+    double minX, double minY, double maxX, double maxY, void* handle, SpaceData::GetFlag, bool, unsigned int)
+{
+    SpaceData* store = GetSpaceData(handle);
+    KvViewData* view = GetViewData(handle);
+    if (store == nullptr || view == nullptr)
+        return nullptr;
+    TbGePoint3d low(minX, minY, 0.0);
+    TbGePoint3d high(maxX, maxY, 0.0);
+    low.transformBy(view->m_matDocToLogic);
+    high.transformBy(view->m_matDocToLogic);
+    return new SpaceDataForGet(store->FindUnits(low.x, low.y, high.x, high.y));
 }

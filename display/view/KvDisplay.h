@@ -1,10 +1,11 @@
 #pragma once
 
 #include "display/gi/stuLineGraphProperty.h"
+#include "display/store/SpaceData.h"
 
 class KvViewBase;
 class KvViewData;
-class SpaceData;
+class SpaceDataForGet;
 
 // Display handles: one display store seen through one view transform for one view, with the
 // handle's current line property. Handles travel as untyped pointers; this facade makes, releases
@@ -29,6 +30,11 @@ public:
     static SpaceData* GetSpaceData(void* handle);
     static KvViewData* GetViewData(void* handle);
     static Kv::stuLineGraphProperty* GetLineGraphProperty(void* handle);
+    // The graph units of the handle's store in the document window minX, minY, maxX, maxY (mapped
+    // to the logic frame through the handle's view data); an answer the caller deletes, null for a
+    // null handle. The flag, the switch and the number are not used by the least store.
+    static SpaceDataForGet* GetFastSelectData(double minX, double minY, double maxX, double maxY, void* handle,
+        SpaceData::GetFlag flag, bool, unsigned int);
     // How many handles are made and not yet released.
     static long LiveHandleCount();
 };

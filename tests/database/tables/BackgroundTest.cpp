@@ -1,4 +1,5 @@
 #include "TablesTestSupport.h"
+#include "tests/database/entities/GiImpRecorder.h"
 
 #include "database/core/IKvFile.h"
 #include "database/core/TbCmColor.h"
@@ -6,7 +7,13 @@
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbDwgBackground.h"
+#include "database/tables/TbDbLayerTable.h"
+#include "database/tables/TbDbSymbolTablePointer.h"
 #include "database/tables/TbDbLayoutBackground.h"
+#include "database/entities/TbDbLine.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "display/gi/TbGiSubEntityTraitsImp.h"
+#include "display/gi/TbGiWorldDrawImp.h"
 #include "display/KvLayoutBackground.h"
 #include "foundation/KvFetchFileManager.h"
 #include "geometry/facade/TbGeMatrix3d.h"
@@ -211,6 +218,72 @@ TEST_F(DwgBackgroundTest, ColoursAndClearing)
     // The destructor frees what is still loaded (the coloured drawing here).
     ASSERT_TRUE(background.addDwg("broken.kvweb", nullptr));
     EXPECT_TRUE(background.setDwgReplaceColor("broken.kvweb", &red));
+}
+
+// Traits that note every replacement colour they are given (its index, -1 for none).
+class ColourNotingTraits : public TbGiSubEntityTraitsImp {
+public:
+    explicit ColourNotingTraits(TbDbDatabase* database)
+        : TbGiSubEntityTraitsImp(database, nullptr, 1.0, false, nullptr)
+    {
+    }
+    void setReplaceColor(TbCmColor* color) override
+    {
+        replacements.push_back(color != nullptr ? color->colorIndex() : -1);
+        TbGiSubEntityTraitsImp::setReplaceColor(color);
+    }
+    std::vector<int> replacements;
+};
+
+TEST_F(DwgBackgroundTest, DrawsModelSpaceOldestFirstWithoutHiddenOrFrozenEntities)
+{
+    TbDbDwgBackground background;
+    const TbGeMatrix3d placement = TbGeMatrix3d::scaling(2.0);
+    ASSERT_TRUE(background.addDwg("site.kvweb", &placement));
+    TbDbDatabase* loaded = background.getDatabase("site.kvweb");
+    TbDbObjectId frozen;
+    {
+        TbDbSymbolTablePointer<TbDbLayerTable> layers(loaded, TbDb::kForWrite);
+        auto* layer = new TbDbLayerTableRecord();
+        layer->setName("ICE");
+        layer->setIsFrozen(true);
+        ASSERT_EQ(layers->add(frozen, layer), Kcad::eOk);
+        layer->close();
+    }
+    {
+        TbDbObjectPointer<TbDbBlockTableRecord> model(loaded->modelSpace(), TbDb::kForWrite);
+        for (double x : { 1.0, 2.0, 3.0, 4.0 }) {
+            auto* line = new TbDbLine(TbGePoint3d(x, 0, 0), TbGePoint3d(x, 1, 0));
+            if (x == 2.0)
+                line->setVisibility(TbDb::kInvisible);
+            ASSERT_EQ(model->appendAcDbEntity(line), Kcad::eOk);
+            if (x == 3.0)
+                line->setLayer(frozen, false);
+            line->close();
+        }
+    }
+    TbCmColor red;
+    red.setColorIndex(1);
+    ASSERT_TRUE(background.setDwgReplaceColor("site.kvweb", &red));
+
+    RecordingGeometryImp geometry;
+    ColourNotingTraits traits(db.get());
+    TbGiWorldDrawImp worldDraw(&geometry, &traits, nullptr, static_cast<TbGiRegenType>(4), 0);
+    EXPECT_TRUE(background.worldDraw(&worldDraw));
+    const std::vector<std::string> expected = { "line (2,0,0) (2,2,0)", "line (8,0,0) (8,2,0)" };
+    EXPECT_EQ(geometry.calls, expected);
+    EXPECT_EQ(traits.replacements, (std::vector<int> { 1, -1 }));
+    EXPECT_EQ(worldDraw.geometryImp(), &geometry);
+
+    // A hidden drawing, and a context that is not the engine's own, draw nothing.
+    background.setShow("site.kvweb", false);
+    geometry.calls.clear();
+    EXPECT_TRUE(background.worldDraw(&worldDraw));
+    EXPECT_TRUE(geometry.calls.empty());
+    background.setShow("site.kvweb", true);
+    WorldDrawOver foreign(&geometry, &traits);
+    EXPECT_TRUE(background.worldDraw(&foreign));
+    EXPECT_TRUE(geometry.calls.empty());
 }
 
 } // namespace
