@@ -1,6 +1,7 @@
 #include "display/KvViewBase.h"
 
 #include "display/KvDocBase.h"
+#include "display/vertex/KorvelTextureManager.h"
 #include "display/view/KvBackGroundManage.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
@@ -26,11 +27,13 @@ KvViewBase::KvViewBase(KvDocBase* doc)
     : m_document(doc)
     , m_dwBackgroundColor(Kv::GetDefBkColor())
     , m_pBackGroundManage(new KvBackGroundManage())
+    , m_textureManager(new KorvelTextureManager())
 {
 }
 
 KvViewBase::~KvViewBase()
 {
+    delete m_textureManager;
     delete m_pBackGroundManage;
 }
 

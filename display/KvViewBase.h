@@ -1,5 +1,6 @@
 #pragma once
 
+class KorvelTextureManager;
 class KvBackGroundManage;
 class KvDocBase;
 class KvViewData;
@@ -20,6 +21,8 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     KvDocBase* document() const { return m_document; }
+    // The view's texture registry, owned, made with the view.
+    KorvelTextureManager* textureManager() const { return m_textureManager; }
     void setDocument(KvDocBase* doc) { m_document = doc; }
 
     unsigned int backgroundColor() const { return m_dwBackgroundColor; }
@@ -57,5 +60,6 @@ private:
     bool m_bNeedRegen = true;
     unsigned int m_dwBackgroundColor;
     KvBackGroundManage* m_pBackGroundManage;
+    KorvelTextureManager* m_textureManager;
     bool m_bShowLineWeight = false;
 };

@@ -40,11 +40,17 @@ SpaceData::SpaceData(KvViewBase* view)
 
 SpaceData::~SpaceData()
 {
+    ReSet();
+}
+
+void SpaceData::ReSet()
+{
     for (stuGraphUnit* unit : m_units) {
         FreePropData(unit);
         std::free(unit);
     }
     m_units.clear();
+    m_staticSentinel.pNextResult = nullptr;
     ClearClipPoints();
 }
 

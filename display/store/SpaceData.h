@@ -288,6 +288,9 @@ public:
     explicit SpaceData(KvViewBase* view);
     // Frees every unit the store owns with its record, and every clip-point set.
     virtual ~SpaceData();
+    // Drops every unit the store owns with its record, the static-object list and every clip-point
+    // set: the store is empty again.
+    void ReSet();
     SpaceData(const SpaceData&) = delete;
     SpaceData& operator=(const SpaceData&) = delete;
 

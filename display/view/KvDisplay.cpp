@@ -17,6 +17,7 @@ struct stuDisplayHandle {
 };
 
 long s_liveHandles = 0;
+long s_dynamicRefreshes = 0;
 
 stuDisplayHandle* record(void* handle)
 {
@@ -87,4 +88,24 @@ SpaceDataForGet* KvDisplay::GetFastSelectData(
     low.transformBy(view->m_matDocToLogic);
     high.transformBy(view->m_matDocToLogic);
     return new SpaceDataForGet(store->FindUnits(low.x, low.y, high.x, high.y));
+}
+
+bool KvDisplay::ReSetSpaceData(void* handle)
+{
+    SpaceData* store = GetSpaceData(handle);
+    if (store == nullptr)
+        return false;
+    store->ReSet();
+    return true;
+}
+
+void KvDisplay::UpdateDynmicDrawDisplay(KvDocBase* doc, void* handle)
+{
+    if (doc != nullptr && handle != nullptr)
+        ++s_dynamicRefreshes;
+}
+
+long KvDisplay::DynmicDrawDisplayCount()
+{
+    return s_dynamicRefreshes;
 }

@@ -3,6 +3,7 @@
 #include "display/gi/stuLineGraphProperty.h"
 #include "display/store/SpaceData.h"
 
+class KvDocBase;
 class KvViewBase;
 class KvViewData;
 class SpaceDataForGet;
@@ -35,6 +36,13 @@ public:
     // null handle. The flag, the switch and the number are not used by the least store.
     static SpaceDataForGet* GetFastSelectData(double minX, double minY, double maxX, double maxY, void* handle,
         SpaceData::GetFlag flag, bool, unsigned int);
+    // Drops every graph unit of the handle's display store; false for a null handle.
+    static bool ReSetSpaceData(void* handle);
+    // Refreshes the dynamic (drag) display of doc from the handle, which lies over the drawing. A
+    // headless engine has no draw lists to prepare: the refresh is only counted.
+    static void UpdateDynmicDrawDisplay(KvDocBase* doc, void* handle);
     // How many handles are made and not yet released.
     static long LiveHandleCount();
+    // How many dynamic-display refreshes were made.
+    static long DynmicDrawDisplayCount();
 };

@@ -24,6 +24,32 @@ KvViewData::KvViewData(void* displayHandle, double width, double height, unsigne
 
 KvViewData::~KvViewData() = default;
 
+void KvViewData::copyTo(KvViewData* other) const
+{
+    if (other == nullptr || other == this)
+        return;
+    other->m_matDocToLogic = m_matDocToLogic;
+    other->m_matLogicToDoc = m_matLogicToDoc;
+    other->m_matDocToSmall = m_matDocToSmall;
+    other->m_matSmallToDoc = m_matSmallToDoc;
+    other->m_dSmallUnitsPerPixel = m_dSmallUnitsPerPixel;
+    other->m_dPixelSize = m_dPixelSize;
+    other->m_dDocToLogicScale = m_dDocToLogicScale;
+    other->m_dPointSize = m_dPointSize;
+    other->m_dMinLinetypeLen = m_dMinLinetypeLen;
+    other->m_dLinePixelLen = m_dLinePixelLen;
+    other->m_dWidth = m_dWidth;
+    other->m_dHeight = m_dHeight;
+    other->m_dwBackgroundColor = m_dwBackgroundColor;
+    other->m_dViewTwist = m_dViewTwist;
+    other->m_matModelView = m_matModelView;
+    other->m_matModelViewInverse = m_matModelViewInverse;
+    other->m_bShowLineWeight = m_bShowLineWeight;
+    other->m_bPaperSpace = m_bPaperSpace;
+    other->m_bakMin = m_bakMin;
+    other->m_bakMax = m_bakMax;
+}
+
 void KvViewData::SetDToL(const TbGeMatrix3d& docToLogic)
 {
     m_matDocToLogic = docToLogic;

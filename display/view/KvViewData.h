@@ -28,6 +28,10 @@ public:
     KvViewData(const KvViewData&) = delete;
     KvViewData& operator=(const KvViewData&) = delete;
 
+    // Copies every matrix, size and saved window into other, which keeps its own display handle:
+    // a second handle then sees the document as this one does.
+    void copyTo(KvViewData* other) const;
+
     // Sets the document-to-logic matrix (a scale and a translation) and its inverse.
     void SetDToL(const TbGeMatrix3d& docToLogic);
 

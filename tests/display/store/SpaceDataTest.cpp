@@ -2,6 +2,7 @@
 #include "display/gi/stuDisplayParam.h"
 #include "display/store/KvSubEntityIdArray.h"
 #include "display/store/KvTempSetRegneBlockInstance.h"
+#include "display/view/KvDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,27 @@ TEST(SpaceDataTest, FreeCutsTheUnitOutOfItsChain)
     store.Free(second, true, first);
     EXPECT_EQ(first->pNext, nullptr);
     EXPECT_EQ(store.GetStaticObject(), nullptr);
+}
+
+// Emptying a handle's store frees what it owns (a unit freed twice or left over is a sanitizer report)
+// and leaves it usable; a null handle has no store.
+TEST(SpaceDataTest, ResetThroughTheHandleEmptiesTheStore)
+{
+    EXPECT_FALSE(KvDisplay::ReSetSpaceData(nullptr));
+    void* handle = KvDisplay::InitDisplay(nullptr, KvDisplay::kAuxiliarySpace);
+    SpaceData* store = KvDisplay::GetSpaceData(handle);
+    Unit* first = nullptr;
+    Unit* second = nullptr;
+    ASSERT_TRUE(store->BulidGraphUnitNew(nullptr, 0, first, 0, 0, 1, 1, 1, true, nullptr, false, false, 1));
+    ASSERT_TRUE(store->BulidGraphUnitNew(nullptr, 0, second, -9, -9, -8, -8, 1, true, first, false, false, 1));
+    store->AddStaticObject(second);
+    ASSERT_NE(store->AllocClipPoints(), nullptr);
+    EXPECT_TRUE(KvDisplay::ReSetSpaceData(handle));
+    EXPECT_EQ(store->GetStaticObject(), nullptr);
+    ASSERT_TRUE(store->BulidGraphUnitNew(nullptr, 0, first, 0, 0, 1, 1, 1, true, nullptr, false, false, 1));
+    store->AddStaticObject(first);
+    EXPECT_EQ(store->GetStaticObject(), first);
+    KvDisplay::Release(handle);
 }
 
 TEST(SpaceDataTest, BlockInstanceScopesNest)
