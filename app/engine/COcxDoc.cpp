@@ -1,5 +1,6 @@
 #include "app/engine/COcxDoc.h"
 
+#include "app/engine/KorvelEntityDynmicDraw.h"
 #include "display/select/KorvelOsnapManager.h"
 
 COcxDoc::COcxDoc(KvOcxObject* owner)
@@ -7,11 +8,13 @@ COcxDoc::COcxDoc(KvOcxObject* owner)
     , m_pOsnapManager(new KorvelOsnapManager(this))
 {
     CreateAppServices();
+    m_dynmicDraw = new KorvelEntityDynmicDraw(this);
 }
 
 COcxDoc::~COcxDoc()
 {
     delete m_pOsnapManager;
+    delete m_dynmicDraw;
 }
 
 void COcxDoc::setOsnapManager(KorvelOsnapManager* manager)
@@ -28,4 +31,5 @@ void COcxDoc::Init()
 
 void COcxDoc::onPaintEvent()
 {
+    m_dynmicDraw->updateDisplay();
 }

@@ -2,11 +2,12 @@
 
 #include "display/KvDocArx.h"
 
+class KorvelEntityDynmicDraw;
 class KorvelOsnapManager;
 class KvOcxObject;
 
 // The document of one engine object: the engine document (view, display table, host services
-// with the drawing database), its object-snap service and the services of the engine object's host.
+// with the drawing database), its object-snap service, the drawing of dragged entities and the services of the engine object's host.
 class COcxDoc : public KvDocArx {
 public:
     // Makes the host services with the working database, which takes this document as its
@@ -16,7 +17,7 @@ public:
 
     // Does nothing.
     void Init();
-    // Refreshes the display of dragged entities; nothing is dragged yet.
+    // Shows the entities drawn while dragging, when something was drawn.
     void onPaintEvent() override;
 
     KvOcxObject* owner() const { return m_owner; }
@@ -24,8 +25,11 @@ public:
     // Puts another object-snap service in place of the document's own (the document owns it and
     // deletes the one it replaces); null is refused.
     void setOsnapManager(KorvelOsnapManager* manager);
+    // The drawing of dragged entities over this document, owned.
+    KorvelEntityDynmicDraw* dynmicDraw() const { return m_dynmicDraw; }
 
 private:
     KvOcxObject* m_owner;
     KorvelOsnapManager* m_pOsnapManager;
+    KorvelEntityDynmicDraw* m_dynmicDraw;
 };

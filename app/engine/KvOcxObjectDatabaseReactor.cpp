@@ -1,5 +1,9 @@
 #include "app/engine/KvOcxObjectDatabaseReactor.h"
 
+#include "app/engine/COcxDoc.h"
+#include "app/engine/KorvelEntityDynmicDraw.h"
+#include "app/engine/KvOcxObject.h"
+
 #include "database/core/KvArx.h"
 #include "database/core/KvFreeJsObjectManager.h"
 
@@ -20,5 +24,6 @@ void KvOcxObjectDatabaseReactor::databaseReInit()
 {
     if (KvFreeJsObjectManager* manager = Kv::GetFreeJsObjectManager())
         manager->freeDatabaseidIndex();
-    // The document's dynamic-draw object drops its data here once documents have one.
+    if (m_owner != nullptr && m_owner->getDoc() != nullptr)
+        m_owner->getDoc()->dynmicDraw()->clearData();
 }
