@@ -35,8 +35,9 @@ KorvelEntityDynmicDraw::KorvelEntityDynmicDraw(COcxDoc* document)
 
 KorvelEntityDynmicDraw::~KorvelEntityDynmicDraw()
 {
-    KvDisplay::Release(m_displayHandle);
+    // The builder goes before the display it builds into.
     dropDrawing();
+    KvDisplay::Release(m_displayHandle);
 }
 
 void KorvelEntityDynmicDraw::dropDrawing()
@@ -49,10 +50,10 @@ void KorvelEntityDynmicDraw::dropDrawing()
 
 void KorvelEntityDynmicDraw::clearData()
 {
+    dropDrawing();
     KvDisplay::Release(m_displayHandle);
     m_displayHandle = nullptr;
     m_drawn = false;
-    dropDrawing();
 }
 
 void KorvelEntityDynmicDraw::onCommandStart()
