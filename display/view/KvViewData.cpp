@@ -46,6 +46,10 @@ void KvViewData::copyTo(KvViewData* other) const
     other->m_matModelViewInverse = m_matModelViewInverse;
     other->m_bShowLineWeight = m_bShowLineWeight;
     other->m_bPaperSpace = m_bPaperSpace;
+    other->m_bOrthographic = m_bOrthographic;
+    other->m_matProjection = m_matProjection;
+    other->m_matProjectionInverse = m_matProjectionInverse;
+    other->m_dSmallFrameScale = m_dSmallFrameScale;
     other->m_bakMin = m_bakMin;
     other->m_bakMax = m_bakMax;
 }

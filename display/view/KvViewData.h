@@ -73,6 +73,7 @@ public:
     // The fewest logic units a pixel may cover.
     static constexpr double c_dMinLLenForOnView = 4.0;
 
+    // Every field after the handle is copied by copyTo.
     void* m_pDisplayHandle;
     TbGeMatrix3d m_matDocToLogic;
     TbGeMatrix3d m_matLogicToDoc;
