@@ -147,11 +147,13 @@ TEST_F(WebFunction, RoutesCutsExportsAndTzProcessing)
     EXPECT_EQ(function->code(), 0);
     EXPECT_NE(KvT::ReadTextFile(out + "/s.svg").find("<svg"), std::string::npos);
 
-    // The tz processing writes nothing, whatever the target.
-    TempFolder empty;
-    function = run(source, "{'outpath':'" + empty.path() + "','outname':'t.kvweb','proc_tz_file':true}");
-    EXPECT_TRUE(function->code() == 0 || function->code() == 60) << function->code();
-    EXPECT_TRUE(filesIn(empty.path()).empty());
+    // The tz processing converts nothing, whatever the target; a drawing without tz entities gets no
+    // tz drawing beside it and fails with 60. It runs on a copy: the tz drawing goes beside the source.
+    TempFolder tz;
+    fs::copy_file(source, tz.path() + "/d.dxf");
+    function = run(tz.path() + "/d.dxf", "{'outpath':'" + tz.path() + "','outname':'t.kvweb','proc_tz_file':true}");
+    EXPECT_EQ(function->code(), 60);
+    EXPECT_EQ(filesIn(tz.path()), std::vector<std::string> { "d.dxf" });
 }
 
 TEST_F(WebFunction, FailuresLeaveTheirCodeAndMessage)
