@@ -194,7 +194,18 @@ TEST_F(WebFunction, ConfiguredExtensionAndPreloadingList)
     EXPECT_EQ(function->code(), 0);
     EXPECT_EQ(filesIn(out), (std::vector<std::string> { "d.dwg", "sample.dxf.xyz" }));
 
+    // A web drawing target gets its preloading list only when the configuration asks for it.
+    settings->zuzarufile_ext_name = "kvweb";
+    TempFolder listed;
+    function = run(sample(), "{'outpath':'" + listed.path() + "','outname':'on.kvweb'}");
+    EXPECT_EQ(function->code(), 0);
+    settings->create_preloading_data = false;
+    function = run(sample(), "{'outpath':'" + listed.path() + "','outname':'off.kvweb'}");
+    EXPECT_EQ(function->code(), 0);
+    EXPECT_EQ(filesIn(listed.path()), (std::vector<std::string> { "off.kvweb", "on.kvweb", "on.kvweb_preloading.json" }));
+
     // A name without extension takes the configured one.
+    settings->zuzarufile_ext_name = "xyz";
     std::string source;
     std::string output;
     function->GetTheOutputFilePathParameters("/d/a.dwg", "/bin", "", "b", source, output);

@@ -1,5 +1,5 @@
 // Drawing of dragged entities into a display of their own over a document.
-#include "EngineTestHost.h"
+#include "EngineObjectTest.h"
 
 #include "app/engine/COcxDoc.h"
 #include "app/engine/Korvel.h"
@@ -39,26 +39,26 @@
 
 namespace {
 
-class EntityDynmicDraw : public ::testing::Test {
+class EntityDynmicDraw : public EngineObjectTest {
 protected:
+    EntityDynmicDraw()
+        : EngineObjectTest("kvdrag")
+    {
+    }
     void SetUp() override
     {
-        Korvel::InitKorvel(new RecordingHost(events, "host"));
-        std::string text;
-        object = Korvel::CreateKorvel(1700, 1200, text, nullptr, true, 0, 0, nullptr);
-        ASSERT_NE(object, nullptr);
+        EngineObjectTest::SetUp();
         handles = KvDisplay::LiveHandleCount();
     }
     void TearDown() override
     {
-        Korvel::UnInitKorvel();
+        EngineObjectTest::TearDown();
         // The document released the drag display with itself.
         EXPECT_LE(KvDisplay::LiveHandleCount(), handles);
     }
 
     COcxDoc* doc() const { return object->getDoc(); }
     KorvelEntityDynmicDraw* drag() const { return doc()->dynmicDraw(); }
-    TbDbDatabase* db() const { return object->getDatabase(); }
 
     TbDbObjectId addLayer(const char* name)
     {
@@ -73,8 +73,6 @@ protected:
         return id;
     }
 
-    std::vector<std::string> events;
-    KvOcxObject* object = nullptr;
     long handles = 0;
 };
 
