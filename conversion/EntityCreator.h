@@ -192,7 +192,13 @@ public:
     TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
     OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
 };
-class CreatorOdDbMline : public EntityCreator { };
+// Multilines with style, justification, scale, flags, vertices and per-vertex element parameters;
+// an engine multiline shows what the kit multiline explodes into, held by its proxy.
+class CreatorOdDbMline : public EntityCreator {
+public:
+    TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
+    OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+};
 // Kit proxy entities become engine proxies holding the pieces of their explosion (texts left out)
 // and the texts their graphics draw. Every engine proxy is written as a new anonymous block of its
 // entities inserted once at the centre of their extents, under the proxy's handle.

@@ -6,6 +6,7 @@
 #include "database/core/TbDbSysVarUndoObject.h"
 #include "database/core/TbDbXrecord.h"
 #include "database/core/TbRxDictionary.h"
+#include "database/curves/TbDbMline.h"
 #include "database/curves/TbDbMlineStyle.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/dimensions/TbDb2LineAngularDimension.h"
@@ -230,6 +231,7 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbGroup", &makeTbDbGroup);
     Kv::SetClassCreateFunction("TbDbRasterImageDef", &makeTbDbRasterImageDef);
     Kv::SetClassCreateFunction("TbDbMlineStyle", &makeTbDbMlineStyle);
+    Kv::SetClassCreateFunction("TbDbMline", &makeTbDbMline);
     Kv::SetClassCreateFunction("TbDbPoint", &makeTbDbPoint);
     Kv::SetClassCreateFunction("TbDbSolid", &makeTbDbSolid);
     Kv::SetClassCreateFunction("TbDbTrace", &makeTbDbTrace);

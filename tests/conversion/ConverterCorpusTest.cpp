@@ -279,8 +279,7 @@ protected:
     void checkLeftOut(std::map<OdUInt64, Expected>& expected)
     {
         auto leftOutByDesign = [](EntityCreator* creator) {
-            return typeid(*creator) == typeid(OdStaticRxObject<EntityCreator>)
-                || dynamic_cast<CreatorOdDbMline*>(creator) != nullptr;
+            return typeid(*creator) == typeid(OdStaticRxObject<EntityCreator>);
         };
         KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
         KvOptBlockTableRecordEntity pass(&context);

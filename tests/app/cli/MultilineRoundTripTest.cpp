@@ -1,0 +1,86 @@
+// Multilines through the converter program: a DWG into a web drawing and that web drawing back into
+// a DXF keep every multiline's definition.
+#include "CliTestSupport.h"
+
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbMline.h"
+#include "kit/db/OdDbObjectIterator.h"
+#include "kit/runtime/ExHostAppServices.h"
+#include "kit/runtime/OdStaticRxObject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+OdString kitPath(const fs::path& path)
+{
+    return OdString(path.string().c_str(), CP_UTF_8);
+}
+
+// What a multiline keeps: flags, vertices and every element's parameters, as one comparable text.
+std::vector<std::string> multilinesOf(OdDbDatabase* db)
+{
+    std::vector<std::string> out;
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+        OdDbMlinePtr mline = OdDbMline::cast(it->entity());
+        if (mline.isNull())
+            continue;
+        std::string text = std::to_string(mline->justification()) + " " + std::to_string(mline->scale()) + " "
+            + std::to_string(mline->closedMline()) + std::to_string(mline->supressStartCaps())
+            + std::to_string(mline->supressEndCaps());
+        for (int i = 0; i < mline->numVertices(); ++i) {
+            const OdGePoint3d point = mline->vertexAt(i);
+            text += " | " + std::to_string(point.x) + "," + std::to_string(point.y) + "," + std::to_string(point.z);
+            OdMLSegmentArray parameters;
+            mline->getParametersAt(i, parameters);
+            for (const OdMLSegment& segment : parameters) {
+                text += " [";
+                for (double value : segment.m_SegParams)
+                    text += std::to_string(value) + " ";
+                text += "/";
+                for (double value : segment.m_AreaFillParams)
+                    text += " " + std::to_string(value);
+                text += "]";
+            }
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(MultilineRoundTrip, MultilinesSurviveAWebDrawingInBothDirections)
+{
+    const fs::path corpus = clitest::corpusFile("libredwg/2018/Multiline.dwg");
+    if (corpus.empty())
+        GTEST_SKIP() << "shared drawings not present";
+    OdStaticRxObject<ExHostAppServices> services;
+    std::vector<std::string> expected;
+    {
+        OdDbDatabasePtr db = services.readFile(kitPath(corpus));
+        ASSERT_FALSE(db.isNull());
+        expected = multilinesOf(db.get());
+    }
+    ASSERT_FALSE(expected.empty());
+
+    clitest::TempFolder folder;
+    ASSERT_EQ(clitest::runProgram({ clitest::conversionCommand(corpus, folder.path(), "web.kvweb") }).status, 0);
+    const fs::path web = fs::path(folder.path()) / "web.kvweb";
+    ASSERT_TRUE(fs::exists(web));
+    ASSERT_EQ(clitest::runProgram({ clitest::conversionCommand(web, folder.path(), "back.dxf") }).status, 0);
+    const fs::path back = fs::path(folder.path()) / "back.dxf";
+    ASSERT_TRUE(fs::exists(back));
+
+    OdDbDatabasePtr db = services.readFile(kitPath(back));
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(multilinesOf(db.get()), expected);
+}
