@@ -15,26 +15,6 @@
 using KvGeConvert::toEngine;
 using KvGeConvert::toKit;
 
-namespace {
-
-TbArray<double> engineValues(const OdGeDoubleArray& values)
-{
-    TbArray<double> out;
-    for (OdGeDoubleArray::size_type i = 0; i < values.size(); ++i)
-        out.append(values[i]);
-    return out;
-}
-
-OdGeDoubleArray kitValues(const TbArray<double>& values)
-{
-    OdGeDoubleArray out;
-    for (int i = 0; i < values.length(); ++i)
-        out.append(values[i]);
-    return out;
-}
-
-} // namespace
-
 TbDbEntity* CreatorOdDbMline::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
 {
     OdDbMline* mline = source != nullptr ? OdDbMline::cast(source).get() : nullptr;
@@ -60,8 +40,8 @@ TbDbEntity* CreatorOdDbMline::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
         TbArray<TbMLSegment> segments;
         for (OdMLSegmentArray::size_type s = 0; s < parameters.size(); ++s) {
             TbMLSegment segment;
-            segment.segParams = engineValues(parameters[s].m_SegParams);
-            segment.areaFillParams = engineValues(parameters[s].m_AreaFillParams);
+            segment.segParams = toEngine(parameters[s].m_SegParams);
+            segment.areaFillParams = toEngine(parameters[s].m_AreaFillParams);
             segments.append(segment);
         }
         out->mlineImp()->setParametersAtEx(i, segments);
@@ -121,8 +101,8 @@ OdDbEntityPtr CreatorOdDbMline::GetOdEntity(TbDbEntity* source, OdDbBlockTableRe
         OdMLSegmentArray parameters;
         for (int s = 0; s < segments->length(); ++s) {
             OdMLSegment segment;
-            segment.m_SegParams = kitValues((*segments)[s].segParams);
-            segment.m_AreaFillParams = kitValues((*segments)[s].areaFillParams);
+            segment.m_SegParams = toKit((*segments)[s].segParams);
+            segment.m_AreaFillParams = toKit((*segments)[s].areaFillParams);
             parameters.append(segment);
         }
         out->setParametersAt(i, parameters);

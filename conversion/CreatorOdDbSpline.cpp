@@ -24,27 +24,11 @@ TbArray<TbGePoint3d> enginePoints(const OdGePoint3dArray& points)
     return out;
 }
 
-TbArray<double> engineValues(const OdGeDoubleArray& values)
-{
-    TbArray<double> out;
-    for (OdGeDoubleArray::size_type i = 0; i < values.size(); ++i)
-        out.append(values[i]);
-    return out;
-}
-
 OdGePoint3dArray kitPoints(const TbArray<TbGePoint3d>& points)
 {
     OdGePoint3dArray out;
     for (int i = 0; i < points.length(); ++i)
         out.append(toKit(points[i]));
-    return out;
-}
-
-OdGeDoubleArray kitValues(const TbArray<double>& values)
-{
-    OdGeDoubleArray out;
-    for (int i = 0; i < values.length(); ++i)
-        out.append(values[i]);
     return out;
 }
 
@@ -84,8 +68,8 @@ TbDbEntity* CreatorOdDbSpline::GetKvEntity(OdDbEntity* source, TbDbBlockTableRec
     // A spline the kit defines by fit points alone has no NURBS data: setting that empty definition
     // would drop the curve just fitted through the points.
     if (!(fitted && controlPoints.isEmpty()))
-        out->setNurbsData(degree, rational, closed, periodic, enginePoints(controlPoints), engineValues(knots),
-            engineValues(weights), controlPtTol, knotTol);
+        out->setNurbsData(degree, rational, closed, periodic, enginePoints(controlPoints), toEngine(knots),
+            toEngine(weights), controlPtTol, knotTol);
     KvEntityProp(out.get(), source, target, TbGeVector3d::kZAxis, false, nullptr, false);
     return out.release();
 }
@@ -115,8 +99,8 @@ OdDbEntityPtr CreatorOdDbSpline::GetOdEntity(TbDbEntity* source, OdDbBlockTableR
     double knotTol = kDefaultTolerance;
     if (spline->getNurbsData(degree, rational, closed, periodic, controlPoints, knots, weights, controlPtTol, knotTol)
         == Kcad::eOk)
-        out->setNurbsData(degree, rational, closed, periodic, kitPoints(controlPoints), kitValues(knots),
-            kitValues(weights), controlPtTol, knotTol);
+        out->setNurbsData(degree, rational, closed, periodic, kitPoints(controlPoints), toKit(knots),
+            toKit(weights), controlPtTol, knotTol);
 
     OdEntityProp(source, out, target, true, true);
     return out;

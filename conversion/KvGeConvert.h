@@ -1,9 +1,11 @@
 #pragma once
 
+#include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
 #include "geometry/facade/TbGeVector2d.h"
 #include "geometry/facade/TbGeVector3d.h"
+#include "kit/ge/OdGeDoubleArray.h"
 #include "kit/ge/OdGePoint2d.h"
 #include "kit/ge/OdGePoint3d.h"
 #include "kit/ge/OdGeVector2d.h"
@@ -51,6 +53,23 @@ inline OdGeVector2d toKit(const TbGeVector2d& vector)
 inline OdGeVector3d toKit(const TbGeVector3d& vector)
 {
     return OdGeVector3d(vector.x, vector.y, vector.z);
+}
+
+// Lists of values (knots, weights, parameters), value by value.
+inline TbArray<double> toEngine(const OdGeDoubleArray& values)
+{
+    TbArray<double> out;
+    for (OdGeDoubleArray::size_type i = 0; i < values.size(); ++i)
+        out.append(values[i]);
+    return out;
+}
+
+inline OdGeDoubleArray toKit(const TbArray<double>& values)
+{
+    OdGeDoubleArray out;
+    for (int i = 0; i < values.length(); ++i)
+        out.append(values[i]);
+    return out;
 }
 
 } // namespace KvGeConvert
