@@ -219,11 +219,11 @@ TEST_F(RuntimeClassTest, CachedDescriptorsFollowTheTree)
 
 TEST(RuntimeClassStartTest, CreateFunctionsComeFromTheNameTable)
 {
-    // The multiline: a row with a create column that no library fills yet.
-    Kv::SetClassCreateFunction("TbDbMline", &makeMarker);
+    // The hatch: a row with a create column that no library fills yet.
+    Kv::SetClassCreateFunction("TbDbHatch", &makeMarker);
     Kv::SetClassCreateFunction("TbDbObject", &makeMarker);
     Kv::InitArx();
-    TbRxObject* made = named("TbDbMline")->create();
+    TbRxObject* made = named("TbDbHatch")->create();
     EXPECT_NE(made, nullptr);
     delete made;
     EXPECT_EQ(named("TbDbObject")->create(), nullptr) << "its row has no create function";
@@ -234,10 +234,10 @@ TEST(RuntimeClassStartTest, CreateFunctionsComeFromTheNameTable)
     delete dictionary;
     Kv::UnInitArx();
 
-    Kv::SetClassCreateFunction("TbDbMline", nullptr);
+    Kv::SetClassCreateFunction("TbDbHatch", nullptr);
     Kv::SetClassCreateFunction("TbDbObject", nullptr);
     Kv::InitArx();
-    EXPECT_EQ(named("TbDbMline")->create(), nullptr);
+    EXPECT_EQ(named("TbDbHatch")->create(), nullptr);
     Kv::UnInitArx();
 }
 
