@@ -8,6 +8,7 @@
 #include "app/engine/KvOcxObjectDatabaseReactor.h"
 #include "app/engine/KvThreadOsnapTask.h"
 #include "database/core/CKvSysVar.h"
+#include "database/core/KrxDbgUtils.h"
 #include "database/core/KvUndo.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
@@ -213,6 +214,12 @@ bool KvOcxObject::showLineWeight(bool show)
 void KvOcxObject::addSystemVarNameForEvent(const char* name)
 {
     m_pDbReactor->systemVarNamesForEvent().insert(KvStringA(name != nullptr ? name : ""));
+}
+
+TbDbObjectId KvOcxObject::addImageDefine(const char* path, const char* name)
+{
+    return KrxDbgUtils::addImageDefine(
+        KvStringA(path != nullptr ? path : ""), name != nullptr ? name : "", getDatabase());
 }
 
 bool KvOcxObject::insertBlock(const char* file, const char* blockName, bool flag, long value, const char* text,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/core/TbDbObjectId.h"
 #include "geometry/facade/TbGePoint3d.h"
 
 #include <string>
@@ -64,6 +65,10 @@ public:
     bool showLineWeight(bool show);
     // Adds the name (null: the empty name) to the system variables whose changes the host hears of.
     void addSystemVarNameForEvent(const char* name);
+    // The raster image definition of the image file in the database's image dictionary, made when
+    // missing (name: the definition's name, the file's base name when empty); a null path or name is
+    // taken as empty. The null id on failure.
+    TbDbObjectId addImageDefine(const char* path, const char* name);
     // Makes the block definition blockName available. A block of that name already in the drawing
     // (an erased one is un-erased) answers true without loading anything; a new name, no name or
     // forceLoad hands the request to the asynchronous operations, which answer false here. The five

@@ -42,6 +42,6 @@ void KvThreadOsnapTask::onRun()
     // The host reads both numbers as 32-bit values: print exactly the low 32 bits, signed.
     const auto low32 = [](long long value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); };
     m_answer.Format("{'ptx':%.13f,'pty':%.13f,'ptsx':%.13f,'ptsy':%.13f,'ptsz':%.13f,'osmode':%d,'id':%d,'callId':%d}",
-        m_point.x, m_point.y, snapPoint.x, snapPoint.y, snapPoint.z, static_cast<int>(mode), low32(id.asOldId()),
-        low32(m_callId));
+        m_point.x, m_point.y, snapPoint.x, snapPoint.y, snapPoint.z, static_cast<int>(mode),
+        KrxDbgUtils::objIdToIdIndex32(id), low32(m_callId));
 }

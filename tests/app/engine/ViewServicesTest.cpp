@@ -203,6 +203,19 @@ TEST_F(ViewServices, WithoutADisplayHandleNothingIsTested)
     table->SetCurDisplayData(handle);
 }
 
+TEST_F(ViewServices, ImageDefinitionsAreMadeOnceInTheObjectsDatabase)
+{
+    const TbDbObjectId first = object->addImageDefine("/images/site.png", "site");
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(object->addImageDefine("/images/site.png", "site"), first);
+    // A null path is the empty one.
+    const TbDbObjectId unnamed = object->addImageDefine("", "plan");
+    EXPECT_EQ(object->addImageDefine(nullptr, "plan"), unnamed);
+    TbDbObjectPointer<TbDbObject> definition(first, TbDb::kForRead);
+    ASSERT_EQ(definition.openStatus(), Kcad::eOk);
+    EXPECT_EQ(definition->database(), object->getDatabase());
+}
+
 TEST_F(ViewServices, InsertBlockAnswersForBlocksAlreadyInTheDrawing)
 {
     const TbDbObjectId kept = addBlock("Kept");
