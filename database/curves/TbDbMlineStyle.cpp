@@ -1,5 +1,7 @@
 #include "database/curves/TbDbMlineStyle.h"
 
+#include "database/core/TbDbDwgFiler.h"
+
 TB_DEFINE_MEMBERS(TbDbMlineStyle)
 
 TbDbMlineStyleImp::TbDbMlineStyleImp(TbDbObject* style)
@@ -8,6 +10,74 @@ TbDbMlineStyleImp::TbDbMlineStyleImp(TbDbObject* style)
 }
 
 TbDbMlineStyleImp::~TbDbMlineStyleImp() = default;
+
+namespace {
+
+// Bound of an element count read from outside: a DWG style holds at most 255 elements.
+constexpr int kMaxElements = 1024;
+
+} // namespace
+
+Kcad::ErrorStatus TbDbMlineStyleImp::dwgOutFields(TbDbDwgFiler* filer) const
+{
+    if (filer == nullptr)
+        return Kcad::eInvalidInput;
+    filer->writeString(KvStringA(m_description));
+    filer->writeString(KvStringA(m_name));
+    for (bool flag : { m_showMiters, m_startSquareCap, m_startRoundCap, m_startInnerArcs, m_endSquareCap, m_endRoundCap,
+             m_endInnerArcs })
+        filer->writeBool(flag);
+    filer->writeColor(m_fillColor);
+    filer->writeBool(m_filled);
+    filer->writeDouble(m_startAngle);
+    filer->writeDouble(m_endAngle);
+    filer->writeInt(static_cast<int>(m_elements.size()));
+    for (const stuElement& element : m_elements) {
+        filer->writeDouble(element.offset);
+        filer->writeColor(element.color);
+        filer->writeHardPointerId(element.linetype);
+    }
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbMlineStyleImp::dwgInFields(TbDbDwgFiler* filer)
+{
+    if (filer == nullptr)
+        return Kcad::eInvalidInput;
+    // The filer keeps the texts it returns; null leaves the field as it was.
+    for (std::string* field : { &m_description, &m_name }) {
+        const char* text = nullptr;
+        filer->readString(text);
+        if (text != nullptr)
+            *field = text;
+    }
+    for (bool* flag : { &m_showMiters, &m_startSquareCap, &m_startRoundCap, &m_startInnerArcs, &m_endSquareCap,
+             &m_endRoundCap, &m_endInnerArcs }) {
+        *flag = false;
+        filer->readBool(flag);
+    }
+    filer->readColor(m_fillColor);
+    m_filled = false;
+    filer->readBool(&m_filled);
+    filer->readDouble(&m_startAngle);
+    filer->readDouble(&m_endAngle);
+    int count = 0;
+    filer->readInt(&count);
+    m_elements.clear();
+    if (count > kMaxElements)
+        return Kcad::eBadStoredData;
+    // A filer that reports a failed read ends the elements there.
+    for (int i = 0; i < count; ++i) {
+        stuElement element;
+        TbDbHardPointerId linetype;
+        if (filer->readDouble(&element.offset) != Kcad::eOk || filer->readColor(element.color) != Kcad::eOk
+            || filer->readHardPointerId(&linetype) != Kcad::eOk)
+            break;
+        element.linetype = linetype;
+        m_elements.push_back(element);
+    }
+    return Kcad::eOk;
+}
 
 TbDbMlineStyle::TbDbMlineStyle()
     : TbDbObject(new TbDbMlineStyleImp(this))
@@ -136,6 +206,22 @@ Kcad::ErrorStatus TbDbMlineStyle::getElementAt(
     color = elements[index].color;
     linetype = elements[index].linetype;
     return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbMlineStyle::dwgOutFields(TbDbDwgFiler* filer) const
+{
+    const Kcad::ErrorStatus status = TbDbObject::dwgOutFields(filer);
+    if (status != Kcad::eOk)
+        return status;
+    return mlineStyleImp()->dwgOutFields(filer);
+}
+
+Kcad::ErrorStatus TbDbMlineStyle::dwgInFields(TbDbDwgFiler* filer)
+{
+    const Kcad::ErrorStatus status = TbDbObject::dwgInFields(filer);
+    if (status != Kcad::eOk)
+        return status;
+    return mlineStyleImp()->dwgInFields(filer);
 }
 
 TbRxObject* makeTbDbMlineStyle()

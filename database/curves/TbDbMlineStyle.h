@@ -6,6 +6,8 @@
 #include "database/core/TbDbObjectImp.h"
 
 #include <string>
+
+class TbDbDwgFiler;
 #include <vector>
 
 // Implementation of TbDbMlineStyle: the style's fields and its elements in the order they were
@@ -22,6 +24,14 @@ public:
 
     explicit TbDbMlineStyleImp(TbDbObject* style);
     ~TbDbMlineStyleImp() override;
+
+    // The style's record after the object base's: both texts, the cap and fill fields, the element
+    // count (32 bits) and per element its offset, colour and linetype. 0.
+    virtual Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const;
+    // Reads the same record; a filer that runs short leaves the unread fields at their presets
+    // (flags false, angles as they were, no elements). eBadStoredData for an element count beyond
+    // what a style can hold.
+    virtual Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);
 
     std::string m_description;
     std::string m_name;
@@ -87,6 +97,10 @@ public:
         int& index, double offset, const TbCmColor& color, TbDbObjectId linetype, bool checkIfReferenced = true);
     // eInvalidInput (outputs untouched) for an index outside the elements; else 0.
     Kcad::ErrorStatus getElementAt(int index, double& offset, TbCmColor& color, TbDbObjectId& linetype) const;
+
+    // The object base's record, then the style's (see TbDbMlineStyleImp).
+    Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
+    Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
 
     TbDbMlineStyleImp* mlineStyleImp() const;
 };

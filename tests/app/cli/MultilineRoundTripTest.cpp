@@ -1,10 +1,13 @@
 // Multilines through the converter program: a DWG into a web drawing and that web drawing back into
-// a DXF keep every multiline's definition.
+// a DXF keep every multiline's definition and every multiline style.
 #include "CliTestSupport.h"
 
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbDictionaryIterator.h"
 #include "kit/db/OdDbMline.h"
+#include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/runtime/ExHostAppServices.h"
 #include "kit/runtime/OdStaticRxObject.h"
@@ -56,6 +59,34 @@ std::vector<std::string> multilinesOf(OdDbDatabase* db)
     return out;
 }
 
+// What each multiline style keeps: name, flags, fill, cap angles and its elements in order.
+std::vector<std::string> stylesOf(OdDbDatabase* db)
+{
+    std::vector<std::string> out;
+    OdDbDictionaryPtr styles = OdDbDictionary::cast(db->getMLStyleDictionaryId(false).openObject().get());
+    if (styles.isNull())
+        return out;
+    for (OdDbDictionaryIteratorPtr it = styles->newIterator(); !it->done(); it->next()) {
+        OdDbMlineStylePtr style = OdDbMlineStyle::cast(it->getObject().get());
+        if (style.isNull())
+            continue;
+        std::string text = std::string(static_cast<const char*>(style->name())) + " "
+            + std::string(static_cast<const char*>(style->description())) + " " + std::to_string(style->flags()) + " "
+            + std::to_string(style->fillColor().color()) + " " + std::to_string(style->startAngle()) + " "
+            + std::to_string(style->endAngle());
+        for (int i = 0; i < style->numElements(); ++i) {
+            double offset = 0.0;
+            OdCmColor color;
+            OdDbObjectId linetype;
+            style->getElementAt(i, offset, color, linetype);
+            text += " | " + std::to_string(offset) + " " + std::to_string(color.color()) + " "
+                + std::to_string(!linetype.isNull());
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(MultilineRoundTrip, MultilinesSurviveAWebDrawingInBothDirections)
@@ -65,12 +96,15 @@ TEST(MultilineRoundTrip, MultilinesSurviveAWebDrawingInBothDirections)
         GTEST_SKIP() << "shared drawings not present";
     OdStaticRxObject<ExHostAppServices> services;
     std::vector<std::string> expected;
+    std::vector<std::string> expectedStyles;
     {
         OdDbDatabasePtr db = services.readFile(kitPath(corpus));
         ASSERT_FALSE(db.isNull());
         expected = multilinesOf(db.get());
+        expectedStyles = stylesOf(db.get());
     }
     ASSERT_FALSE(expected.empty());
+    ASSERT_FALSE(expectedStyles.empty());
 
     clitest::TempFolder folder;
     ASSERT_EQ(clitest::runProgram({ clitest::conversionCommand(corpus, folder.path(), "web.kvweb") }).status, 0);
@@ -83,4 +117,5 @@ TEST(MultilineRoundTrip, MultilinesSurviveAWebDrawingInBothDirections)
     OdDbDatabasePtr db = services.readFile(kitPath(back));
     ASSERT_FALSE(db.isNull());
     EXPECT_EQ(multilinesOf(db.get()), expected);
+    EXPECT_EQ(stylesOf(db.get()), expectedStyles);
 }
