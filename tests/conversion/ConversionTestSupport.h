@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/KvOdString.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/KvArx.h"
@@ -9,7 +10,9 @@
 #include "database/core/TbDbObject.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/runtime/ExHostAppServices.h"
+#include "kit/runtime/OdInitialize.h"
 #include "kit/runtime/OdStaticRxObject.h"
+#include "kit/runtime/RxSystemServicesImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,25 @@ protected:
 
     std::unique_ptr<TbDbDatabase> database;
     OdDbDatabasePtr odDatabase;
+};
+
+// The fixture with the kit started as the bridge starts it, so that its classes are known by their
+// names; the code page a test may change is put back afterwards.
+class StartedKitConversionTest : public ConversionTest {
+protected:
+    void SetUp() override
+    {
+        odInitialize(&system);
+        ConversionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        KvOdStringCodePage::s_cp = CP_GB2312;
+        ConversionTest::TearDown();
+        odUninitialize();
+    }
+
+    OdStaticRxObject<RxSystemServicesImpl> system;
 };
 
 // One conversion context over the fixture's databases (reading until told otherwise).

@@ -20,21 +20,7 @@
 
 namespace {
 
-class HeaderCorpus : public ConversionTest, public ::testing::WithParamInterface<std::filesystem::path> {
-protected:
-    void SetUp() override
-    {
-        odInitialize(&system);
-        ConversionTest::SetUp();
-    }
-    void TearDown() override
-    {
-        KvOdStringCodePage::s_cp = CP_GB2312;
-        ConversionTest::TearDown();
-        odUninitialize();
-    }
-    OdStaticRxObject<RxSystemServicesImpl> system;
-};
+class HeaderCorpus : public StartedKitConversionTest, public ::testing::WithParamInterface<std::filesystem::path> { };
 
 std::string upper(std::string text)
 {

@@ -40,20 +40,8 @@ public:
 };
 
 // The kit started as the bridge starts it, so that its classes are known by their names.
-class KvOptObjectsDictionaryLayoutsTest : public ConversionTest {
+class KvOptObjectsDictionaryLayoutsTest : public StartedKitConversionTest {
 protected:
-    void SetUp() override
-    {
-        odInitialize(&system);
-        ConversionTest::SetUp();
-    }
-    void TearDown() override
-    {
-        KvOdStringCodePage::s_cp = CP_GB2312;
-        ConversionTest::TearDown();
-        odUninitialize();
-    }
-
     OdDbDictionaryPtr kitLayouts() { return odDatabase->getLayoutDictionaryId(true).safeOpenObject(OdDb::kForWrite); }
     OdDbLayoutPtr kitLayout(const wchar_t* name) { return kitLayouts()->getAt(name, OdDb::kForWrite); }
     OdDbPlotSettingsValidator* validator() { return odDatabase->appServices()->plotSettingsValidator(); }
@@ -109,7 +97,6 @@ protected:
         return count;
     }
 
-    OdStaticRxObject<RxSystemServicesImpl> system;
 };
 
 TEST_F(KvOptObjectsDictionaryLayoutsTest, LocalDefaultNamesBecomeEnglish)

@@ -18,20 +18,8 @@
 
 namespace {
 
-class ViewportTableTest : public ConversionTest {
+class ViewportTableTest : public StartedKitConversionTest {
 protected:
-    void SetUp() override
-    {
-        odInitialize(&system);
-        ConversionTest::SetUp();
-    }
-    void TearDown() override
-    {
-        KvOdStringCodePage::s_cp = CP_GB2312;
-        ConversionTest::TearDown();
-        odUninitialize();
-    }
-
     // The kit record of that name opened for write, made when the table has none.
     static OdDbViewportTableRecordPtr kitRecord(OdDbDatabase* db, const char* name)
     {
@@ -88,7 +76,6 @@ protected:
         return KvOptViewportTable(&context).Tb2Od();
     }
 
-    OdStaticRxObject<RxSystemServicesImpl> system;
 };
 
 } // namespace

@@ -28,21 +28,7 @@
 namespace {
 
 // One corpus drawing per test, with the kit started as the bridge starts it.
-class TableRoundTrip : public ConversionTest, public ::testing::WithParamInterface<std::filesystem::path> {
-protected:
-    void SetUp() override
-    {
-        odInitialize(&system);
-        ConversionTest::SetUp();
-    }
-    void TearDown() override
-    {
-        KvOdStringCodePage::s_cp = CP_GB2312;
-        ConversionTest::TearDown();
-        odUninitialize();
-    }
-    OdStaticRxObject<RxSystemServicesImpl> system;
-};
+class TableRoundTrip : public StartedKitConversionTest, public ::testing::WithParamInterface<std::filesystem::path> { };
 
 using Records = std::map<std::string, std::string>;
 

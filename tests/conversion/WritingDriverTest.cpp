@@ -92,20 +92,8 @@ protected:
 };
 
 // The kit is started, as the bridge starts it before any write.
-class WritingDriverTest : public ConversionTest {
+class WritingDriverTest : public StartedKitConversionTest {
 protected:
-    void SetUp() override
-    {
-        odInitialize(&system);
-        ConversionTest::SetUp();
-    }
-    void TearDown() override
-    {
-        KvOdStringCodePage::s_cp = CP_GB2312;
-        ConversionTest::TearDown();
-        odUninitialize();
-    }
-
     template <class Table, class Record> void addEngine(const char* name)
     {
         Table* table = nullptr;
@@ -123,7 +111,6 @@ protected:
         return !table->getAt(od(name)).isNull();
     }
 
-    OdStaticRxObject<RxSystemServicesImpl> system;
 
     TbDbViewportTableRecord* openActive(TbDb::OpenMode mode)
     {
