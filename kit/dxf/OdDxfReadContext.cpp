@@ -187,16 +187,22 @@ OdDbObjectId OdDxfReadContext::ref(const OdDxfGroup& group)
 OdDbObjectId OdDxfReadContext::addObject(OdDbObject* object, OdDbObjectId ownerId, const OdDxfFields& fields)
 {
     OdDbHandle handle;
+    const OdDxfGroup* taken = nullptr;
     if (const OdDxfGroup* g = fields.handle()) {
         const OdUInt64 value = handleValue(*g);
         if (value != 0 && m_db.getOdDbObjectId(OdDbHandle(value), false).isResident()) {
-            warn(g->position, "%s: handle %llX is taken by an object read before; the object gets a new handle",
-                fields.name().c_str(), static_cast<unsigned long long>(value));
+            taken = g;
         } else {
             handle = OdDbHandle(value);
         }
     }
     const OdDbObjectId id = m_db.addOdDbObject(object, ownerId, handle);
+    if (taken != nullptr) {
+        // References to the handle keep naming the object read first.
+        warn(taken->position, "%s: handle %llX is taken by an object read before; the object gets the new handle %llX",
+            fields.name().c_str(), static_cast<unsigned long long>(handleValue(*taken)),
+            static_cast<unsigned long long>(id.getHandle().value()));
+    }
     for (const OdDxfGroup* reactor : fields.reactors()) {
         const OdDbObjectId reactorId = ref(*reactor);
         if (!reactorId.isNull()) {

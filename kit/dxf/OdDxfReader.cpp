@@ -12,6 +12,7 @@
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbFaceRecord.h"
 #include "kit/db/OdDbObjectIterator.h"
+#include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbPolyFaceMesh.h"
 #include "kit/db/OdDbPolyFaceMeshVertex.h"
 #include "kit/db/OdDbPolygonMesh.h"
@@ -131,6 +132,8 @@ private:
     void ensureTables();
 
     void readEntity(OdDbObjectId blockId, bool inBlocks);
+    void warnUnknownCodes(const OdDbEntity* entity);
+    void endOpenBlock(const char* where);
     void readSubentity();
     void closeSequence(bool warnMissing);
     void beginBlock();
@@ -144,6 +147,7 @@ private:
     OdDxfFields m_fields;
     OdDxfGroup m_pending;
     bool m_hasPending = false;
+    bool m_replay = false; // the next nextRecord() delivers the record again
     std::string m_section;
     std::size_t m_sectionStart = 0;
 
@@ -154,6 +158,8 @@ private:
     bool m_tablesEnsured = false;
 
     OdDbObjectId m_block; // the block of the BLOCKS section being read
+    std::string m_blockName;
+    std::size_t m_blockStart = 0;
     OdDbEntityPtr m_sequence; // the POLYLINE or INSERT whose VERTEX or ATTRIB records follow
     bool m_sequenceNeedsEnd = false;
     OdDbObjectId m_modelSpace;
@@ -163,6 +169,10 @@ private:
 
 bool Reader::nextRecord()
 {
+    if (m_replay) {
+        m_replay = false;
+        return true;
+    }
     OdDxfGroup g;
     if (m_hasPending) {
         g = m_pending;
@@ -193,14 +203,23 @@ bool Reader::nextRecord()
     return true;
 }
 
-// The next record of the section being read; false at its ENDSEC. A section that the data, a new
-// section or the end-of-file record ends before its ENDSEC makes the file malformed.
+// The next record of the section being read; false at its ENDSEC. A section without ENDSEC ends
+// where the next section, the EOF record or the data begins or ends (with one log line); the
+// SECTION or EOF record is then read again by the loop over the sections.
 bool Reader::nextInSection()
 {
-    if (!nextRecord() || m_record.name() == "SECTION" || m_record.name() == "EOF") {
-        m_ctx.malformed(m_sectionStart, "section %.40s has no ENDSEC", m_section.c_str());
+    if (!nextRecord()) {
+        m_ctx.warn(m_sectionStart, "section %.40s has no ENDSEC; it ends at the end of the data", m_section.c_str());
+        return false;
     }
-    return m_record.name() != "ENDSEC";
+    const std::string& name = m_record.name();
+    if (name == "SECTION" || name == "EOF") {
+        m_ctx.warn(
+            m_sectionStart, "section %.40s has no ENDSEC; it ends at the %s record", m_section.c_str(), name.c_str());
+        m_replay = true;
+        return false;
+    }
+    return name != "ENDSEC";
 }
 
 void Reader::run()
@@ -208,6 +227,11 @@ void Reader::run()
     while (nextRecord()) {
         if (m_record.name() == "EOF") {
             break;
+        }
+        if (m_record.name() == "ENDSEC") {
+            // A section ended twice, or an end without its section: nothing is open to end.
+            m_ctx.warn(m_record.position(), "ENDSEC outside a section is ignored");
+            continue;
         }
         if (m_record.name() != "SECTION") {
             m_ctx.malformed(m_record.position(), "record \"%.40s\" outside a section", m_record.name().c_str());
@@ -235,6 +259,14 @@ void Reader::run()
         } else {
             skipSection();
         }
+    }
+
+    // What follows the EOF record is not part of the drawing; data that ends without it is read as
+    // far as it goes.
+    if (!m_tokens.atEndRecord()) {
+        m_ctx.warn(m_tokens.position(), "the data ends without the EOF record");
+    } else if (m_tokens.bytesAfterEnd() > 0) {
+        m_ctx.warn(m_tokens.position(), "%zu bytes after the EOF record are ignored", m_tokens.bytesAfterEnd());
     }
 
     OdDbDatabase& db = m_ctx.db();
@@ -295,12 +327,12 @@ void Reader::readTables()
         if (m_record.name() == "TABLE") {
             m_tables.beginTable(m_fields);
         } else if (m_record.name() == "ENDTAB") {
-            m_tables.endTable();
+            m_tables.endTable(m_fields.position());
         } else {
             m_tables.readRecord(m_fields);
         }
     }
-    m_tables.endTable();
+    m_tables.endSection();
 }
 
 void Reader::ensureTables()
@@ -323,6 +355,7 @@ void Reader::readBlocks()
         m_fields.split(m_record, true);
         if (name == "BLOCK") {
             closeSequence(true);
+            endOpenBlock("the next BLOCK");
             beginBlock();
         } else if (name == "ENDBLK") {
             closeSequence(true);
@@ -332,6 +365,16 @@ void Reader::readBlocks()
         }
     }
     closeSequence(true);
+    endOpenBlock("the end of the section");
+}
+
+// A block whose ENDBLK is missing ends at the next BLOCK or with the section; its record gets an
+// end when the drawing is written.
+void Reader::endOpenBlock(const char* where)
+{
+    if (!m_block.isNull()) {
+        m_ctx.warn(m_blockStart, "block \"%.64s\" has no ENDBLK; it ends at %s", m_blockName.c_str(), where);
+    }
     m_block = OdDbObjectId();
 }
 
@@ -444,6 +487,7 @@ void Reader::readEntity(OdDbObjectId blockId, bool inBlocks)
     OdDbEntityPtr entity = m_entities.create(m_fields, nullptr);
     m_ctx.addObject(entity, blockId, m_fields);
     m_entities.read(m_fields, entity);
+    warnUnknownCodes(entity);
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
     if (block.isNull()) {
         m_ctx.warn(m_fields.position(), "%s outside a block; it is kept without owner", name.c_str());
@@ -479,11 +523,13 @@ void Reader::readSubentity()
         OdDbEntityPtr stray = m_entities.create(m_fields, nullptr);
         m_ctx.addObject(stray, OdDbObjectId(), m_fields);
         m_entities.read(m_fields, stray);
+        warnUnknownCodes(stray);
         return;
     }
     OdDbEntityPtr child = m_entities.create(m_fields, parent);
     m_ctx.addObject(child, parent->objectId(), m_fields);
     m_entities.read(m_fields, child);
+    warnUnknownCodes(child);
     if (name == "SEQEND") {
         odDbSetSequenceEnd(parent, static_cast<OdDbSequenceEnd*>(child.get()));
         m_sequence.release();
@@ -493,6 +539,34 @@ void Reader::readSubentity()
     odDbAppendSubentity(parent, child);
     if (OdDbBlockReference::cast(parent).get() != nullptr) {
         m_sequenceNeedsEnd = true;
+    }
+}
+
+// Groups of codes the format does not define (ASCII files carry them as text): the entity is read
+// from the groups it knows; an entity kept as opaque data keeps them too. One line per entity.
+void Reader::warnUnknownCodes(const OdDbEntity* entity)
+{
+    const OdDxfGroup* first = nullptr;
+    std::size_t count = 0;
+    for (const OdDxfGroup& g : m_record.groups()) {
+        if (g.code == 1001) {
+            break; // extended data, whose stray codes are dropped with a line of their own
+        }
+        if (g.type == OdDxfValueType::kUnknown) {
+            first = first == nullptr ? &g : first;
+            ++count;
+        }
+    }
+    if (first == nullptr) {
+        return;
+    }
+    const char* fate = OdDbOpaqueEntity::cast(entity).get() != nullptr ? "kept with its data" : "ignored";
+    if (count == 1) {
+        m_ctx.warn(first->position, "%s: group code %d is unknown and %s; the entity is kept", m_record.name().c_str(),
+            first->code, fate);
+    } else {
+        m_ctx.warn(first->position, "%s: %zu groups of unknown codes (the first %d) are %s; the entity is kept",
+            m_record.name().c_str(), count, first->code, fate);
     }
 }
 
@@ -552,6 +626,8 @@ void Reader::beginBlock()
     const OdDbObjectId beginId = m_ctx.addObject(begin, blockId, m_fields);
     m_entities.read(m_fields, begin);
     block->setBlockBeginId(beginId);
+    m_blockName = OdDxfReadContext::utf8(name);
+    m_blockStart = m_fields.position();
     const auto& d = m_fields.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
         const OdDxfGroup& g = d[i];
@@ -609,7 +685,6 @@ const bool g_installed = [] {
 // Every program that links this library asks the linker for this symbol (see the library's
 // CMakeLists.txt), so this file, and with it the registration above, is always linked in.
 extern "C" const int kvKitDxfReaderLinked = 1;
-
 
 void OdDxfReader::read(OdDbDatabase& database, const char* data, std::size_t size)
 {

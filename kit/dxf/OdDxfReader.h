@@ -15,9 +15,16 @@ class OdDbDatabase;
 // (OdDbHostAppServices::warning of the database's services). Objects without handle (release 12)
 // get fresh handles above every handle of the file.
 //
-// A malformed file (bad group code, missing value, truncated data, a section without its end)
-// fails with OdError(eInvalidDrawing) whose text names the line (ASCII) or byte offset (binary);
-// nothing is read outside [data, data + size).
+// Flaws that leave the drawing's content unambiguous are read past with one log line each: data
+// after the EOF record (ignored), data that ends without it, an ENDSEC or ENDTAB outside its section
+// or table (ignored), a section, table or block whose end record is missing (it ends where the
+// next one begins, or with the section or data), a group code the format does not define in an
+// entity (the entity is read from the groups it knows), a handle two objects give (the later one
+// gets a new handle).
+//
+// A malformed file (bad group code, missing value, data cut inside a group or line, a record
+// outside any section) fails with OdError(eInvalidDrawing) whose text names the line (ASCII) or
+// byte offset (binary); nothing is read outside [data, data + size).
 class OdDxfReader {
 public:
     // The database should be loading (OdDbDatabase::readFile sets that around the reader).

@@ -173,6 +173,12 @@ void OdDxfTableReader::beginTable(const OdDxfFields& fields)
     const OdDxfGroup* nameGroup = fields.find(2);
     const std::string name = nameGroup != nullptr ? OdDxfReadContext::utf8(m_ctx.name(*nameGroup)) : std::string();
     const TableKind* kind = KindOf(name);
+    if (m_open) {
+        m_ctx.warn(m_openStart, "table %.32s has no ENDTAB; it ends at the next TABLE", m_openName.c_str());
+    }
+    m_open = true;
+    m_openName = name;
+    m_openStart = fields.position();
     m_table = OdDbObjectId();
     if (kind == nullptr) {
         m_ctx.warn(
@@ -195,6 +201,24 @@ void OdDxfTableReader::beginTable(const OdDxfFields& fields)
     m_table = m_ctx.addObject(table, OdDbObjectId(), fields);
     db.setWellKnownId(kind->kind, m_table);
     m_ctx.applyXData(table, fields);
+}
+
+void OdDxfTableReader::endTable(std::size_t position)
+{
+    if (!m_open) {
+        m_ctx.warn(position, "ENDTAB outside a table is ignored");
+    }
+    m_open = false;
+    m_table = OdDbObjectId();
+}
+
+void OdDxfTableReader::endSection()
+{
+    if (m_open) {
+        m_ctx.warn(m_openStart, "table %.32s has no ENDTAB; it ends with the section", m_openName.c_str());
+    }
+    m_open = false;
+    m_table = OdDbObjectId();
 }
 
 void OdDxfTableReader::readRecord(const OdDxfFields& f)

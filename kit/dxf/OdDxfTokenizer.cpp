@@ -228,7 +228,8 @@ bool OdDxfTokenizer::next(OdDxfGroup& group)
         group = m_last;
         return true;
     }
-    if (failed()) {
+    if (failed() || m_atEnd) {
+        m_hasLast = false;
         return false;
     }
     if (!(m_binary ? nextBinary(group) : nextAscii(group))) {
@@ -237,6 +238,14 @@ bool OdDxfTokenizer::next(OdDxfGroup& group)
     }
     m_last = group;
     m_hasLast = true;
+    if (group.is(0, "EOF")) {
+        m_atEnd = true;
+        std::size_t i = m_pos;
+        while (!m_binary && i < m_size && (IsBlank(m_data[i]) || m_data[i] == '\r' || m_data[i] == '\n')) {
+            ++i;
+        }
+        m_bytesAfterEnd = i < m_size ? m_size - m_pos : 0;
+    }
     return true;
 }
 
@@ -254,6 +263,7 @@ std::string_view OdDxfTokenizer::readLine()
         m_pos = m_size;
     }
     ++m_line;
+    m_lineEnded = nl != nullptr;
     if (length > 0 && start[length - 1] == '\r') {
         --length;
     }
@@ -293,6 +303,11 @@ bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
         }
         if (code == 999) {
             continue;
+        }
+        // A value line without its line end is the last of the data: cut short, unless it names the
+        // record that ends the drawing or its last section.
+        if (!m_lineEnded && !(code == 0 && (Trim(value) == "EOF" || Trim(value) == "ENDSEC"))) {
+            return fail(valueLine, "the data ends inside this line: the file is cut short");
         }
         group.code = static_cast<int>(code);
         group.position = codeLine;

@@ -15,6 +15,11 @@
 // a byte-order mark and blank lines before the first group, and blanks after the last, are allowed.
 // Binary: the sentinel, then codes of one byte (255 escapes a two-byte code) in files before
 // release 13, or of two bytes, each followed by its value in the width of its type.
+//
+// The (0, EOF) group ends the drawing: nothing after it is read, and bytesAfterEnd() tells how much
+// data (other than blank lines) follows it. Data that ends without it must end at the end of a
+// group: an ASCII value line without its line end at the end of the data is a file cut short
+// (unless it names the EOF record or the ENDSEC of the last section).
 class OdDxfTokenizer {
 public:
     // The longest value line accepted in an ASCII file (legal values are a few thousand bytes).
@@ -35,6 +40,12 @@ public:
     bool isBinary() const { return m_binary; }
     // Bytes consumed so far.
     std::size_t offset() const { return m_pos; }
+    // Where the next group would start: its line (ASCII) or byte offset (binary).
+    std::size_t position() const { return m_binary ? m_pos : m_line + 1; }
+    // True once the (0, EOF) group has been read.
+    bool atEndRecord() const { return m_atEnd; }
+    // The bytes after the (0, EOF) group, 0 when only blank lines (ASCII) follow it.
+    std::size_t bytesAfterEnd() const { return m_bytesAfterEnd; }
 
     // Layout of a binary file: width of the group codes (1 or 2), and of the values of codes
     // 280-289 and 290-299 in files with two-byte codes. The widths of those are not fixed by the
@@ -61,6 +72,9 @@ private:
     int m_boolWidth = 1;
     bool m_hasLast = false;
     bool m_pushedBack = false;
+    bool m_lineEnded = true; // the last line read ended with its line end
+    bool m_atEnd = false;
+    std::size_t m_bytesAfterEnd = 0;
     OdDxfGroup m_last;
     std::string m_scratch; // decoded hex of binary chunks in ASCII files
     std::string m_error;

@@ -29,6 +29,7 @@
 #include "kit/db/OdDbRadialDimension.h"
 #include "kit/db/OdDbRotatedDimension.h"
 #include "kit/db/OdDbSpatialFilter.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbViewportTableRecord.h"
 #include "kit/db/OdDbXrecord.h"
@@ -46,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -274,9 +276,8 @@ TEST(OdDxfReader, MalformedFilesFailWithTheLineOrOffset)
         std::string data;
         const char* error;
     } cases[] = {
-        { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n", "line 1: section ENTITIES has no ENDSEC" },
-        { "  0\nSECTION\n  2\nENTITIES\n  0\nSECTION\n  2\nOBJECTS\n  0\nENDSEC\n  0\nEOF\n",
-            "line 1: section ENTITIES has no ENDSEC" },
+        { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n1.5",
+            "line 10: the data ends inside this line: the file is cut short" },
         { "  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n", "line 5: invalid group code \"xx\"" },
         { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n", "line 7: group code 8 has no value (end of data)" },
         { "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n", "line 8: invalid real value \"abc\" of group code 10" },
@@ -719,5 +720,113 @@ TEST(OdDxfReaderFixture, EnumeratedValuesOutOfRangeKeepTheDefault)
     for (const char* part : { "group 281: 50 is out of the range", "group 70: 70 is out of the range",
              "group 370: 999 is out of the range", "group 72: 9 is out of the range" }) {
         EXPECT_EQ(LinesContaining(log.lines, part), 1) << part;
+    }
+}
+
+namespace {
+
+// The lines of every block as "BLOCK x" (x of the start point), and the layers and linetypes beyond
+// the standard ones as "layer NAME", "linetype NAME"; sorted.
+std::vector<std::string> Content(OdDbDatabase& db)
+{
+    std::vector<std::string> out;
+    OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db.getBlockTableId().openObject().get());
+    for (OdDbSymbolTableIteratorPtr it = blocks->newIterator(); !it->done(); it->step()) {
+        const OdDbObjectId blockId = it->getRecordId();
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+        for (const OdDbEntityPtr& e : EntitiesOf(blockId)) {
+            const OdDbLinePtr line = OdDbLine::cast(e);
+            char x[32];
+            std::snprintf(x, sizeof x, "%g", line.isNull() ? -1.0 : line->startPoint().x);
+            out.push_back(Narrow(block->getName()) + " " + x);
+        }
+    }
+    const std::pair<const char*, OdDbObjectId> tables[]
+        = { { "layer", db.getLayerTableId() }, { "linetype", db.getLinetypeTableId() } };
+    for (const auto& [kind, tableId] : tables) {
+        OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject().get());
+        for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+            const std::string name = Narrow(OdDbSymbolTableRecord::cast(it->getRecord().get())->getName());
+            if (name != "0" && name != "ByBlock" && name != "ByLayer" && name != "Continuous") {
+                out.push_back(std::string(kind) + " " + name);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+// Flaws of files other programs write that leave the drawing's content clear: the file reads,
+// everything before and after the flaw is there, and the log names the flaw in one line.
+TEST(OdDxfReaderFixture, ReadsPastFlawsThatLeaveTheContentClear)
+{
+    typedef std::vector<std::string> Texts;
+    const Texts twoLines = { "*Model_Space 1", "*Model_Space 2" };
+    const struct {
+        const char* file;
+        Texts log;
+        Texts content;
+    } cases[] = {
+        { "data_after_eof.dxf", { "line 41: 9 bytes after the EOF record are ignored" }, twoLines },
+        { "data_after_eof_binary.dxf", { "byte offset 248: 9 bytes after the EOF record are ignored" }, twoLines },
+        { "stray_endsec.dxf", { "line 23: ENDSEC outside a section is ignored" }, twoLines },
+        { "no_eof.dxf", { "line 39: the data ends without the EOF record" }, twoLines },
+        { "no_eof_binary.dxf", { "byte offset 242: the data ends without the EOF record" }, twoLines },
+        { "section_ends_at_next_section.dxf", { "line 1: section BLOCKS has no ENDSEC; it ends at the SECTION record" },
+            { "*Model_Space 2", "A 1" } },
+        { "section_ends_at_eof.dxf", { "line 1: section ENTITIES has no ENDSEC; it ends at the EOF record" },
+            twoLines },
+        { "section_ends_at_end_of_data_binary.dxf",
+            { "byte offset 70: section ENTITIES has no ENDSEC; it ends at the end of the data",
+                "byte offset 233: the data ends without the EOF record" },
+            twoLines },
+        { "table_without_endtab.dxf", { "line 5: table LAYER has no ENDTAB; it ends at the next TABLE" },
+            { "*Model_Space 1", "*Model_Space 2", "layer L1", "linetype DASHED" } },
+        { "stray_endtab.dxf", { "line 23: ENDTAB outside a table is ignored" },
+            { "*Model_Space 1", "*Model_Space 2", "layer L1", "linetype DASHED" } },
+        { "block_without_endblk.dxf", { "line 5: block \"A\" has no ENDBLK; it ends at the next BLOCK" },
+            { "*Model_Space 3", "A 1", "B 2" } },
+        { "unknown_group_code.dxf", { "line 31: LINE: group code 1234 is unknown and ignored; the entity is kept" },
+            { "*Model_Space 1", "*Model_Space 2", "*Model_Space 3" } },
+        { "repeated_handle.dxf",
+            { "line 35: LINE: handle 2A is taken by an object read before; the object gets the new handle 3E" },
+            { "*Model_Space 1", "*Model_Space 2", "*Model_Space 3" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        OdStaticRxObject<dxftest::LogServices> log;
+        OdDbDatabasePtr db = ReadFixture((std::string("flawed/") + c.file).c_str(), log);
+        EXPECT_EQ(log.lines, c.log);
+        EXPECT_EQ(Content(*db), c.content);
+    }
+
+    // References to a repeated handle keep naming the object read first.
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = ReadFixture("flawed/repeated_handle.dxf", log);
+    OdDbLinePtr first = OdDbLine::cast(db->getOdDbObjectId(OdDbHandle(0x2A), false).openObject().get());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->startPoint().x, 1.0);
+}
+
+// A file cut inside an entity (inside a line of an ASCII file, inside a value of a binary one) is
+// damaged: it fails as every malformed file does.
+TEST(OdDxfReaderFixture, AFileCutInsideAnEntityFails)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "cut_inside_entity.dxf", "line 36: the data ends inside this line: the file is cut short" },
+        { "cut_inside_entity_binary.dxf", "byte offset 223: value of group code 31 cut short" },
+    };
+    for (const auto& [file, error] : cases) {
+        SCOPED_TRACE(file);
+        OdStaticRxObject<dxftest::LogServices> log;
+        try {
+            ReadFixture((std::string("flawed/") + file).c_str(), log);
+            ADD_FAILURE() << "read";
+        } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eInvalidDrawing);
+            EXPECT_EQ(Narrow(e.description()), error);
+        }
     }
 }

@@ -140,7 +140,37 @@ TEST(OdDxfTokenizer, AsciiGroupsCarryTypedValuesAndTheirLines)
     EXPECT_EQ(g[9].real, 0.5);
     EXPECT_EQ(texts[10], "lf only");
     EXPECT_TRUE(g[11].is(0, "EOF"));
-    EXPECT_EQ(t.offset(), text.size());
+    EXPECT_TRUE(t.atEndRecord());
+    EXPECT_EQ(t.bytesAfterEnd(), 0u); // blank lines after the end are no data
+}
+
+// Nothing after the EOF record is read; data without it ends cleanly at the end of a group, and a
+// last line without its line end is a file cut short (unless it ends the last section).
+TEST(OdDxfTokenizer, TheEofRecordEndsTheGroupsAndACutLineFails)
+{
+    const std::string binaryEof = std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0EOF\0xyz", 31);
+    const struct {
+        std::string text;
+        std::size_t groups;
+        bool atEnd;
+        std::size_t after;
+        const char* error;
+    } cases[] = {
+        { "0\nEOF\nignore\n0\nLINE\n", 1, true, 14, "" },
+        { "0\nEOF\n\r\n  \n", 1, true, 0, "" },
+        { "0\nEOF", 1, true, 0, "" },
+        { "0\nSECTION\n0\nENDSEC", 2, false, 0, "" },
+        { "0\nSECTION\n2\nHEAD", 1, false, 0, "line 4: the data ends inside this line: the file is cut short" },
+        { binaryEof, 1, true, 3, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OdDxfTokenizer t(c.text.data(), c.text.size(), odDxfFileType(c.text.data(), c.text.size()));
+        EXPECT_EQ(ReadAll(t).size(), c.groups);
+        EXPECT_EQ(t.errorText(), c.error);
+        EXPECT_EQ(t.atEndRecord(), c.atEnd);
+        EXPECT_EQ(t.bytesAfterEnd(), c.after);
+    }
 }
 
 TEST(OdDxfTokenizer, PushBackDeliversTheLastGroupAgain)
