@@ -88,18 +88,25 @@ int KvFileBlockTableRecord::WriteEntitys(TbDbBlockTableRecord* block)
     if (block->newIterator(raw) != Kcad::eOk || raw == nullptr)
         return kNoEntityIterator;
     std::unique_ptr<TbDbBlockTableRecordIterator> iterator(raw);
-    uint32_t count = 0;
-    for (; !iterator->done(); iterator->step())
-        ++count;
-    int status = m_pStream->Write(&count, sizeof(count));
-    for (iterator->start(); status == 0 && !iterator->done(); iterator->step()) {
+    // The entities that go into the file, in the block's order; the count is theirs.
+    std::vector<TbDbObjectId> written;
+    for (; !iterator->done(); iterator->step()) {
         TbDbObjectId id;
         iterator->getEntityId(id);
         KvIdListDirectReadObject read(id);
         TbDbObject* object = read.GetObject();
         if (object == nullptr || !object->isKindOf(TbDbEntity::desc()))
             return kNoObject;
-        auto* entity = static_cast<TbDbEntity*>(object);
+        if (KvFileTbDbObject::Admit(object))
+            written.push_back(id);
+    }
+    const auto count = static_cast<uint32_t>(written.size());
+    int status = m_pStream->Write(&count, sizeof(count));
+    for (const TbDbObjectId& id : written) {
+        if (status != 0)
+            break;
+        KvIdListDirectReadObject read(id);
+        auto* entity = static_cast<TbDbEntity*>(read.GetObject());
         status = KvFileTbDbObject(entity).Write(false, entity);
     }
     return status;

@@ -17,6 +17,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,18 +85,24 @@ int KvFileDictionary::Write()
     std::unique_ptr<TbDbDictionaryIterator> iterator(m_pDictionary->newIterator());
     if (iterator == nullptr)
         return kNoIterator;
-    // The count is that of the entries the walk yields, so count and entries always agree.
-    int32_t count = 0;
-    for (; !iterator->done(); iterator->next())
-        ++count;
-    status = writeRaw(count);
-    iterator.reset(m_pDictionary->newIterator());
-    for (; status == 0 && !iterator->done(); iterator->next()) {
+    // The entries that go into the file, in the walk's order; the count is theirs.
+    std::vector<std::pair<std::string, TbDbObjectId>> written;
+    for (; !iterator->done(); iterator->next()) {
         TbDbObject* object = nullptr;
         if (iterator->getObject(object, TbDb::kForRead) != Kcad::eOk || object == nullptr)
             return kNoObject;
-        const char* name = iterator->name() != nullptr ? iterator->name() : "";
-        const size_t length = std::strlen(name);
+        if (KvFileTbDbObject::Admit(object))
+            written.emplace_back(iterator->name() != nullptr ? iterator->name() : "", iterator->objectId());
+        object->close();
+    }
+    status = writeRaw(static_cast<int32_t>(written.size()));
+    for (const auto& [name, id] : written) {
+        if (status != 0)
+            break;
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead) != Kcad::eOk || object == nullptr)
+            return kNoObject;
+        const size_t length = name.size();
         const short classId = object->isA()->GetFileId();
         if (length > static_cast<size_t>(std::numeric_limits<int16_t>::max())) {
             object->close();
@@ -102,7 +110,7 @@ int KvFileDictionary::Write()
         }
         status = writeRaw(static_cast<int16_t>(length));
         if (status == 0 && length != 0)
-            status = m_pStream->Write(name, static_cast<unsigned>(length));
+            status = m_pStream->Write(name.data(), static_cast<unsigned>(length));
         if (status == 0)
             status = writeRaw(classId);
         if (status == 0) {

@@ -39,6 +39,7 @@
 #include "fileformat/KvFileSymbolTable.h"
 #include "fileformat/KvFileSystemVariable.h"
 #include "fileformat/KvStream.h"
+#include "foundation/KvLog.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
@@ -316,6 +317,11 @@ int KvFileRead::Do()
     RelpaceSysVarExDataId();
     EraseTmpObject();
     InitViewport();
+    if (m_skippedRecords != 0) {
+        KvStringA line;
+        line.Format("KvFileRead: %zu records of classes this reader does not know skipped", m_skippedRecords);
+        Kv::writeLog(line.c_str(), Kv::kLogError);
+    }
 
     KvIdListDirectWriteObject space(m_database->currentSpaceId());
     if (space.GetObject() != nullptr && space.GetObject()->isKindOf(TbDbBlockTableRecord::desc()))

@@ -82,6 +82,14 @@ public:
     void AddErase(const TbDbObjectId& id);
     // Notes a handle a record carried, so that objects made after the read never reuse one.
     void NoteHandle(unsigned long long handle) { m_largestHandleRead = std::max(m_largestHandleRead, handle); }
+    // The index of the next object record among those of this read, counting from 0.
+    long long NextRecordIndex() { return m_recordsRead++; }
+    // True the first time only: the innermost record of a failed read names itself, the records
+    // around it do not repeat the line.
+    bool TakeFailureLine() { return !std::exchange(m_failureNamed, true); }
+    // Notes a record of a newer writer skipped as of an unknown class; Do logs the count.
+    void NoteSkippedRecord() { ++m_skippedRecords; }
+    size_t GetSkippedRecords() const { return m_skippedRecords; }
 
     template <class T> using FixUps = std::vector<std::pair<TbDbObjectId, std::unique_ptr<T>>>;
     const FixUps<std::vector<long long>>& GetIdFixUps() const { return m_idFixUps; }
@@ -128,6 +136,9 @@ private:
     std::unique_ptr<KvFileObject::stuLastRelpaceIdResbuf> m_sysVarData;
     std::vector<TbDbObjectId> m_erase;
     unsigned long long m_largestHandleRead = 0;
+    long long m_recordsRead = 0;
+    bool m_failureNamed = false;
+    size_t m_skippedRecords = 0;
     // While a temporary replacement scope is open, the id fix-ups recorded go here instead.
     FixUps<std::vector<long long>>* m_pTempFixUps = nullptr;
 };

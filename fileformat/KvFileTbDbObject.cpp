@@ -20,6 +20,7 @@
 #include "fileformat/KvFileWrite.h"
 #include "fileformat/KvStatisticsFiler.h"
 #include "fileformat/KvStream.h"
+#include "foundation/KvLog.h"
 #include "geometry/facade/TbArray.h"
 
 #include <cstdlib>
@@ -97,13 +98,31 @@ template <class T> T* asKind(TbDbObject* object)
     return object != nullptr && object->isKindOf(T::desc()) ? static_cast<T*>(object) : nullptr;
 }
 
-size_t countNonNull(const std::list<TbDbObjectId>* ids)
+// The class a record of object names: the object's own, or for a proxy the class it stands for.
+struct RecordClass {
+    short id = 0;
+    KvStringA name;
+    // The object as a proxy, or null.
+    TbDbProxyEntity* proxy = nullptr;
+    // A proxy holding a run-time class's custom data, or standing in for a skipped record.
+    bool customData = false;
+    bool placeholder = false;
+};
+
+RecordClass recordClassOf(TbDbObject* object)
 {
-    size_t count = 0;
-    if (ids != nullptr)
-        for (const TbDbObjectId& id : *ids)
-            count += id.isNull() ? 0 : 1;
-    return count;
+    const TbRxClass* cls = object->isA();
+    RecordClass named { cls->GetFileId(), cls->name() };
+    named.proxy = named.id == kProxyClassId ? asKind<TbDbProxyEntity>(object) : nullptr;
+    if (named.proxy == nullptr)
+        return named;
+    const TbDbProxyEntityImp* imp = named.proxy->proxyImp();
+    named.placeholder = imp->GetProxyState() == TbDbProxyEntityImp::kSystemEntityData;
+    named.customData = imp->GetProxyState() == TbDbProxyEntityImp::kCustomEntityData;
+    imp->GetProxyClass(named.name, named.id);
+    if (named.name.empty() && named.id == kNamedClassId)
+        named.id = kProxyClassId;
+    return named;
 }
 
 // The inner binary blocks an object hands out, released with their buffers.
@@ -161,36 +180,69 @@ void KvFileTbDbObject::TransHandleArray(const std::vector<TbDbHandle>& handles, 
 // ---------------------------------------------------------------------------------------------
 // Writing
 
+bool KvFileTbDbObject::IsReadable(const TbDbObject* object)
+{
+    if (object == nullptr)
+        return false;
+    const RecordClass named = recordClassOf(const_cast<TbDbObject*>(object));
+    // A placeholder is never written: its record refuses it (3269).
+    if (named.placeholder)
+        return true;
+    const TbRxClass* readerClass
+        = named.id == kNamedClassId ? Kv::ClassDictionaryAt(named.name) : Kv::ClassDictionaryAt(named.id);
+    if (readerClass == nullptr)
+        return named.customData || !object->isA()->IsSystemEntity();
+    return readerClass->HasCreateFunction();
+}
+
+bool KvFileTbDbObject::Admit(const TbDbObject* object)
+{
+    if (IsReadable(object))
+        return true;
+    if (m_pWrite != nullptr)
+        m_pWrite->LeaveOut(object);
+    return false;
+}
+
 int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
 {
     if (m_pObject == nullptr || m_pStream == nullptr)
         return Kcad::eInvalidInput;
     const TbRxClass* cls = m_pObject->isA();
-    short classId = cls->GetFileId();
-    KvStringA className = cls->name();
     const bool custom = !cls->IsSystemEntity();
-    TbDbProxyEntity* proxy = classId == kProxyClassId ? asKind<TbDbProxyEntity>(m_pObject) : nullptr;
-    bool customData = false;
-    if (proxy != nullptr) {
-        const TbDbProxyEntityImp* imp = proxy->proxyImp();
-        if (imp->GetProxyState() == TbDbProxyEntityImp::kSystemEntityData)
-            return kProxyPlaceholder;
-        customData = imp->GetProxyState() == TbDbProxyEntityImp::kCustomEntityData;
-        imp->GetProxyClass(className, classId);
-        if (className.empty() && classId == kNamedClassId)
-            classId = kProxyClassId;
-    }
+    const RecordClass named = recordClassOf(m_pObject);
+    if (named.placeholder)
+        return kProxyPlaceholder;
+    const short classId = named.id;
+    const KvStringA& className = named.name;
+    const bool customData = named.customData;
+    TbDbProxyEntity* proxy = named.proxy;
 
-    // Everything that could refuse the record is settled before its first byte.
+    // Everything that could refuse the record is settled before its first byte. Owned objects,
+    // pieces and custom-data entities a reader could not recreate are left out here.
     if (KvFileExData::ApplicationCount(m_pObject) > kMaxU16)
         return Kcad::eInvalidInput;
     InnerBlocks blocks;
     blocks.blocks = m_pObject->GetInnerAryBinData();
     if (blocks.size() > kMaxU16)
         return Kcad::eInvalidInput;
+    std::vector<TbDbObjectId> owned;
     if (entity != nullptr) {
         const std::list<TbDbObjectId>* inner = entity->GetInnerFileListId();
-        if ((inner != nullptr && inner->size() > kMaxInnerFileIds) || countNonNull(entity->GetInnerListId()) > kMaxU16)
+        if (inner != nullptr && inner->size() > kMaxInnerFileIds)
+            return Kcad::eInvalidInput;
+        if (const std::list<TbDbObjectId>* ids = entity->GetInnerListId()) {
+            for (const TbDbObjectId& id : *ids) {
+                if (id.isNull())
+                    continue;
+                TbDbDirectRead read(id);
+                if (read.GetObject() == nullptr)
+                    return Kcad::eInvalidInput;
+                if (Admit(read.GetObject()))
+                    owned.push_back(id);
+            }
+        }
+        if (owned.size() > kMaxU16)
             return Kcad::eInvalidInput;
     }
     std::vector<TbDbEntity*> pieces;
@@ -207,25 +259,36 @@ int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
         entity->explode(exploded);
         for (int i = 0; i < exploded.length(); ++i)
             pieces.push_back(static_cast<TbDbEntity*>(exploded[i]));
-        if (pieces.size() > kMaxU16)
-            return Kcad::eInvalidInput;
         for (const TbDbEntity* piece : pieces)
             if (piece == nullptr || !piece->isA()->IsSystemEntity())
                 return kForeignPiece;
+        for (auto it = pieces.begin(); it != pieces.end();) {
+            if (Admit(*it)) {
+                ++it;
+                continue;
+            }
+            delete *it;
+            it = pieces.erase(it);
+        }
+        if (pieces.size() > kMaxU16)
+            return Kcad::eInvalidInput;
     }
+    std::list<TbDbObjectId> customIds;
     if (customData) {
         std::vector<TbDbHandle> handles;
         std::list<TbDbObjectId> ids;
         const void* data = nullptr;
         uint32_t length = 0;
         proxy->proxyImp()->GetKvCustomEntityData(handles, ids, data, length);
-        if (ids.size() > kMaxU16)
-            return Kcad::eInvalidInput;
         for (const TbDbObjectId& id : ids) {
             TbDbDirectRead read(id);
             if (read.GetObject() == nullptr || !read.GetObject()->isA()->IsSystemEntity())
                 return kForeignPiece;
+            if (Admit(read.GetObject()))
+                customIds.push_back(id);
         }
+        if (customIds.size() > kMaxU16)
+            return Kcad::eInvalidInput;
     }
 
     const TbDbObjectId extensionDictionary = m_pObject->extensionDictionary();
@@ -262,7 +325,7 @@ int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
         return status;
 
     if (customData) {
-        status = WriteCustomEntityData(proxy);
+        status = WriteCustomEntityData(proxy, customIds);
     } else {
         const uint32_t before = m_pStream->GetPosition();
         KvFileFiler filer(this, cls->Version(), nullptr, false);
@@ -282,11 +345,13 @@ int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
             status = m_pStream->Write(block.data, size);
     }
     if (status == 0 && entity != nullptr)
-        status = WriteEntityPart(entity, flags);
+        status = WriteEntityPart(entity, flags, owned);
     if (status == 0)
         status = KvFileExData::Write(m_pObject);
     if (status == 0 && (flags & kHasExtensionDictionary) != 0)
         status = WriteExtensionDictionary();
+    if (status == 0 && m_pWrite != nullptr)
+        m_pWrite->NoteRecordWritten();
     return status;
 }
 
@@ -314,13 +379,13 @@ int KvFileTbDbObject::WriteCustomBlock(TbDbEntity* entity, std::vector<TbDbEntit
     return status;
 }
 
-int KvFileTbDbObject::WriteCustomEntityData(TbDbProxyEntity* proxy)
+int KvFileTbDbObject::WriteCustomEntityData(TbDbProxyEntity* proxy, const std::list<TbDbObjectId>& ids)
 {
     std::vector<TbDbHandle> handles;
-    std::list<TbDbObjectId> ids;
+    std::list<TbDbObjectId> allIds;
     const void* data = nullptr;
     uint32_t length = 0;
-    proxy->proxyImp()->GetKvCustomEntityData(handles, ids, data, length);
+    proxy->proxyImp()->GetKvCustomEntityData(handles, allIds, data, length);
     int status = writeRaw(static_cast<uint32_t>(handles.size()));
     for (const TbDbHandle& handle : handles)
         if (status == 0)
@@ -343,7 +408,7 @@ int KvFileTbDbObject::WriteCustomEntityData(TbDbProxyEntity* proxy)
     return status;
 }
 
-int KvFileTbDbObject::WriteEntityPart(TbDbEntity* entity, unsigned char flags)
+int KvFileTbDbObject::WriteEntityPart(TbDbEntity* entity, unsigned char flags, const std::vector<TbDbObjectId>& owned)
 {
     int status = writeFileId(entity->layerId());
     if (status == 0)
@@ -359,19 +424,16 @@ int KvFileTbDbObject::WriteEntityPart(TbDbEntity* entity, unsigned char flags)
         for (const TbDbObjectId& id : *innerFileIds)
             if (status == 0)
                 status = writeFileId(id);
-    const std::list<TbDbObjectId>* owned = entity->GetInnerListId();
     if (status == 0)
-        status = writeRaw(static_cast<uint16_t>(countNonNull(owned)));
-    if (owned != nullptr) {
-        for (const TbDbObjectId& id : *owned) {
-            if (status != 0 || id.isNull())
-                continue;
-            TbDbDirectRead read(id);
-            TbDbObject* object = read.GetObject();
-            if (object == nullptr)
-                return Kcad::eInvalidInput;
-            status = KvFileTbDbObject(object).Write(false, asKind<TbDbEntity>(object));
-        }
+        status = writeRaw(static_cast<uint16_t>(owned.size()));
+    for (const TbDbObjectId& id : owned) {
+        if (status != 0)
+            break;
+        TbDbDirectRead read(id);
+        TbDbObject* object = read.GetObject();
+        if (object == nullptr)
+            return Kcad::eInvalidInput;
+        status = KvFileTbDbObject(object).Write(false, asKind<TbDbEntity>(object));
     }
     return status;
 }
@@ -400,7 +462,12 @@ int KvFileTbDbObject::ReadData(
     NestingScope level;
     if (!level.allowed() || m_pStream == nullptr)
         return KvStream::kReadFailed;
+    m_recordIndex = m_pRead != nullptr ? m_pRead->NextRecordIndex() : -1;
+    m_classId = 0;
+    m_className.clear();
     const int status = ReadRecord(object, strategy, fileId, size, skip);
+    if (status != 0 && (m_pRead == nullptr || m_pRead->TakeFailureLine()))
+        LogReadFailure(status, fileId);
     // An object this read made and no database took is the reader's to delete.
     if (status != 0 && object == nullptr && m_pObject != nullptr && m_pObject->objectId().isNull()) {
         delete m_pObject;
@@ -433,6 +500,8 @@ int KvFileTbDbObject::ReadRecord(
     const TbDbHandle handle(handleValue);
     if (m_pRead != nullptr)
         m_pRead->NoteHandle(handleValue);
+    m_classId = classId;
+    m_className = className;
 
     m_pObject = object;
     std::vector<long long> fileIds;
@@ -573,12 +642,26 @@ int KvFileTbDbObject::ReadObjectData(const KvStringA& className, short classId, 
     if (m_pObject == nullptr) {
         const TbRxClass* cls = classId == kNamedClassId ? Kv::ClassDictionaryAt(className) : Kv::ClassDictionaryAt(classId);
         if (cls == nullptr && !customData) {
+            // A system class unknown to this reader is skipped only in a file of a newer writer (or
+            // where the record is skipped anyway); in a file of this reader's version or older the
+            // record is damaged or foreign, and skipping it would lose the object unnoticed.
+            const bool newer = m_pRead != nullptr && m_pRead->IsNewerVersion();
+            if (!newer && !skip)
+                return kCannotCreate;
             // Nothing tells how long the fields are without an entity-info entry or a size.
             if (!hasInfo && size == 0)
                 return KvStream::kReadFailed;
             const int status = skipForward(hasInfo ? infoSize : size);
             if (status != 0)
                 return status;
+            if (!skip && m_pRead != nullptr) {
+                m_pRead->NoteSkippedRecord();
+                KvStringA line;
+                line.Format("KvFileRead: record %lld (file id %lld, class %s) of a newer writer skipped: the class "
+                            "is unknown to this reader",
+                    m_recordIndex, fileId, classText().c_str());
+                Kv::writeLog(line.c_str(), Kv::kLogError);
+            }
             proxy = new TbDbProxyEntity();
             proxy->proxyImp()->SetKvSystemEntityData();
             m_pObject = proxy;
@@ -713,6 +796,56 @@ int KvFileTbDbObject::ReadDict()
     if (dictionary.openStatus() != Kcad::eOk)
         return kDictionaryUnreadable;
     return KvFileDictionary(dictionary.object()).Read(nullptr, nullptr);
+}
+
+KvStringA KvFileTbDbObject::classText() const
+{
+    KvStringA text;
+    if (m_classId == kNamedClassId) {
+        text.Format("%s (named)", m_className.c_str());
+        return text;
+    }
+    const TbRxClass* cls = Kv::ClassDictionaryAt(m_classId);
+    if (cls != nullptr)
+        text.Format("%s (%d)", cls->name().c_str(), m_classId);
+    else
+        text.Format("id %d, unknown", m_classId);
+    return text;
+}
+
+void KvFileTbDbObject::LogReadFailure(int status, long long fileId) const
+{
+    const char* reason = "its fields cannot be read";
+    switch (status) {
+    case kCannotCreate:
+        reason = "this reader cannot create an object of the class";
+        break;
+    case kClassNameMismatch:
+    case kClassIdMismatch:
+        reason = "the object to read into is of another class";
+        break;
+    case kCustomSizeMismatch:
+        reason = "its custom data has another size than recorded";
+        break;
+    case kUpgradeOverrun:
+        reason = "its fields run past their recorded size";
+        break;
+    case kDictionaryUnreadable:
+        reason = "its extension dictionary cannot be made or read";
+        break;
+    case kDictionaryWithoutId:
+        reason = "it has an extension dictionary but is in no database";
+        break;
+    case KvStream::kReadFailed:
+        reason = "the record is cut short or damaged";
+        break;
+    default:
+        break;
+    }
+    KvStringA line;
+    line.Format("KvFileRead: record %lld (file id %lld, class %s) cannot be read, code %d: %s", m_recordIndex, fileId,
+        classText().c_str(), status, reason);
+    Kv::writeLog(line.c_str(), Kv::kLogError);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,7 +26,13 @@ class TbDbSymbolTableRecord;
 // Records carry no length of their own; an object whose fields cannot be read is skipped by the
 // size the entity-info table (or the custom-class block) gives for it. A class the reader does not
 // know becomes a proxy: state 1 keeps the custom data of a run-time class to be written back,
-// state 3 stands in for a skipped record of a system class and is erased when reading ends.
+// state 3 stands in for a skipped record of a system class of a newer writer and is erased when
+// reading ends. A file of this reader's version or older that names a system class the reader does
+// not know is refused (3279), as is a record of a class without a create function.
+//
+// The writer writes only objects a reader can recreate (IsReadable); any other object is left out
+// of the file with what it owns, and counted by the write driver (KvFileWrite::LeaveOut). A read
+// that fails names the record (its index among the records read, its file id and class) in the log.
 class KvFileTbDbObject : public KvFileObject {
 public:
     // Flags of a record.
@@ -74,6 +80,13 @@ public:
 
     TbDbObject* GetObject() const { return m_pObject; }
 
+    // Whether a reader of this build recreates object from its record: the class the record names
+    // (for a proxy, the class it stands for) has a create function, or it is a class defined
+    // outside the core that a reader without it keeps as a proxy of its custom data.
+    static bool IsReadable(const TbDbObject* object);
+    // IsReadable; an object that is not is noted as left out by the current write driver.
+    static bool Admit(const TbDbObject* object);
+
 private:
     int ReadObjectData(const KvStringA& className, short classId, long long fileId, unsigned char flags,
         std::vector<long long>& fileIds, unsigned int size, std::vector<TbDbHandle>& handles, TbDbProxyEntity*& proxy,
@@ -84,9 +97,19 @@ private:
     // the object closed) or read outside it and deleted.
     int ReadNested(bool addToDatabase, unsigned int size, bool skip, std::list<TbDbObjectId>& ids);
     int WriteCustomBlock(TbDbEntity* entity, std::vector<TbDbEntity*>& pieces);
-    int WriteCustomEntityData(TbDbProxyEntity* proxy);
-    int WriteEntityPart(TbDbEntity* entity, unsigned char flags);
+    int WriteCustomEntityData(TbDbProxyEntity* proxy, const std::list<TbDbObjectId>& ids);
+    int WriteEntityPart(TbDbEntity* entity, unsigned char flags, const std::vector<TbDbObjectId>& owned);
+    // The day-log line naming the record that failed with status.
+    void LogReadFailure(int status, long long fileId) const;
+    // The class the record named, as the log shows it: its name and file class id, or the id alone
+    // when this build does not know it.
+    KvStringA classText() const;
     int WriteExtensionDictionary();
 
     TbDbObject* m_pObject;
+    // The index of this record among the records of the current read (-1 without a read driver).
+    long long m_recordIndex = -1;
+    // The class the record being read names (file class id, and the name when that is -2).
+    short m_classId = 0;
+    KvStringA m_className;
 };

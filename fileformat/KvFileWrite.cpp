@@ -27,6 +27,7 @@
 #include "fileformat/KvFileSymbolTable.h"
 #include "fileformat/KvFileSystemVariable.h"
 #include "fileformat/KvStream.h"
+#include "foundation/KvLog.h"
 
 #include <cmath>
 #include <list>
@@ -51,6 +52,32 @@ long long KvFileWrite::GetFileId(const TbDbObjectId& id)
 void KvFileWrite::AddEntityInfo(long long fileId, unsigned int size)
 {
     m_entityInfo.push_back({ size, fileId });
+}
+
+void KvFileWrite::LeaveOut(const TbDbObject* object)
+{
+    if (object == nullptr)
+        return;
+    const TbRxClass* cls = object->isA();
+    KvStringA name = cls->name();
+    if (!cls->DXF0().empty())
+        name += " (" + cls->DXF0() + ")";
+    ++m_leftOut[name];
+}
+
+void KvFileWrite::LogWriteSummary() const
+{
+    size_t total = 0;
+    KvStringA line;
+    for (const auto& [name, count] : m_leftOut) {
+        total += count;
+        line.Format("KvFileWrite: %zu %s of class %s left out: a web drawing reader cannot create the class", count,
+            count == 1 ? "object" : "objects", name.c_str());
+        Kv::writeLog(line.c_str(), Kv::kLogError);
+    }
+    line.Format("KvFileWrite: %zu object records written, %zu %s left out", m_recordsWritten, total,
+        total == 1 ? "object" : "objects");
+    Kv::writeLog(line.c_str(), total != 0 ? Kv::kLogError : Kv::kLogAlways);
 }
 
 namespace {
@@ -90,6 +117,18 @@ int KvFileWrite::Do(void* previewData, int previewSize, long hash, TbDbExtents* 
     m_displayDataSize = 0;
     m_fileIds.clear();
     m_entityInfo.clear();
+    m_leftOut.clear();
+    m_recordsWritten = 0;
+    const int status = DoSections(previewData, previewSize, hash, extents, listFonts, listImages,
+        listExternalReferences, extraText);
+    if (status == 0)
+        LogWriteSummary();
+    return status;
+}
+
+int KvFileWrite::DoSections(void* previewData, int previewSize, long hash, TbDbExtents* extents, bool listFonts,
+    bool listImages, bool listExternalReferences, const char* extraText)
+{
     CDisableAssertRead noReadChecks;
     CDisableAssertWrite noWriteChecks;
     CDisableCloseOption noCloseProcessing;

@@ -4,12 +4,14 @@
 #include "fileformat/KvFileObject.h"
 #include "foundation/KvStringA.h"
 
+#include <map>
 #include <unordered_map>
 #include <vector>
 
 class KvStream;
 class TbDbDatabase;
 class TbDbExtents;
+class TbDbObject;
 
 // Writes one drawing database into the inner stream of a web drawing file. The stream and the
 // database are borrowed.
@@ -33,7 +35,9 @@ public:
     // table sections, the named-objects dictionary, the block records, the system variables, the
     // entity-info table and the trailer. Each call numbers the file ids afresh. 0, 3251 to 3258 for a
     // table or the named-objects dictionary that cannot be had, 3259 when the stream lost a write, or
-    // the first error of a section.
+    // the first error of a section. Objects whose class a reader cannot create are left out of the
+    // file (see LeaveOut); after a save that succeeded, one log line per class left out and one line
+    // with the count of records written and objects left out go to the day log.
     int Do(void* previewData, int previewSize, long hash, TbDbExtents* extents, bool, void*, bool listFonts,
         bool listImages, bool listExternalReferences, const char* extraText);
     // Copies the current view of the model layout into the viewport record "*Active" when that looks
@@ -53,10 +57,27 @@ public:
     void setDisplayDataSize(unsigned int size) { m_displayDataSize = size; }
     unsigned int getDisplayDataSize() const { return m_displayDataSize; }
 
+    // Notes one object that the file leaves out (KvFileTbDbObject::IsReadable said no), counted by
+    // its class; a null object is ignored.
+    void LeaveOut(const TbDbObject* object);
+    // The objects left out in this save, by class name (with the DXF name in brackets when the class
+    // has one).
+    const std::map<KvStringA, size_t>& GetLeftOut() const { return m_leftOut; }
+    // Notes one object record written in full.
+    void NoteRecordWritten() { ++m_recordsWritten; }
+    size_t GetRecordsWritten() const { return m_recordsWritten; }
+
 private:
+    int DoSections(void* previewData, int previewSize, long hash, TbDbExtents* extents, bool listFonts,
+        bool listImages, bool listExternalReferences, const char* extraText);
+    // The day-log lines of the left-out classes and the end line of the save.
+    void LogWriteSummary() const;
+
     KvStream* m_stream;
     TbDbDatabase* m_database;
     std::unordered_map<long long, long long> m_fileIds;
     std::vector<KvFileObject::stuEntityTableData> m_entityInfo;
     unsigned int m_displayDataSize = 0;
+    std::map<KvStringA, size_t> m_leftOut;
+    size_t m_recordsWritten = 0;
 };

@@ -23,6 +23,8 @@ public:
 
     // A new instance from the create function; null for a class that cannot be instantiated.
     virtual TbRxObject* create() const;
+    // Whether the class has a create function, without making an instance.
+    bool HasCreateFunction() const { return m_create != nullptr; }
     virtual const KvStringA& name() const;
     // The DXF name, empty when none was given.
     virtual const KvStringA& DXF0() const;

@@ -1,4 +1,5 @@
 #include "ObjectRecordTestSupport.h"
+#include "LogCapture.h"
 
 #include "database/core/ArxClassHierarchy.h"
 #include "database/core/ArxData.h"
@@ -136,18 +137,6 @@ uint64_t handleOf(TbDbObjectId id)
     TbDbHandle handle;
     object->getAcDbHandle(handle);
     return static_cast<uint64_t>(handle);
-}
-
-template <class T> T readLe(const Bytes& bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
-template <class T> void putLe(Bytes& bytes, size_t offset, T value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof(T));
 }
 
 } // namespace
@@ -313,10 +302,18 @@ TEST_F(ObjectRecordTest, UnknownSystemClassesAreSkippedAsPlaceholders)
     });
     stream.insert(stream.end(), next.begin(), next.end());
 
-    startReading(stream, target.get());
+    // Skipped only in a file of a newer writer, by the entity-info size, and said in the log.
+    startReading(stream, target.get(), 12);
     m_read->AddEntityInfo(readLe<long long>(stream, 4), 99);
     TbDbObjectId placeholder;
-    ASSERT_EQ(readEntity(placeholder), 0);
+    {
+        kvtest::LogCapture capture;
+        ASSERT_EQ(readEntity(placeholder), 0);
+        EXPECT_TRUE(kvtest::hasLogLine(capture.finish(),
+            "KvFileRead: record 0 (file id 1, class id 999, unknown) of a newer writer skipped: the class is unknown "
+            "to this reader"));
+    }
+    EXPECT_EQ(m_read->GetSkippedRecords(), 1u);
     {
         TbDbObjectPointer<TbDbProxyEntity> proxy(placeholder, TbDb::kForRead);
         ASSERT_NE(proxy.object(), nullptr);
@@ -329,7 +326,7 @@ TEST_F(ObjectRecordTest, UnknownSystemClassesAreSkippedAsPlaceholders)
     EXPECT_EQ(TbDbObjectPointer<TbDbLine>(line, TbDb::kForRead)->startPoint(), TbGePoint3d(7, 7, 7));
 
     // Without an entity-info entry there is nothing to skip by.
-    startReading(stream, target.get());
+    startReading(stream, target.get(), 12);
     EXPECT_EQ(readEntity(line), KvStream::kReadFailed);
 
     // A placeholder cannot be written back, nor a piece of a class the core does not define.

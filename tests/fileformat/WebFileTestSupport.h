@@ -33,6 +33,19 @@ inline void writeFileBytes(const std::string& path, const Bytes& bytes)
         static_cast<std::streamsize>(bytes.size()));
 }
 
+// A little-endian value of bytes at offset, read or replaced.
+template <class T> T readLe(const Bytes& bytes, size_t offset)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+template <class T> void putLe(Bytes& bytes, size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof(T));
+}
+
 // Little-endian values appended to hand-made records.
 inline void appendU16(Bytes& bytes, uint16_t value)
 {

@@ -39,4 +39,15 @@ std::string LogCapture::finish()
     return text.str();
 }
 
+bool hasLogLine(const std::string& log, const std::string& text)
+{
+    const std::string line = "}" + text;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+        const size_t end = at + line.size();
+        if (end == log.size() || log[end] == '\n')
+            return true;
+    }
+    return false;
+}
+
 } // namespace kvtest

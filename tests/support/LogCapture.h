@@ -19,4 +19,7 @@ private:
     bool m_finished = false;
 };
 
+// Whether the log holds a line of exactly this text.
+bool hasLogLine(const std::string& log, const std::string& text);
+
 } // namespace kvtest

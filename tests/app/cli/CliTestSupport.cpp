@@ -186,17 +186,6 @@ ProgramRun runProgram(const std::vector<std::string>& arguments)
     return run;
 }
 
-bool hasLogLine(const std::string& log, const std::string& text)
-{
-    const std::string line = "}" + text;
-    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
-        const size_t end = at + line.size();
-        if (end == log.size() || log[end] == '\n')
-            return true;
-    }
-    return false;
-}
-
 TempFolder::TempFolder()
     : m_path(makeTempFolder("kvcliXXXXXX"))
 {

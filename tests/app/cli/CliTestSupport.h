@@ -59,10 +59,8 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const std::vector<std::string>& arguments);
 
+using kvtest::hasLogLine;
 using kvtest::LogCapture;
-
-// Whether the log holds a line of exactly this text.
-bool hasLogLine(const std::string& log, const std::string& text);
 
 // A new empty folder under the temporary folder, removed with the object.
 class TempFolder {
