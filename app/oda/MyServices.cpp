@@ -1,7 +1,7 @@
 #include "app/oda/MyServices.h"
 
-#include "conversion/KvOdString.h"
 #include "app/oda/OdaErrorRelpeceFontFix.h"
+#include "conversion/KvOdString.h"
 #include "database/core/CInformationFace.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvKernel.h"
@@ -207,6 +207,16 @@ bool MyServices::ttfFileNameByDescriptor(const OdTtfDescriptor& description, OdS
         "\n MyServices::ttfFileNameByDescriptor falied find:%s,use syadobe.otf replace", KvOdString(lower).c_str());
     Kv::writeLog(line.c_str(), Kv::kLogError);
     return true;
+}
+
+void MyServices::warning(const OdString& message)
+{
+    Kv::writeLog(KvOdString(message).c_str(), Kv::kLogWarn);
+}
+
+void MyServices::warning(OdResult warningCode)
+{
+    warning(formatMessage(static_cast<unsigned int>(warningCode)));
 }
 
 OdString MyServices::getSubstituteFont(const OdString& fontName, OdFontType fontType)

@@ -33,6 +33,10 @@ public:
     // no conversions, so the argument list is never needed and no text is used as a format.
     OdString formatMessage(unsigned int code, va_list* argList = nullptr) override;
 
+    // The kit's warnings (a damaged object left out of a read, ...) go to the day log.
+    void warning(const OdString& message) override;
+    void warning(OdResult warningCode) override;
+
     // The progress meter: silent while no progress face is attached.
     void start(const OdString& displayString = OdString::kEmpty) override;
     void stop() override;

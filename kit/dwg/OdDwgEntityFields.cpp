@@ -9,29 +9,40 @@
 #include "kit/db/OdDb3dSolid.h"
 #include "kit/db/OdDbAlignedDimension.h"
 #include "kit/db/OdDbArc.h"
+#include "kit/db/OdDbArcAlignedText.h"
 #include "kit/db/OdDbArcDimension.h"
 #include "kit/db/OdDbAttribute.h"
 #include "kit/db/OdDbAttributeDefinition.h"
 #include "kit/db/OdDbBlockBegin.h"
 #include "kit/db/OdDbBlockEnd.h"
 #include "kit/db/OdDbBody.h"
+#include "kit/db/OdDbCamera.h"
 #include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDgnReference.h"
 #include "kit/db/OdDbDiametricDimension.h"
+#include "kit/db/OdDbDwfReference.h"
 #include "kit/db/OdDbEllipse.h"
+#include "kit/db/OdDbExtrudedSurface.h"
 #include "kit/db/OdDbFace.h"
 #include "kit/db/OdDbFaceRecord.h"
 #include "kit/db/OdDbFcf.h"
 #include "kit/db/OdDbHatch.h"
 #include "kit/db/OdDbHelix.h"
-#include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbLeader.h"
+#include "kit/db/OdDbLight.h"
 #include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbLoftedSurface.h"
 #include "kit/db/OdDbMInsertBlock.h"
 #include "kit/db/OdDbMLeader.h"
+#include "kit/db/OdDbMPolygon.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbMline.h"
+#include "kit/db/OdDbNurbSurface.h"
 #include "kit/db/OdDbOle2Frame.h"
 #include "kit/db/OdDbOrdinateDimension.h"
+#include "kit/db/OdDbPdfReference.h"
+#include "kit/db/OdDbPlaneSurface.h"
 #include "kit/db/OdDbPoint.h"
 #include "kit/db/OdDbPolyFaceMesh.h"
 #include "kit/db/OdDbPolyFaceMeshVertex.h"
@@ -43,11 +54,15 @@
 #include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbRay.h"
 #include "kit/db/OdDbRegion.h"
+#include "kit/db/OdDbRevolvedSurface.h"
 #include "kit/db/OdDbRotatedDimension.h"
+#include "kit/db/OdDbSection.h"
 #include "kit/db/OdDbSequenceEnd.h"
 #include "kit/db/OdDbShape.h"
 #include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpline.h"
+#include "kit/db/OdDbSurface.h"
+#include "kit/db/OdDbSweptSurface.h"
 #include "kit/db/OdDbTable.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbTrace.h"
@@ -268,7 +283,9 @@ void ReadAttributeDefinition(OdDwgObjectIn& in, OdDbObject* object)
 
 void ReadBlockBegin(OdDwgObjectIn& in, OdDbObject*)
 {
-    in.tv(); // the name (the block record keeps it)
+    // The block record keeps the name; anonymous records keep it without its number, which
+    // only this name gives.
+    in.links.blockName = in.tv();
 }
 
 void ReadNothing(OdDwgObjectIn&, OdDbObject*) { }
@@ -283,8 +300,9 @@ void ReadInsertData(OdDwgObjectIn& in, OdDbBlockReference* ref, bool minsert)
     const double rotation = in.data.bd();
     const OdGeVector3d normal = Normal3(in);
     const bool hasAttributes = in.data.b();
+    // The count of owned attributes follows only when there are attributes.
     OdUInt32 owned = 0;
-    if (v >= OdDb::vAC18) {
+    if (v >= OdDb::vAC18 && hasAttributes) {
         owned = in.refCount(in.data.bl());
     }
     if (minsert) {
@@ -1150,7 +1168,10 @@ void ReadMline(OdDwgObjectIn& in, OdDbObject* object)
         mline->setMiterAt(index, miter);
         mline->setParametersAt(index, segments);
     }
+    // The flags as in DXF files: 1 has vertices, 2 closed, 4 and 8 no start and no end caps.
     mline->setClosedMline((openClosed & 2) != 0);
+    mline->setSupressStartCaps((openClosed & 4) != 0);
+    mline->setSupressEndCaps((openClosed & 8) != 0);
     mline->setStyle(in.ref());
 }
 
@@ -1204,21 +1225,7 @@ void ReadTable(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbTable* table = static_cast<OdDbTable*>(object);
     const OdDb::DwgVersion v = in.version();
-    const OdGePoint3d position = in.data.bd3();
-    const OdGeScale3d scale = ReadInsertScale(in);
-    table->setRotation(in.data.bd());
-    table->setNormal(Normal3(in));
-    table->setPosition(position);
-    table->setScaleFactors(scale);
-    const bool hasAttributes = in.data.b();
-    OdUInt32 owned = 0;
-    if (v >= OdDb::vAC18) {
-        owned = in.refCount(in.data.bl());
-    }
-    table->setBlockTableRecord(in.ref());
-    if (hasAttributes) {
-        ReadOwnedSubentities(in, owned);
-    }
+    ReadInsertData(in, table, false);
     // The rest is the table's own data, kept for the writer.
     OdDbOpaqueData data;
     data.dwgVersion = v;
@@ -1285,8 +1292,24 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 0, "LARGE_RADIAL_DIMENSION", true, &Make<OdDbRadialDimensionLarge>, &ReadLargeRadial },
     { 0, "HELIX", true, &Make<OdDbHelix>, &ReadHelix },
     { 0, "ACAD_TABLE", true, &Make<OdDbTable>, &ReadTable },
+    // Entities of classes the kit keeps as read, under the class the DXF reader gives them too.
     { 0, "MULTILEADER", true, &Make<OdDbMLeader>, nullptr },
     { 0, "OLE2FRAME", true, &Make<OdDbOle2Frame>, nullptr },
+    { 0, "MPOLYGON", true, &Make<OdDbMPolygon>, nullptr },
+    { 0, "LIGHT", true, &Make<OdDbLight>, nullptr },
+    { 0, "SECTIONOBJECT", true, &Make<OdDbSection>, nullptr },
+    { 0, "CAMERA", true, &Make<OdDbCamera>, nullptr },
+    { 0, "ARCALIGNEDTEXT", true, &Make<OdDbArcAlignedText>, nullptr },
+    { 0, "DGNUNDERLAY", true, &Make<OdDbDgnReference>, nullptr },
+    { 0, "DWFUNDERLAY", true, &Make<OdDbDwfReference>, nullptr },
+    { 0, "PDFUNDERLAY", true, &Make<OdDbPdfReference>, nullptr },
+    { 0, "SURFACE", true, &Make<OdDbSurface>, nullptr },
+    { 0, "EXTRUDEDSURFACE", true, &Make<OdDbExtrudedSurface>, nullptr },
+    { 0, "LOFTEDSURFACE", true, &Make<OdDbLoftedSurface>, nullptr },
+    { 0, "NURBSURFACE", true, &Make<OdDbNurbSurface>, nullptr },
+    { 0, "PLANESURFACE", true, &Make<OdDbPlaneSurface>, nullptr },
+    { 0, "REVOLVEDSURFACE", true, &Make<OdDbRevolvedSurface>, nullptr },
+    { 0, "SWEPTSURFACE", true, &Make<OdDbSweptSurface>, nullptr },
 };
 const std::size_t OdDwgEntityFields::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
 

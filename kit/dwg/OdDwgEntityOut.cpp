@@ -268,10 +268,9 @@ void WriteInsertData(OdDwgObjectOut& out, const OdDbBlockReference* ref, bool mi
     out.data.bd3(ref->normal());
     const bool hasAttributes = !owned.members.empty();
     out.data.b(hasAttributes);
+    // The count of owned attributes follows only when there are attributes.
     if (v >= OdDb::vAC18 && hasAttributes) {
         WriteOwnedCount(out, owned);
-    } else if (v >= OdDb::vAC18) {
-        out.data.bl(0);
     }
     if (minsert) {
         const OdDbMInsertBlock* m = static_cast<const OdDbMInsertBlock*>(ref);
@@ -997,8 +996,9 @@ void WriteMline(OdDwgObjectOut& out, const OdDbObject* object)
     out.data.rc(static_cast<OdUInt8>(mline->justification()));
     out.data.bd3(mline->basePoint());
     out.data.bd3(mline->normal());
-    // 1 open, 3 closed.
-    out.data.bs(mline->closedMline() ? 3 : 1);
+    // The flags as in DXF files: 1 has vertices, 2 closed, 4 and 8 no start and no end caps.
+    out.data.bs(static_cast<OdInt16>(
+        1 | (mline->closedMline() ? 2 : 0) | (mline->supressStartCaps() ? 4 : 0) | (mline->supressEndCaps() ? 8 : 0)));
     out.data.rc(static_cast<OdUInt8>(out.count(lines, 0xFF, "lines")));
     out.data.bs(
         static_cast<OdInt16>(out.count(static_cast<std::size_t>(vertices), OdDwgObjectOut::kMaxText, "vertices")));
@@ -1067,21 +1067,7 @@ void WriteImage(OdDwgObjectOut& out, const OdDbObject* object)
 void WriteTable(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbTable* table = static_cast<const OdDbTable*>(object);
-    const OdDb::DwgVersion v = out.version();
-    const OwnedList owned = Owned(out, table);
-    out.data.bd3(table->position());
-    WriteInsertScale(out, table->scaleFactors());
-    out.data.bd(table->rotation());
-    out.data.bd3(table->normal());
-    const bool hasAttributes = !owned.members.empty();
-    out.data.b(hasAttributes);
-    if (v >= OdDb::vAC18) {
-        out.data.bl(hasAttributes ? static_cast<OdInt32>(owned.members.size()) : 0);
-    }
-    out.ref(kDwgHardPointer, table->blockTableRecord());
-    if (hasAttributes) {
-        WriteOwnedSubentities(out, owned);
-    }
+    WriteInsertData(out, table, false);
     odDwgWriteOpaqueData(out, table->tableData());
 }
 

@@ -1,12 +1,15 @@
 #include "kit/dwg/OdDwgFileR18.h"
 
 #include "kit/dwg/OdDwgBitReader.h"
+#include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgLittleEndian.h"
 #include "kit/dwg/OdDwgLz77.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,20 @@ namespace {
 constexpr std::uint32_t kPageMapType = 0x41630E3B;
 constexpr std::uint32_t kSectionMapType = 0x4163003B;
 constexpr std::uint32_t kDataPageType = 0x4163043B;
-// The most a page of a section may hold decompressed, and the most a section may hold.
-constexpr std::size_t kMaxPageSize = 0x100000;
-constexpr std::uint64_t kMaxSectionSize = std::uint64_t(1) << 31;
+// The header of a data page, before its data.
+constexpr std::uint64_t kPageHeaderSize = 32;
+
+struct Page {
+    std::uint64_t address = 0;
+    std::uint64_t size = 0; // in the file, header included
+};
+
+// The most the data of a page of `stored` bytes in the file can give: as much again stored as it
+// is, the compression's greatest gain compressed.
+std::uint64_t MostFrom(std::uint64_t stored, bool compressed)
+{
+    return compressed ? stored * kOdDwgLz77MaxGain : stored;
+}
 
 // A system page (page map, section map): its header, then its data, compressed or not.
 std::vector<std::uint8_t> ReadSystemPage(const std::uint8_t* data, std::size_t size, std::uint64_t address,
@@ -48,8 +62,8 @@ std::vector<std::uint8_t> ReadSystemPage(const std::uint8_t* data, std::size_t s
     if (computed != checksum) {
         ctx.checkFailed(name, static_cast<std::size_t>(address), "the check value of the page");
     }
-    // Compression never gains more than 255 to 1; a larger declared size is damage.
-    if (decompressed > std::uint64_t(compressed) * 255 + 1024 || decompressed > kMaxSectionSize) {
+    // No compressed page gives more than the compression's greatest gain.
+    if (compression == 2 && decompressed > MostFrom(compressed, true)) {
         OdDwgReadContext::structure("%s at byte offset %llu: %u bytes declared for %u compressed", name,
             static_cast<unsigned long long>(address), decompressed, compressed);
     }
@@ -118,6 +132,12 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
     if (std::memcmp(header, "AcFssFcAJMB", 11) != 0) {
         OdDwgReadContext::structure("file header at byte offset %zu: the decrypted header has no signature", kHeaderAt);
     }
+    // Its check value covers it with the check value's own place zeroed.
+    const std::uint32_t stored = odDwgLe32(header + 0x68);
+    std::memset(header + 0x68, 0, 4);
+    if (odDwgCrc32(header, kHeaderSize) != stored) {
+        ctx.checkFailed("file header", kHeaderAt, "the check value");
+    }
     const std::uint32_t pageMapId = odDwgLe32(header + 0x50);
     const std::uint64_t pageMapAddress = odDwgLe64(header + 0x54) + 0x100;
     const std::uint32_t sectionMapId = odDwgLe32(header + 0x5C);
@@ -125,7 +145,8 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
 
     // The page map: the number and size of every page; pages lie one after the other from 0x100.
     const std::vector<std::uint8_t> pageMap = ReadSystemPage(data, size, pageMapAddress, kPageMapType, "page map", ctx);
-    std::map<std::int32_t, std::uint64_t> pageAddress;
+    // A page that leaves the file is damage only when a section uses it.
+    std::map<std::int32_t, Page> pageAddress;
     std::uint64_t address = 0x100;
     for (std::size_t at = 0; at + 8 <= pageMap.size();) {
         const std::int32_t number = static_cast<std::int32_t>(odDwgLe32(pageMap.data() + at));
@@ -134,13 +155,9 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
         if (number < 0) {
             at += 16; // a gap: parent, left, right, zero
         } else {
-            pageAddress[number] = address;
+            pageAddress[number] = Page { address, pageSize };
         }
         address += pageSize;
-        if (address > size + std::uint64_t(0x100000)) {
-            OdDwgReadContext::structure("page map at byte offset %llu: the pages leave the file",
-                static_cast<unsigned long long>(pageMapAddress));
-        }
     }
 
     // The section map: the sections by name with their pages.
@@ -148,18 +165,18 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
     if (mapPage == pageAddress.end()) {
         OdDwgReadContext::structure("section map: page %u is not in the page map", sectionMapId);
     }
-    const std::vector<std::uint8_t> sectionMap
-        = ReadSystemPage(data, size, mapPage->second, kSectionMapType, "section map", ctx);
+    const std::uint64_t mapAt = mapPage->second.address;
+    const std::vector<std::uint8_t> sectionMap = ReadSystemPage(data, size, mapAt, kSectionMapType, "section map", ctx);
     if (sectionMap.size() < 20) {
-        OdDwgReadContext::structure("section map at byte offset %llu: %zu bytes",
-            static_cast<unsigned long long>(mapPage->second), sectionMap.size());
+        OdDwgReadContext::structure(
+            "section map at byte offset %llu: %zu bytes", static_cast<unsigned long long>(mapAt), sectionMap.size());
     }
     const std::uint32_t sectionCount = odDwgLe32(sectionMap.data());
     std::size_t at = 20;
     for (std::uint32_t s = 0; s < sectionCount; ++s) {
         if (sectionMap.size() - at < 8 + 4 * 6 + 64) {
             OdDwgReadContext::structure("section map at byte offset %llu: section %u leaves the map",
-                static_cast<unsigned long long>(mapPage->second), s);
+                static_cast<unsigned long long>(mapAt), s);
         }
         const std::uint8_t* d = sectionMap.data() + at;
         const std::uint64_t sectionSize = odDwgLe64(d);
@@ -175,39 +192,52 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
             OdDwgReadContext::structure(
                 "section map: section \"%.64s\" counts %u pages beyond the map", rawName, pages);
         }
+        const std::uint8_t* const pageList = sectionMap.data() + at;
+        at += std::size_t(pages) * 16;
         if (pages == 0) {
             continue; // a section without pages holds nothing
-        }
-        if (maxPageSize > kMaxPageSize || sectionSize > kMaxSectionSize
-            || sectionSize > std::uint64_t(pages) * maxPageSize) {
-            OdDwgReadContext::structure("section map: section \"%.64s\" of %llu bytes in %u pages of at most %u bytes",
-                rawName, static_cast<unsigned long long>(sectionSize), pages, maxPageSize);
         }
         if (encrypted == 1 || name == "AcDb:Security") {
             OdDwgReadContext::passwordProtected();
         }
         // Sections the reader does not use are passed over.
         OdDwgSlice* const target = odDwgSectionSlice(file, name);
-        const bool wanted = target != nullptr;
-        std::vector<std::uint8_t> buffer;
-        std::size_t firstPage = 0;
-        if (wanted) {
-            buffer.assign(static_cast<std::size_t>(sectionSize), 0);
+        if (target == nullptr) {
+            continue;
         }
+        // A section holds no more than its pages, each at most the section's page size and at
+        // most what its bytes in the file can give (pages lie apart in the file).
+        std::uint64_t most = 0;
+        std::set<std::int32_t> counted;
         for (std::uint32_t p = 0; p < pages; ++p) {
-            const std::uint8_t* e = sectionMap.data() + at;
-            const std::int32_t pageId = static_cast<std::int32_t>(odDwgLe32(e));
-            const std::uint32_t dataSize = odDwgLe32(e + 4);
-            const std::uint64_t start = odDwgLe64(e + 8);
-            at += 16;
-            if (!wanted) {
+            const std::int32_t id = static_cast<std::int32_t>(odDwgLe32(pageList + p * 16));
+            const auto page = pageAddress.find(id);
+            if (page == pageAddress.end() || !counted.insert(id).second || page->second.address >= size) {
                 continue;
             }
+            const std::uint64_t inFile = std::min<std::uint64_t>(page->second.size, size - page->second.address);
+            if (inFile > kPageHeaderSize) {
+                const std::uint64_t held = MostFrom(inFile - kPageHeaderSize, compressed == 2);
+                most += held < maxPageSize ? held : maxPageSize;
+            }
+        }
+        if (sectionSize > most) {
+            OdDwgReadContext::structure("section map: section \"%.64s\" of %llu bytes in %u pages of at most %u bytes "
+                                        "holding at most %llu",
+                rawName, static_cast<unsigned long long>(sectionSize), pages, maxPageSize,
+                static_cast<unsigned long long>(most));
+        }
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(sectionSize));
+        std::size_t firstPage = 0;
+        for (std::uint32_t p = 0; p < pages; ++p) {
+            const std::uint8_t* e = pageList + p * 16;
+            const std::int32_t pageId = static_cast<std::int32_t>(odDwgLe32(e));
+            const std::uint64_t start = odDwgLe64(e + 8);
             const auto page = pageAddress.find(pageId);
             if (page == pageAddress.end()) {
                 OdDwgReadContext::structure("section \"%.64s\": page %d is not in the page map", rawName, pageId);
             }
-            const std::uint64_t pageAt = page->second;
+            const std::uint64_t pageAt = page->second.address;
             if (p == 0) {
                 // The data of the first page: where file addresses inside the section (preview
                 // entries) start from.
@@ -229,39 +259,39 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
                 ph[k + 3] = static_cast<std::uint8_t>(v >> 24);
             }
             const std::uint32_t pageType = odDwgLe32(ph);
+            // The size of the data as stored (the size after it is that of the page in the file).
             const std::uint32_t pageCompressed = odDwgLe32(ph + 8);
-            const std::uint32_t pageSize = odDwgLe32(ph + 12);
             // The start is a 64-bit value; the header's check value (continued from the data's, with
             // itself zeroed) and the data's follow it.
-            const std::uint64_t pageStart = odDwgLe64(ph + 16);
             const std::uint32_t headerChecksum = odDwgLe32(ph + 24);
             const std::uint32_t dataChecksum = odDwgLe32(ph + 28);
             if (pageType != kDataPageType) {
                 OdDwgReadContext::structure("section \"%.64s\" page %d at byte offset %llu: no data page", rawName,
                     pageId, static_cast<unsigned long long>(pageAt));
             }
-            (void)dataSize;
-            // The page size of a page stored as it is counts its header too.
-            const std::uint32_t held = compressed == 2 ? pageSize : pageCompressed;
-            if (pageCompressed > size - pageAt - 32 || held > maxPageSize || start > sectionSize) {
-                OdDwgReadContext::structure("section \"%.64s\" page %d at byte offset %llu: sizes leave the file or "
-                                            "the section",
-                    rawName, pageId, static_cast<unsigned long long>(pageAt));
+            // The data lie in the file and the page starts inside its section.
+            if (pageCompressed > size - pageAt - kPageHeaderSize || start > sectionSize) {
+                OdDwgReadContext::structure("section \"%.64s\" page %d at byte offset %llu: %u bytes from %llu leave "
+                                            "the file or the section",
+                    rawName, pageId, static_cast<unsigned long long>(pageAt), pageCompressed,
+                    static_cast<unsigned long long>(start));
             }
-            const std::uint8_t* body = data + pageAt + 32;
+            const std::uint8_t* body = data + pageAt + kPageHeaderSize;
             std::memset(ph + 24, 0, 4);
             if (odDwgPageChecksum(0, body, pageCompressed) != dataChecksum
                 || odDwgPageChecksum(dataChecksum, ph, 32) != headerChecksum) {
                 ctx.checkFailed(rawName, static_cast<std::size_t>(pageAt), "the check value of a page");
             }
-            (void)pageStart;
             const std::size_t room = static_cast<std::size_t>(sectionSize - start);
+            // A page gives at most the section's page size, and no more than its bytes can.
+            const std::uint64_t gives = MostFrom(pageCompressed, compressed == 2);
+            const std::size_t pageMost = static_cast<std::size_t>(gives < maxPageSize ? gives : maxPageSize);
             try {
-                if (compressed == 2 && room >= maxPageSize) {
-                    odDwgLz77Decompress(body, pageCompressed, buffer.data() + start, maxPageSize);
+                if (compressed == 2 && room >= pageMost) {
+                    odDwgLz77Decompress(body, pageCompressed, buffer.data() + start, pageMost);
                 } else if (compressed == 2) {
                     // The last page may hold more than the section: through a page of its own.
-                    std::vector<std::uint8_t> page(maxPageSize);
+                    std::vector<std::uint8_t> page(pageMost);
                     const std::size_t got = odDwgLz77Decompress(body, pageCompressed, page.data(), page.size());
                     std::memcpy(buffer.data() + start, page.data(), got < room ? got : room);
                 } else {
@@ -273,9 +303,6 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
                     static_cast<unsigned long long>(pageAt), d.text.c_str());
             }
         }
-        if (!wanted) {
-            continue;
-        }
         file.storage.push_back(std::move(buffer));
         target->data = file.storage.back().data();
         target->size = file.storage.back().size();
@@ -284,6 +311,6 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
     if (!file.header.present() || !file.classes.present() || !file.handles.present() || !file.objects.present()) {
         OdDwgReadContext::structure("section map at byte offset %llu: the header, classes, handles or objects section "
                                     "is missing",
-            static_cast<unsigned long long>(mapPage->second));
+            static_cast<unsigned long long>(mapAt));
     }
 }

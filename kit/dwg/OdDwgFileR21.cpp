@@ -6,6 +6,7 @@
 #include "kit/dwg/OdDwgReadContext.h"
 #include "kit/dwg/OdDwgReedSolomon.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -32,17 +33,16 @@ enum Field {
     kSectionMapSize = 25,
     kSectionMapCorrection = 27,
 };
-// Bounds on sizes the file gives: what one page may hold decompressed, a system page, a section,
-// and how often a system page may be repeated.
-constexpr std::uint64_t kMaxPageSize = 0x100000;
-constexpr std::uint64_t kMaxSystemPageSize = 0x1000000;
-constexpr std::uint64_t kMaxSectionSize = std::uint64_t(1) << 30;
-constexpr std::uint64_t kMaxRepeats = 64;
-
 struct Page {
     std::uint64_t address = 0;
     std::uint64_t size = 0;
 };
+
+// The most `stored` bytes of compressed data can give: the compression's greatest gain.
+std::uint64_t MostFrom(std::uint64_t stored)
+{
+    return stored > ~std::uint64_t(0) / kOdDwgLz77R21MaxGain ? ~std::uint64_t(0) : stored * kOdDwgLz77R21MaxGain;
+}
 
 // A system page (page map, section map): `compressed` bytes, repeated `repeats` times to a whole
 // number of 8 bytes each, in interleaved code words with 16 check bytes; then decompressed.
@@ -50,13 +50,15 @@ std::vector<std::uint8_t> ReadSystemPage(const std::uint8_t* data, std::size_t s
     std::uint64_t compressed, std::uint64_t decompressed, std::uint64_t repeats, const char* name,
     OdDwgReadContext& ctx)
 {
-    if (address > size || compressed == 0 || compressed > size || repeats == 0 || repeats > kMaxRepeats
-        || decompressed > kMaxSystemPageSize) {
+    // The repeated copies lie in the file, and the data give no more than the compression can.
+    const std::uint64_t padded = (compressed + 7) & ~std::uint64_t(7);
+    if (address > size || compressed == 0 || compressed > size || repeats == 0 || repeats > size / padded
+        || decompressed > MostFrom(compressed)) {
         OdDwgReadContext::structure("%s at byte offset %llu: %llu bytes compressed to %llu, repeated %llu times", name,
             static_cast<unsigned long long>(address), static_cast<unsigned long long>(decompressed),
             static_cast<unsigned long long>(compressed), static_cast<unsigned long long>(repeats));
     }
-    const std::uint64_t stored = ((compressed + 7) & ~std::uint64_t(7)) * repeats;
+    const std::uint64_t stored = padded * repeats;
     const std::uint64_t words = (stored + 238) / 239;
     if (words * 255 > size - address) {
         OdDwgReadContext::structure(
@@ -209,9 +211,24 @@ void OdDwgFileR21::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
         if (slice == nullptr) {
             continue;
         }
-        if (sectionSize > kMaxSectionSize || sectionSize > pageCount * kMaxPageSize) {
-            OdDwgReadContext::structure("section map: section \"%s\" of %llu bytes in %llu pages", name.c_str(),
-                static_cast<unsigned long long>(sectionSize), static_cast<unsigned long long>(pageCount));
+        // A section holds no more than its pages give, each no more than its bytes in the file can
+        // (pages lie apart in the file).
+        std::uint64_t most = 0;
+        std::set<std::int64_t> counted;
+        for (std::uint64_t p = 0; p < pageCount; ++p) {
+            const std::uint8_t* e = pageList + p * 56;
+            const std::int64_t id = static_cast<std::int64_t>(odDwgLe64(e + 16));
+            const auto page = pages.find(id);
+            if (page == pages.end() || !counted.insert(id).second || page->second.address >= size) {
+                continue;
+            }
+            const std::uint64_t inFile = std::min<std::uint64_t>(page->second.size, size - page->second.address);
+            most += std::min<std::uint64_t>(odDwgLe64(e + 24), MostFrom(inFile));
+        }
+        if (sectionSize > most) {
+            OdDwgReadContext::structure("section map: section \"%s\" of %llu bytes in %llu pages holding at most %llu",
+                name.c_str(), static_cast<unsigned long long>(sectionSize), static_cast<unsigned long long>(pageCount),
+                static_cast<unsigned long long>(most));
         }
         if (encoding != 1 && encoding != 4) {
             OdDwgReadContext::structure("section map: section \"%s\" has the unknown encoding %llu", name.c_str(),
@@ -242,7 +259,7 @@ void OdDwgFileR21::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
                 held = held / 251 * 255;
             }
             if (pageCompressed == 0 || held > page->second.size || pageAt > size || held > size - pageAt
-                || pageData > kMaxPageSize || start > sectionSize) {
+                || pageData > MostFrom(pageCompressed) || start > sectionSize) {
                 OdDwgReadContext::structure(
                     "section \"%s\" page %lld at byte offset %llu: sizes leave the page, the file or the section",
                     name.c_str(), static_cast<long long>(id), static_cast<unsigned long long>(pageAt));

@@ -8,9 +8,9 @@ class OdDwgReadContext;
 // and compressed, the page map and the section map (system pages: compressed, repeated and
 // Reed-Solomon coded), and the sections by name (UTF-16 names) assembled from their data pages
 // (Reed-Solomon coded or stored as they are, compressed or not). Code words with damaged bytes are
-// corrected (one log line per section); a word beyond correction makes the file header or a map
-// damaged (OdDwgStructureError) and a data page damaged (one log line; its bytes are used as
-// stored). The sections the reader uses are kept in the file's storage, the others passed over.
+// corrected (one log line per section); a word beyond correction makes the file header, a map or
+// a page damaged (OdDwgStructureError). The sections the reader uses are kept in the file's
+// storage, the others passed over.
 class OdDwgFileR21 {
 public:
     static void open(const std::uint8_t* data, std::size_t size, OdDwgFile& file, OdDwgReadContext& ctx);

@@ -1,6 +1,7 @@
 #include "kit/dwg/OdDwgFileWriterR18.h"
 
 #include "kit/db/OdDbVersionNames.h"
+#include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgFileR18.h"
 #include "kit/dwg/OdDwgHeaderWriter.h"
 #include "kit/dwg/OdDwgLittleEndian.h"
@@ -33,27 +34,6 @@ struct Page {
     std::uint32_t compressed;
     std::uint64_t start;
 };
-
-// The check value of the encrypted file header (CRC-32, reflected polynomial 0xEDB88320).
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t {};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
 
 void Pad(std::vector<std::uint8_t>& file)
 {
@@ -244,7 +224,7 @@ std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgW
     odDwgSetLe32(header.data() + 0x54, static_cast<std::uint32_t>(pageMapAt - kPagesAt));
     odDwgSetLe32(header.data() + 0x5C, static_cast<std::uint32_t>(sectionMapId));
     odDwgSetLe32(header.data() + 0x60, static_cast<std::uint32_t>(pages.size()));
-    odDwgSetLe32(header.data() + 0x68, Crc32(header.data(), header.size()));
+    odDwgSetLe32(header.data() + 0x68, odDwgCrc32(header.data(), header.size()));
     OdDwgFileR18::decryptHeader(header.data(), header.size());
     std::memcpy(file.data() + kHeaderAt, header.data(), kHeaderSize);
     return file;

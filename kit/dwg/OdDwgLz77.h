@@ -7,7 +7,11 @@
 // The LZ77-style compression of the sections of DWG files of 2004 and later (except 2007):
 // literal runs and copies of earlier output, each copy given by its length and its distance back,
 // the stream ended by the opcode 0x11.
-//
+
+// The most a stream gives for each byte it holds: a copy's length grows by 255 for each length
+// byte, and no opcode gives more for its bytes. Bounds what a page can decompress to.
+constexpr std::uint64_t kOdDwgLz77MaxGain = 255;
+
 // Decompresses [src, src + srcSize) into [dst, dst + dstSize) and answers the number of bytes
 // written. Refuses (throws OdDwgDamage) a stream whose copy points before the start of the output,
 // whose literal run or copy runs past the input or past dstSize, or that ends without its end

@@ -32,9 +32,10 @@ struct OdDwgLinks {
     std::vector<OdUInt64> owned;
     bool ownsList = false;
     OdUInt64 sequenceEnd = 0;
-    // Blocks: their BLOCK and ENDBLK.
+    // Blocks: their BLOCK and ENDBLK; a BLOCK: the block's name as it gives it.
     OdUInt64 blockBegin = 0;
     OdUInt64 blockEnd = 0;
+    OdString blockName;
     // Dictionaries: entries by name.
     std::vector<std::pair<OdString, OdUInt64>> entries;
 };

@@ -202,12 +202,19 @@ void OdDwgObjectReader::linkTables()
             if (record.isNull() || !record->isKindOf(table->recordClass())) {
                 continue;
             }
-            // Anonymous blocks are stored without their number: a block is numbered by its place
-            // in the table ("*D" third in the list is "*D3"). The spaces keep their names.
+            // Anonymous block records are stored without their number ("*D"), which the name of
+            // their BLOCK entity gives ("*D15"); without that entity a block is numbered by its
+            // place in the table. The spaces keep their names.
             if (t.kind == OdDbDatabase::kBlockTable && h != m_modelSpace && h != m_paperSpace) {
                 const OdString name = record->getName();
                 if (name.getLength() >= 2 && name.c_str()[0] == L'*' && !iswdigit(name.c_str()[name.getLength() - 1])) {
-                    record->setName(name + OdString(std::to_string(position).c_str(), CP_ASCII));
+                    const auto own = m_links.find(h);
+                    const auto begin = own == m_links.end() ? m_links.end() : m_links.find(own->second.blockBegin);
+                    const OdString whole = begin == m_links.end() ? OdString() : begin->second.blockName;
+                    const bool numbered = whole.getLength() > name.getLength()
+                        && whole.left(name.getLength()).iCompare(name) == 0
+                        && iswdigit(whole.c_str()[whole.getLength() - 1]);
+                    record->setName(numbered ? whole : name + OdString(std::to_string(position).c_str(), CP_ASCII));
                 }
             }
             if ((!record->ownerId().isNull() && record->ownerId() != table->objectId()) || !added.insert(h).second) {
@@ -261,6 +268,10 @@ void OdDwgObjectReader::linkBlocks()
             }
         }
         for (OdUInt64 h : entities) {
+            if (h != 0 && !m_ctx.isFileObject(h)) {
+                m_ctx.dropReference(f.handle, h);
+                continue;
+            }
             OdDbEntityPtr entity = OdDbEntity::cast(m_ctx.idOf(h).openObject(OdDb::kForWrite).get());
             if (entity.isNull() || h == links.blockBegin || h == links.blockEnd) {
                 continue;
@@ -291,6 +302,10 @@ void OdDwgObjectReader::linkSequences()
             continue;
         }
         for (OdUInt64 h : chain(links, limit)) {
+            if (h != 0 && !m_ctx.isFileObject(h)) {
+                m_ctx.dropReference(f.handle, h);
+                continue;
+            }
             OdDbEntityPtr child = OdDbEntity::cast(m_ctx.idOf(h).openObject(OdDb::kForWrite).get());
             if (child.isNull() || child->ownerId() != parent->objectId()) {
                 continue;
@@ -301,6 +316,9 @@ void OdDwgObjectReader::linkSequences()
                 m_ctx.warn("object %llX is not added to %llX (%s)", static_cast<unsigned long long>(h),
                     static_cast<unsigned long long>(f.handle), OdDwgReadContext::utf8(e.description()).c_str());
             }
+        }
+        if (links.sequenceEnd != 0 && !m_ctx.isFileObject(links.sequenceEnd)) {
+            m_ctx.dropReference(f.handle, links.sequenceEnd);
         }
         OdDbSequenceEndPtr end = OdDbSequenceEnd::cast(m_ctx.idOf(links.sequenceEnd).openObject(OdDb::kForWrite).get());
         if (!end.isNull() && end->ownerId() == parent->objectId()) {
@@ -323,6 +341,7 @@ void OdDwgObjectReader::linkDictionaries()
         for (const auto& entry : it->second.entries) {
             OdDbObjectPtr object = m_ctx.idOf(entry.second).openObject(OdDb::kForWrite, true);
             if (object.isNull()) {
+                m_ctx.countDroppedReference();
                 m_ctx.warn("dictionary %llX: entry \"%s\" names handle %llX, which no object read has; it is dropped",
                     static_cast<unsigned long long>(f.handle), OdDwgReadContext::utf8(entry.first).c_str(),
                     static_cast<unsigned long long>(entry.second));

@@ -13,7 +13,7 @@ std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
     std::vector<Entry> entries;
     std::unordered_set<OdUInt64> seen;
     std::size_t pos = 0;
-    bool outside = false;
+    std::size_t outside = 0;
     while (true) {
         if (pos + 2 > map.size) {
             OdDwgReadContext::structure(
@@ -41,7 +41,7 @@ std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
                 handle += static_cast<OdUInt64>(bits.umc());
                 offset += bits.mc();
                 if (offset < 0 || static_cast<OdUInt64>(offset) >= objectDataSize) {
-                    outside = true;
+                    ++outside;
                     continue;
                 }
                 if (handle == 0 || !seen.insert(handle).second) {
@@ -55,8 +55,8 @@ std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
         }
         pos += pageSize + 2;
     }
-    if (outside) {
-        ctx.warn("object map: offsets beyond the object data are left out");
+    if (outside != 0) {
+        ctx.skipObjects(outside, "object map: %zu objects at offsets beyond the object data are skipped", outside);
     }
     return entries;
 }

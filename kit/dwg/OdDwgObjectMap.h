@@ -10,7 +10,7 @@ class OdDwgReadContext;
 
 // The object map of a DWG file: pages of (handle, offset) pairs, each delta coded from the pair
 // before it and each page closed by its check value. Damage to the page frames fails the read;
-// entries outside the object data are left out with a log line.
+// entries outside the object data are skipped with a log line.
 class OdDwgObjectMap {
 public:
     struct Entry {

@@ -103,15 +103,18 @@ void OdDwgObjectReader::frameObjects(const std::vector<OdDwgObjectMap::Entry>& e
             OdDwgBitReader t(objects.data + f.start, f.size, version);
             f.type = t.ot();
         } catch (const OdDwgDamage& d) {
-            m_ctx.warn("object %llX at byte offset %zu is skipped: %s", static_cast<unsigned long long>(f.handle),
-                objects.fileOffset + f.offset, d.text.c_str());
-            ++m_skipped;
+            m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: %s",
+                static_cast<unsigned long long>(f.handle), objects.fileOffset + f.offset, d.text.c_str());
             continue;
         }
+        // An object whose check value fails may hold wrong values anywhere: it is left out.
         const std::size_t crcAt = f.start + f.size;
         const std::uint16_t stored = static_cast<std::uint16_t>(objects.data[crcAt] | (objects.data[crcAt + 1] << 8));
         if (odDwgCrc16(objects.data + f.offset, crcAt - f.offset, 0xC0C1) != stored) {
-            m_ctx.checkFailed("object data", objects.fileOffset + f.offset, "the check value of an object");
+            m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: its check value does not match",
+                static_cast<unsigned long long>(f.handle), objects.fileOffset + f.offset);
+            m_ctx.countFailedCheck();
+            continue;
         }
         m_ctx.addFileObject(f.handle);
         m_ctx.db().getOdDbObjectId(OdDbHandle(f.handle), true);
@@ -351,6 +354,11 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
         readCommon(in);
         in.ownDataStart = in.data.position();
         in.ownHandlesStart = in.handles.position();
+        if (std::strcmp(typeName, "DBCOLOR") == 0) {
+            // A book colour: its colour with the names; the object itself is kept as it is.
+            OdDwgStreams colour(in);
+            m_colorObjects[frame.handle] = colour.cmc();
+        }
         if (type != nullptr) {
             object = type->create(in);
         } else if (in.type == 0x1F2) {
@@ -378,22 +386,20 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
             }
         }
     } catch (const OdDwgDamage& d) {
-        m_ctx.warn("object %llX (%s) at byte offset %zu is skipped: %s", static_cast<unsigned long long>(frame.handle),
-            typeName, in.fileOffset, d.text.c_str());
-        ++m_skipped;
+        m_ctx.skipObjects(1, "object %llX (%s) at byte offset %zu is skipped: %s",
+            static_cast<unsigned long long>(frame.handle), typeName, in.fileOffset, d.text.c_str());
         if (check != nullptr) {
             *check = std::string(typeName) + " " + std::to_string(frame.handle) + ": " + d.text;
         }
         return false;
     } catch (const ObjectFailed& d) {
-        m_ctx.warn("object %llX at byte offset %zu is skipped: %s", static_cast<unsigned long long>(frame.handle),
-            in.fileOffset, d.text.c_str());
-        ++m_skipped;
+        m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: %s",
+            static_cast<unsigned long long>(frame.handle), in.fileOffset, d.text.c_str());
         return false;
     } catch (const OdError& e) {
-        m_ctx.warn("object %llX (%s) at byte offset %zu is skipped: %s", static_cast<unsigned long long>(frame.handle),
-            typeName, in.fileOffset, OdDwgReadContext::utf8(e.description()).c_str());
-        ++m_skipped;
+        m_ctx.skipObjects(1, "object %llX (%s) at byte offset %zu is skipped: %s",
+            static_cast<unsigned long long>(frame.handle), typeName, in.fileOffset,
+            OdDwgReadContext::utf8(e.description()).c_str());
         return false;
     }
     addToDatabase(in, object.get());
@@ -465,6 +471,9 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
         if (!in.graphics.isEmpty()) {
             entity->setProxyGraphics(in.graphics);
         }
+        if (in.color.hasBookReference && !in.colorBook.isNull()) {
+            m_bookColored.emplace_back(in.handle, in.colorBook.getHandle().value());
+        }
     }
     if (!in.eed.empty()) {
         m_eed[in.handle] = std::move(in.eed);
@@ -486,6 +495,26 @@ void OdDwgObjectReader::read()
     linkSequences();
     linkDictionaries();
     applyExtendedData();
+    applyBookColors();
+}
+
+void OdDwgObjectReader::applyBookColors()
+{
+    for (const auto& [handle, colorHandle] : m_bookColored) {
+        const auto color = m_colorObjects.find(colorHandle);
+        OdDbEntityPtr entity = OdDbEntity::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
+        if (entity.isNull()) {
+            continue;
+        }
+        if (color == m_colorObjects.end()) {
+            m_ctx.warn("object %llX names the book colour %llX, which is no colour object; its colour index stays",
+                static_cast<unsigned long long>(handle), static_cast<unsigned long long>(colorHandle));
+            continue;
+        }
+        entity->setColor(OdDwgObjectIn::kitColor(color->second), false);
+        entity->setColorName(
+            OdString(color->second.colorName.c_str(), CP_UTF_8), OdString(color->second.bookName.c_str(), CP_UTF_8));
+    }
 }
 
 std::vector<std::string> OdDwgObjectReader::checkFieldOrder(OdDwgReadContext& ctx, const OdDwgFile& file)

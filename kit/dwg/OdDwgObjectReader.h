@@ -28,9 +28,8 @@ public:
 
     void read();
 
-    // Counts for tests and logs.
+    // Counts for tests and logs (the skipped objects are counted by the context).
     std::size_t objectsRead() const { return m_read; }
-    std::size_t objectsSkipped() const { return m_skipped; }
 
     // Reads every object and reports the objects whose data or references were not read to
     // their end (a check of the field readers against real files); empty when all were.
@@ -60,6 +59,7 @@ private:
     void linkSequences();
     void linkDictionaries();
     void applyExtendedData();
+    void applyBookColors();
     std::vector<OdUInt64> chain(const OdDwgLinks& links, std::size_t limit) const;
 
     OdDwgReadContext& m_ctx;
@@ -68,8 +68,10 @@ private:
     std::vector<Frame> m_frames;
     std::unordered_map<OdUInt64, OdDwgLinks> m_links;
     std::unordered_map<OdUInt64, std::vector<OdDwgEed>> m_eed;
+    // Book colours: the colour objects by handle, and the entities that name one.
+    std::unordered_map<OdUInt64, OdDwgColor> m_colorObjects;
+    std::vector<std::pair<OdUInt64, OdUInt64>> m_bookColored;
     std::size_t m_read = 0;
-    std::size_t m_skipped = 0;
     OdUInt64 m_modelSpace = 0;
     OdUInt64 m_paperSpace = 0;
 };

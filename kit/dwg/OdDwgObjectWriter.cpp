@@ -5,6 +5,7 @@
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbOpaqueEntity.h"
@@ -393,6 +394,23 @@ void OdDwgObjectWriter::writeCommon(OdDwgObjectOut& out, const OdDbObject* objec
     }
 }
 
+OdUInt64 OdDwgObjectWriter::bookColorOf(const OdDbEntity* entity) const
+{
+    // The colour objects of colour books are filed by "book$colour" in the drawing's colour
+    // dictionary.
+    if (entity->colorBookName().isEmpty() || !entity->color().isByColor()) {
+        return 0;
+    }
+    OdDbDictionaryPtr named
+        = OdDbDictionary::cast(entity->database()->getNamedObjectsDictionaryId().openObject().get());
+    OdDbDictionaryPtr colors = named.isNull() ? OdDbDictionaryPtr()
+                                              : OdDbDictionary::cast(named->getAt(L"ACAD_COLOR", OdDb::kForRead).get());
+    if (colors.isNull()) {
+        return 0;
+    }
+    return m_ctx.handleOf(colors->getAt(entity->colorBookName() + L"$" + entity->colorName()));
+}
+
 void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity* entity, OdUInt64 owner)
 {
     const OdDb::DwgVersion v = m_ctx.version();
@@ -456,21 +474,25 @@ void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity*
     if (links) {
         out.data.b(false);
     }
-    // Colour: the index before 2004, then the index with a true colour and transparency when set.
+    // Colour: the index before 2004, then the index with a true colour and transparency when set;
+    // a colour of a colour book names the book's colour object instead of giving its value.
     const OdCmColor color = entity->color();
     const OdCmTransparency transparency = entity->transparency();
+    const OdUInt64 bookColor = v >= OdDb::vAC18 ? bookColorOf(entity) : 0;
     if (v < OdDb::vAC18) {
         out.colorIndex(color);
     } else {
         unsigned flags = color.isByColor() ? 0 : (color.colorIndex() & 0x1FF);
-        if (color.isByColor()) {
+        if (bookColor != 0) {
+            flags |= 0xC000;
+        } else if (color.isByColor()) {
             flags |= 0x8000;
         }
         if (!transparency.isByLayer()) {
             flags |= 0x2000;
         }
         out.data.bs(static_cast<OdInt16>(flags));
-        if ((flags & 0x8000) != 0) {
+        if ((flags & 0xC000) == 0x8000) {
             out.data.bl(static_cast<OdInt32>(color.color()));
         }
         if ((flags & 0x2000) != 0) {
@@ -520,6 +542,9 @@ void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity*
     if (links) {
         out.refHandle(kDwgSoftPointer, link == m_links.end() ? 0 : link->second.first);
         out.refHandle(kDwgSoftPointer, link == m_links.end() ? 0 : link->second.second);
+    }
+    if (bookColor != 0) {
+        out.refHandle(kDwgHardPointer, bookColor);
     }
     if (v >= OdDb::vAC15) {
         out.ref(kDwgHardPointer, entity->layerId());

@@ -13,7 +13,9 @@ OdBinaryData odDwgReadPreview(const OdDwgSlice& section, OdDwgReadContext& ctx)
         return out;
     }
     if (std::memcmp(section.data, OdDwgSentinels::kPreviewStart, 16) != 0) {
-        ctx.checkFailed("preview image", section.fileOffset, "the start sentinel");
+        ctx.warn("preview image at byte offset %zu: the start sentinel does not match; the preview is left out",
+            section.fileOffset);
+        ctx.countFailedCheck();
         return out;
     }
     const unsigned count = section.data[20];

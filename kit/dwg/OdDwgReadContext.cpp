@@ -55,12 +55,30 @@ void OdDwgReadContext::warn(const char* format, ...)
     odDbWarning(&m_db, "%s", line.c_str());
 }
 
+void OdDwgReadContext::skipObjects(std::size_t count, const char* format, ...)
+{
+    ++m_warnings;
+    m_skippedObjects += count;
+    va_list args;
+    va_start(args, format);
+    KvStringA line;
+    line.FormatV(format, args);
+    va_end(args);
+    odDbWarning(&m_db, "%s", line.c_str());
+}
+
 void OdDwgReadContext::checkFailed(const char* section, std::size_t offset, const char* what)
 {
-    if (!m_failedSections.insert(section).second) {
+    structure("%s at byte offset %zu: %s does not match", section, offset, what);
+}
+
+void OdDwgReadContext::summarize()
+{
+    if (m_skippedObjects == 0 && m_droppedReferences == 0 && m_failedChecks == 0) {
         return;
     }
-    warn("%s at byte offset %zu: %s does not match; the read goes on", section, offset, what);
+    warn("the DWG read left out: %zu objects skipped, %zu references dropped, %zu check values failed",
+        m_skippedObjects, m_droppedReferences, m_failedChecks);
 }
 
 void OdDwgReadContext::passwordProtected()
@@ -93,13 +111,19 @@ OdDbObjectId OdDwgReadContext::ref(const OdDwgHandleRef& reference, OdUInt64 ref
         return OdDbObjectId();
     }
     if (!isFileObject(reference.handle)) {
-        if (m_reportedMissing.insert(reference.handle).second) {
-            warn("object %llX refers to handle %llX, which no object of the file has; the reference is dropped",
-                static_cast<unsigned long long>(referrer), static_cast<unsigned long long>(reference.handle));
-        }
+        dropReference(referrer, reference.handle);
         return OdDbObjectId();
     }
     return m_db.getOdDbObjectId(OdDbHandle(reference.handle), false);
+}
+
+void OdDwgReadContext::dropReference(OdUInt64 referrer, OdUInt64 handle)
+{
+    ++m_droppedReferences;
+    if (m_reportedMissing.insert(handle).second) {
+        warn("object %llX refers to handle %llX, which no object of the file has; the reference is dropped",
+            static_cast<unsigned long long>(referrer), static_cast<unsigned long long>(handle));
+    }
 }
 
 const OdDwgReadContext::ClassInfo* OdDwgReadContext::classByType(int type) const

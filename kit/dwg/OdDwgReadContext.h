@@ -7,7 +7,6 @@
 #include "kit/runtime/OdString.h"
 
 #include <functional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,10 +49,20 @@ public:
 
     // One line to the host's log (its warning channel).
     void warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // A check value or sentinel that does not match: one line per section, the first time.
-    void checkFailed(const char* section, std::size_t offset, const char* what);
+    // One line for objects the read leaves out, counted for the summary.
+    void skipObjects(std::size_t count, const char* format, ...) __attribute__((format(printf, 3, 4)));
     unsigned warnings() const { return m_warnings; }
     [[noreturn]] static void structure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // A check value or sentinel of the file's structure (file header, maps, pages, sections) that
+    // does not match: the structure is damaged, OdDwgStructureError naming what and where.
+    [[noreturn]] static void checkFailed(const char* section, std::size_t offset, const char* what);
+    // A check value of data the read leaves out (an object, the preview): counted for the summary;
+    // the caller logs what it leaves out.
+    void countFailedCheck() { ++m_failedChecks; }
+    // The line that ends a read that left something out: the objects skipped, the references
+    // dropped and the check values that failed. Nothing for a read that lost nothing.
+    void summarize();
+    std::size_t skippedObjects() const { return m_skippedObjects; }
     // A drawing whose data are encrypted with a password: OdError(eNotApplicable) saying so.
     [[noreturn]] static void passwordProtected();
 
@@ -64,6 +73,10 @@ public:
     // The object a reference names: null for the null handle, and null with one log line when no
     // object of the file has the handle.
     OdDbObjectId ref(const OdDwgHandleRef& reference, OdUInt64 referrer);
+    // A reference to a handle no object of the file has, dropped: one line per handle, each counted.
+    void dropReference(OdUInt64 referrer, OdUInt64 handle);
+    // A dropped reference its caller logs itself, counted.
+    void countDroppedReference() { ++m_droppedReferences; }
     OdDbObjectId idOf(OdUInt64 handle) const;
 
     // --- Classes ------------------------------------------------------------------------------
@@ -80,7 +93,9 @@ private:
     int m_maintenance = 0;
     OdDxfTextDecoder m_decoder;
     unsigned m_warnings = 0;
-    std::set<std::string> m_failedSections;
+    std::size_t m_skippedObjects = 0;
+    std::size_t m_droppedReferences = 0;
+    std::size_t m_failedChecks = 0;
     std::unordered_set<OdUInt64> m_fileObjects;
     std::unordered_set<OdUInt64> m_reportedMissing;
     std::vector<ClassInfo> m_classes;

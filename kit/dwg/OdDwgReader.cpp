@@ -40,7 +40,6 @@ const bool g_installed = [] {
 // CMakeLists.txt), so this file, and with it the registration above, is always linked in.
 extern "C" const int kvKitDwgReaderLinked = 1;
 
-
 void OdDwgReader::read(OdDbDatabase& database, const char* data, std::size_t size)
 {
     const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(data);
@@ -60,6 +59,7 @@ void OdDwgReader::read(OdDbDatabase& database, const char* data, std::size_t siz
         if (!preview.isEmpty()) {
             database.setThumbnailBitmap(preview.data(), preview.size());
         }
+        ctx.summarize();
     } catch (const OdDwgStructureError& e) {
         throw OdError(eInvalidDrawing, OdString(e.text.c_str(), CP_UTF_8));
     }

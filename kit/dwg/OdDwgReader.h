@@ -8,12 +8,14 @@ class OdDbDatabase;
 // files; the paged and compressed sections of 2004 and later), the header variables, the class
 // list, the object map, every object and the preview image (the database's thumbnail bitmap).
 //
-// Damage to the file structure (version, locators, header variables, classes, object map) fails
-// with OdError(eInvalidDrawing) naming the section and the byte offset; a damaged object is
-// skipped with one line to the host's log (OdDbHostAppServices::warning of the database's
-// services), as are check values and sentinels that do not match (one line per section). Nothing
-// is read outside [data, data + size). A version the reader does not read fails with
-// OdError(eNotImplementedYet) naming it.
+// Damage to the file structure (version, locators, maps, pages, header variables, classes, object
+// map, and their check values and sentinels, unless the error correction of 2007 files repairs
+// them) fails with OdError(eInvalidDrawing) naming the section and the byte offset. An object that
+// cannot be decoded or whose check value fails is skipped with one line to the host's log
+// (OdDbHostAppServices::warning of the database's services), as is each missing object a
+// reference names; a read that left anything out ends with one line counting the skipped objects,
+// the dropped references and the failed check values. Nothing is read outside [data, data + size).
+// A version the reader does not read fails with OdError(eNotImplementedYet) naming it.
 class OdDwgReader {
 public:
     // The database should be loading (OdDbDatabase::readFile sets that around the reader).

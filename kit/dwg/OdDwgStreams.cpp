@@ -43,12 +43,13 @@ OdDwgColor OdDwgStreams::enc()
     OdDwgColor color;
     const unsigned flags = static_cast<OdUInt16>(data.bs());
     color.index = static_cast<OdInt16>(flags & 0x1FF);
-    if ((flags & 0x8000) != 0) {
-        color.rgb = static_cast<OdUInt32>(data.bl());
-        color.hasRgb = true;
-    }
+    // A book colour (0x4000, with 0x8000) is a colour object among the references, which holds
+    // the true colour and the names; only a true colour of its own (0x8000 alone) follows here.
     if ((flags & 0x4000) != 0) {
         color.hasBookReference = true;
+    } else if ((flags & 0x8000) != 0) {
+        color.rgb = static_cast<OdUInt32>(data.bl());
+        color.hasRgb = true;
     }
     if ((flags & 0x2000) != 0) {
         color.transparency = static_cast<OdUInt32>(data.bl());

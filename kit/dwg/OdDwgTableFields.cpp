@@ -104,8 +104,10 @@ void ReadBlockHeader(OdDwgObjectIn& in, OdDbObject* object)
     if (v >= OdDb::vAC15) {
         block->setIsUnloaded(in.data.b());
     }
+    // The entities a block owns are counted from 2004 on, as they were chained before, only when
+    // it is no external reference.
     OdUInt32 owned = 0;
-    if (v >= OdDb::vAC18) {
+    if (v >= OdDb::vAC18 && !isXref && !isOverlay) {
         owned = in.refCount(in.data.bl());
     }
     block->setOrigin(in.data.bd3());
@@ -155,7 +157,7 @@ void ReadLayer(OdDwgObjectIn& in, OdDbObject* object)
     bool off = false;
     if (v <= OdDb::vAC14) {
         layer->setIsFrozen(in.data.b());
-        off = !in.data.b();
+        off = in.data.b(); // set when the layer is off
         layer->setVPDFLT(in.data.b());
         layer->setIsLocked(in.data.b());
     } else {
@@ -225,14 +227,15 @@ void ReadLinetype(OdDwgObjectIn& in, OdDbObject* object)
         linetype->setShapeOffsetAt(d, OdGeVector2d(x, y));
         linetype->setShapeScaleAt(d, in.data.bd());
         linetype->setShapeRotationAt(d, in.data.bd());
+        // The element of a dash, as in DXF files: 1 its rotation is absolute, 2 it is a text
+        // (the field above is its place in the text area), 4 a shape (the field is its number).
         const unsigned flags = static_cast<OdUInt16>(in.data.bs());
         linetype->setShapeIsUcsOrientedAt(d, (flags & 1) != 0);
         if ((flags & 2) != 0) {
-            linetype->setShapeNumberAt(d, shape);
-        }
-        if ((flags & 4) != 0) {
             textOffsets[i] = shape;
             hasText = true;
+        } else if ((flags & 4) != 0) {
+            linetype->setShapeNumberAt(d, shape);
         }
     }
     // The texts of the dashes: a 256-byte area of zero-ended 8-bit texts (UTF-16 pairs of bytes

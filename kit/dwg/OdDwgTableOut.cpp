@@ -115,7 +115,8 @@ void WriteBlockHeader(OdDwgObjectOut& out, const OdDbObject* object)
             entities.push_back(h);
         }
     }
-    if (v >= OdDb::vAC18) {
+    // Counted only for a block that is no external reference, as the reader reads it.
+    if (v >= OdDb::vAC18 && !isXref && !isOverlay) {
         out.data.bl(static_cast<OdInt32>(entities.size()));
     }
     out.data.bd3(block->origin());
@@ -143,7 +144,7 @@ void WriteBlockHeader(OdDwgObjectOut& out, const OdDbObject* object)
             out.refHandle(kDwgSoftPointer, entities.empty() ? 0 : entities.front());
             out.refHandle(kDwgSoftPointer, entities.empty() ? 0 : entities.back());
         }
-    } else {
+    } else if (!isXref && !isOverlay) {
         for (OdUInt64 h : entities) {
             out.refHandle(kDwgHardOwner, h);
         }
@@ -166,7 +167,7 @@ void WriteLayer(OdDwgObjectOut& out, const OdDbObject* object)
     WriteRecordStart(out, layer);
     if (v <= OdDb::vAC14) {
         out.data.b(layer->isFrozen());
-        out.data.b(!layer->isOff());
+        out.data.b(layer->isOff()); // set when the layer is off
         out.data.b(layer->VPDFLT());
         out.data.b(layer->isLocked());
     } else {
@@ -237,8 +238,9 @@ void WriteLinetype(OdDwgObjectOut& out, const OdDbObject* object)
         const bool isText = !text.isEmpty();
         unsigned flags = linetype->shapeIsUcsOrientedAt(i) ? 1 : 0;
         OdUInt16 shapeField = 0;
+        // The element's kind as in DXF files: 2 a text, 4 a shape.
         if (isText) {
-            flags |= 4;
+            flags |= 2;
             hasText = true;
             shapeField = static_cast<OdUInt16>(wide ? area.size() / 2 : area.size());
             if (wide) {
@@ -252,7 +254,7 @@ void WriteLinetype(OdDwgObjectOut& out, const OdDbObject* object)
                 area.push_back('\0');
             }
         } else if (shape != 0) {
-            flags |= 2;
+            flags |= 4;
             shapeField = shape;
         }
         out.data.bd(linetype->dashLengthAt(i));

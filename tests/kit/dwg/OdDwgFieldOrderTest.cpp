@@ -17,7 +17,7 @@
 
 TEST(OdDwgFieldOrder, EveryObjectOfTheSharedDrawingsIsReadToItsEnd)
 {
-    const std::string root = dxftest::corpusPath("libredwg");
+    const std::string root = dxftest::corpusPath("");
     if (root.empty() || !std::filesystem::is_directory(root)) {
         GTEST_SKIP() << "no shared drawings";
     }

@@ -66,11 +66,20 @@ std::vector<std::string> CorpusDwgFiles()
     return files;
 }
 
-// Log lines that report damage: check values, sentinels, corrected bytes and skipped objects.
+// Log lines that report damage: check values, sentinels, corrected bytes and skipped objects (the
+// summary of a read counts, when it names any; references to objects the file lacks, which some of
+// these drawings hold, are not damage).
 std::vector<std::string> DamageLines(const std::vector<std::string>& lines)
 {
     std::vector<std::string> out;
     for (const std::string& line : lines) {
+        if (line.rfind("the DWG read left out:", 0) == 0) {
+            if (line.find(": 0 objects skipped") == std::string::npos
+                || line.find(" 0 check values failed") == std::string::npos) {
+                out.push_back(line);
+            }
+            continue;
+        }
         if (line.find("does not match") != std::string::npos || line.find("skipped") != std::string::npos
             || line.find("corrected") != std::string::npos) {
             out.push_back(line);
@@ -278,6 +287,8 @@ TEST(OdDwgReaderCorpus, DwgAndDxfOfOneDrawingAgree)
         std::set<std::string> differing;
         // Entities the DXF file holds as a later save changed them.
         std::set<std::uint64_t> resaved;
+        // What the DXF file's name adds to the drawing's.
+        const char* dxfSuffix = "";
     };
     const std::set<std::string> times = { "TDCREATE", "TDINDWG", "TDUCREATE", "TDUPDATE", "TDUSRTIMER", "TDUUPDATE" };
     auto with = [&times](std::initializer_list<std::string> more) {
@@ -317,12 +328,22 @@ TEST(OdDwgReaderCorpus, DwgAndDxfOfOneDrawingAgree)
         { "libredwg/2007/circle", with2007, {} },
         // The DXF file puts the leader on a layer "0 @ 1" that the DWG file does not have.
         { "libredwg/2018/Leader", times, { 0x72E } },
+        // A whole drawing of 2004 with its ASCII DXF file, which the program saved otherwise: it
+        // names another version, draws its frames of clipped references otherwise, leaves out the
+        // render-material extended data of five entities (298, E00 - E03) and the solids'
+        // extension dictionaries and extended data (D65, D6A, whose modeller data only it holds),
+        // gives a spline its plane (434) and made the anonymous block of one reference anew
+        // (A44 and the block's entities F75 - F79 in the DWG file, 13EA - 13EE in the DXF file).
+        { "realworld/sample_AC1018", with({ "VERSIONGUID", "XCLIPFRAME" }),
+            { 0x298, 0xE00, 0xE01, 0xE02, 0xE03, 0xD65, 0xD6A, 0x434, 0xA44, 0xF75, 0xF76, 0xF77, 0xF78, 0xF79, 0x13EA,
+                0x13EB, 0x13EC, 0x13ED, 0x13EE },
+            "_ascii" },
     };
     int compared = 0;
     int opaque = 0;
     for (const Pair& pair : pairs) {
         const std::string dwgBytes = dwgtest::corpusBytes(std::string(pair.name) + ".dwg");
-        const std::string dxfBytes = dwgtest::corpusBytes(std::string(pair.name) + ".dxf");
+        const std::string dxfBytes = dwgtest::corpusBytes(std::string(pair.name) + pair.dxfSuffix + ".dxf");
         if (dwgBytes.empty() || dxfBytes.empty()) {
             continue;
         }

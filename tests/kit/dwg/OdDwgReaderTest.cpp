@@ -9,6 +9,7 @@
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbTextStyleTable.h"
+#include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgReader.h"
 #include "kit/runtime/ExHostAppServices.h"
 #include "kit/runtime/OdAnsiString.h"
@@ -72,17 +73,31 @@ TEST(OdDwgReader, DamagedStructureFailsNamingTheSectionAndOffset)
     if (line.empty()) {
         GTEST_SKIP() << "no shared drawings";
     }
-    // The header section's locator points past the end of the file.
+    // The header section's locator points past the end of the file: the file header's check value
+    // no longer matches; made to match again, the locator itself is named.
     std::string moved = line;
     moved[0x1A + 3] = '\x7F';
+    const OdError check = ReadError(moved);
+    EXPECT_EQ(check.code(), eInvalidDrawing);
+    EXPECT_NE(Narrow(check.description()).find("file header at byte offset 0: the check value does not match"),
+        std::string::npos)
+        << Narrow(check.description());
+    const std::size_t count = static_cast<unsigned char>(moved[0x15]);
+    const std::size_t recordsEnd = 0x15 + 4 + count * 9;
+    static const std::uint16_t kXor[] = { 0xA598, 0x8101, 0x3CC4, 0x8461 };
+    const std::uint16_t crc
+        = odDwgCrc16(reinterpret_cast<const std::uint8_t*>(moved.data()), recordsEnd, 0) ^ kXor[count - 3];
+    moved[recordsEnd] = static_cast<char>(crc & 0xFF);
+    moved[recordsEnd + 1] = static_cast<char>(crc >> 8);
     const OdError locator = ReadError(moved);
     EXPECT_EQ(locator.code(), eInvalidDrawing);
     EXPECT_NE(Narrow(locator.description()).find("header section"), std::string::npos) << Narrow(locator.description());
 }
 
-// A changed byte inside one object: the check value of the object data is reported once, the
-// object is read or skipped with a line naming its handle and offset, the rest of the drawing reads.
-TEST(OdDwgReader, DamagedObjectsAreReportedOnceAndSkipped)
+// A changed byte inside one object: the object, whose check value no longer matches, is skipped
+// with one line naming its handle and offset, the rest of the drawing reads, and the read ends with
+// its count of what it left out.
+TEST(OdDwgReader, DamagedObjectsAreSkippedWithOneLineAndCounted)
 {
     std::string bytes = dwgtest::corpusBytes("libredwg/2000/Line.dwg");
     if (bytes.empty()) {
@@ -92,19 +107,17 @@ TEST(OdDwgReader, DamagedObjectsAreReportedOnceAndSkipped)
     OdDbDatabasePtr original = dwgtest::readDwg(bytes, &clean);
     EXPECT_EQ(clean.lines, std::vector<std::string>());
 
-    // Every byte of the first objects after the classes section, changed one at a time at
-    // several places: the read either ends with an error or reports the damage.
+    // Bytes of objects after the classes section, changed one at a time.
     for (std::size_t at : { 0x72E0u, 0x7400u, 0x7600u, 0x8000u }) {
+        SCOPED_TRACE(at);
         std::string changed = bytes;
         changed[at] = static_cast<char>(changed[at] ^ 0x5A);
         OdStaticRxObject<dxftest::LogServices> services;
         dwgtest::readDwg(changed, &services);
-        EXPECT_EQ(Count(services.lines, "object data at byte offset"), 1u) << at;
-        for (const std::string& l : services.lines) {
-            if (l.find("skipped") != std::string::npos) {
-                EXPECT_NE(l.find("byte offset"), std::string::npos) << l;
-            }
-        }
+        ASSERT_GE(services.lines.size(), 2u);
+        EXPECT_EQ(Count(services.lines, "is skipped: its check value does not match"), 1u);
+        EXPECT_NE(services.lines.back().find("1 objects skipped"), std::string::npos) << services.lines.back();
+        EXPECT_NE(services.lines.back().find("1 check values failed"), std::string::npos) << services.lines.back();
     }
 }
 

@@ -234,7 +234,8 @@ TEST(OdDwgWriter, CheckValuesAreRightAndCatchAChangedByte)
     OdStaticRxObject<dxftest::LogServices> log;
     dwgtest::readDwg(bytes, &log);
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.front().find("the check value of an object"), std::string::npos) << log.lines.front();
+    EXPECT_NE(log.lines.front().find("is skipped: its check value does not match"), std::string::npos)
+        << log.lines.front();
     EXPECT_NE(log.lines.front().find(std::to_string(at)), std::string::npos) << log.lines.front();
 }
 
