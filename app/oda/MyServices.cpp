@@ -211,7 +211,8 @@ bool MyServices::ttfFileNameByDescriptor(const OdTtfDescriptor& description, OdS
 
 void MyServices::warning(const OdString& message)
 {
-    Kv::writeLog(KvOdString(message).c_str(), Kv::kLogWarn);
+    // The kit warns of data it left out or changed: written whatever the log's output level.
+    Kv::writeLog(KvOdString(message).c_str(), Kv::kLogError);
 }
 
 void MyServices::warning(OdResult warningCode)

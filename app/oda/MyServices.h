@@ -33,7 +33,8 @@ public:
     // no conversions, so the argument list is never needed and no text is used as a format.
     OdString formatMessage(unsigned int code, va_list* argList = nullptr) override;
 
-    // The kit's warnings (a damaged object left out of a read, ...) go to the day log.
+    // The kit's warnings (a damaged object left out of a read, records a write leaves out, ...) go
+    // to the day log as error lines, which every output level writes.
     void warning(const OdString& message) override;
     void warning(OdResult warningCode) override;
 

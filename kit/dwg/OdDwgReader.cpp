@@ -61,7 +61,11 @@ void OdDwgReader::read(OdDbDatabase& database, const char* data, std::size_t siz
         }
         ctx.summarize();
     } catch (const OdDwgStructureError& e) {
-        throw OdError(eInvalidDrawing, OdString(e.text.c_str(), CP_UTF_8));
+        // The text names the damaged part and its place; the version tells how the file is laid out.
+        const std::string text = (file.versionText.empty() ? std::string("damaged DWG file: ")
+                                                           : "damaged DWG file of version " + file.versionText + ": ")
+            + e.text;
+        throw OdError(eInvalidDrawing, OdString(text.c_str(), CP_UTF_8));
     }
     database.setOriginalFileVersion(file.version);
     database.setMaintenanceReleaseVersion(file.maintenanceVersion);

@@ -1,5 +1,5 @@
-// Speed of DWG reading on the largest drawing of each version of the shared drawings folder (goal:
-// under 10 ms for each MB of DWG on one core).
+// Speed of DWG reading on the largest drawing of each version of the shared drawings folder and on
+// each whole drawing of its "realworld" folder (goal: under 10 ms for each MB of DWG on one core).
 #include "kit/db/OdDbDatabase.h"
 #include "kit/dwg/OdDwgReader.h"
 #include "kit/runtime/ExHostAppServices.h"
@@ -7,11 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,27 @@ void BM_ReadSampleDwg(benchmark::State& state, const std::string& relative)
     }
     ReadDwg(state, path);
 }
+
+// Each drawing of the real drawings folder, registered by name.
+const bool g_realworld = [] {
+    const std::string root = std::string(KV_CORPUS_DIR) + "/realworld";
+    if (std::string(KV_CORPUS_DIR).empty() || !std::filesystem::is_directory(root)) {
+        return false;
+    }
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(root)) {
+        if (e.path().extension() == ".dwg") {
+            files.push_back(e.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& path : files) {
+        benchmark::RegisterBenchmark(("BM_ReadRealworld/" + std::filesystem::path(path).stem().string()).c_str(),
+            [path](benchmark::State& state) { ReadDwg(state, path); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 BENCHMARK_CAPTURE(BM_ReadDwg, R14, std::string("AC1014"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadDwg, R2000, std::string("AC1015"))->Unit(benchmark::kMillisecond);

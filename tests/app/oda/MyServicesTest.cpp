@@ -10,11 +10,14 @@
 #include "foundation/KvInIData.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvSingleton.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/dwg/OdDwgReader.h"
 #include "kit/runtime/OdAlloc.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <set>
 #include <string>
@@ -209,6 +212,27 @@ TEST_F(MyServicesTest, SubstituteFontsAndMessages)
     OdDbBaseHostAppServices& host = services;
     OdRxSystemServices& system = services;
     EXPECT_EQ(narrow(host.getErrorDescription(907)), narrow(system.formatMessage(907)));
+}
+
+// The kit's warnings reach the day log: a drawing with a damaged object, read for these services,
+// logs the object the read skips and the count that ends the read.
+TEST_F(MyServicesTest, KitWarningsReachTheDayLog)
+{
+    const std::string source = bridgetest::CorpusFile("libredwg/2000/Line.dwg");
+    if (source.empty())
+        GTEST_SKIP() << "no shared drawings";
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes[0x7400] = static_cast<char>(bytes[0x7400] ^ 0x5A);
+    bridgetest::LogCapture capture;
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->setAppServices(&services);
+    db->setDatabaseLoading(true);
+    OdDwgReader::read(*db, bytes.data(), bytes.size());
+    db->setDatabaseLoading(false);
+    const std::string log = capture.finish();
+    EXPECT_EQ(bridgetest::countOf(log, "is skipped: its check value does not match"), 1) << log;
+    EXPECT_EQ(bridgetest::countOf(log, "the DWG read left out: 1 objects skipped"), 1) << log;
 }
 
 TEST_F(MyServicesTest, RealFilesOfTheFontFolder)

@@ -7,9 +7,18 @@
 #include "DxfTestFiles.h"
 
 #include "kit/db/OdDbEntity.h"
+#include "kit/db/OdDbLayerTable.h"
+#include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbShape.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/dwg/OdDwgClassReader.h"
+#include "kit/dwg/OdDwgContainer.h"
+#include "kit/dwg/OdDwgFile.h"
+#include "kit/dwg/OdDwgHeaderReader.h"
+#include "kit/dwg/OdDwgObjectReader.h"
+#include "kit/dwg/OdDwgReadContext.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdDxfCode.h"
 #include "kit/runtime/OdError.h"
@@ -398,6 +407,42 @@ TEST(OdDwgReaderCorpus, DwgAndDxfOfOneDrawingAgree)
     EXPECT_GE(opaque, 8);
 }
 
+namespace {
+
+// Each layer of a database by name: whether it is off.
+std::map<std::string, bool> LayersOff(OdDbDatabase* db)
+{
+    std::map<std::string, bool> off;
+    OdDbLayerTablePtr table = OdDbLayerTable::cast(db->getLayerTableId().openObject().get());
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+        OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(it->getRecord().get());
+        off[Narrow(layer->getName())] = layer->isOff();
+    }
+    return off;
+}
+
+} // namespace
+
+// Layers of R14 drawings are on or off as the DXF file of the same drawing has them, and a
+// drawing whose layers are all on reads with all of them on.
+TEST(OdDwgReaderCorpus, LayersOfR14DrawingsAreOnOrOffAsSaved)
+{
+    const std::string leader = dwgtest::corpusBytes("libredwg/r14/Leader.dwg");
+    const std::string leaderDxf = dwgtest::corpusBytes("libredwg/r14/Leader.dxf");
+    const std::string v = dwgtest::corpusBytes("libredwg/r14/v.dwg");
+    if (leader.empty() || leaderDxf.empty() || v.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    const std::map<std::string, bool> fromDxf = LayersOff(dxftest::readDxf(leaderDxf));
+    ASSERT_FALSE(fromDxf.empty());
+    EXPECT_EQ(LayersOff(dwgtest::readDwg(leader)), fromDxf);
+    const std::map<std::string, bool> all = LayersOff(dwgtest::readDwg(v));
+    ASSERT_FALSE(all.empty());
+    for (const auto& [name, off] : all) {
+        EXPECT_FALSE(off) << name;
+    }
+}
+
 // Every drawing cut at 16 lengths and changed at 16 seeded random places either reads or fails with
 // an OdError; each input sits in a buffer of exactly its length, so that the address sanitizer
 // catches a read past it, and each read must end (a watchdog of 30 seconds, not a speed check).
@@ -429,6 +474,89 @@ TEST_P(OdDwgReaderDamaged, FailsCleanlyOrReads)
 INSTANTIATE_TEST_SUITE_P(Corpus, OdDwgReaderDamaged, ::testing::ValuesIn(CorpusDwgFiles()),
     [](const ::testing::TestParamInfo<std::string>& info) { return dxftest::testNameOf(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OdDwgReaderDamaged);
+
+namespace {
+
+// The drawing read as the reader reads it, with the objects at the given places of the object data
+// (as the log gives them) cut off: their sizes made zero, so that the reader skips them.
+OdDbDatabasePtr ReadWithObjectsCut(const std::string& bytes, const std::vector<std::size_t>& places)
+{
+    static OdStaticRxObject<dxftest::LogServices> quiet;
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->setAppServices(&quiet);
+    db->setDatabaseLoading(true);
+    OdDwgReadContext ctx(*db);
+    OdDwgFile file;
+    odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
+    std::uint8_t* objects = const_cast<std::uint8_t*>(file.objects.data);
+    for (std::size_t at : places) {
+        objects[at - file.objects.fileOffset] = 0;
+        objects[at - file.objects.fileOffset + 1] = 0;
+    }
+    OdDwgHeaderReader header;
+    header.read(file.header, ctx);
+    header.readTemplate(file.templateData, file.version);
+    OdDwgClassReader::read(file.classes, ctx);
+    OdDwgObjectReader reader(ctx, file, header);
+    reader.read();
+    ctx.runDeferred();
+    header.apply(ctx);
+    db->setDatabaseLoading(false);
+    return db;
+}
+
+} // namespace
+
+// One flipped bit at each of 200 places spread over a drawing (one of each of three versions): each
+// read fails with an OdError, or gives the database of the undamaged drawing read with the objects
+// its log names as skipped cut off. No value changes silently.
+class OdDwgReaderFlippedBits : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(OdDwgReaderFlippedBits, FailOrLoseOnlyTheObjectsTheLogNames)
+{
+    const std::string bytes = dwgtest::corpusBytes(GetParam());
+    if (bytes.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    // The expected databases by the places of the objects cut off, none for the undamaged read.
+    std::map<std::vector<std::size_t>, std::vector<dxftest::ObjectDigest>> expected;
+    int failed = 0;
+    for (std::size_t i = 0; i < 200; ++i) {
+        const std::size_t at = i * bytes.size() / 200 + i % 7;
+        SCOPED_TRACE("byte " + std::to_string(at));
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(changed[at] ^ (1 << (i % 8)));
+        OdStaticRxObject<dxftest::LogServices> services;
+        OdDbDatabasePtr db;
+        try {
+            db = dwgtest::readDwg(changed, &services);
+        } catch (const OdError& e) {
+            EXPECT_TRUE(e.code() == eInvalidDrawing || e.code() == eNotImplementedYet) << e.code();
+            ++failed;
+            continue;
+        }
+        std::vector<std::size_t> skipped;
+        for (const std::string& line : services.lines) {
+            const std::size_t is = line.find(" is skipped");
+            const std::size_t offset = line.find(" at byte offset ");
+            if (line.rfind("object ", 0) == 0 && is != std::string::npos && offset < is) {
+                skipped.push_back(std::stoull(line.substr(offset + 16)));
+            }
+        }
+        auto it = expected.find(skipped);
+        if (it == expected.end()) {
+            it = expected.emplace(skipped, dxftest::digest(ReadWithObjectsCut(bytes, skipped))).first;
+        }
+        EXPECT_EQ(dxftest::compareDigests(it->second, dxftest::digest(db), 0.0), "")
+            << ::testing::PrintToString(services.lines);
+    }
+    // Some flips hit data a check value of the structure covers.
+    EXPECT_GT(failed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, OdDwgReaderFlippedBits,
+    ::testing::Values("libredwg/r14/v.dwg", "libredwg/2004/Line.dwg", "realworld/LiveSection1_2018.dwg"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return dxftest::testNameOf(info.param); });
 
 // A 2007 drawing with a byte changed inside each kind of Reed-Solomon coded part (the file header,
 // the page map, a data page of the header variables, a data page of the objects) reads as the

@@ -79,9 +79,8 @@ TEST(OdDwgReader, DamagedStructureFailsNamingTheSectionAndOffset)
     moved[0x1A + 3] = '\x7F';
     const OdError check = ReadError(moved);
     EXPECT_EQ(check.code(), eInvalidDrawing);
-    EXPECT_NE(Narrow(check.description()).find("file header at byte offset 0: the check value does not match"),
-        std::string::npos)
-        << Narrow(check.description());
+    EXPECT_EQ(Narrow(check.description()),
+        "damaged DWG file of version AC1015: file header at byte offset 0: the check value does not match");
     const std::size_t count = static_cast<unsigned char>(moved[0x15]);
     const std::size_t recordsEnd = 0x15 + 4 + count * 9;
     static const std::uint16_t kXor[] = { 0xA598, 0x8101, 0x3CC4, 0x8461 };
