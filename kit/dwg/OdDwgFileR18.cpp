@@ -26,8 +26,8 @@ struct Page {
     std::uint64_t size = 0; // in the file, header included
 };
 
-// The most the data of a page of `stored` bytes in the file can give: as much again stored as it
-// is, the compression's greatest gain compressed.
+// The most the data of a page of `stored` bytes in the file can give: those bytes when stored as
+// they are, the compression's greatest gain on them when compressed.
 std::uint64_t MostFrom(std::uint64_t stored, bool compressed)
 {
     return compressed ? stored * kOdDwgLz77MaxGain : stored;

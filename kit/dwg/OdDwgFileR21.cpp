@@ -162,6 +162,7 @@ void OdDwgFileR21::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
     for (std::size_t at = 0; at + 16 <= pageMap.size(); at += 16) {
         const std::uint64_t pageSize = odDwgLe64(pageMap.data() + at);
         const std::int64_t id = static_cast<std::int64_t>(odDwgLe64(pageMap.data() + at + 8));
+        // Every page lies in the file.
         if (pageSize == 0 || pageSize > size || address > size) {
             OdDwgReadContext::structure("page map at byte offset %llu: page %lld of %llu bytes at %llu leaves the file",
                 static_cast<unsigned long long>(pageMapAddress), static_cast<long long>(id),

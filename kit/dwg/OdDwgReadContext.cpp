@@ -46,24 +46,26 @@ std::string OdDwgReadContext::utf8(const OdString& text)
 
 void OdDwgReadContext::warn(const char* format, ...)
 {
-    ++m_warnings;
     va_list args;
     va_start(args, format);
-    KvStringA line;
-    line.FormatV(format, args);
+    warnV(format, args);
     va_end(args);
-    odDbWarning(&m_db, "%s", line.c_str());
 }
 
 void OdDwgReadContext::skipObjects(std::size_t count, const char* format, ...)
 {
-    ++m_warnings;
     m_skippedObjects += count;
     va_list args;
     va_start(args, format);
+    warnV(format, args);
+    va_end(args);
+}
+
+void OdDwgReadContext::warnV(const char* format, va_list args)
+{
+    ++m_warnings;
     KvStringA line;
     line.FormatV(format, args);
-    va_end(args);
     odDbWarning(&m_db, "%s", line.c_str());
 }
 

@@ -6,6 +6,7 @@
 #include "kit/dxf/OdDxfTextDecoder.h"
 #include "kit/runtime/OdString.h"
 
+#include <cstdarg>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -88,6 +89,8 @@ public:
     void runDeferred();
 
 private:
+    void warnV(const char* format, va_list args);
+
     OdDbDatabase& m_db;
     OdDb::DwgVersion m_version = OdDb::vAC15;
     int m_maintenance = 0;
