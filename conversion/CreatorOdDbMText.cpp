@@ -118,11 +118,9 @@ TbCmColor fragmentColour(const OdCmEntityColor& colour)
     return out;
 }
 
-void putPoint(std::array<double, 12>& points, int index, const OdGePoint3d& point)
+TbGePoint3d ownPoint(const OdGePoint3d& point)
 {
-    points[static_cast<size_t>(index) * 3] = point.x;
-    points[static_cast<size_t>(index) * 3 + 1] = point.y;
-    points[static_cast<size_t>(index) * 3 + 2] = point.z;
+    return TbGePoint3d(point.x, point.y, point.z);
 }
 
 } // namespace
@@ -137,18 +135,17 @@ int CreatorOdDbMText::GetTextFrag(OdDbMTextFragment* fragment, void* param)
     if (fragment == nullptr || param == nullptr)
         return 1;
     TbDbMTextFragment out;
-    out.location[0] = fragment->location.x;
-    out.location[1] = fragment->location.y;
-    out.location[2] = fragment->location.z;
-    out.text = KvOdString(fragment->text);
-    out.fontFile = KvOdString(fragment->font);
-    out.bigFontFile = KvOdString(fragment->bigfont);
-    out.capHeight = KvNarrowToFloat(fragment->capsHeight);
+    out.location = ownPoint(fragment->location);
+    out.text.SetString(KvOdString(fragment->text).c_str());
+    out.fontFile.SetString(KvOdString(fragment->font).c_str());
+    out.bigFontFile.SetString(KvOdString(fragment->bigfont).c_str());
+    out.typeface.SetString(KvOdString(fragment->fontname).c_str());
+    // The kit's fragments run along the text's own direction.
+    out.direction[0] = 1.0f;
+    out.height = KvNarrowToFloat(fragment->capsHeight);
     out.widthFactor = KvNarrowToFloat(fragment->widthFactor * s_dGetTextFragWidthScale);
     out.obliqueAngle = KvNarrowToFloat(fragment->obliqueAngle);
-    const TbCmColor colour = fragmentColour(fragment->color);
-    out.colour = colour.value;
-    out.alpha = colour.alpha;
+    out.color = fragmentColour(fragment->color);
     if (fragment->stackTop)
         out.flags |= TbDbMTextFragment::kStackTop;
     if (fragment->stackBottom)
@@ -161,15 +158,9 @@ int CreatorOdDbMText::GetTextFrag(OdDbMTextFragment* fragment, void* param)
         out.flags |= TbDbMTextFragment::kBold;
     if (fragment->italic)
         out.flags |= TbDbMTextFragment::kItalic;
-    if ((out.flags & (TbDbMTextFragment::kUnderlined | TbDbMTextFragment::kOverlined)) != 0) {
-        std::array<double, 12> points {};
-        putPoint(points, 0, fragment->underPoints[0]);
-        putPoint(points, 1, fragment->underPoints[1]);
-        putPoint(points, 2, fragment->overPoints[0]);
-        putPoint(points, 3, fragment->overPoints[1]);
-        out.linePoints = points;
-    }
-    out.fontName = KvOdString(fragment->fontname);
+    if (out.hasDecorationLine())
+        out.setDecorationPoints({ ownPoint(fragment->underPoints[0]), ownPoint(fragment->underPoints[1]),
+            ownPoint(fragment->overPoints[0]), ownPoint(fragment->overPoints[1]) });
     static_cast<TbDbMTextImp*>(param)->AddTextFragment(out);
     return 1;
 }
@@ -204,11 +195,11 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
     const OdGeVector3d direction = text->direction();
     out->setDirection(TbGeVector3d(direction.x, direction.y, direction.z));
     out->setRotation(text->rotation());
-    out->setAttachment(text->attachment());
-    out->setFlowDirection(text->flowDirection());
+    out->setAttachment(static_cast<TbDbMText::AttachmentPoint>(text->attachment()));
+    out->setFlowDirection(static_cast<TbDbMText::FlowDirection>(text->flowDirection()));
     out->setContents(KvOdString(text->contents()).c_str());
     out->setLineSpacingFactor(text->lineSpacingFactor());
-    out->setLineSpacingStyle(text->lineSpacingStyle());
+    out->setLineSpacingStyle(static_cast<TbDb::LineSpacingStyle>(text->lineSpacingStyle()));
 
     KvOptDatabase* context = GetOptDatabase();
     if (context != nullptr) {

@@ -30,6 +30,11 @@ KvFileFiler::KvFileFiler(KvFileObject* owner, short entityVersion, std::vector<l
 
 KvFileFiler::~KvFileFiler() = default;
 
+uint64_t KvFileFiler::GetBytesLeft() const
+{
+    return m_pStream != nullptr ? m_pStream->GetBytesLeft() : 0;
+}
+
 Kcad::ErrorStatus KvFileFiler::writeBytes(const void* data, unsigned count)
 {
     if (m_pStream == nullptr)

@@ -114,6 +114,9 @@ public:
     Kcad::ErrorStatus writeXdata(const TbDbXDataMap& xData) override;
     Kcad::ErrorStatus readXdata(TbDbXDataMap& xData) override;
 
+    // What the stream can still deliver; 0 without a stream.
+    uint64_t GetBytesLeft() const override;
+
     // Three or two reals.
     Kcad::ErrorStatus Write(const double& x, const double& y, const double& z);
     Kcad::ErrorStatus Write(const double& x, const double& y);

@@ -6,6 +6,8 @@
 #include "database/core/KvIdListDirectReadObject.h"
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/text/TbDbMText.h"
 #include "display/KvDocArx.h"
 #include "display/KvViewBase.h"
 #include "foundation/KvKernel.h"
@@ -208,6 +210,26 @@ void Kv::SetMainDatabase(TbDbDatabase* database, bool main)
 {
     if (database != nullptr)
         database->SetMainDatabase(main);
+}
+
+TbDbMText* Kv::AddMText(TbDbBlockTableRecord* block, const char* contents, TbGePoint3d location, double width,
+    double height, double rotation, TbGeVector3d direction, int attachment, int flowDirection,
+    double lineSpacingFactor, TbDb::LineSpacingStyle style)
+{
+    auto* text = new TbDbMText();
+    text->setContents(contents);
+    text->setLocation(location);
+    text->setWidth(width);
+    text->setTextHeight(height);
+    text->setRotation(rotation);
+    text->setDirection(direction);
+    text->setAttachment(static_cast<TbDbMText::AttachmentPoint>(attachment));
+    text->setFlowDirection(static_cast<TbDbMText::FlowDirection>(flowDirection));
+    text->setLineSpacingFactor(lineSpacingFactor);
+    text->setLineSpacingStyle(style);
+    if (block != nullptr)
+        block->appendAcDbEntity(text);
+    return text;
 }
 
 bool Kv::setViewPosition(int a, int b, int c, int d, TbApDocument* document)

@@ -11,9 +11,13 @@ class KvFreeJsObjectManager;
 class TbApDocManagerImp;
 class TbApDocument;
 class TbDbDatabase;
+class TbDbBlockTableRecord;
 class TbDbHostApplicationServices;
+class TbDbMText;
 class TbDbObject;
 class TbRxDictionary;
+class TbGePoint3d;
+class TbGeVector3d;
 
 // Registers the classes of the start-up table, in table order.
 void InitClassHierarchy();
@@ -73,6 +77,13 @@ void SetMainDatabase(TbDbDatabase* database, bool main);
 // Sizes the view of the document (the active one when null) to width c and height d; false when
 // there is no document or it has no database.
 bool setViewPosition(int a, int b, int c, int d, TbApDocument* document = nullptr);
+
+// A new multiline text with the contents, location, width, text height, rotation, direction,
+// attachment, flow direction, line spacing factor and style set in this order; appended to block
+// when one is given (the caller closes it then), otherwise unowned (the caller deletes it).
+TbDbMText* AddMText(TbDbBlockTableRecord* block, const char* contents, TbGePoint3d location, double width,
+    double height, double rotation, TbGeVector3d direction, int attachment, int flowDirection,
+    double lineSpacingFactor, TbDb::LineSpacingStyle style);
 
 // Engine switches.
 bool IsEnableUndo();

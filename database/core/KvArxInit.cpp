@@ -52,6 +52,7 @@
 #include "database/tables/TbDbTextStyleTable.h"
 #include "database/tables/TbDbViewport.h"
 #include "database/tables/TbDbViewportTable.h"
+#include "database/text/TbDbMText.h"
 #include "display/graphunit/GraphUnitOpt.h"
 #include "geometry/facade/KvTextPlacement.h"
 
@@ -238,6 +239,7 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbRasterImage", &makeTbDbRasterImage);
     Kv::SetClassCreateFunction("TbDbWipeout", &makeTbDbWipeout);
     Kv::SetClassCreateFunction("TbDbText", &makeTbDbText);
+    Kv::SetClassCreateFunction("TbDbMText", &makeTbDbMText);
     Kv::SetClassCreateFunction("TbDbAttributeDefinition", &makeTbDbAttributeDefinition);
     Kv::SetClassCreateFunction("TbDbAttribute", &makeTbDbAttribute);
     Kv::SetClassCreateFunction("TbDbBlockReference", &makeTbDbBlockReference);

@@ -63,6 +63,13 @@ enum TextVertMode : int {
     kTextTop = 3,
 };
 
+// How the line spacing factor of a multiline text is applied (the values of DXF group code 73 of
+// MTEXT): the lines are at least that far apart, or exactly that far.
+enum LineSpacingStyle : int {
+    kAtLeast = 1,
+    kExactly = 2,
+};
+
 // Lineweight in hundredths of a millimetre, or one of the three inherited values.
 enum LineWeight : int {
     kLnWtByLwDefault = -3,

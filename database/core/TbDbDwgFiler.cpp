@@ -1,5 +1,7 @@
 #include "database/core/TbDbDwgFiler.h"
 
+#include <limits>
+
 TB_DEFINE_MEMBERS(TbDbDwgFiler)
 
 TbDbDwgFiler::TbDbDwgFiler(TbDb::FilerType type, TbDb::TbDbKvEntityFileVersion version, short entityVersion)
@@ -24,6 +26,11 @@ TbDb::TbDbKvEntityFileVersion TbDbDwgFiler::getEntityFileVersion() const
 short TbDbDwgFiler::getEntityVersion() const
 {
     return m_objectVersion;
+}
+
+uint64_t TbDbDwgFiler::GetBytesLeft() const
+{
+    return std::numeric_limits<uint64_t>::max();
 }
 
 Kcad::ErrorStatus TbDbDwgFiler::readBigString(KvStringA& text)

@@ -116,6 +116,11 @@ public:
     virtual Kcad::ErrorStatus writeXdata(const TbDbXDataMap& xData) = 0;
     virtual Kcad::ErrorStatus readXdata(TbDbXDataMap& xData) = 0;
 
+    // The bytes a read can still take from the filer's data, so that a count read from outside data
+    // is checked before it sizes an allocation or a loop. Filers over data this process made itself
+    // know no such bound and answer the largest value.
+    virtual uint64_t GetBytesLeft() const;
+
     // The object being filed: set around dwgOutFields and dwgInFields, null otherwise.
     TbDbObject* currentObject() const { return m_currentObject; }
     void setCurrentObject(TbDbObject* object) { m_currentObject = object; }

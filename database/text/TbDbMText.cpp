@@ -1,17 +1,15 @@
 #include "database/text/TbDbMText.h"
 
+#include "database/core/TbDbDwgFiler.h"
+#include "foundation/KvFloat.h"
+
+#include <cmath>
+
 TB_DEFINE_MEMBERS(TbDbMText)
 
-TbDbMTextImp::TbDbMTextImp(TbDbMText* text)
-    : TbDbEntityImp(text)
+TbRxObject* makeTbDbMText()
 {
-}
-
-TbDbMTextImp::~TbDbMTextImp() = default;
-
-void TbDbMTextImp::AddTextFragment(const TbDbMTextFragment& fragment)
-{
-    m_fragments.push_back(fragment);
+    return new TbDbMText();
 }
 
 TbDbMText::TbDbMText()
@@ -42,13 +40,17 @@ Kcad::ErrorStatus TbDbMText::setLocation(const TbGePoint3d& location)
 TbGeVector3d TbDbMText::direction() const
 {
     assertReadEnabled();
-    return mtextImp()->m_direction;
+    const double angle = mtextImp()->m_rotation;
+    return TbGeVector3d(std::cos(angle), std::sin(angle), 0.0);
 }
 
 Kcad::ErrorStatus TbDbMText::setDirection(const TbGeVector3d& direction)
 {
     assertWriteEnabled();
-    mtextImp()->m_direction = direction;
+    float* stored = mtextImp()->m_direction;
+    stored[0] = KvNarrowToFloat(direction.x);
+    stored[1] = KvNarrowToFloat(direction.y);
+    stored[2] = KvNarrowToFloat(direction.z);
     return Kcad::eOk;
 }
 
@@ -61,7 +63,7 @@ double TbDbMText::rotation() const
 Kcad::ErrorStatus TbDbMText::setRotation(double rotation)
 {
     assertWriteEnabled();
-    mtextImp()->m_rotation = rotation;
+    mtextImp()->m_rotation = KvNarrowToFloat(rotation);
     return Kcad::eOk;
 }
 
@@ -74,7 +76,7 @@ double TbDbMText::width() const
 Kcad::ErrorStatus TbDbMText::setWidth(double width)
 {
     assertWriteEnabled();
-    mtextImp()->m_width = width;
+    mtextImp()->m_width = KvNarrowToFloat(width);
     return Kcad::eOk;
 }
 
@@ -87,46 +89,50 @@ double TbDbMText::textHeight() const
 Kcad::ErrorStatus TbDbMText::setTextHeight(double height)
 {
     assertWriteEnabled();
-    mtextImp()->m_textHeight = height;
+    mtextImp()->m_textHeight = KvNarrowToFloat(height);
     return Kcad::eOk;
 }
 
-int TbDbMText::attachment() const
+TbDbMText::AttachmentPoint TbDbMText::attachment() const
 {
     assertReadEnabled();
-    return mtextImp()->m_attachment;
+    return static_cast<AttachmentPoint>(mtextImp()->m_attachment);
 }
 
-Kcad::ErrorStatus TbDbMText::setAttachment(int attachment)
+Kcad::ErrorStatus TbDbMText::setAttachment(AttachmentPoint attachment)
 {
     assertWriteEnabled();
-    mtextImp()->m_attachment = attachment;
+    if (!isValidAttachment(attachment))
+        return Kcad::eInvalidInput;
+    mtextImp()->m_attachment = static_cast<int8_t>(attachment);
     return Kcad::eOk;
 }
 
-int TbDbMText::flowDirection() const
+TbDbMText::FlowDirection TbDbMText::flowDirection() const
 {
     assertReadEnabled();
-    return mtextImp()->m_flowDirection;
+    return static_cast<FlowDirection>(mtextImp()->m_flowDirection);
 }
 
-Kcad::ErrorStatus TbDbMText::setFlowDirection(int direction)
+Kcad::ErrorStatus TbDbMText::setFlowDirection(FlowDirection direction)
 {
     assertWriteEnabled();
-    mtextImp()->m_flowDirection = direction;
+    if (!isValidFlowDirection(direction))
+        return Kcad::eInvalidInput;
+    mtextImp()->m_flowDirection = static_cast<int8_t>(direction);
     return Kcad::eOk;
 }
 
 KvStringA TbDbMText::contents() const
 {
     assertReadEnabled();
-    return mtextImp()->m_contents;
+    return KvStringA(mtextImp()->m_contents.GetString());
 }
 
 Kcad::ErrorStatus TbDbMText::setContents(const char* contents)
 {
     assertWriteEnabled();
-    mtextImp()->m_contents = contents != nullptr ? contents : "";
+    mtextImp()->m_contents.SetString(contents);
     return Kcad::eOk;
 }
 
@@ -139,20 +145,22 @@ double TbDbMText::lineSpacingFactor() const
 Kcad::ErrorStatus TbDbMText::setLineSpacingFactor(double factor)
 {
     assertWriteEnabled();
-    mtextImp()->m_lineSpacingFactor = factor;
+    mtextImp()->m_lineSpacingFactor = KvNarrowToFloat(factor);
     return Kcad::eOk;
 }
 
-int TbDbMText::lineSpacingStyle() const
+TbDb::LineSpacingStyle TbDbMText::lineSpacingStyle() const
 {
     assertReadEnabled();
-    return mtextImp()->m_lineSpacingStyle;
+    return static_cast<TbDb::LineSpacingStyle>(mtextImp()->m_lineSpacingStyle);
 }
 
-Kcad::ErrorStatus TbDbMText::setLineSpacingStyle(int style)
+Kcad::ErrorStatus TbDbMText::setLineSpacingStyle(TbDb::LineSpacingStyle style)
 {
     assertWriteEnabled();
-    mtextImp()->m_lineSpacingStyle = style;
+    if (!isValidLineSpacingStyle(style))
+        return Kcad::eInvalidInput;
+    mtextImp()->m_lineSpacingStyle = static_cast<int8_t>(style);
     return Kcad::eOk;
 }
 
@@ -160,4 +168,65 @@ void TbDbMText::reCompute()
 {
     assertWriteEnabled();
     mtextImp()->clearFragments();
+}
+
+bool TbDbMText::getAllText(std::vector<KvStringA>& out) const
+{
+    assertReadEnabled();
+    out.clear();
+    for (const TbDbMTextFragment& fragment : mtextImp()->fragments())
+        out.emplace_back(fragment.text.GetString());
+    return true;
+}
+
+TbRxObject* TbDbMText::clone() const
+{
+    TbRxObject* copy = TbDbEntity::clone();
+    if (copy != nullptr && copy->isKindOf(TbDbMText::desc())) {
+        TbDbMTextImp* imp = static_cast<TbDbMText*>(copy)->mtextImp();
+        if (!imp->fragments().empty())
+            imp->SetIsUpTextFragment(false);
+    }
+    return copy;
+}
+
+Kcad::ErrorStatus TbDbMText::deepClone(
+    TbDbObject* owner, TbDbObject*& clone, TbDbIdMapping& mapping, bool isPrimary) const
+{
+    const Kcad::ErrorStatus status = TbDbEntity::deepClone(owner, clone, mapping, isPrimary);
+    if (status != Kcad::eOk || clone == nullptr)
+        return Kcad::eInvalidInput;
+    if (clone->isKindOf(TbDbMText::desc()))
+        static_cast<TbDbMText*>(clone)->mtextImp()->SetIsUpTextFragment(false);
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbMText::dwgOutFields(TbDbDwgFiler* filer) const
+{
+    Kcad::ErrorStatus status = TbDbEntity::dwgOutFields(filer);
+    if (status != Kcad::eOk || filer == nullptr)
+        return status;
+    if ((status = mtextImp()->dwgOutFields(filer)) != Kcad::eOk)
+        return status;
+    return dwgOutFieldsForExDrawingEntity(filer, 3);
+}
+
+Kcad::ErrorStatus TbDbMText::dwgInFields(TbDbDwgFiler* filer)
+{
+    // The write notice of the base's read would flag the fragments: reading leaves the flag alone.
+    TbDbMTextImp* imp = mtextImp();
+    const bool up = imp->isUpTextFragment();
+    Kcad::ErrorStatus status = TbDbEntity::dwgInFields(filer);
+    if (status == Kcad::eOk && filer != nullptr) {
+        status = imp->dwgInFields(filer);
+        if (status == Kcad::eOk)
+            status = dwgInFieldsForExDrawingEntity(filer, 3);
+    }
+    imp->SetIsUpTextFragment(up);
+    return status;
+}
+
+void TbDbMText::modified(const TbDbObject*)
+{
+    mtextImp()->SetIsUpTextFragment(true);
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "database/core/KvStringVariable.h"
+#include "database/core/TbCmColor.h"
+#include "geometry/facade/TbGePoint3d.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
+#include <memory>
 
-// One laid-out piece of a multiline text drawn with one font and look: where it starts (world
-// coordinates, on the baseline), its characters, the font files and the font name (narrow text),
-// the direction of its baseline, cap height, width factor and obliquing angle, its colour (the
-// colour word and an alpha byte), its flags and, when it is underlined or overlined, the end points
-// of the underline and the overline.
+// One laid-out run of a multiline text drawn with one font and look: where its baseline starts, its
+// characters (narrow text in the code page of the layout), the primary and big-font file names and
+// the TrueType typeface (empty: the text style's), the direction of its baseline relative to the
+// text's rotation (zero counts as angle 0), character height, width factor, obliquing angle, colour,
+// flags and, exactly when it is underlined or overlined, the end points of both lines.
+//
+// A plain value: copies are deep, each record owns its strings and its line points.
 struct TbDbMTextFragment {
     static constexpr uint8_t kUnderlined = 0x01;
     static constexpr uint8_t kOverlined = 0x02;
@@ -18,18 +23,29 @@ struct TbDbMTextFragment {
     static constexpr uint8_t kStackTop = 0x10;
     static constexpr uint8_t kStackBottom = 0x20;
 
-    double location[3] = { 0.0, 0.0, 0.0 };
-    std::string text;
-    std::string fontFile;
-    std::string bigFontFile;
-    std::string fontName;
-    float direction[3] = { 1.0f, 0.0f, 0.0f };
-    float capHeight = 0.0f;
+    // Underline start and end, then overline start and end.
+    using DecorationPoints = std::array<TbGePoint3d, 4>;
+
+    TbDbMTextFragment() = default;
+    TbDbMTextFragment(const TbDbMTextFragment& other);
+    TbDbMTextFragment& operator=(const TbDbMTextFragment& other);
+    ~TbDbMTextFragment() = default;
+
+    bool hasDecorationLine() const { return (flags & (kUnderlined | kOverlined)) != 0; }
+    // Gives the record its own copy of the four points.
+    void setDecorationPoints(const DecorationPoints& points);
+
+    // Owned; null when the record has neither line.
+    std::unique_ptr<DecorationPoints> decorationPoints;
+    TbGePoint3d location;
+    KvStringVariable text;
+    KvStringVariable fontFile;
+    KvStringVariable bigFontFile;
+    KvStringVariable typeface;
+    float direction[3] = { 0.0f, 0.0f, 0.0f };
+    float height = 1.0f;
     float widthFactor = 1.0f;
     float obliqueAngle = 0.0f;
-    uint32_t colour = 0x01000000;
-    uint8_t alpha = 255;
+    TbCmColor color;
     uint8_t flags = 0;
-    // Under-line start and end, then over-line start and end (x, y, z each).
-    std::optional<std::array<double, 12>> linePoints;
 };

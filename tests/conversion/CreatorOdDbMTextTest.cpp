@@ -125,7 +125,7 @@ TEST_F(MTextConverterTest, TheLayoutFollowsFontContentsAndNormal)
         EXPECT_EQ(own->width(), 10.0) << c.name << ": the engine text keeps the width read";
         if (c.fragments) {
             EXPECT_DOUBLE_EQ(LayoutSpy::width, 12.0) << c.name << ": the kit text is widened before the explosion";
-            EXPECT_EQ(own->mtextImp()->fragments()[0].text, "piece") << c.name;
+            EXPECT_STREQ(own->mtextImp()->fragments()[0].text.GetString(), "piece") << c.name;
         }
     }
     EXPECT_EQ(CreatorOdDbMText::s_dGetTextFragWidthScale, 1.0);
@@ -165,24 +165,26 @@ TEST_F(MTextConverterTest, FragmentsCarryTheirMembers)
     CreatorOdDbMText::s_dGetTextFragWidthScale = 1.0;
     ASSERT_EQ(text.mtextImp()->fragments().size(), 1u);
     const TbDbMTextFragment& own = text.mtextImp()->fragments()[0];
-    EXPECT_EQ(own.location[2], 3.0);
-    EXPECT_EQ(own.text, "abc");
-    EXPECT_EQ(own.fontFile, "txt.shx");
-    EXPECT_EQ(own.bigFontFile, "gbcbig.shx");
-    EXPECT_EQ(own.fontName, "Arial");
-    EXPECT_EQ(own.capHeight, 2.5f);
+    EXPECT_EQ(own.location, TbGePoint3d(1, 2, 3));
+    EXPECT_STREQ(own.text.GetString(), "abc");
+    EXPECT_STREQ(own.fontFile.GetString(), "txt.shx");
+    EXPECT_STREQ(own.bigFontFile.GetString(), "gbcbig.shx");
+    EXPECT_STREQ(own.typeface.GetString(), "Arial");
+    EXPECT_EQ(own.height, 2.5f);
     EXPECT_EQ(own.widthFactor, 1.6f);
     EXPECT_EQ(own.obliqueAngle, 0.25f);
     EXPECT_EQ(own.direction[0], 1.0f);
     EXPECT_EQ(own.direction[1], 0.0f);
-    EXPECT_EQ(own.colour, 0x03FF0000u);
-    EXPECT_EQ(own.alpha, 255);
+    EXPECT_EQ(own.direction[2], 0.0f);
+    EXPECT_EQ(own.color.value, 0x03FF0000u);
+    EXPECT_EQ(own.color.alpha, 255);
     EXPECT_EQ(own.flags,
         TbDbMTextFragment::kUnderlined | TbDbMTextFragment::kBold | TbDbMTextFragment::kStackTop
             | TbDbMTextFragment::kStackBottom);
-    ASSERT_TRUE(own.linePoints.has_value());
-    const std::array<double, 12> points = { 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0 };
-    EXPECT_EQ(*own.linePoints, points);
+    ASSERT_NE(own.decorationPoints, nullptr);
+    const TbDbMTextFragment::DecorationPoints points
+        = { TbGePoint3d(1, 0, 0), TbGePoint3d(2, 0, 0), TbGePoint3d(3, 0, 0), TbGePoint3d(4, 0, 0) };
+    EXPECT_EQ(*own.decorationPoints, points);
 
     // Without either line flag there are no line points; colours by their method.
     fragment.underlined = false;
@@ -204,10 +206,10 @@ TEST_F(MTextConverterTest, FragmentsCarryTheirMembers)
         TbDbMText other;
         CreatorOdDbMText::GetTextFrag(&fragment, other.mtextImp());
         const TbDbMTextFragment& result = other.mtextImp()->fragments()[0];
-        EXPECT_EQ(result.colour >> 24, c.expected) << c.method;
-        EXPECT_FALSE(result.linePoints.has_value());
+        EXPECT_EQ(result.color.value >> 24, c.expected) << c.method;
+        EXPECT_EQ(result.decorationPoints, nullptr);
         if (c.method == OdCmEntityColor::kByColor)
-            EXPECT_EQ(result.colour & 0xFFFFFFu, 0x0A141Eu);
+            EXPECT_EQ(result.color.value & 0xFFFFFFu, 0x0A141Eu);
     }
 }
 
@@ -233,7 +235,7 @@ TEST_F(MTextConverterTest, WritingKeepsValuesInRange)
         own.setLineSpacingFactor(c.spacing);
         own.setTextHeight(c.size);
         own.setWidth(c.size);
-        own.setAttachment(c.attachment);
+        own.setAttachment(static_cast<TbDbMText::AttachmentPoint>(c.attachment));
         OdDbMTextPtr text = write(own);
         EXPECT_EQ(text->lineSpacingFactor(), c.expectedSpacing) << c.spacing;
         EXPECT_EQ(text->textHeight(), c.expectedSize) << c.size;
@@ -323,10 +325,11 @@ TEST_F(ConversionTest, CorpusMultilineTextsCrossBothWays)
             EXPECT_EQ(own->contents(), expected.contents) << file;
             EXPECT_EQ(own->location().x, expected.location.x) << file;
             EXPECT_EQ(own->location().y, expected.location.y) << file;
-            EXPECT_EQ(own->textHeight(), expected.height) << file;
-            EXPECT_EQ(own->width(), expected.width) << file;
+            // The engine text keeps its sizes and its rotation in single precision.
+            EXPECT_EQ(own->textHeight(), static_cast<float>(expected.height)) << file;
+            EXPECT_EQ(own->width(), static_cast<float>(expected.width)) << file;
             EXPECT_EQ(own->attachment(), expected.attachment) << file;
-            EXPECT_EQ(own->rotation(), expected.rotation) << file;
+            EXPECT_EQ(own->rotation(), static_cast<float>(expected.rotation)) << file;
             TbDbObject* style = nullptr;
             ASSERT_EQ(Kv::tbdbOpenTbDbObject(style, own->textStyle(), TbDb::kForRead), Kcad::eOk) << file;
             KvStringA styleName;
@@ -347,10 +350,10 @@ TEST_F(ConversionTest, CorpusMultilineTextsCrossBothWays)
             ASSERT_FALSE(text.isNull()) << file << " " << handle;
             EXPECT_EQ(std::string(KvOdString(text->contents())), expected.contents) << file;
             EXPECT_EQ(text->location(), expected.location) << file;
-            EXPECT_EQ(text->textHeight(), expected.height) << file;
-            EXPECT_EQ(text->width(), expected.width) << file;
+            EXPECT_EQ(text->textHeight(), static_cast<float>(expected.height)) << file;
+            EXPECT_EQ(text->width(), static_cast<float>(expected.width)) << file;
             EXPECT_EQ(int(text->attachment()), expected.attachment) << file;
-            EXPECT_NEAR(text->rotation(), expected.rotation, 1e-12) << file;
+            EXPECT_NEAR(text->rotation(), static_cast<float>(expected.rotation), 1e-12) << file;
             OdDbTextStyleTableRecordPtr style = text->textStyle().safeOpenObject();
             EXPECT_EQ(strcasecmp(KvOdString(style->getName()).c_str(), expected.style.c_str()), 0) << file;
         }
