@@ -2,6 +2,7 @@
 
 #include "database/core/ArxData.h"
 #include "database/core/KvArx.h"
+#include "database/core/KvFilerStatus.h"
 #include "database/core/KvIdList.h"
 #include "database/core/KvIdListDirectReadObject.h"
 #include "database/core/KvTbut.h"
@@ -37,21 +38,6 @@ KvStringA nameOfRecord(TbDbObjectId id, TbRxClass* cls)
     object->close();
     return name;
 }
-
-// The first non-zero status of a sequence of filer calls.
-class FilerStatus {
-public:
-    FilerStatus& operator<<(Kcad::ErrorStatus status)
-    {
-        if (m_status == Kcad::eOk)
-            m_status = status;
-        return *this;
-    }
-    operator Kcad::ErrorStatus() const { return m_status; }
-
-private:
-    Kcad::ErrorStatus m_status = Kcad::eOk;
-};
 
 } // namespace
 
@@ -321,7 +307,7 @@ Kcad::ErrorStatus TbDbEntity::dwgOutFields(TbDbDwgFiler* filer) const
     const float* n = imp->m_normal;
     const TbGeVector3d normal(n[0], n[1], n[2]);
     const long visible = getImp()->getStateFlag(TbDbEntityImp::kInvisible) ? 1 : 0;
-    FilerStatus status;
+    KvFilerStatus status;
     switch (filer->filerType()) {
     case TbDb::kWebFileFiler:
         // The web file carries layer, linetype and text style in the record around the fields.
@@ -354,7 +340,7 @@ Kcad::ErrorStatus TbDbEntity::dwgInFields(TbDbDwgFiler* filer)
         return base;
     TbDbEntityImp* imp = entityImp();
     const TbDb::FilerType type = filer->filerType();
-    FilerStatus status;
+    KvFilerStatus status;
     double scale = 1.0;
     long visible = 0;
     long weight = 0;

@@ -1,5 +1,6 @@
 #include "database/text/TbDbMTextImp.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "database/text/TbDbMText.h"
 #include "foundation/KvFloat.h"
@@ -47,22 +48,6 @@ bool filesFragments(TbDb::FilerType type)
         || static_cast<int>(type) == 11;
 }
 
-// The first non-zero status of a sequence of filer calls.
-class FirstStatus {
-public:
-    FirstStatus& operator<<(Kcad::ErrorStatus status)
-    {
-        if (m_status == Kcad::eOk)
-            m_status = status;
-        return *this;
-    }
-    bool ok() const { return m_status == Kcad::eOk; }
-    Kcad::ErrorStatus status() const { return m_status; }
-
-private:
-    Kcad::ErrorStatus m_status = Kcad::eOk;
-};
-
 TbGeVector3d widened(const float (&v)[3])
 {
     return TbGeVector3d(v[0], v[1], v[2]);
@@ -78,7 +63,7 @@ void narrowInto(const TbGeVector3d& v, float (&out)[3])
 Kcad::ErrorStatus writeFragment(TbDbDwgFiler* filer, const TbDbMTextFragment& fragment)
 {
     const bool web = filer->filerType() == TbDb::kWebFileFiler;
-    FirstStatus status;
+    KvFilerStatus status;
     status << filer->writePoint3d(fragment.location) << filer->writeVector3d(TbGeVector3d(0, 0, 0))
            << filer->writeVector3d(widened(fragment.direction)) << filer->writeStringVar(fragment.text)
            << filer->writeStringVar(fragment.fontFile) << filer->writeStringVar(fragment.bigFontFile)
@@ -104,7 +89,7 @@ Kcad::ErrorStatus writeFragment(TbDbDwgFiler* filer, const TbDbMTextFragment& fr
         status << filer->writeBoolean((fragment.flags & TbDbMTextFragment::kBold) != 0)
                << filer->writeBoolean((fragment.flags & TbDbMTextFragment::kItalic) != 0);
     }
-    return status.status();
+    return status;
 }
 
 Kcad::ErrorStatus readReal(TbDbDwgFiler* filer, float& out)
@@ -123,7 +108,7 @@ Kcad::ErrorStatus readFragment(TbDbDwgFiler* filer, TbDbMTextFragment& fragment)
     TbGeVector3d direction;
     TbGePoint3d placeholderPoint;
     float one = 1.0f;
-    FirstStatus status;
+    KvFilerStatus status;
     status << filer->readPoint3d(&fragment.location) << filer->readVector3d(&placeholderVector)
            << filer->readVector3d(&direction) << filer->readStringVar(fragment.text)
            << filer->readStringVar(fragment.fontFile) << filer->readStringVar(fragment.bigFontFile)
@@ -162,7 +147,7 @@ Kcad::ErrorStatus readFragment(TbDbDwgFiler* filer, TbDbMTextFragment& fragment)
     }
     if (fragment.hasDecorationLine())
         fragment.setDecorationPoints(points);
-    return status.status();
+    return status;
 }
 
 // The fragment texts, each without its leading and trailing spaces, joined.
@@ -208,13 +193,13 @@ bool TbDbMTextImp::compareContent(TbDbMText* other) const
 
 Kcad::ErrorStatus TbDbMTextImp::dwgOutFields(TbDbDwgFiler* filer) const
 {
-    FirstStatus status;
+    KvFilerStatus status;
     status << filer->writePoint3d(m_location) << filer->writeVector3d(widened(m_direction))
            << filer->writeReal(m_rotation) << filer->writeReal(m_width) << filer->writeReal(m_textHeight)
            << filer->writeInt8(m_attachment) << filer->writeInt8(m_flowDirection) << filer->writeStringVar(m_contents)
            << filer->writeReal(m_lineSpacingFactor) << filer->writeInt8(m_lineSpacingStyle);
     if (!status.ok() || !filesFragments(filer->filerType()))
-        return status.status();
+        return status;
     // A count the record cannot hold would desynchronise every later field.
     if (m_fragments.size() > kMaxFragments)
         return Kcad::eInvalidInput;
@@ -224,7 +209,7 @@ Kcad::ErrorStatus TbDbMTextImp::dwgOutFields(TbDbDwgFiler* filer) const
             break;
         status << writeFragment(filer, fragment);
     }
-    return status.status();
+    return status;
 }
 
 Kcad::ErrorStatus TbDbMTextImp::dwgInFields(TbDbDwgFiler* filer)
@@ -239,13 +224,13 @@ Kcad::ErrorStatus TbDbMTextImp::dwgInFields(TbDbDwgFiler* filer)
     signed char flowDirection = 0;
     signed char spacingStyle = 0;
     KvStringVariable contents;
-    FirstStatus status;
+    KvFilerStatus status;
     status << filer->readPoint3d(&location) << filer->readVector3d(&direction) << readReal(filer, rotation)
            << readReal(filer, width) << readReal(filer, height) << filer->readInt8(&attachment)
            << filer->readInt8(&flowDirection) << filer->readStringVar(contents) << readReal(filer, spacingFactor)
            << filer->readInt8(&spacingStyle);
     if (!status.ok())
-        return status.status();
+        return status;
     if (!TbDbMText::isValidAttachment(attachment) || !TbDbMText::isValidFlowDirection(flowDirection)
         || !TbDbMText::isValidLineSpacingStyle(spacingStyle))
         return kBadRecord;
@@ -264,7 +249,7 @@ Kcad::ErrorStatus TbDbMTextImp::dwgInFields(TbDbDwgFiler* filer)
 
     short count = 0;
     if (status << filer->readInt16(&count); !status.ok())
-        return status.status();
+        return status;
     if (count < 0 || static_cast<uint64_t>(count) > filer->GetBytesLeft() / kMinFragmentBytes)
         return kBadRecord;
     std::vector<TbDbMTextFragment> read;
@@ -274,5 +259,5 @@ Kcad::ErrorStatus TbDbMTextImp::dwgInFields(TbDbDwgFiler* filer)
     }
     if (status.ok())
         m_fragments.swap(read);
-    return status.status();
+    return status;
 }

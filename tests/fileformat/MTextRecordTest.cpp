@@ -1,5 +1,6 @@
 // The multiline text in web drawing files: its record byte by byte, its fragments read back, the
 // counts the format cannot hold and hostile records.
+#include "../database/text/MTextTestSupport.h"
 #include "ObjectRecordTestSupport.h"
 
 #include "database/core/sutWriteFileParam.h"
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace {
+
+using mtexttest::describe;
+using mtexttest::fragmentOf;
 
 class MTextRecordTest : public ObjectRecordFixture {
 protected:
@@ -58,24 +62,6 @@ void appendString(Bytes& bytes, const std::string& text)
     bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-TbDbMTextFragment fragmentOf(const char* text, uint8_t flags, double x)
-{
-    TbDbMTextFragment fragment;
-    fragment.location = TbGePoint3d(x, 2, 3);
-    fragment.text.SetString(text);
-    fragment.fontFile.SetString("txt.shx");
-    fragment.typeface.SetString("Arial");
-    fragment.direction[0] = 1.0f;
-    fragment.height = 2.5f;
-    fragment.widthFactor = 0.75f;
-    fragment.obliqueAngle = 0.25f;
-    fragment.color.value = 0x030A141E;
-    fragment.flags = flags;
-    if (fragment.hasDecorationLine())
-        fragment.setDecorationPoints({ TbGePoint3d(x, 1, 0), TbGePoint3d(x + 4, 1, 0), TbGePoint3d(x, 5, 0),
-            TbGePoint3d(x + 4, 5, 0) });
-    return fragment;
-}
 
 // The fragment's fields after its location as the web filer writes them, its flags packed.
 void appendFragment(Bytes& bytes, const TbDbMTextFragment& f, int packed)
@@ -98,26 +84,6 @@ void appendFragment(Bytes& bytes, const TbDbMTextFragment& f, int packed)
     appendI8(bytes, packed);
 }
 
-std::string describe(const TbDbMTextFragment& f)
-{
-    std::string out = std::to_string(f.location.x) + " " + f.text.GetString() + "|" + f.fontFile.GetString() + "|"
-        + f.bigFontFile.GetString() + "|" + f.typeface.GetString() + " " + std::to_string(f.direction[0]) + " "
-        + std::to_string(f.height) + " " + std::to_string(f.widthFactor) + " " + std::to_string(f.obliqueAngle) + " "
-        + std::to_string(f.color.value) + " " + std::to_string(f.flags);
-    if (f.decorationPoints != nullptr) {
-        for (const TbGePoint3d& p : *f.decorationPoints)
-            out += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-    }
-    return out;
-}
-
-std::vector<std::string> describe(const TbDbMText& text)
-{
-    std::vector<std::string> out;
-    for (const TbDbMTextFragment& fragment : text.mtextImp()->fragments())
-        out.push_back(describe(fragment));
-    return out;
-}
 
 void setProperties(TbDbMText& text)
 {
