@@ -39,7 +39,6 @@ const NotFiled kNotFiled[] = {
     { "TbDbSymbolTable", "the base of the tables", nullptr },
     { "TbDbDatabase", "the drawing itself", nullptr },
     { "TbDbHatch", "its filing comes with issue 118", [] { return new TbDbHatch(); } },
-    { "TbDbMText", "its filing comes with issue 106", [] { return new TbDbMText(); } },
 };
 
 void collect(const TbRxClass* cls, std::vector<const TbRxClass*>& out)
@@ -167,7 +166,8 @@ TEST_F(WebFileClassesTest, EveryObjectClassIsCreatableOrNamedAsLeftOut)
 }
 
 // A drawing with hatches and multiline texts in model space, in a block, owned by a proxy and in a
-// dictionary: the file leaves each of them out, says so per class, and reads back with the rest.
+// dictionary: the file leaves out each hatch, says so per class, and reads back with the rest, the
+// multiline texts among them.
 TEST_F(WebFileClassesTest, TheWriterLeavesOutWhatNoReaderCanCreate)
 {
     const TbDbObjectId model = db->modelSpace();
@@ -207,28 +207,28 @@ TEST_F(WebFileClassesTest, TheWriterLeavesOutWhatNoReaderCanCreate)
     EXPECT_TRUE(kvtest::hasLogLine(log,
         "KvFileWrite: 2 objects of class TbDbHatch (HATCH) left out: a web drawing reader cannot create the class"))
         << log;
-    EXPECT_TRUE(kvtest::hasLogLine(log,
-        "KvFileWrite: 3 objects of class TbDbMText (MTEXT) left out: a web drawing reader cannot create the class"))
-        << log;
-    EXPECT_NE(log.find(" object records written, 5 objects left out"), std::string::npos) << log;
+    EXPECT_EQ(log.find("class TbDbMText"), std::string::npos) << log;
+    EXPECT_NE(log.find(" object records written, 2 objects left out"), std::string::npos) << log;
 
     ASSERT_EQ(KvFileOpt::readFile(path.c_str(), target.get(), nullptr), 0);
     std::vector<TbDbObjectId> modelIds = entitiesIn(target->modelSpace());
-    EXPECT_EQ(classesOf(modelIds), (std::vector<std::string> { "TbDbLine", "TbDbProxyEntity" }));
+    EXPECT_EQ(classesOf(modelIds), (std::vector<std::string> { "TbDbLine", "TbDbMText", "TbDbProxyEntity" }));
     {
         TbDbSymbolTablePointer<TbDbBlockTable> table(target.get(), TbDb::kForRead);
         TbDbObjectId part;
         ASSERT_EQ(table->getAt("PART", part), Kcad::eOk);
         EXPECT_EQ(classesOf(entitiesIn(part)), (std::vector<std::string> { "TbDbCircle" }));
     }
-    ASSERT_EQ(modelIds.size(), 2u);
-    TbDbObjectPointer<TbDbProxyEntity> readBack(modelIds[1], TbDb::kForRead);
+    ASSERT_EQ(modelIds.size(), 3u);
+    TbDbObjectPointer<TbDbProxyEntity> readBack(modelIds[2], TbDb::kForRead);
     ASSERT_NE(readBack.object(), nullptr);
-    ASSERT_EQ(readBack->proxyImp()->ownedIds()->size(), 1u);
-    EXPECT_NE(TbDbObjectPointer<TbDbLine>(readBack->proxyImp()->ownedIds()->front(), TbDb::kForRead).object(), nullptr);
+    ASSERT_EQ(readBack->proxyImp()->ownedIds()->size(), 2u);
+    EXPECT_NE(TbDbObjectPointer<TbDbMText>(readBack->proxyImp()->ownedIds()->front(), TbDb::kForRead).object(), nullptr);
+    EXPECT_NE(TbDbObjectPointer<TbDbLine>(readBack->proxyImp()->ownedIds()->back(), TbDb::kForRead).object(), nullptr);
     TbDbObjectPointer<TbDbDictionary> root(target->namedObjectsDictionaryId(), TbDb::kForRead);
     TbDbObjectId note;
-    EXPECT_NE(root->getAt("NOTE", note), Kcad::eOk);
+    ASSERT_EQ(root->getAt("NOTE", note), Kcad::eOk);
+    EXPECT_NE(TbDbObjectPointer<TbDbMText>(note, TbDb::kForRead).object(), nullptr);
 }
 
 // A record the reader cannot place fails the read and names itself: its index among the records

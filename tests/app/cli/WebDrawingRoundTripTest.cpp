@@ -48,10 +48,9 @@ using clitest::runCommand;
 const std::string kSucceeded = "{\"code\":0,\"message\":\"true\"}";
 const std::string kReadFailed = "{\"code\":1,\"message\":\"false\"}";
 
-// The classes a web drawing does not carry yet, with the issue that adds each. Removing either row
-// makes the corpus round trip fail today: many shared drawings hold multiline texts and hatches.
+// The classes a web drawing does not carry yet, with the issue that adds each. Removing the row
+// makes the corpus round trip fail today: many shared drawings hold hatches.
 const std::map<std::string, const char*> kNotCarriedYet = {
-    { "AcDbMText", "issue 106 (multiline text filing)" },
     { "AcDbHatch", "issue 118 (hatch filing)" },
 };
 
@@ -335,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, WebDrawingRoundTrip, ::testing::ValuesIn(corpus
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WebDrawingRoundTrip);
 
 // A drawing of our own with a line, a multiline text and a hatch: its web drawing reads back with the
-// line, and the log names each class left out.
+// line and the multiline text, and the log names the class left out.
 TEST(WebDrawingLeftOut, ALineStaysAndTheClassesLeftOutAreNamed)
 {
     const fs::path source = fs::path(clitest::programFolder()) / KV_TEST_DATA_DIR / "dxf" / "line_mtext_hatch.dxf";
@@ -346,10 +345,10 @@ TEST(WebDrawingLeftOut, ALineStaysAndTheClassesLeftOutAreNamed)
         EXPECT_EQ(runCommand({ conversionCommand(source, folder.path(), "web.kvweb") }), kSucceeded);
         log = capture.finish();
     }
-    for (const char* line :
-        { "KvFileWrite: 1 object of class TbDbMText (MTEXT) left out: a web drawing reader cannot create the class",
-            "KvFileWrite: 1 object of class TbDbHatch (HATCH) left out: a web drawing reader cannot create the class" })
-        EXPECT_TRUE(clitest::hasLogLine(log, line)) << line << "\n" << log;
+    EXPECT_TRUE(clitest::hasLogLine(log,
+        "KvFileWrite: 1 object of class TbDbHatch (HATCH) left out: a web drawing reader cannot create the class"))
+        << log;
+    EXPECT_EQ(log.find("class TbDbMText"), std::string::npos) << log;
 
     const fs::path web = fs::path(folder.path()) / "web.kvweb";
     ASSERT_EQ(runCommand({ conversionCommand(web, folder.path(), "back.dxf") }), kSucceeded);
@@ -357,7 +356,8 @@ TEST(WebDrawingLeftOut, ALineStaysAndTheClassesLeftOutAreNamed)
     ASSERT_TRUE(back.read);
     const auto model = back.blocks.find("*MODEL_SPACE");
     ASSERT_NE(model, back.blocks.end());
-    EXPECT_EQ(model->second.counts, (std::map<std::string, int> { { "AcDbLine", 1 } }));
+    EXPECT_EQ(model->second.counts, (std::map<std::string, int> { { "AcDbLine", 1 }, { "AcDbMText", 1 } }));
+    EXPECT_NE(fileText(fs::path(folder.path()) / "back.dxf").find("\nTwo\\Plines\r\n"), std::string::npos);
     const auto line = model->second.shapes.find(0x30);
     ASSERT_NE(line, model->second.shapes.end());
     EXPECT_EQ(line->second.lengths, (std::vector<double> { 0, 0, 0, 10, 5, 0 }));
