@@ -1,6 +1,5 @@
 #include "database/text/Contour.h"
 
-#include "database/text/EdgeGrid.h"
 #include "database/text/OptimizedHolderMemory.h"
 #include "foundation/KvBase.h"
 #include "geometry/facade/TbGePoint2d.h"
@@ -365,53 +364,45 @@ bool Contour::isIncomming(const Vertex* a, const Vertex* b)
     return leftOfIncoming > 0.0 || leftOfOutgoing > 0.0;
 }
 
-bool Contour::edgeHits(const Vertex* from, double tx, double ty, int toIndex, std::vector<Intersection>& list,
-    int all, const EdgeGrid* grid) const
+void Contour::collectEdges(std::vector<Edge>& edges, int all) const
+{
+    edges.clear();
+    for (const Contour* c = this; c != nullptr; c = all ? c->next : nullptr) {
+        if (Vertex* e = c->head) {
+            do {
+                const Vertex* f = e->next;
+                edges.push_back({ c->x(e), c->y(e), c->x(f), c->y(f), e, e->index, f->index });
+                e = e->next;
+            } while (e != c->head);
+        }
+    }
+}
+
+bool Contour::edgeHits(const Vertex* from, double tx, double ty, int toIndex, const std::vector<Edge>& edges,
+    std::vector<Intersection>& list) const
 {
     list.clear();
     const double ax = x(from);
     const double ay = y(from);
+    const int fromIndex = from->index;
     const double tau = tolerance * tolerance;
     const double boxMinX = std::min(ax, tx) - tolerance;
     const double boxMaxX = std::max(ax, tx) + tolerance;
     const double boxMinY = std::min(ay, ty) - tolerance;
     const double boxMaxY = std::max(ay, ty) + tolerance;
-    auto test = [&](const Contour* c, const Vertex* e) {
-        const Vertex* f = e->next;
-        if (e->index == from->index || f->index == from->index || e->index == toIndex || f->index == toIndex)
-            return;
-        const double cx = c->x(e);
-        const double cy = c->y(e);
-        const double dx = c->x(f);
-        const double dy = c->y(f);
-        if ((cx < boxMinX && dx < boxMinX) || (cx > boxMaxX && dx > boxMaxX) || (cy < boxMinY && dy < boxMinY)
-            || (cy > boxMaxY && dy > boxMaxY))
-            return;
+    // Large faces test every ray against thousands of edges: a plain pointer walk keeps that cheap in
+    // unoptimised builds too.
+    const Edge* const last = edges.data() + edges.size();
+    for (const Edge* e = edges.data(); e != last; ++e) {
+        if (e->startIndex == fromIndex || e->endIndex == fromIndex || e->startIndex == toIndex
+            || e->endIndex == toIndex)
+            continue;
+        if ((e->cx < boxMinX && e->dx < boxMinX) || (e->cx > boxMaxX && e->dx > boxMaxX)
+            || (e->cy < boxMinY && e->dy < boxMinY) || (e->cy > boxMaxY && e->dy > boxMaxY))
+            continue;
         double t = 0.0;
-        if (segmentMeetsEdge(ax, ay, tx, ty, cx, cy, dx, dy, tau, t))
-            list.push_back({ const_cast<Vertex*>(e), t });
-    };
-    if (grid != nullptr) {
-        // A hit lies within the tolerance of both the edge and the segment, or, for an edge starting on
-        // the segment's carrier, within tolerance / length of it.
-        const double length = std::hypot(tx - ax, ty - ay);
-        if (length == 0.0)
-            return false; // a segment without length meets nothing
-        std::vector<Vertex*> candidates;
-        grid->query(ax, ay, tx, ty, grid->margin() + 2.0 * tolerance * std::max(1.0, 1.0 / length), candidates);
-        for (const Vertex* e : candidates) {
-            if (e->contour == this)
-                test(this, e);
-        }
-    } else {
-        for (const Contour* c = this; c != nullptr; c = all ? c->next : nullptr) {
-            if (const Vertex* e = c->head) {
-                do {
-                    test(c, e);
-                    e = e->next;
-                } while (e != c->head);
-            }
-        }
+        if (segmentMeetsEdge(ax, ay, tx, ty, e->cx, e->cy, e->dx, e->dy, tau, t))
+            list.push_back({ e->start, t });
     }
     // Nearest first; hits at one distance by their edges' indexes, so that the order does not depend on
     // where the walk round the ring began.
@@ -427,13 +418,17 @@ bool Contour::edgeHits(const Vertex* from, double tx, double ty, int toIndex, st
 
 bool Contour::intersections(const Vertex* from, const Vertex* to, std::vector<Intersection>& list, int all) const
 {
-    return edgeHits(from, to->contour->x(to), to->contour->y(to), to->index, list, all);
+    std::vector<Edge> edges;
+    collectEdges(edges, all);
+    return edgeHits(from, to->contour->x(to), to->contour->y(to), to->index, edges, list);
 }
 
 bool Contour::intersections_lv(
     const Vertex* from, const LocalVert& to, std::vector<Intersection>& list, int all) const
 {
-    return edgeHits(from, to.x, to.y, -1, list, all);
+    std::vector<Edge> edges;
+    collectEdges(edges, all);
+    return edgeHits(from, to.x, to.y, -1, edges, list);
 }
 
 } // namespace KvTTF

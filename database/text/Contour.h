@@ -7,7 +7,6 @@
 
 namespace KvTTF {
 
-class EdgeGrid;
 class OptimizedHolderMemory;
 
 // One ring of a face and the partition of a face into convex pieces. A face is an outer ring followed
@@ -98,20 +97,30 @@ public:
 private:
     int stride() const { return (flags & k2d) ? 2 : 3; }
 
+    // One edge with its end points, gathered once for the many segment tests made between two changes
+    // of the rings.
+    struct Edge {
+        double cx, cy, dx, dy;
+        Vertex* start;
+        int startIndex, endIndex;
+    };
+    // The edges of this ring (all: and of every following ring).
+    void collectEdges(std::vector<Edge>& edges, int all) const;
     // The hits of the segment from -> (tx, ty) on the edges (toIndex: the index of the far end, or -1),
-    // nearest first; the grid, when given, lists the candidate edges of this ring.
-    bool edgeHits(const Vertex* from, double tx, double ty, int toIndex, std::vector<Intersection>& list, int all,
-        const EdgeGrid* grid = nullptr) const;
+    // nearest first.
+    bool edgeHits(const Vertex* from, double tx, double ty, int toIndex, const std::vector<Edge>& edges,
+        std::vector<Intersection>& list) const;
     // The end of a bridge or cut from v, chosen on the edges hit (nearest first); null to give v up.
-    // hole: the ring whose own edges give v up (null when cutting a piece); crossed is scratch; at most
-    // rounds edges are tried.
+    // hole: the ring whose own edges give v up (null when cutting a piece); edges are those a way to the
+    // end must not cross; crossed is scratch; at most rounds edges are tried.
     Vertex* chooseEnd(Vertex* v, std::vector<Intersection>& hits, std::vector<Intersection>& crossed,
-        const Contour* hole, int all, int rounds, const EdgeGrid* grid) const;
+        const Contour* hole, const std::vector<Edge>& edges, int rounds) const;
     // The far end of the ray cast from v (of this ring) to cut or bridge; false when v needs none.
     bool rayEnd(const Vertex* v, double length, LocalVert& end) const;
     // One pass over the vertices of hole for a bridge. 0 none found, 1 the hole was bridged into this
     // ring, 2 another hole was merged into it.
-    int bridgeHole(Contour* hole, double D, std::vector<Intersection>& hits, std::vector<Intersection>& crossed);
+    int bridgeHole(Contour* hole, double D, std::vector<Intersection>& hits, std::vector<Intersection>& crossed,
+        std::vector<Edge>& edges);
     // Unlinks the ring from the list behind this one.
     void unlink(Contour* ring);
     // Makes every vertex of the ring from first round belong to this contour.

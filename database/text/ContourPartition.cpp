@@ -2,7 +2,6 @@
 // ring at its reflex corners.
 #include "database/text/Contour.h"
 
-#include "database/text/EdgeGrid.h"
 #include "database/text/OptimizedHolderMemory.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/TbGeContext.h"
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace KvTTF {
 
@@ -24,8 +22,6 @@ namespace {
     // A corner turning right by more than this casts its ray along its bisector, a flatter one square
     // to its incoming edge.
     constexpr double kReflexSine = -0.2;
-    // Faces of this many vertices and more look up the edges near a ray in a grid.
-    constexpr int kGridVertices = 1024;
 
     double distance2(const Vertex* a, const Vertex* b)
     {
@@ -75,7 +71,7 @@ bool Contour::rayEnd(const Vertex* v, double length, LocalVert& end) const
 }
 
 Vertex* Contour::chooseEnd(Vertex* v, std::vector<Intersection>& hits, std::vector<Intersection>& crossed,
-    const Contour* hole, int all, int rounds, const EdgeGrid* grid) const
+    const Contour* hole, const std::vector<Edge>& edges, int rounds) const
 {
     double best = std::numeric_limits<double>::infinity();
     for (int round = 0; round < rounds && !hits.empty(); ++round) {
@@ -106,7 +102,7 @@ Vertex* Contour::chooseEnd(Vertex* v, std::vector<Intersection>& hits, std::vect
         if (pickDistance > best || pickDistance <= tolerance)
             return nullptr;
         best = pickDistance;
-        if (!edgeHits(v, pick->contour->x(pick), pick->contour->y(pick), pick->index, crossed, all, grid))
+        if (!edgeHits(v, pick->contour->x(pick), pick->contour->y(pick), pick->index, edges, crossed))
             return pick;
         // The way to the end is blocked: choose again on the nearest edge in the way.
         if (hole != nullptr && crossed.front().vertex->contour == hole)
@@ -127,15 +123,18 @@ void Contour::unlink(Contour* ring)
     }
 }
 
-int Contour::bridgeHole(Contour* hole, double D, std::vector<Intersection>& hits, std::vector<Intersection>& crossed)
+int Contour::bridgeHole(Contour* hole, double D, std::vector<Intersection>& hits, std::vector<Intersection>& crossed,
+    std::vector<Edge>& edges)
 {
+    // The rings do not change until a bridge is made, which ends the pass.
+    collectEdges(edges, 1);
     const int rounds = ringsVertexCount(this);
     Vertex* v = hole->head;
     do {
         LocalVert end;
-        if (hole->rayEnd(v, kRayReach * D, end) && intersections_lv(v, end, hits, 1)
+        if (hole->rayEnd(v, kRayReach * D, end) && edgeHits(v, end.x, end.y, -1, edges, hits)
             && hits.front().vertex->contour != hole) {
-            if (Vertex* w = chooseEnd(v, hits, crossed, hole, 1, rounds, nullptr)) {
+            if (Vertex* w = chooseEnd(v, hits, crossed, hole, edges, rounds)) {
                 Contour* other = w->contour;
                 if (other == this) {
                     concatContours(w, hole, v);
@@ -155,6 +154,7 @@ bool Contour::normalize(double D, double tol)
 {
     std::vector<Intersection> hits;
     std::vector<Intersection> crossed;
+    std::vector<Edge> edges;
     hits.reserve(30);
     crossed.reserve(30);
     for (Contour* c = next; c != nullptr; c = c->next)
@@ -176,7 +176,7 @@ bool Contour::normalize(double D, double tol)
         const bool tooSmall = hole->head == nullptr || hole->head->next == hole->head->prev;
         int result = 0;
         for (int attempt = 0; !tooSmall && attempt < 2; ++attempt) {
-            result = bridgeHole(hole, D, hits, crossed);
+            result = bridgeHole(hole, D, hits, crossed, edges);
             if (result != 0 || attempt == 1)
                 break;
             // No vertex found a bridge. When the last ray met the hole's own edges an even number of
@@ -260,6 +260,7 @@ void Contour::breakToConvex2(double D)
 {
     std::vector<Intersection> hits;
     std::vector<Intersection> crossed;
+    std::vector<Edge> edges;
     hits.reserve(30);
     crossed.reserve(30);
     // Every cut makes a piece smaller, so the work is finite; the bounds keep it so whatever the
@@ -267,11 +268,6 @@ void Contour::breakToConvex2(double D)
     const int faceVertices = ringsVertexCount(this);
     const long long maxCuts = 4LL * faceVertices;
     long long cuts = 0;
-    // A large face finds the edges near a ray through a grid rather than by walking its rings. Its cells
-    // also list edges whose ends a touch cut moved by up to the geometry tolerance.
-    std::unique_ptr<EdgeGrid> grid;
-    if (faceVertices >= kGridVertices)
-        grid = std::make_unique<EdgeGrid>(this, 2.0 * (tolerance + TbGeContext::gTol.equalPoint));
     for (Contour* piece = this; piece != nullptr; piece = piece->next) {
         piece->tolerance = tolerance;
         for (int restarts = 0; restarts < faceVertices; ++restarts) {
@@ -279,21 +275,17 @@ void Contour::breakToConvex2(double D)
             if (size <= 3)
                 break;
             piece->flags &= std::uint8_t(~kDegenerate);
+            piece->collectEdges(edges, 0);
             bool cut = false;
             Vertex* v = piece->head;
             do {
                 LocalVert end;
                 if (piece->rayEnd(v, kRayReach * D, end)) {
                     piece->flags |= kDegenerate; // a cut is pending
-                    if (piece->edgeHits(v, end.x, end.y, -1, hits, 0, grid.get())) {
-                        if (Vertex* to = piece->chooseEnd(v, hits, crossed, nullptr, 0, size, grid.get())) {
+                    if (piece->edgeHits(v, end.x, end.y, -1, edges, hits)) {
+                        if (Vertex* to = piece->chooseEnd(v, hits, crossed, nullptr, edges, size)) {
                             piece->flags &= std::uint8_t(~kDegenerate);
                             piece->splitPolygon(v, to);
-                            if (grid) {
-                                // The two diagonals start at the copies behind their ends.
-                                grid->insert(v->prev);
-                                grid->insert(to->prev);
-                            }
                             cut = true;
                             break;
                         }
@@ -302,14 +294,8 @@ void Contour::breakToConvex2(double D)
                 v = v->next;
             } while (v != piece->head);
             // A reflex corner no ray could cut from may still touch an edge of the piece.
-            if (!cut && (piece->flags & kDegenerate)) {
+            if (!cut && (piece->flags & kDegenerate))
                 cut = piece->splitOnCoincidentPoint(TbGeContext::gTol.equalPoint);
-                if (cut && grid) {
-                    // The edges into and out of the touch point.
-                    grid->insert(piece->head);
-                    grid->insert(piece->head->prev);
-                }
-            }
             if (!cut)
                 break;
             if (++cuts >= maxCuts)
