@@ -207,36 +207,45 @@ void Contour::adopt(Vertex* first)
     } while (v != first);
 }
 
+namespace {
+
+    // Copies of a and b go in before them, and the copies lead across: a's copy to b and b's copy to a,
+    // two new edges between the points of a and b, one each way, with flags 0.
+    void crossLink(Vertex* a, Vertex* b)
+    {
+        Vertex* aCopy = insertBefore(a, a->index, 0);
+        Vertex* bCopy = insertBefore(b, b->index, 0);
+        aCopy->next = b;
+        b->prev = aCopy;
+        bCopy->next = a;
+        a->prev = bCopy;
+    }
+
+} // namespace
+
+Contour* Contour::splitOff(Vertex* first)
+{
+    Contour* piece = create(coords, (flags & k2d) != 0, memory);
+    piece->tolerance = tolerance;
+    piece->head = first;
+    piece->adopt(first);
+    piece->next = next;
+    next = piece;
+    return piece;
+}
+
 void Contour::concatContours(Vertex* v, Contour* other, Vertex* w)
 {
-    // The two bridge edges v' -> w and w' -> v start at the copies.
-    Vertex* vCopy = insertBefore(v, v->index, 0);
-    Vertex* wCopy = insertBefore(w, w->index, 0);
-    vCopy->next = w;
-    w->prev = vCopy;
-    wCopy->next = v;
-    v->prev = wCopy;
+    crossLink(v, w);
     adopt(v);
     other->head = nullptr;
 }
 
 Contour* Contour::splitPolygon(Vertex* a, Vertex* b)
 {
-    Vertex* aCopy = insertBefore(a, a->index, 0);
-    Vertex* bCopy = insertBefore(b, b->index, 0);
-    bCopy->next = a;
-    a->prev = bCopy;
-    aCopy->next = b;
-    b->prev = aCopy;
+    crossLink(a, b);
     head = a;
-
-    Contour* piece = create(coords, (flags & k2d) != 0, memory);
-    piece->tolerance = tolerance;
-    piece->head = b;
-    piece->adopt(b);
-    piece->next = next;
-    next = piece;
-    return piece;
+    return splitOff(b);
 }
 
 double Contour::squareValue(bool relative) const

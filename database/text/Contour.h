@@ -123,6 +123,8 @@ private:
         std::vector<Edge>& edges);
     // Unlinks the ring from the list behind this one.
     void unlink(Contour* ring);
+    // A new ring linked behind this one, made of the ring of vertices from first round.
+    Contour* splitOff(Vertex* first);
     // Makes every vertex of the ring from first round belong to this contour.
     void adopt(Vertex* first);
 };

@@ -243,12 +243,7 @@ bool Contour::splitOnCoincidentPoint(double tol)
             j->next = v;
             v->prev = j;
             head = k;
-            Contour* piece = create(coords, (flags & k2d) != 0, memory);
-            piece->tolerance = this->tolerance;
-            piece->head = v;
-            piece->adopt(v);
-            piece->next = next;
-            next = piece;
+            splitOff(v);
             return true;
         }
         v = v->next;
