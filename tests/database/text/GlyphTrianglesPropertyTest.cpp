@@ -18,7 +18,6 @@ struct RandomFace {
     std::vector<TbGePoint3d> points;
     std::vector<int> face;
     bool simple = true;
-    int holes = 0;
     double area = 0.0;
 
     void addLoop(const Polygon& ring, bool hole)
@@ -36,13 +35,11 @@ struct RandomFace {
 Polygon starRing(std::mt19937& rng, double cx, double cy, double rMin, double rMax, int n)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<double> angles;
-    for (int i = 0; i < n; ++i)
-        angles.push_back(unit(rng) * 2.0 * std::numbers::pi);
-    std::sort(angles.begin(), angles.end());
-    angles.erase(std::unique(angles.begin(), angles.end()), angles.end());
+    // One angle in each of n equal sectors, placed in its first 0.4: no two are more than 1.4 sectors
+    // apart, under a half turn for n >= 3, so that the ring winds once round its centre.
     Polygon ring;
-    for (double a : angles) {
+    for (int i = 0; i < n; ++i) {
+        const double a = (i + 0.4 * unit(rng)) / n * 2.0 * std::numbers::pi;
         const double r = rMin + (rMax - rMin) * unit(rng);
         ring.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
     }
@@ -75,8 +72,7 @@ RandomFace randomFace(std::mt19937& rng)
     const double ox = (unit(rng) - 0.5) * 1000.0 * scale;
     const double oy = (unit(rng) - 0.5) * 1000.0 * scale;
     Polygon outer = starRing(rng, ox, oy, 0.6 * scale, 1.0 * scale, outerCount(rng));
-    // The holes lie within 0.42 of the centre: rings that leave the centre out or whose edges pass
-    // nearer get none.
+    // The holes lie within 0.42 of the centre: rings whose edges pass nearer get none.
     double clearance = scale;
     for (std::size_t i = 0; i < outer.size(); ++i) {
         const TbGePoint2d& p = outer[i];
@@ -85,10 +81,7 @@ RandomFace randomFace(std::mt19937& rng)
         const double t = std::clamp(((ox - p.x) * d.x + (oy - p.y) * d.y) / std::max(d.dotProduct(d), 1e-300), 0.0, 1.0);
         clearance = std::min(clearance, std::hypot(p.x + d.x * t - ox, p.y + d.y * t - oy));
     }
-    // A ring round its centre is simple; one whose angles leave a gap over a half turn may cross itself.
-    const bool aroundCentre = inside(outer, TbGePoint2d(ox, oy));
-    result.simple = aroundCentre;
-    const int holes = aroundCentre && clearance > 0.45 * scale ? holeCount(rng) : 0;
+    const int holes = clearance > 0.45 * scale ? holeCount(rng) : 0;
     std::vector<Polygon> holeRings;
     for (int h = 0; h < holes; ++h) {
         // Hole centres on a circle of radius 0.3 at least 0.35 apart; radii up to 0.12.
@@ -127,7 +120,6 @@ RandomFace randomFace(std::mt19937& rng)
         outer[at + 3 < outer.size() ? at + 3 : 0] = TbGePoint2d((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
         result.simple = false;
     }
-    result.holes = int(holeRings.size());
     result.addLoop(outer, false);
     for (const Polygon& ring : holeRings)
         result.addLoop(ring, true);
@@ -154,12 +146,10 @@ TEST(GlyphTrianglesPropertyTest, RandomFacesEndWithTrianglesOverTheirVerticesCov
                 ASSERT_LT(out[i + j], int(f.points.size())) << run;
             }
         }
-        // Faces with holes are left out of the area check: a few of their bridged rings are cut into
-        // pieces that wind twice round.
-        if (f.simple && f.holes == 0) {
+        if (f.simple) {
             ++simpleFaces;
             EXPECT_NEAR(areaSum(triangles(out, f.points.data())), f.area, f.area * 1e-6) << run;
         }
     }
-    EXPECT_GT(simpleFaces, 100);
+    EXPECT_GT(simpleFaces, 1000);
 }
