@@ -8,14 +8,15 @@
 
 bool odDwgSectionHasHighSize(OdDb::DwgVersion version, int maintenanceVersion)
 {
-    return version >= OdDb::vAC27 || (version == OdDb::vAC24 && maintenanceVersion > 3);
+    return version >= OdDb::vAC32 || ((version == OdDb::vAC24 || version == OdDb::vAC27) && maintenanceVersion > 3);
 }
 
 OdDwgSlice odDwgSectionData(
     const OdDwgSlice& section, const std::uint8_t (&sentinel)[16], const char* name, OdDwgReadContext& ctx)
 {
-    // The size is a 32-bit word; files of 2010 (later maintenance releases) and later follow it
-    // with a second word for the high half, which the check value covers as well.
+    // The size is a 32-bit word; files of 2018, and of 2010 and 2013 from their fourth maintenance
+    // release on, follow it with a second word for the high half, which the check value covers
+    // as well.
     const std::size_t sizeBytes = odDwgSectionHasHighSize(ctx.version(), ctx.maintenanceVersion()) ? 8 : 4;
     const std::size_t dataStart = 16 + sizeBytes;
     if (section.size < dataStart + 2) {

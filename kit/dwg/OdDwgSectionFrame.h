@@ -4,8 +4,8 @@
 
 class OdDwgReadContext;
 
-// Whether the size of a framed section is followed by a high word (files of 2010 from their
-// fourth maintenance release, and later).
+// Whether the size of a framed section is followed by a high word (files of 2018, and of 2010 and
+// 2013 from their fourth maintenance release on).
 bool odDwgSectionHasHighSize(OdDb::DwgVersion version, int maintenanceVersion);
 
 // The data of a section framed by a start sentinel, its size and a check value (the header

@@ -371,3 +371,45 @@ TEST(OdDwgWriter, StreamFailuresReachTheCaller)
 }
 
 } // namespace
+
+namespace {
+
+// The header variables section: start sentinel, size, data, check value, end sentinel. Files of
+// 2018, and of 2010 and 2013 from their fourth maintenance release on, follow the size with a high
+// word; other 2013 files have none (a high word there shifts every variable for other readers: a
+// 2013 file written from a drawing of another version read back with texts of garbage).
+TEST(OdDwgWriterHeaderFrame, HighSizeWordOnlyWhereTheVersionHasOne)
+{
+    struct Case {
+        OdDb::DwgVersion version;
+        int maintenance;
+        std::size_t highWord;
+    };
+    const Case cases[] = {
+        { OdDb::kDHL_1024, 0, 0 },
+        { OdDb::kDHL_1024, 6, 4 },
+        { OdDb::kDHL_1027, 0, 0 },
+        { OdDb::kDHL_1027, 8, 4 },
+        { OdDb::kDHL_1032, 0, 4 },
+    };
+    for (const Case& c : cases) {
+        OdDbDatabasePtr db = OdDbDatabase::createObject();
+        db->initialize();
+        // A drawing read from a file of the same version keeps its maintenance release.
+        db->setOriginalFileVersion(c.version);
+        db->setMaintenanceReleaseVersion(c.maintenance);
+        const std::string bytes = dwgtest::writeDwg(db, c.version);
+        OdDbDatabasePtr scratch = OdDbDatabase::createObject();
+        OdDwgReadContext ctx(*scratch);
+        OdDwgFile file;
+        odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
+        ASSERT_EQ(file.maintenanceVersion, c.maintenance);
+        ASSERT_GE(file.header.size, 16u + 4 + 2 + 16);
+        const std::size_t size = file.header.data[16] | (file.header.data[17] << 8) | (file.header.data[18] << 16)
+            | (std::size_t(file.header.data[19]) << 24);
+        EXPECT_EQ(file.header.size, 16 + 4 + c.highWord + size + 2 + 16)
+            << "version " << int(c.version) << ", maintenance release " << c.maintenance;
+    }
+}
+
+} // namespace
