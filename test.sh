@@ -40,6 +40,18 @@ stage configure
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCH=ON
 stage build
 cmake --build build -j "$jobs"
+# The independent DWG reader the tests open written drawings with: the npm package pinned in
+# tests/tools/package.json, installed into build/. Without the registry the tests that use it skip.
+stage "independent reader"
+mkdir -p build/independent-reader
+if ! cmp -s tests/tools/package.json build/independent-reader/installed.json; then
+    cp tests/tools/package.json build/independent-reader/
+    if (cd build/independent-reader && timeout 300 npm install --no-audit --no-fund --loglevel=error >/dev/null 2>&1); then
+        cp tests/tools/package.json build/independent-reader/installed.json
+    else
+        echo "The independent DWG reader could not be installed: the tests that use it skip" >&2
+    fi
+fi
 stage "unit tests"
 ctest --test-dir build --output-on-failure -j "$jobs" | tee build/ctest.log
 # ./run.sh as a user first runs it, over this build: the bundled sample to a web drawing, whose

@@ -11,11 +11,15 @@ set -euo pipefail
 CONVERTER_PACKAGES=(cmake ninja-build g++ ccache pkg-config rapidjson-dev libfreetype-dev liblzma-dev libsnappy-dev
                     libcairo2-dev zlib1g-dev hershey-fonts-data libjpeg-dev fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf clang libclang-rt-14-dev qpdf poppler-utils
-               librsvg2-bin)
+               librsvg2-bin nodejs)
 
 case ${1:-all} in
     converter) packages=("${CONVERTER_PACKAGES[@]}") ;;
-    all) packages=("${CONVERTER_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+    all)
+        packages=("${CONVERTER_PACKAGES[@]}" "${TEST_PACKAGES[@]}")
+        # Debian's nodejs comes without npm, which installs the tests' independent DWG reader.
+        command -v npm >/dev/null || packages+=(npm)
+        ;;
     *) echo "usage: $0 converter|all" >&2; exit 2 ;;
 esac
 

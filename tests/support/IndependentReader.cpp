@@ -1,0 +1,250 @@
+#include "IndependentReader.h"
+
+#include <rapidjson/document.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kvtest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a shell command; answers its exit status and fills what it printed on standard output.
+int Run(const std::string& command, std::string& output)
+{
+    output.clear();
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) != 0) {
+        output.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+// The folders are relative to the test programs' folder, where the tests run.
+const std::string kTools = KV_TEST_TOOLS_DIR;
+const std::string kReader = KV_INDEPENDENT_READER_DIR;
+const char* const kPackage = "node_modules/@mlightcad/libredwg-web/package.json";
+
+std::string Python()
+{
+    static const std::string python = [] {
+        std::string output;
+        // The system's Python first: the Debian package installs ezdxf for it.
+        for (const char* candidate : { "/usr/bin/python3", "python3" }) {
+            if (Run(std::string(candidate) + " -c 'import ezdxf' 2>/dev/null", output) == 0) {
+                return std::string(candidate);
+            }
+        }
+        return std::string();
+    }();
+    return python;
+}
+
+// Runs a counting script over the files (their list in a file beside them) and reads its lines.
+std::vector<EntityCounts> RunCounts(const std::vector<std::string>& files, const std::string& command)
+{
+    std::vector<EntityCounts> answers(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        answers[i].file = files[i];
+        answers[i].failure = "the reader gave no answer";
+    }
+    if (files.empty()) {
+        return answers;
+    }
+    const fs::path list = fs::temp_directory_path() / ("kv_counts_" + std::to_string(getpid()) + ".txt");
+    {
+        std::ofstream out(list);
+        for (const std::string& f : files) {
+            out << f << '\n';
+        }
+    }
+    std::string output;
+    Run(command + " " + Quoted(list.string()) + " 2>/dev/null", output);
+    fs::remove(list);
+    std::map<std::string, std::size_t> at;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        at.emplace(files[i], i);
+    }
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        rapidjson::Document doc;
+        doc.Parse(line.c_str());
+        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("file") || !doc["file"].IsString()) {
+            continue;
+        }
+        const auto found = at.find(doc["file"].GetString());
+        if (found == at.end()) {
+            continue;
+        }
+        EntityCounts& e = answers[found->second];
+        if (doc.HasMember("failed") && doc["failed"].IsString()) {
+            e.failure = doc["failed"].GetString();
+            continue;
+        }
+        e.read = true;
+        e.failure.clear();
+        e.error = doc.HasMember("error") && doc["error"].IsInt() ? doc["error"].GetInt() : 0;
+        if (doc.HasMember("counts") && doc["counts"].IsObject()) {
+            for (const auto& m : doc["counts"].GetObject()) {
+                if (m.value.IsInt()) {
+                    e.counts[m.name.GetString()] = m.value.GetInt();
+                }
+            }
+        }
+    }
+    return answers;
+}
+
+bool Matches(const char* pattern, const std::string& target)
+{
+    return std::string(pattern) == "*" || target == pattern;
+}
+
+} // namespace
+
+std::string dwgReaderMissing()
+{
+    std::string output;
+    if (Run("node --version 2>/dev/null", output) != 0) {
+        return "no node: the independent DWG reader needs Node.js (Debian nodejs)";
+    }
+    if (!fs::exists(fs::path(kReader) / kPackage)) {
+        return "the independent DWG reader is not installed in " + kReader + " (./test.sh installs it)";
+    }
+    return std::string();
+}
+
+std::string dxfReaderMissing()
+{
+    return Python().empty() ? "no Python with ezdxf (Debian python3-ezdxf)" : std::string();
+}
+
+std::vector<EntityCounts> dwgCounts(const std::vector<std::string>& files)
+{
+    return RunCounts(files, "node " + Quoted(kTools + "/dwg-entity-counts.mjs") + " " + Quoted(kReader));
+}
+
+std::vector<EntityCounts> dxfCounts(const std::vector<std::string>& files)
+{
+    return RunCounts(files, Python() + " " + Quoted(kTools + "/dxf-entity-counts.py") + " --list");
+}
+
+std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files)
+{
+    std::vector<std::string> dwg;
+    std::vector<std::string> dxf;
+    for (const std::string& f : files) {
+        (fs::path(f).extension() == ".dxf" ? dxf : dwg).push_back(f);
+    }
+    std::map<std::string, EntityCounts> byFile;
+    for (const auto* set : { &dwg, &dxf }) {
+        if (set->empty()) {
+            continue;
+        }
+        for (EntityCounts& e : set == &dwg ? dwgCounts(dwg) : dxfCounts(dxf)) {
+            byFile[e.file] = std::move(e);
+        }
+    }
+    std::vector<EntityCounts> answers;
+    for (const std::string& f : files) {
+        answers.push_back(byFile[f]);
+    }
+    return answers;
+}
+
+const std::vector<NotCarried>& notCarried()
+{
+    static const std::vector<NotCarried> rows = {
+        // Records the kit keeps unmodelled go only to a file of their own format and version;
+        // c5-proxies writes them as proxy entities with their graphics.
+        { "MULTILEADER", "*", "c5-proxies (issue 103, item 2)" },
+        { "3DSOLID", "*", "c5-proxies (issue 103, item 2)" },
+        { "REGION", "*", "c5-proxies (issue 103, item 2)" },
+        { "MESH", "*", "c5-proxies (issue 103, item 2)" },
+        { "ACAD_TABLE", "*", "c5-proxies (issue 103, item 2)" },
+        { "PDFUNDERLAY", "*", "c5-proxies (issue 103, item 2)" },
+        { "SECTION", "*", "c5-proxies (issue 103, item 2)" },
+        // The DWG reader leaves out the block references of the 2013 dimension drawings.
+        { "INSERT", "*", "c1-dwgread (issue 101)" },
+        // A written helix is read elsewhere as a spline: an open fault of the DWG writer.
+        { "SPLINE", "*", "issue 103, item 1 (the helix record)" },
+        // Web drawings do not file multiline texts and hatches yet.
+        { "MTEXT", "kvweb DWG", "issue 106" },
+        { "HATCH", "kvweb DWG", "issue 118" },
+    };
+    return rows;
+}
+
+std::string compareCounts(
+    const EntityCounts& source, const EntityCounts& written, const std::string& target, const std::set<std::string>* types)
+{
+    if (!written.read) {
+        return "not read: " + written.failure;
+    }
+    std::string differences;
+    if ((written.error & ~source.error) != 0) {
+        differences += "reader error bits " + std::to_string(written.error) + " (the source's: "
+            + std::to_string(source.error) + ")";
+    }
+    std::set<std::string> all;
+    for (const auto& c : source.counts) {
+        all.insert(c.first);
+    }
+    for (const auto& c : written.counts) {
+        all.insert(c.first);
+    }
+    for (const std::string& type : all) {
+        if (types != nullptr && types->count(type) == 0) {
+            continue;
+        }
+        bool excepted = false;
+        for (const NotCarried& row : notCarried()) {
+            excepted = excepted || (type == row.type && Matches(row.target, target));
+        }
+        const auto s = source.counts.find(type);
+        const auto w = written.counts.find(type);
+        const int sourceCount = s == source.counts.end() ? 0 : s->second;
+        const int writtenCount = w == written.counts.end() ? 0 : w->second;
+        if (!excepted && sourceCount != writtenCount) {
+            differences += (differences.empty() ? "" : ", ") + type + " " + std::to_string(sourceCount) + " -> "
+                + std::to_string(writtenCount);
+        }
+    }
+    return differences;
+}
+
+std::set<std::string> typesFound(const std::vector<EntityCounts>& counts)
+{
+    std::set<std::string> types;
+    for (const EntityCounts& e : counts) {
+        for (const auto& c : e.counts) {
+            types.insert(c.first);
+        }
+    }
+    return types;
+}
+
+} // namespace kvtest

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// Written drawings read by other programs: DWG files by an independent DWG reader (an npm package
+// that ./test.sh installs into the build folder), DXF files by ezdxf. Each answers what it finds in
+// a file, counted by entity type, through the scripts of tests/tools/.
+namespace kvtest {
+
+struct EntityCounts {
+    std::string file;
+    // Whether the reader read the file; failure says why not.
+    bool read = false;
+    std::string failure;
+    // The DWG reader's error bits (values below its critical errors); 0 for DXF files.
+    int error = 0;
+    std::map<std::string, int> counts;
+};
+
+// "" when the independent DWG reader is installed, else the one line a test that needs it skips
+// with.
+std::string dwgReaderMissing();
+// "" when Python with ezdxf is there, else the line to skip with.
+std::string dxfReaderMissing();
+
+// What the readers find in the files, in the order of the files; one run of the reader for all.
+std::vector<EntityCounts> dwgCounts(const std::vector<std::string>& files);
+std::vector<EntityCounts> dxfCounts(const std::vector<std::string>& files);
+// By the file's extension (.dwg or .dxf), one run of each reader.
+std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files);
+
+// An entity type a target cannot carry yet, and what will let it: the issue or branch whose work
+// removes the row. A target is a file kind and version ("DWG AC1015", "DXF AC1032") or a road of
+// the converter ("kvconvert DWG", "kvconvert DXF", "kvweb DWG"); "*" in a row stands for every
+// target.
+struct NotCarried {
+    const char* type;
+    const char* target;
+    const char* until;
+};
+const std::vector<NotCarried>& notCarried();
+
+// Compares what a reader found in a written file with what one found in its source: "" when the
+// written file was read with no error of its own (none the source did not have) and every type
+// counts the same, less the types the target may not carry; otherwise the differences. With
+// `types`, only those types are compared (source and written file read by different programs).
+std::string compareCounts(const EntityCounts& source, const EntityCounts& written, const std::string& target,
+    const std::set<std::string>* types = nullptr);
+
+// The types a reader reported in any of the files.
+std::set<std::string> typesFound(const std::vector<EntityCounts>& counts);
+
+} // namespace kvtest

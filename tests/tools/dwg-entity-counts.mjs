@@ -1,0 +1,102 @@
+// Prints, for each DWG file named, one JSON line with what an independent DWG reader (the npm
+// package @mlightcad/libredwg-web, used only as a reader of files) finds in it:
+//   {"file": ..., "error": <the reader's error bits>, "counts": {"LINE": 3, ...}}
+//   {"file": ..., "failed": "..."}           when it cannot read the file
+//
+//   node dwg-entity-counts.mjs <folder the package is installed in> <list file: one path a line>
+//
+// Counted are the entities of the model space and the paper layouts that the reader gives, under
+// their DXF type names (polylines by kind: POLYLINE2D, POLYLINE3D), block reference attributes as
+// ATTRIB. The reader's state does not always survive the file before (it can fail inside on the
+// next one): after a failure the file is read once more by a new instance of the reader, and a
+// worker process that still stops is followed by a new one from the next file, which answers
+// "failed" for the file it stopped on. Several workers share the list.
+import { spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { availableParallelism } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [readerDir, listFile, workerFlag] = process.argv.slice(2);
+
+// A reader of its own: a fresh copy of the package's module holds a new instance of the reader.
+let copies = 0;
+async function newReader() {
+    const pkg = join(readerDir, 'node_modules', '@mlightcad', 'libredwg-web');
+    const entry = pathToFileURL(join(pkg, 'dist', 'libredwg-web.js')).href + `?copy=${copies++}`;
+    const { LibreDwg } = await import(entry);
+    return LibreDwg.create(join(pkg, 'wasm') + '/');
+}
+
+function countsOf(reader, file) {
+    reader.FS.writeFile('/drawing.dwg', new Uint8Array(readFileSync(file)));
+    const read = reader.dwg_read_file('/drawing.dwg');
+    // Bits of 128 and more are the reader's critical errors: nothing was read.
+    if (read.error >= 128) {
+        return { file, failed: `error ${read.error}` };
+    }
+    const counts = {};
+    for (const entity of reader.convert(read.data).entities) {
+        counts[entity.type] = (counts[entity.type] ?? 0) + 1;
+    }
+    reader.dwg_free(read.data);
+    return { file, error: read.error, counts };
+}
+
+async function work(files) {
+    let reader = await newReader();
+    for (const file of files) {
+        let answer;
+        try {
+            answer = countsOf(reader, file);
+        } catch {
+            // A failure inside the reader can come from the file before: once more with a new one.
+            reader = await newReader();
+            answer = countsOf(reader, file);
+        }
+        console.log(JSON.stringify(answer));
+    }
+}
+
+// Runs a worker process on the files; answers the lines it printed, one a file in their order.
+function runWorker(files) {
+    return new Promise(resolve => {
+        const child = spawn(process.execPath, [process.argv[1], readerDir, '-', 'worker'], {
+            stdio: ['pipe', 'pipe', 'ignore'],
+        });
+        let out = '';
+        child.stdout.on('data', chunk => (out += chunk));
+        child.on('close', () => resolve(out.split('\n').filter(line => line.startsWith('{'))));
+        child.stdin.end(files.join('\n'));
+    });
+}
+
+async function share(files) {
+    const lines = [];
+    let rest = files;
+    while (rest.length > 0) {
+        const answered = await runWorker(rest);
+        lines.push(...answered);
+        rest = rest.slice(answered.length);
+        if (rest.length > 0 && answered.length === 0) {
+            // It failed on its first file: that file is the cause.
+            lines.push(JSON.stringify({ file: rest[0], failed: 'the reader stopped on it' }));
+            rest = rest.slice(1);
+        }
+    }
+    return lines;
+}
+
+if (workerFlag === 'worker') {
+    const files = readFileSync(0, 'utf8').split('\n').filter(Boolean);
+    await work(files);
+} else {
+    const files = readFileSync(listFile, 'utf8').split('\n').filter(Boolean);
+    const workers = Math.max(1, Math.min(4, availableParallelism(), files.length));
+    const parts = Array.from({ length: workers }, (_, i) => files.filter((_, k) => k % workers === i));
+    for (const lines of await Promise.all(parts.map(share))) {
+        for (const line of lines) {
+            console.log(line);
+        }
+    }
+}
