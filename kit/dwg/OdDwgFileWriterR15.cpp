@@ -38,10 +38,10 @@ void PutLe32(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value
 
 } // namespace
 
-std::vector<std::uint8_t> odDwgWriteAuxHeader(const OdDwgWriteContext& ctx, int maintenance)
+std::vector<std::uint8_t> odDwgWriteAuxHeader(
+    const OdDbDatabase& db, OdDb::DwgVersion dwgVersion, int maintenance, OdUInt64 handleSeed)
 {
-    const OdDbDatabase& db = ctx.db();
-    const unsigned version = static_cast<unsigned>(ctx.version());
+    const unsigned version = static_cast<unsigned>(dwgVersion);
     std::vector<std::uint8_t> out = { 0xFF, 0x77, 0x01 };
     Le16(out, version);
     Le16(out, static_cast<unsigned>(maintenance));
@@ -67,8 +67,7 @@ std::vector<std::uint8_t> odDwgWriteAuxHeader(const OdDwgWriteContext& ctx, int 
         Le32(out, static_cast<std::uint32_t>(date.julianDay()));
         Le32(out, static_cast<std::uint32_t>(date.msecsPastMidnight()));
     }
-    const OdUInt64 seed = ctx.plan().nextHandle();
-    Le32(out, seed < 0x7FFFFFFF ? seed : 0xFFFFFFFF);
+    Le32(out, handleSeed < 0x7FFFFFFF ? handleSeed : 0xFFFFFFFF);
     Le32(out, 0); // plot stamp
     Le16(out, 0);
     Le16(out, 1);
@@ -78,6 +77,12 @@ std::vector<std::uint8_t> odDwgWriteAuxHeader(const OdDwgWriteContext& ctx, int 
     Le32(out, 1);
     for (int i = 0; i < 4; ++i) {
         Le32(out, 0);
+    }
+    // Files of 2018 end it with three more zero shorts.
+    if (dwgVersion >= OdDb::vAC32) {
+        for (int i = 0; i < 3; ++i) {
+            Le16(out, 0);
+        }
     }
     return out;
 }
@@ -252,7 +257,7 @@ std::vector<std::uint8_t> odDwgWriteFileR15(OdDwgWriteContext& ctx, const OdDwgW
         file.insert(file.end(), bytes.begin(), bytes.end());
     };
 
-    place(5, odDwgWriteAuxHeader(ctx, sections.maintenance));
+    place(5, odDwgWriteAuxHeader(ctx.db(), ctx.version(), sections.maintenance, ctx.plan().nextHandle()));
     const std::vector<std::uint8_t> preview = odDwgWritePreview(sections.preview, file.size(), ctx.version());
     if (!preview.empty()) {
         PutLe32(file, previewSeeker, file.size());

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class OdDbDatabase;
 class OdDwgWriteContext;
 
 // What the container of a DWG file holds, whatever its version: the header variables and the
@@ -41,9 +42,10 @@ std::vector<std::uint8_t> odDwgWriteObjectMap(const std::vector<std::pair<OdUInt
 std::vector<std::uint8_t> odDwgWritePreview(
     const OdBinaryData& image, std::uint64_t fileOffset, OdDb::DwgVersion version);
 
-// The auxiliary header: versions, save counts, creation and update times and HANDSEED, a copy of
-// the header for recovery.
-std::vector<std::uint8_t> odDwgWriteAuxHeader(const OdDwgWriteContext& ctx, int maintenance);
+// The auxiliary header: versions, save counts, the drawing's creation and update times and the
+// handle seed (in 2018 files three zero shorts after), a copy of the header for recovery.
+std::vector<std::uint8_t> odDwgWriteAuxHeader(
+    const OdDbDatabase& db, OdDb::DwgVersion version, int maintenance, OdUInt64 handleSeed);
 
 // The template section: an empty description and MEASUREMENT.
 std::vector<std::uint8_t> odDwgWriteTemplate(int measurement);

@@ -1,6 +1,7 @@
 #include "kit/dwg/OdDwgFileWriterR18.h"
 
 #include "kit/db/OdDbVersionNames.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgFileR18.h"
 #include "kit/dwg/OdDwgHeaderWriter.h"
@@ -59,13 +60,26 @@ void SystemPage(std::vector<std::uint8_t>& file, std::uint32_t type, const std::
     Pad(file);
 }
 
+// The most a page of a section holds: 0x7400 bytes compressed; a section stored as it is has one
+// page of its size rounded up to 32 bytes.
+std::size_t PageSizeOf(const OdDwgNamedSection& section)
+{
+    return section.compressed ? kPageSize : std::max<std::size_t>(kPageAlign, (section.data.size() + 31) & ~std::size_t(31));
+}
+
 // A data page of a section at the end of the file: the page header, encrypted with the page's
-// place, then the compressed bytes.
+// place, then the bytes, compressed or stored as they are (padded with zeros to the page size).
 Page DataPage(std::vector<std::uint8_t>& file, std::int32_t id, std::uint32_t sectionId, const std::uint8_t* data,
-    std::size_t size, std::uint64_t start)
+    std::size_t size, std::uint64_t start, bool compressed, std::size_t pageSize)
 {
     Page page { id, file.size(), 0, start };
-    const std::vector<std::uint8_t> packed = odDwgLz77Compress(data, size);
+    std::vector<std::uint8_t> packed;
+    if (compressed) {
+        packed = odDwgLz77Compress(data, size);
+    } else {
+        packed.assign(data, data + size);
+        packed.resize(pageSize, 0);
+    }
     page.compressed = static_cast<std::uint32_t>(packed.size());
     std::uint8_t header[32] = {};
     odDwgSetLe32(header, kDataPageType);
@@ -89,6 +103,29 @@ Page DataPage(std::vector<std::uint8_t>& file, std::int32_t id, std::uint32_t se
 
 } // namespace
 
+std::vector<std::uint8_t> odDwgWriteAppInfo()
+{
+    std::vector<std::uint8_t> out;
+    // Text: its length in characters with the closing zero, then UTF-16 characters.
+    auto text = [&out](const char* value) {
+        const std::size_t length = std::strlen(value);
+        odDwgAppendLe(out, length + 1, 2);
+        for (std::size_t i = 0; i <= length; ++i) {
+            odDwgAppendLe(out, static_cast<unsigned char>(value[i]), 2);
+        }
+    };
+    odDwgAppendLe(out, 2, 4);
+    text("AppInfoDataList");
+    odDwgAppendLe(out, 3, 4); // items
+    for (const char* item : { "1.0", "", "<ProductInformation name=\"kvconvert\" build_version=\"1.0\" "
+                                       "registry_version=\"1.0\" install_id_string=\"kvconvert\" "
+                                       "registry_localeID=\"1033\"/>" }) {
+        out.insert(out.end(), 16, 0);
+        text(item);
+    }
+    return out;
+}
+
 std::vector<OdDwgNamedSection> odDwgNamedSections(
     OdDwgWriteContext& ctx, const OdDwgWriteSections& sections, std::uint64_t previewAt)
 {
@@ -97,11 +134,13 @@ std::vector<OdDwgNamedSection> odDwgNamedSections(
     std::vector<OdDwgNamedSection> list;
     std::vector<std::uint8_t> preview = odDwgWritePreview(sections.preview, previewAt, version);
     if (!preview.empty()) {
-        list.push_back({ "AcDb:Preview", std::move(preview) });
+        list.push_back({ "AcDb:Preview", std::move(preview), false });
     }
+    list.push_back({ "AcDb:AppInfo", odDwgWriteAppInfo(), false });
     list.push_back({ "AcDb:Header",
         odDwgFrameSection(sections.header, OdDwgSentinels::kHeaderStart, OdDwgSentinels::kHeaderEnd, highSize) });
-    list.push_back({ "AcDb:AuxHeader", odDwgWriteAuxHeader(ctx, sections.maintenance) });
+    list.push_back({ "AcDb:AuxHeader",
+        odDwgWriteAuxHeader(ctx.db(), version, sections.maintenance, ctx.plan().nextHandle()) });
     list.push_back({ "AcDb:Classes",
         odDwgFrameSection(sections.classes, OdDwgSentinels::kClassesStart, OdDwgSentinels::kClassesEnd, highSize) });
     // The objects follow the marker; the object map gives offsets from the start of the section.
@@ -133,11 +172,12 @@ std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgW
     std::int32_t nextId = 1;
     for (std::size_t s = 0; s < list.size(); ++s) {
         const std::vector<std::uint8_t>& data = list[s].data;
-        for (std::size_t start = 0; start < data.size(); start += kPageSize) {
-            const std::size_t size = std::min(kPageSize, data.size() - start);
+        const std::size_t pageSize = PageSizeOf(list[s]);
+        for (std::size_t start = 0; start < data.size(); start += pageSize) {
+            const std::size_t size = std::min(pageSize, data.size() - start);
             pagesOf[s].push_back(pages.size());
-            pages.push_back(
-                DataPage(file, nextId++, static_cast<std::uint32_t>(s + 1), data.data() + start, size, start));
+            pages.push_back(DataPage(file, nextId++, static_cast<std::uint32_t>(s + 1), data.data() + start, size,
+                start, list[s].compressed, pageSize));
         }
     }
 
@@ -151,9 +191,9 @@ std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgW
     for (std::size_t s = 0; s < list.size(); ++s) {
         odDwgAppendLe(sectionMap, list[s].data.size(), 8);
         odDwgAppendLe(sectionMap, pagesOf[s].size(), 4);
-        odDwgAppendLe(sectionMap, kPageSize, 4);
+        odDwgAppendLe(sectionMap, PageSizeOf(list[s]), 4);
         odDwgAppendLe(sectionMap, 1, 4);
-        odDwgAppendLe(sectionMap, 2, 4); // compressed
+        odDwgAppendLe(sectionMap, list[s].compressed ? 2 : 1, 4);
         odDwgAppendLe(sectionMap, s + 1, 4);
         odDwgAppendLe(sectionMap, 0, 4); // not encrypted
         char name[64] = {};

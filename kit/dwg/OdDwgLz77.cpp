@@ -157,6 +157,13 @@ void Copy(std::vector<std::uint8_t>& out, std::size_t count, std::size_t distanc
     out.push_back(static_cast<std::uint8_t>(d >> 6));
 }
 
+// The end marker: the opcode 0x11 with the two bytes of a far copy, zero. Other readers read those
+// two bytes as they do for every opcode of its kind, and fail on a stream that ends at the opcode.
+void End(std::vector<std::uint8_t>& out)
+{
+    out.insert(out.end(), { 0x11, 0x00, 0x00 });
+}
+
 } // namespace
 
 std::vector<std::uint8_t> odDwgLz77Compress(const std::uint8_t* src, std::size_t size)
@@ -164,14 +171,14 @@ std::vector<std::uint8_t> odDwgLz77Compress(const std::uint8_t* src, std::size_t
     std::vector<std::uint8_t> out;
     out.reserve(size / 2 + 16);
     if (size == 0) {
-        out.push_back(0x11);
+        End(out);
         return out;
     }
     if (size < 4) {
         const std::uint8_t padded[4]
             = { src[0], size > 1 ? src[1] : std::uint8_t(0), size > 2 ? src[2] : std::uint8_t(0), 0 };
         LiteralRun(out, padded, 4);
-        out.push_back(0x11);
+        End(out);
         return out;
     }
     OdDwgLzMatchFinder matches(src, size);
@@ -222,7 +229,7 @@ std::vector<std::uint8_t> odDwgLz77Compress(const std::uint8_t* src, std::size_t
         literalStart = at;
     }
     flush(size);
-    out.push_back(0x11);
+    End(out);
     return out;
 }
 

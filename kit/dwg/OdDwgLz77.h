@@ -6,7 +6,7 @@
 
 // The LZ77-style compression of the sections of DWG files of 2004 and later (except 2007):
 // literal runs and copies of earlier output, each copy given by its length and its distance back,
-// the stream ended by the opcode 0x11.
+// the stream ended by the opcode 0x11 (written with the two zero bytes of the copies of its kind).
 
 // The most a stream gives for each byte it holds: a copy's length grows by 255 for each length
 // byte, and no opcode gives more for its bytes. Bounds what a page can decompress to.

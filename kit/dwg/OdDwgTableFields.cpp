@@ -74,17 +74,20 @@ void ReadControl(OdDwgObjectIn& in, OdDbObject*)
     }
 }
 
-// What every record begins with: its name, the referenced bit, the external reference index and
-// whether it depends on an external reference; the record's reference to its external reference
-// block comes first among its own references.
+// What every record begins with: its name, then before 2007 the referenced bit, the external
+// reference index + 1 and whether it depends on an external reference, from 2007 on the index + 1
+// alone; the record's reference to its external reference block comes first among its own
+// references.
 void ReadRecordStart(OdDwgObjectIn& in, OdDbSymbolTableRecord* record, bool readXrefBlock = true)
 {
     record->setName(in.tv());
-    in.data.b(); // referenced (the DXF files of the same drawings do not keep it)
     if (in.version() < OdDb::vAC21) {
-        in.data.bs(); // external reference index + 1 (not stored from 2007 on)
+        in.data.b(); // referenced (the DXF files of the same drawings do not keep it)
+        in.data.bs(); // external reference index + 1
+        in.data.b(); // depends on an external reference (the name tells)
+    } else {
+        in.data.bs(); // external reference index + 1
     }
-    in.data.b(); // depends on an external reference (the name tells)
     if (readXrefBlock) {
         record->setXrefBlockId(in.ref());
     }

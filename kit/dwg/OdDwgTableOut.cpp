@@ -77,17 +77,20 @@ void WriteControl(OdDwgObjectOut& out, const OdDbObject* object)
     }
 }
 
-// What every record begins with: its name, the referenced bit, the external reference index and
-// whether it depends on an external reference; the record's reference to its external reference
-// block comes first among its own references.
+// What every record begins with: its name, then before 2007 the referenced bit, the external
+// reference index + 1 and whether it depends on an external reference, from 2007 on the index + 1
+// alone (0: not from an external reference); the record's reference to its external reference block
+// comes first among its own references.
 void WriteRecordStart(OdDwgObjectOut& out, const OdDbSymbolTableRecord* record, bool writeXrefBlock = true)
 {
     out.tv(record->getName());
-    out.data.b(false);
     if (out.version() < OdDb::vAC21) {
+        out.data.b(false);
+        out.data.bs(0);
+        out.data.b(record->isDependent());
+    } else {
         out.data.bs(0);
     }
-    out.data.b(record->isDependent());
     if (writeXrefBlock) {
         out.ref(kDwgHardPointer, record->xrefBlockId());
     }

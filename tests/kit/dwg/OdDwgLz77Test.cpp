@@ -180,3 +180,18 @@ TEST(OdDwgLz77, CompressedDataDecompressToTheirInput)
         EXPECT_EQ(out, input + std::string(4 - input.size(), '\0'));
     }
 }
+
+// Every stream ends as the streams of the authoring program do: the opcode 0x11 and two zero bytes,
+// which other readers read as the offset of that opcode's kind. Sections and system pages that end
+// at the opcode (a page map filling its page to the end of the file) make them read past the page.
+TEST(OdDwgLz77, StreamsEndWithTheMarkerAndTwoZeroBytes)
+{
+    for (const std::string& input : { std::string(), std::string("ab"), std::string("abcd"),
+             Repeat("abcdefg", 100), lztest::RandomBytes(3000, 7) }) {
+        SCOPED_TRACE(input.size());
+        const auto* src = reinterpret_cast<const std::uint8_t*>(input.data());
+        const std::vector<std::uint8_t> packed = odDwgLz77Compress(src, input.size());
+        ASSERT_GE(packed.size(), 3u);
+        EXPECT_EQ(Bytes(packed.end() - 3, packed.end()), (Bytes { 0x11, 0x00, 0x00 }));
+    }
+}

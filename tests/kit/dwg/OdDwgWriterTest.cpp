@@ -22,8 +22,11 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/dwg/OdDwgContainer.h"
 #include "kit/dwg/OdDwgFile.h"
+#include "kit/dwg/OdDwgFileWriterR15.h"
+#include "kit/dwg/OdDwgFileWriterR18.h"
 #include "kit/dwg/OdDwgObjectMap.h"
 #include "kit/dwg/OdDwgReadContext.h"
+#include "kit/dwg/OdDwgSentinels.h"
 #include "kit/dwg/OdDwgWriter.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
@@ -413,3 +416,65 @@ TEST(OdDwgWriterHeaderFrame, HighSizeWordOnlyWhereTheVersionHasOne)
 }
 
 } // namespace
+
+namespace {
+
+// The bytes of a written file from `at`, as many as `part` holds, equal to it.
+bool HoldsAt(const std::string& file, std::size_t at, const std::vector<std::uint8_t>& part)
+{
+    return at <= file.size() && file.size() - at >= part.size()
+        && std::equal(part.begin(), part.end(), reinterpret_cast<const std::uint8_t*>(file.data()) + at);
+}
+
+} // namespace
+
+// The auxiliary header of 2018 files ends with three zero shorts after the save count and four
+// zero longs (without them other readers find values out of bounds); earlier files end there.
+TEST(OdDwgWriterSections, AuxiliaryHeaderOf2018EndsWithThreeZeroShorts)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    for (const dxftest::WrittenVersion& v : DwgVersions()) {
+        SCOPED_TRACE(v.name);
+        const std::vector<std::uint8_t> aux = odDwgWriteAuxHeader(*db, v.version, 0, 0x1234);
+        const std::size_t size = v.version == OdDb::kDHL_1032 ? 129 : 123;
+        ASSERT_EQ(aux.size(), size);
+        EXPECT_EQ(aux[3] | (aux[4] << 8), static_cast<int>(v.version));
+        // The handle seed after the two times, the save count 24 bytes on, then zeros.
+        EXPECT_EQ(aux[79] | (aux[80] << 8), 0x1234);
+        EXPECT_EQ(aux[103], 1);
+        EXPECT_TRUE(std::all_of(aux.begin() + 107, aux.end(), [](std::uint8_t b) { return b == 0; }));
+    }
+}
+
+// Files of 2004 and later (2007 has a container of its own) hold the application information:
+// three items after their check data, UTF-16 text, stored as it is (other readers find values out
+// of bounds without it, and do not read it compressed); the preview is stored as it is too, where
+// the file header's place of it points: at its start sentinel.
+TEST(OdDwgWriterSections, ApplicationInformationAndPreviewAreStoredAsTheyAre)
+{
+    const std::vector<std::uint8_t> info = odDwgWriteAppInfo();
+    ASSERT_GE(info.size(), 4u + 2 + 32 + 4);
+    EXPECT_EQ(info[0], 2);
+    EXPECT_EQ(info[4], 16); // "AppInfoDataList" and its zero, in characters
+    EXPECT_EQ(info[6], 'A');
+    EXPECT_EQ(info[7], 0);
+    EXPECT_EQ(info[4 + 2 + 32], 3); // items
+    const std::vector<std::uint8_t> firstItemCheck(16, 0);
+    EXPECT_TRUE(std::equal(firstItemCheck.begin(), firstItemCheck.end(), info.begin() + 4 + 2 + 32 + 4));
+
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    std::vector<std::uint8_t> bitmap(40 + 16, 0);
+    bitmap[0] = 40;
+    db->setThumbnailBitmap(bitmap.data(), static_cast<OdUInt32>(bitmap.size()));
+    for (const OdDb::DwgVersion version : { OdDb::kDHL_1018, OdDb::kDHL_1024, OdDb::kDHL_1027, OdDb::kDHL_1032 }) {
+        SCOPED_TRACE(int(version));
+        const std::string file = dwgtest::writeDwg(db, version, true);
+        EXPECT_NE(file.find(std::string(info.begin(), info.end())), std::string::npos);
+        const std::size_t preview = static_cast<std::uint8_t>(file[0x0D]) | (static_cast<std::uint8_t>(file[0x0E]) << 8);
+        EXPECT_TRUE(HoldsAt(file, preview,
+            std::vector<std::uint8_t>(OdDwgSentinels::kPreviewStart, OdDwgSentinels::kPreviewStart + 16)));
+        EXPECT_FALSE(dwgtest::readDwg(file)->thumbnailBitmap().isEmpty());
+    }
+}
