@@ -237,8 +237,9 @@ std::vector<std::uint8_t> odDwgWriteFileR15(OdDwgWriteContext& ctx, const OdDwgW
     file.push_back(1);
     const std::size_t previewSeeker = file.size();
     Le32(file, 0);
-    file.push_back(static_cast<std::uint8_t>(ctx.version())); // the version of the program that wrote it
-    file.push_back(0);
+    // The version and maintenance release of the program that wrote it: those of the file.
+    file.push_back(static_cast<std::uint8_t>(ctx.version()));
+    file.push_back(static_cast<std::uint8_t>(sections.maintenance));
     Le16(file, static_cast<unsigned>(ctx.codePageNumber()));
     Le32(file, kLocatorCount);
     const std::size_t locatorsAt = file.size();

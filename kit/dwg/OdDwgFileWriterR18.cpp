@@ -244,7 +244,10 @@ std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgW
     file[0x0B] = static_cast<std::uint8_t>(sections.maintenance);
     file[0x0C] = 3;
     odDwgSetLe32(file.data() + 0x0D, list.front().name == std::string("AcDb:Preview") ? kPagesAt + 32 : 0);
+    // The version and maintenance release of the program that wrote it: those of the file (other
+    // readers take the maintenance release from here).
     file[0x11] = static_cast<std::uint8_t>(version);
+    file[0x12] = static_cast<std::uint8_t>(sections.maintenance);
     file[0x13] = static_cast<std::uint8_t>(ctx.codePageNumber());
     file[0x14] = static_cast<std::uint8_t>(ctx.codePageNumber() >> 8);
     odDwgSetLe32(file.data() + 0x28, 0x80);

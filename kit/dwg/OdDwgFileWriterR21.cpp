@@ -58,6 +58,12 @@ std::vector<std::uint8_t> SystemPage(const std::vector<std::uint8_t>& data, std:
     return Encode(std::move(packed), kOdDwgSystemCode);
 }
 
+// Pages take a whole number of 32 bytes in the file (other readers find them only so).
+std::size_t Padded(std::size_t size)
+{
+    return (size + 31) & ~std::size_t(31);
+}
+
 void Utf16Name(std::vector<std::uint8_t>& out, const char* name)
 {
     for (const char* c = name; *c != 0; ++c) {
@@ -70,19 +76,51 @@ void Utf16Name(std::vector<std::uint8_t>& out, const char* name)
 
 std::vector<std::uint8_t> odDwgWriteFileR21(OdDwgWriteContext& ctx, const OdDwgWriteSections& sections)
 {
-    const OdDb::DwgVersion version = ctx.version();
-    const std::vector<OdDwgNamedSection> list = odDwgNamedSections(ctx, sections, kPagesStart);
+    std::vector<OdDwgNamedSection> list = odDwgNamedSections(ctx, sections, kPagesStart);
+    // Other readers of 2007 files look these sections up by name and fail without them; here they
+    // hold nothing.
+    for (const char* name : { "AcDb:AppInfoHistory", "AcDb:RevHistory", "AcDb:ObjFreeSpace" }) {
+        list.push_back({ name, {}, true });
+    }
+    std::vector<std::uint8_t> file = odDwgWriteContainerR21(list, sections.maintenance, ctx.codePageNumber());
+    if (file.size() > 0xFFFFFFFFu) {
+        ctx.refuse(0, "the file would be larger than its page addresses hold");
+    }
+    return file;
+}
 
+std::vector<std::uint8_t> odDwgWriteContainerR21(
+    const std::vector<OdDwgNamedSection>& list, int maintenance, int codePage)
+{
     struct Page {
         std::int64_t id;
-        std::uint64_t address;
         std::uint64_t size;
     };
+    // The pages, each padded to a whole number of 32 bytes, and their list; the preview's pages
+    // (stored as they are, so that the places in the file its entries give are right) come first,
+    // then the page map, then the other pages.
     std::vector<Page> pages;
-    std::vector<std::uint8_t> file(kPagesStart, 0);
+    std::vector<std::uint8_t> body;
+    std::size_t beforeMap = 0;
+    auto place = [&pages, &body](std::int64_t id, const std::vector<std::uint8_t>& page) {
+        const std::size_t padded = Padded(page.size());
+        body.insert(body.end(), page.begin(), page.end());
+        body.resize(body.size() + padded - page.size(), 0);
+        pages.push_back({ id, padded });
+    };
     std::vector<std::uint8_t> sectionMap;
     std::int64_t nextId = 1;
     for (const OdDwgNamedSection& section : list) {
+        // The pages compressed; a section one of whose pages compression would not make smaller
+        // is stored as it is, whole (other readers take a page of code words stored as it is for
+        // one word, and read more than one wrong).
+        std::vector<std::vector<std::uint8_t>> packed;
+        bool compress = section.compressed;
+        for (std::size_t start = 0; compress && start < section.data.size(); start += kPageSize) {
+            const std::size_t size = std::min(kPageSize, section.data.size() - start);
+            packed.push_back(odDwgLz77R21Compress(section.data.data() + start, size));
+            compress = packed.back().size() < size;
+        }
         const std::size_t count = (section.data.size() + kPageSize - 1) / kPageSize;
         odDwgAppendLe(sectionMap, section.data.size(), 8);
         odDwgAppendLe(sectionMap, kPageSize, 8);
@@ -90,44 +128,50 @@ std::vector<std::uint8_t> odDwgWriteFileR21(OdDwgWriteContext& ctx, const OdDwgW
         odDwgAppendLe(sectionMap, 0, 8);
         odDwgAppendLe(sectionMap, (std::strlen(section.name) + 1) * 2, 8);
         odDwgAppendLe(sectionMap, 0, 8);
-        odDwgAppendLe(sectionMap, 4, 8); // in code words
+        odDwgAppendLe(sectionMap, compress ? 4 : 1, 8); // compressed in code words, or as it is
         odDwgAppendLe(sectionMap, count, 8);
         Utf16Name(sectionMap, section.name);
-        for (std::size_t start = 0; start < section.data.size(); start += kPageSize) {
+        for (std::size_t start = 0, page = 0; start < section.data.size(); start += kPageSize, ++page) {
             const std::size_t size = std::min(kPageSize, section.data.size() - start);
-            // The page compressed, or stored as it is when compression does not make it smaller.
-            std::vector<std::uint8_t> bytes = odDwgLz77R21Compress(section.data.data() + start, size);
-            if (bytes.size() >= size) {
+            std::vector<std::uint8_t> bytes;
+            std::size_t stored = size;
+            if (compress) {
+                bytes = std::move(packed[page]);
+                stored = bytes.size();
+                bytes.resize((stored + 7) & ~std::size_t(7), 0);
+                bytes = Encode(std::move(bytes), kOdDwgDataCode);
+            } else {
                 bytes.assign(section.data.begin() + static_cast<std::ptrdiff_t>(start),
                     section.data.begin() + static_cast<std::ptrdiff_t>(start + size));
             }
-            const std::size_t packed = bytes.size();
-            bytes.resize((packed + 7) & ~std::size_t(7), 0);
-            const std::vector<std::uint8_t> coded = Encode(std::move(bytes), kOdDwgDataCode);
-            const Page page { nextId++, file.size(), coded.size() };
-            pages.push_back(page);
-            file.insert(file.end(), coded.begin(), coded.end());
+            const std::int64_t id = nextId++;
             odDwgAppendLe(sectionMap, start, 8);
-            odDwgAppendLe(sectionMap, page.size, 8);
-            odDwgAppendLe(sectionMap, static_cast<std::uint64_t>(page.id), 8);
+            odDwgAppendLe(sectionMap, bytes.size(), 8);
+            odDwgAppendLe(sectionMap, static_cast<std::uint64_t>(id), 8);
             odDwgAppendLe(sectionMap, size, 8);
-            odDwgAppendLe(sectionMap, packed, 8);
+            odDwgAppendLe(sectionMap, stored, 8);
             odDwgAppendLe(sectionMap, 0, 8);
             odDwgAppendLe(sectionMap, 0, 8);
+            place(id, bytes);
+        }
+        if (std::string(section.name) == "AcDb:Preview") {
+            beforeMap = pages.size();
         }
     }
+    // The map ends with an empty section, which the file header counts.
+    odDwgAppendLe(sectionMap, 0, 8);
+    odDwgAppendLe(sectionMap, kPageSize, 8);
+    sectionMap.insert(sectionMap.end(), 4 * 8, 0);
+    odDwgAppendLe(sectionMap, 4, 8);
+    odDwgAppendLe(sectionMap, 0, 8);
     const std::int64_t sectionMapId = nextId++;
-    const std::uint64_t sectionMapAt = file.size();
     std::size_t sectionMapPacked = 0;
-    const std::vector<std::uint8_t> sectionMapPage = SystemPage(sectionMap, sectionMapPacked);
-    file.insert(file.end(), sectionMapPage.begin(), sectionMapPage.end());
-    pages.push_back({ sectionMapId, sectionMapAt, sectionMapPage.size() });
+    place(sectionMapId, SystemPage(sectionMap, sectionMapPacked));
 
-    // The page map: every page's size and number, its own last. Its own size depends on its
-    // compressed size; it is made again until the two agree.
+    // The page map: every page's size and number in the order of the file, its own among them. Its
+    // own size depends on its compressed size; it is made again until the two agree.
     const std::int64_t pageMapId = nextId++;
-    const std::uint64_t pageMapAt = file.size();
-    pages.push_back({ pageMapId, pageMapAt, 0 });
+    pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(beforeMap), Page { pageMapId, 0 });
     std::vector<std::uint8_t> pageMap;
     std::vector<std::uint8_t> pageMapPage;
     std::size_t pageMapPacked = 0;
@@ -138,28 +182,38 @@ std::vector<std::uint8_t> odDwgWriteFileR21(OdDwgWriteContext& ctx, const OdDwgW
             odDwgAppendLe(pageMap, static_cast<std::uint64_t>(p.id), 8);
         }
         pageMapPage = SystemPage(pageMap, pageMapPacked);
-        if (pageMapPage.size() == pages.back().size) {
+        if (Padded(pageMapPage.size()) == pages[beforeMap].size) {
             break;
         }
-        pages.back().size = pageMapPage.size();
+        pages[beforeMap].size = Padded(pageMapPage.size());
     }
+    std::size_t mapAt = 0;
+    for (std::size_t i = 0; i < beforeMap; ++i) {
+        mapAt += static_cast<std::size_t>(pages[i].size);
+    }
+    std::vector<std::uint8_t> file(kPagesStart, 0);
+    file.insert(file.end(), body.begin(), body.begin() + static_cast<std::ptrdiff_t>(mapAt));
     file.insert(file.end(), pageMapPage.begin(), pageMapPage.end());
+    file.resize(kPagesStart + mapAt + pages[beforeMap].size, 0);
+    file.insert(file.end(), body.begin() + static_cast<std::ptrdiff_t>(mapAt), body.end());
 
     // The file header: version, maintenance release, preview place, code page; then its fields.
-    const char* versionName = odDbVersionName(version);
-    std::memcpy(file.data(), versionName, 6);
-    file[0x0B] = static_cast<std::uint8_t>(sections.maintenance);
+    const OdDb::DwgVersion version = OdDb::kDHL_1021;
+    std::memcpy(file.data(), odDbVersionName(version), 6);
+    file[0x0B] = static_cast<std::uint8_t>(maintenance);
     file[0x0C] = 3;
-    odDwgSetLe32(file.data() + 0x0D, list.front().name == std::string("AcDb:Preview") ? kPagesStart : 0);
+    odDwgSetLe32(file.data() + 0x0D, beforeMap > 0 ? kPagesStart : 0);
+    // The version and maintenance release of the program that wrote it: those of the file.
     file[0x11] = static_cast<std::uint8_t>(version);
-    file[0x13] = static_cast<std::uint8_t>(ctx.codePageNumber());
-    file[0x14] = static_cast<std::uint8_t>(ctx.codePageNumber() >> 8);
+    file[0x12] = static_cast<std::uint8_t>(maintenance);
+    file[0x13] = static_cast<std::uint8_t>(codePage);
+    file[0x14] = static_cast<std::uint8_t>(codePage >> 8);
     odDwgSetLe32(file.data() + 0x28, 0x80);
     std::uint64_t fields[kFieldCount] = {};
     fields[kHeaderSize] = 0x70;
     fields[kFileSize] = file.size();
     fields[kPageMapCorrection] = 1;
-    fields[kPageMapOffset] = pageMapAt - kPagesStart;
+    fields[kPageMapOffset] = mapAt;
     fields[kPageMapId] = static_cast<std::uint64_t>(pageMapId);
     fields[kPageMapSizeCompressed] = pageMapPacked;
     fields[kPageMapSize] = pageMap.size();
@@ -181,8 +235,5 @@ std::vector<std::uint8_t> odDwgWriteFileR21(OdDwgWriteContext& ctx, const OdDwgW
     header.resize(kHeaderWords * kOdDwgSystemCode.dataBytes(), 0);
     const std::vector<std::uint8_t> coded = Encode(std::move(header), kOdDwgSystemCode);
     std::memcpy(file.data() + kHeaderAt, coded.data(), coded.size());
-    if (file.size() > 0xFFFFFFFFu) {
-        ctx.refuse(0, "the file would be larger than its page addresses hold");
-    }
     return file;
 }

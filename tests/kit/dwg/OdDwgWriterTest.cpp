@@ -380,38 +380,50 @@ namespace {
 // The header variables section: start sentinel, size, data, check value, end sentinel. Files of
 // 2018, and of 2010 and 2013 from their fourth maintenance release on, follow the size with a high
 // word; other 2013 files have none (a high word there shifts every variable for other readers: a
-// 2013 file written from a drawing of another version read back with texts of garbage).
+// 2013 file written from a drawing of another version read back with texts of garbage). The file
+// header gives the maintenance release twice, as the file's and as that of the program that wrote
+// it (other readers take it from there: without it they read the sections of a 2010 or 2013 file
+// of a late release wrong). A 2013 file written from a drawing of another version is of release 8,
+// as the authoring program's own are (other readers misread its class list otherwise).
 TEST(OdDwgWriterHeaderFrame, HighSizeWordOnlyWhereTheVersionHasOne)
 {
     struct Case {
         OdDb::DwgVersion version;
-        int maintenance;
+        OdDb::DwgVersion from;
+        int maintenance; // of the drawing's own file
+        int written;
         std::size_t highWord;
     };
     const Case cases[] = {
-        { OdDb::kDHL_1024, 0, 0 },
-        { OdDb::kDHL_1024, 6, 4 },
-        { OdDb::kDHL_1027, 0, 0 },
-        { OdDb::kDHL_1027, 8, 4 },
-        { OdDb::kDHL_1032, 0, 4 },
+        { OdDb::kDHL_1024, OdDb::kDHL_1024, 0, 0, 0 },
+        { OdDb::kDHL_1024, OdDb::kDHL_1024, 6, 6, 4 },
+        { OdDb::kDHL_1024, OdDb::kDHL_1015, 6, 0, 0 },
+        { OdDb::kDHL_1027, OdDb::kDHL_1027, 0, 0, 0 },
+        { OdDb::kDHL_1027, OdDb::kDHL_1027, 8, 8, 4 },
+        { OdDb::kDHL_1027, OdDb::kDHL_1032, 4, 8, 4 },
+        { OdDb::kDHL_1032, OdDb::kDHL_1032, 0, 0, 4 },
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << int(c.version) << " from " << int(c.from)
+                                        << ", maintenance release " << c.maintenance);
         OdDbDatabasePtr db = OdDbDatabase::createObject();
         db->initialize();
         // A drawing read from a file of the same version keeps its maintenance release.
-        db->setOriginalFileVersion(c.version);
+        db->setOriginalFileVersion(c.from);
         db->setMaintenanceReleaseVersion(c.maintenance);
         const std::string bytes = dwgtest::writeDwg(db, c.version);
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[0x0B]), c.written);
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[0x11]), static_cast<int>(c.version));
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[0x12]), c.written);
         OdDbDatabasePtr scratch = OdDbDatabase::createObject();
         OdDwgReadContext ctx(*scratch);
         OdDwgFile file;
         odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
-        ASSERT_EQ(file.maintenanceVersion, c.maintenance);
+        ASSERT_EQ(file.maintenanceVersion, c.written);
         ASSERT_GE(file.header.size, 16u + 4 + 2 + 16);
         const std::size_t size = file.header.data[16] | (file.header.data[17] << 8) | (file.header.data[18] << 16)
             | (std::size_t(file.header.data[19]) << 24);
-        EXPECT_EQ(file.header.size, 16 + 4 + c.highWord + size + 2 + 16)
-            << "version " << int(c.version) << ", maintenance release " << c.maintenance;
+        EXPECT_EQ(file.header.size, 16 + 4 + c.highWord + size + 2 + 16);
     }
 }
 
