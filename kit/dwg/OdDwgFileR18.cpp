@@ -141,7 +141,6 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
     const std::uint32_t pageMapId = odDwgLe32(header + 0x50);
     const std::uint64_t pageMapAddress = odDwgLe64(header + 0x54) + 0x100;
     const std::uint32_t sectionMapId = odDwgLe32(header + 0x5C);
-    (void)pageMapId;
 
     // The page map: the number and size of every page; pages lie one after the other from 0x100.
     const std::vector<std::uint8_t> pageMap = ReadSystemPage(data, size, pageMapAddress, kPageMapType, "page map", ctx);
@@ -158,6 +157,14 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
             pageAddress[number] = Page { address, pageSize };
         }
         address += pageSize;
+    }
+
+    // The page map's own page holds its header and compressed data (pages after it would start
+    // inside it).
+    const auto ownPage = pageAddress.find(static_cast<std::int32_t>(pageMapId));
+    if (ownPage == pageAddress.end() || ownPage->second.address != pageMapAddress
+        || ownPage->second.size < 20 + std::uint64_t(odDwgLe32(data + pageMapAddress + 8))) {
+        ctx.checkFailed("page map", static_cast<std::size_t>(pageMapAddress), "its own page in the map");
     }
 
     // The section map: the sections by name with their pages.

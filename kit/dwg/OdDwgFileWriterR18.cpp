@@ -160,6 +160,33 @@ std::vector<OdDwgNamedSection> odDwgNamedSections(
     return list;
 }
 
+std::vector<std::uint8_t> odDwgWritePageMapR18(
+    const std::vector<std::pair<std::int32_t, std::uint64_t>>& pages, std::int32_t ownId, std::uint64_t at)
+{
+    // Its own size depends on its compressed size: it is made again with a larger size until it
+    // fits in the size it gives itself (its compressed size can shrink as the size grows: taking
+    // the last round's size would leave it larger than it says), then padded to it.
+    std::uint64_t ownSize = 0;
+    std::vector<std::uint8_t> page;
+    for (;;) {
+        std::vector<std::uint8_t> map;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const std::uint64_t end = i + 1 < pages.size() ? pages[i + 1].second : at;
+            odDwgAppendLe(map, static_cast<std::uint32_t>(pages[i].first), 4);
+            odDwgAppendLe(map, end - pages[i].second, 4);
+        }
+        odDwgAppendLe(map, static_cast<std::uint32_t>(ownId), 4);
+        odDwgAppendLe(map, ownSize, 4);
+        page.clear();
+        SystemPage(page, kPageMapType, map);
+        if (page.size() <= ownSize) {
+            page.resize(static_cast<std::size_t>(ownSize), 0);
+            return page;
+        }
+        ownSize = page.size();
+    }
+}
+
 std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgWriteSections& sections)
 {
     const OdDb::DwgVersion version = ctx.version();
@@ -210,28 +237,13 @@ std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgW
     pages.push_back({ sectionMapId, file.size(), 0, 0 });
     SystemPage(file, kSectionMapType, sectionMap);
 
-    // The page map: every page with its size in the file, the page map's own last. Its own size
-    // depends on its compressed size; it is made again until the two agree.
     const std::int32_t pageMapId = nextId++;
-    const std::uint64_t pageMapAt = file.size();
-    pages.push_back({ pageMapId, pageMapAt, 0, 0 });
-    std::uint64_t ownSize = 0;
-    std::vector<std::uint8_t> tail;
-    for (int round = 0; round < 8; ++round) {
-        std::vector<std::uint8_t> pageMap;
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            const std::uint64_t end = i + 1 < pages.size() ? pages[i + 1].address : pageMapAt + ownSize;
-            odDwgAppendLe(pageMap, static_cast<std::uint32_t>(pages[i].id), 4);
-            odDwgAppendLe(pageMap, end - pages[i].address, 4);
-        }
-        tail.clear();
-        SystemPage(tail, kPageMapType, pageMap);
-        // SystemPage pads from the start of `tail`; the page map starts at an aligned place.
-        if (tail.size() == ownSize) {
-            break;
-        }
-        ownSize = tail.size();
+    std::vector<std::pair<std::int32_t, std::uint64_t>> placed;
+    for (const Page& p : pages) {
+        placed.emplace_back(p.id, p.address);
     }
+    const std::vector<std::uint8_t> tail = odDwgWritePageMapR18(placed, pageMapId, file.size());
+    pages.push_back({ pageMapId, file.size(), 0, 0 });
     file.insert(file.end(), tail.begin(), tail.end());
     if (file.size() > 0xFFFFFFFFu) {
         ctx.refuse(0, "the file would be larger than its page addresses hold");
@@ -258,6 +270,7 @@ std::vector<std::uint8_t> odDwgWriteFileR18(OdDwgWriteContext& ctx, const OdDwgW
     odDwgSetLe32(header.data() + 0x24, 1);
     odDwgSetLe32(header.data() + 0x28, static_cast<std::uint32_t>(pageMapId));
     const std::uint64_t lastEnd = file.size() - kPagesAt;
+    const std::uint64_t pageMapAt = pages.back().address;
     odDwgSetLe32(header.data() + 0x2C, static_cast<std::uint32_t>(lastEnd));
     odDwgSetLe32(header.data() + 0x40, static_cast<std::uint32_t>(pages.size()));
     odDwgSetLe32(header.data() + 0x44, 0x20);

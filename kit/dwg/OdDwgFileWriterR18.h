@@ -3,6 +3,7 @@
 #include "kit/dwg/OdDwgFileWriterR15.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class OdDwgWriteContext;
@@ -27,6 +28,12 @@ std::vector<std::uint8_t> odDwgWriteAppInfo();
 // (after their marker; the object map gives offsets from the start of the section).
 std::vector<OdDwgNamedSection> odDwgNamedSections(
     OdDwgWriteContext& ctx, const OdDwgWriteSections& sections, std::uint64_t previewAt);
+
+// The page map of a file of 2004 and later: each page (number, place in the file; one after the
+// other, the last ending at `at`) with its size, then the page map itself, page `ownId` at `at`,
+// compressed in a system page padded to the size it gives itself.
+std::vector<std::uint8_t> odDwgWritePageMapR18(
+    const std::vector<std::pair<std::int32_t, std::uint64_t>>& pages, std::int32_t ownId, std::uint64_t at);
 
 // The file of a version of 2004 and later other than 2007 (AC1018, AC1024, AC1027, AC1032), the
 // mirror of OdDwgFileR18: the file header with its encrypted part, the sections by name (preview,

@@ -169,20 +169,21 @@ std::vector<std::uint8_t> odDwgWriteContainerR21(
     place(sectionMapId, SystemPage(sectionMap, sectionMapPacked));
 
     // The page map: every page's size and number in the order of the file, its own among them. Its
-    // own size depends on its compressed size; it is made again until the two agree.
+    // own size depends on its compressed size: it is made again with a larger size until it fits in
+    // the size it gives itself (its compressed size can shrink as the size grows), then padded to it.
     const std::int64_t pageMapId = nextId++;
     pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(beforeMap), Page { pageMapId, 0 });
     std::vector<std::uint8_t> pageMap;
     std::vector<std::uint8_t> pageMapPage;
     std::size_t pageMapPacked = 0;
-    for (int round = 0; round < 8; ++round) {
+    for (;;) {
         pageMap.clear();
         for (const Page& p : pages) {
             odDwgAppendLe(pageMap, p.size, 8);
             odDwgAppendLe(pageMap, static_cast<std::uint64_t>(p.id), 8);
         }
         pageMapPage = SystemPage(pageMap, pageMapPacked);
-        if (Padded(pageMapPage.size()) == pages[beforeMap].size) {
+        if (Padded(pageMapPage.size()) <= pages[beforeMap].size) {
             break;
         }
         pages[beforeMap].size = Padded(pageMapPage.size());

@@ -24,6 +24,8 @@
 #include "kit/dwg/OdDwgFile.h"
 #include "kit/dwg/OdDwgFileWriterR15.h"
 #include "kit/dwg/OdDwgFileWriterR18.h"
+#include "kit/dwg/OdDwgLittleEndian.h"
+#include "kit/dwg/OdDwgLz77.h"
 #include "kit/dwg/OdDwgObjectMap.h"
 #include "kit/dwg/OdDwgReadContext.h"
 #include "kit/dwg/OdDwgSentinels.h"
@@ -488,5 +490,31 @@ TEST(OdDwgWriterSections, ApplicationInformationAndPreviewAreStoredAsTheyAre)
         EXPECT_TRUE(HoldsAt(file, preview,
             std::vector<std::uint8_t>(OdDwgSentinels::kPreviewStart, OdDwgSentinels::kPreviewStart + 16)));
         EXPECT_FALSE(dwgtest::readDwg(file)->thumbnailBitmap().isEmpty());
+    }
+}
+
+// The page map of a file of 2004 and later gives its own page the size it takes: that size depends
+// on its compressed size, which can shrink as the size it gives grows (a file whose page map was
+// larger than it said was misread by other readers). Page lists of many lengths and page sizes:
+// the map's own entry is the size of the page returned, which holds its header and data.
+TEST(OdDwgWriterSections, PageMapHoldsItsOwnSize)
+{
+    std::uint32_t seed = 7;
+    for (int count = 1; count < 400; ++count) {
+        std::vector<std::pair<std::int32_t, std::uint64_t>> pages;
+        std::uint64_t at = 0x100;
+        for (int i = 0; i < count % 40 + 1; ++i) {
+            pages.emplace_back(i + 1, at);
+            seed = seed * 1103515245u + 12345u;
+            at += 32 * (1 + (seed >> 16) % (i % 3 == 0 ? 8 : 900));
+        }
+        const std::vector<std::uint8_t> page = odDwgWritePageMapR18(pages, count % 40 + 2, at);
+        ASSERT_GE(page.size(), 20u);
+        const std::uint32_t compressed = odDwgLe32(page.data() + 8);
+        ASSERT_LE(20 + compressed, page.size()) << count;
+        std::vector<std::uint8_t> map(odDwgLe32(page.data() + 4));
+        ASSERT_EQ(odDwgLz77Decompress(page.data() + 20, compressed, map.data(), map.size()), map.size());
+        EXPECT_EQ(odDwgLe32(map.data() + map.size() - 4), page.size()) << count;
+        EXPECT_EQ(page.size() % 32, 0u);
     }
 }
