@@ -64,7 +64,8 @@ void SystemPage(std::vector<std::uint8_t>& file, std::uint32_t type, const std::
 // page of its size rounded up to 32 bytes.
 std::size_t PageSizeOf(const OdDwgNamedSection& section)
 {
-    return section.compressed ? kPageSize : std::max<std::size_t>(kPageAlign, (section.data.size() + 31) & ~std::size_t(31));
+    return section.compressed ? kPageSize
+                              : std::max<std::size_t>(kPageAlign, (section.data.size() + 31) & ~std::size_t(31));
 }
 
 // A data page of a section at the end of the file: the page header, encrypted with the page's
@@ -117,9 +118,10 @@ std::vector<std::uint8_t> odDwgWriteAppInfo()
     odDwgAppendLe(out, 2, 4);
     text("AppInfoDataList");
     odDwgAppendLe(out, 3, 4); // items
-    for (const char* item : { "1.0", "", "<ProductInformation name=\"kvconvert\" build_version=\"1.0\" "
-                                       "registry_version=\"1.0\" install_id_string=\"kvconvert\" "
-                                       "registry_localeID=\"1033\"/>" }) {
+    for (const char* item : { "1.0", "",
+             "<ProductInformation name=\"kvconvert\" build_version=\"1.0\" "
+             "registry_version=\"1.0\" install_id_string=\"kvconvert\" "
+             "registry_localeID=\"1033\"/>" }) {
         out.insert(out.end(), 16, 0);
         text(item);
     }
@@ -139,8 +141,8 @@ std::vector<OdDwgNamedSection> odDwgNamedSections(
     list.push_back({ "AcDb:AppInfo", odDwgWriteAppInfo(), false });
     list.push_back({ "AcDb:Header",
         odDwgFrameSection(sections.header, OdDwgSentinels::kHeaderStart, OdDwgSentinels::kHeaderEnd, highSize) });
-    list.push_back({ "AcDb:AuxHeader",
-        odDwgWriteAuxHeader(ctx.db(), version, sections.maintenance, ctx.plan().nextHandle()) });
+    list.push_back(
+        { "AcDb:AuxHeader", odDwgWriteAuxHeader(ctx.db(), version, sections.maintenance, ctx.plan().nextHandle()) });
     list.push_back({ "AcDb:Classes",
         odDwgFrameSection(sections.classes, OdDwgSentinels::kClassesStart, OdDwgSentinels::kClassesEnd, highSize) });
     // The objects follow the marker; the object map gives offsets from the start of the section.

@@ -284,9 +284,16 @@ OdDwgBitWriter odDwgWriteClasses(OdDwgWriteContext& ctx)
 {
     const OdDb::DwgVersion version = ctx.version();
     OdDwgObjectOut out(ctx, 0);
-    const auto& classes = ctx.plan().classes();
+    std::vector<OdDbWritePlan::ClassEntry> classes = ctx.plan().classes();
     if (version >= OdDb::vAC18) {
-        out.data.bs(static_cast<OdInt16>(classes.empty() ? 0 : 499 + classes.size()));
+        // A list of 2004 and later holds a class at least (other readers refuse an empty one): the
+        // dictionary with a default, which the authoring program's files list first, without
+        // objects.
+        if (classes.empty()) {
+            classes.push_back(
+                { L"ACDBDICTIONARYWDFLT", L"AcDbDictionaryWithDefault", L"ObjectDBX Classes", 0, false, 0 });
+        }
+        out.data.bs(static_cast<OdInt16>(499 + classes.size()));
         out.data.rc(0);
         out.data.rc(0);
         out.data.b(true);

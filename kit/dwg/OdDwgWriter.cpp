@@ -146,9 +146,11 @@ void OdDwgWriter::write(OdDbDatabase& database, OdStreamBuf& stream, OdDb::DwgVe
     // A drawing read from a file of the version keeps its maintenance release; others get release 0,
     // 2013 files release 8, as the authoring program's own (other readers misread the class list of a
     // 2013 file of an early release).
-    sections.maintenance = database.originalFileVersion() == version ? database.maintenanceReleaseVersion()
-        : version == OdDb::kDHL_1027                                  ? 8
-                                                                      : 0;
+    if (database.originalFileVersion() == version) {
+        sections.maintenance = database.maintenanceReleaseVersion();
+    } else {
+        sections.maintenance = version == OdDb::kDHL_1027 ? 8 : 0;
+    }
     sections.knownHandles = { plan.nextHandle(), ctx.handleOf(database.getBlockTableId()),
         ctx.handleOf(database.getLayerTableId()), ctx.handleOf(database.getTextStyleTableId()),
         ctx.handleOf(database.getLinetypeTableId()), ctx.handleOf(database.getViewTableId()),

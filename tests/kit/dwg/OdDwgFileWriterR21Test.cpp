@@ -27,8 +27,8 @@ struct Layout {
 };
 
 // A system page: `compressed` bytes in code words of the system code, decompressed.
-std::vector<std::uint8_t> SystemPage(const std::string& file, std::uint64_t at, std::uint64_t compressed,
-    std::uint64_t size)
+std::vector<std::uint8_t> SystemPage(
+    const std::string& file, std::uint64_t at, std::uint64_t compressed, std::uint64_t size)
 {
     const std::size_t words = static_cast<std::size_t>((((compressed + 7) & ~std::uint64_t(7)) + 238) / 239);
     std::vector<std::uint8_t> coded(words * 239);

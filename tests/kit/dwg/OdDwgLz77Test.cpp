@@ -186,8 +186,9 @@ TEST(OdDwgLz77, CompressedDataDecompressToTheirInput)
 // at the opcode (a page map filling its page to the end of the file) make them read past the page.
 TEST(OdDwgLz77, StreamsEndWithTheMarkerAndTwoZeroBytes)
 {
-    for (const std::string& input : { std::string(), std::string("ab"), std::string("abcd"),
-             Repeat("abcdefg", 100), lztest::RandomBytes(3000, 7) }) {
+    const std::string inputs[] = { std::string(), std::string("ab"), std::string("abcd"), Repeat("abcdefg", 100),
+        lztest::RandomBytes(3000, 7) };
+    for (const std::string& input : inputs) {
         SCOPED_TRACE(input.size());
         const auto* src = reinterpret_cast<const std::uint8_t*>(input.data());
         const std::vector<std::uint8_t> packed = odDwgLz77Compress(src, input.size());

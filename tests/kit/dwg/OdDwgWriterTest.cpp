@@ -9,6 +9,8 @@
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbDictionaryIterator.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbHatch.h"
 #include "kit/db/OdDbLayerTableRecord.h"
@@ -20,6 +22,7 @@
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
+#include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgContainer.h"
 #include "kit/dwg/OdDwgFile.h"
 #include "kit/dwg/OdDwgFileWriterR15.h"
@@ -28,6 +31,7 @@
 #include "kit/dwg/OdDwgLz77.h"
 #include "kit/dwg/OdDwgObjectMap.h"
 #include "kit/dwg/OdDwgReadContext.h"
+#include "kit/dwg/OdDwgSectionFrame.h"
 #include "kit/dwg/OdDwgSentinels.h"
 #include "kit/dwg/OdDwgWriter.h"
 #include "kit/runtime/OdAnsiString.h"
@@ -486,7 +490,8 @@ TEST(OdDwgWriterSections, ApplicationInformationAndPreviewAreStoredAsTheyAre)
         SCOPED_TRACE(int(version));
         const std::string file = dwgtest::writeDwg(db, version, true);
         EXPECT_NE(file.find(std::string(info.begin(), info.end())), std::string::npos);
-        const std::size_t preview = static_cast<std::uint8_t>(file[0x0D]) | (static_cast<std::uint8_t>(file[0x0E]) << 8);
+        const std::size_t preview
+            = static_cast<std::uint8_t>(file[0x0D]) | (static_cast<std::uint8_t>(file[0x0E]) << 8);
         EXPECT_TRUE(HoldsAt(file, preview,
             std::vector<std::uint8_t>(OdDwgSentinels::kPreviewStart, OdDwgSentinels::kPreviewStart + 16)));
         EXPECT_FALSE(dwgtest::readDwg(file)->thumbnailBitmap().isEmpty());
@@ -516,5 +521,42 @@ TEST(OdDwgWriterSections, PageMapHoldsItsOwnSize)
         ASSERT_EQ(odDwgLz77Decompress(page.data() + 20, compressed, map.data(), map.size()), map.size());
         EXPECT_EQ(odDwgLe32(map.data() + map.size() - 4), page.size()) << count;
         EXPECT_EQ(page.size() % 32, 0u);
+    }
+}
+
+// The class list of a file of 2004 and later holds a class at least, even for a drawing that uses
+// none (one of R14, without layouts): other readers refuse a file whose class list is empty.
+TEST(OdDwgWriterSections, ClassListOf2004AndLaterIsNeverEmpty)
+{
+    const std::string r12 = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                            "0\nENDSEC\n0\nEOF\n";
+    OdDbDatabasePtr db = dxftest::readDxf(r12);
+    std::vector<OdDbObjectId> layouts;
+    for (OdDbDictionaryIteratorPtr it = Open<OdDbDictionary>(db->getLayoutDictionaryId())->newIterator(); !it->done();
+         it->next()) {
+        layouts.push_back(it->objectId());
+    }
+    ASSERT_FALSE(layouts.empty());
+    for (const OdDbObjectId& id : layouts) {
+        id.openObject(OdDb::kForWrite)->erase();
+    }
+    for (const dxftest::WrittenVersion& v : DwgVersions()) {
+        if (v.version < OdDb::kDHL_1018) {
+            continue;
+        }
+        SCOPED_TRACE(v.name);
+        const std::string bytes = dwgtest::writeDwg(db, v.version);
+        OdDbDatabasePtr scratch = OdDbDatabase::createObject();
+        OdDwgReadContext ctx(*scratch);
+        OdDwgFile file;
+        odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
+        // The maximum class number after the sentinel, the size (and its high word) and, from
+        // 2007 on, the size in bits.
+        const std::size_t at = 16 + 4 + (odDwgSectionHasHighSize(v.version, file.maintenanceVersion) ? 4 : 0)
+            + (v.version >= OdDb::kDHL_1021 ? 4 : 0);
+        ASSERT_GT(file.classes.size, at + 3);
+        OdDwgBitReader bits(file.classes.data + at, file.classes.size - at, v.version);
+        EXPECT_GE(bits.bs(), 500);
+        EXPECT_EQ(dwgtest::readDwg(bytes)->getModelSpaceId().isNull(), false);
     }
 }
