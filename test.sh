@@ -46,7 +46,7 @@ stage "independent reader"
 mkdir -p build/independent-reader
 if ! cmp -s tests/tools/package.json build/independent-reader/installed.json; then
     cp tests/tools/package.json build/independent-reader/
-    if (cd build/independent-reader && timeout 300 npm install --no-audit --no-fund --loglevel=error >/dev/null 2>&1); then
+    if (cd build/independent-reader && timeout 180 npm install --no-audit --no-fund --fetch-retries=1 --loglevel=error >/dev/null 2>&1); then
         cp tests/tools/package.json build/independent-reader/installed.json
     else
         echo "The independent DWG reader could not be installed: the tests that use it skip" >&2

@@ -118,6 +118,9 @@ std::vector<EntityCounts> RunCounts(const std::vector<std::string>& files, const
     return answers;
 }
 
+// The DWG reader's error bit for a class it does not handle (it leaves out its objects).
+constexpr int kUnhandledClass = 4;
+
 bool Matches(const char* pattern, const std::string& target)
 {
     return std::string(pattern) == "*" || target == pattern;
@@ -228,7 +231,10 @@ std::string compareCounts(
         const auto w = written.counts.find(type);
         const int sourceCount = s == source.counts.end() ? 0 : s->second;
         const int writtenCount = w == written.counts.end() ? 0 : w->second;
-        if (!excepted && sourceCount != writtenCount) {
+        // A source in which the reader met classes it does not handle counts fewer entities of
+        // those classes than the drawing holds: the written file may show more of them.
+        const bool sourceShort = (source.error & kUnhandledClass) != 0 && writtenCount > sourceCount;
+        if (!excepted && !sourceShort && sourceCount != writtenCount) {
             differences += (differences.empty() ? "" : ", ") + type + " " + std::to_string(sourceCount) + " -> "
                 + std::to_string(writtenCount);
         }

@@ -8,9 +8,9 @@
 // Counted are the entities of the model space and the paper layouts that the reader gives, under
 // their DXF type names (polylines by kind: POLYLINE2D, POLYLINE3D), block reference attributes as
 // ATTRIB. The reader's state does not always survive the file before (it can fail inside on the
-// next one): after a failure the file is read once more by a new instance of the reader, and a
-// worker process that still stops is followed by a new one from the next file, which answers
-// "failed" for the file it stopped on. Several workers share the list.
+// next one, or refuse it): after a failure the file is read once more by a new instance of the
+// reader, and a worker process that still stops is followed by a new one from the next file, which
+// answers "failed" for the file it stopped on. Several workers share the list.
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
@@ -50,6 +50,9 @@ async function work(files) {
         try {
             answer = countsOf(reader, file);
         } catch {
+            answer = { failed: 'thrown' };
+        }
+        if (answer.failed !== undefined) {
             // A failure inside the reader can come from the file before: once more with a new one.
             reader = await newReader();
             answer = countsOf(reader, file);

@@ -40,18 +40,16 @@ const Target kTargets[] = {
 };
 
 // Faults of the DWG writer that the independent reader still reports, by target: the reader's
-// error bits (4: a class it does not know, 64: a value out of its bounds, 512: a page not found,
-// nothing read, 2048: an invalid drawing, seen where records kept unmodelled are written back to
-// their own version). Their causes are not found yet; each row goes when its cause is mended.
+// error bits (64: a value out of its bounds). In 2010 and later files it reads more of a block
+// reference's attribute than the writer puts there (the attribute's text style is then lost to it);
+// the cause is not found yet. Each row goes when its cause is mended.
 struct OpenFault {
     const char* target;
     int errorBits;
 };
 const OpenFault kOpenFaults[] = {
-    { "DWG AC1018", 64 },
-    { "DWG AC1021", 512 },
-    { "DWG AC1024", 64 | 2048 | 4 },
-    { "DWG AC1027", 64 | 2048 | 4 },
+    { "DWG AC1024", 64 },
+    { "DWG AC1027", 64 },
     { "DWG AC1032", 64 },
 };
 

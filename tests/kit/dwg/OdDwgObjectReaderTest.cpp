@@ -366,11 +366,14 @@ TEST(OdDwgObjectReader, LinetypeElementsAreTextsAndShapes)
             Record r(v, 57, 0x30);
             ObjectCommon(r, 0x5);
             Text(r, "GAS");
-            r.data.b(false);
+            // Referenced, external reference index + 1, dependent; from 2007 on the index alone.
             if (v < OdDb::vAC21) {
+                r.data.b(false);
+                r.data.bs(0);
+                r.data.b(false);
+            } else {
                 r.data.bs(0);
             }
-            r.data.b(false);
             Text(r, "a line");
             r.data.bd(1.5);
             r.data.rc('A');
