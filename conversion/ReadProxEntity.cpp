@@ -747,6 +747,7 @@ const std::vector<FgdtSymbol>& fgdtSymbols()
         { ".h", runout },
         { ".t", totalRunout },
         { ".l", { circle(0.5f, 0.5f, 0.55f), letter("L") } },
+        { ".p", { circle(0.5f, 0.5f, 0.55f), letter("P") } },
         { ".s", { circle(0.5f, 0.5f, 0.55f), letter("S") } },
     };
     return symbols;

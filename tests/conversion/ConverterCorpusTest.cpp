@@ -30,7 +30,9 @@
 #include "kit/db/OdDbText.h"
 #include "kit/runtime/OdRxClass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -250,15 +252,19 @@ protected:
     }
 
     // A frame's proxy holds its frame lines, one insert of a symbol block per symbol character and
-    // its value texts.
+    // its value texts, if it has values (a frame may hold a symbol alone).
     void checkFrame(OdDbFcf* frame, TbDbObjectId id)
     {
-        const std::string text = KvOdString(frame->text());
+        std::string text = KvOdString(frame->text());
         size_t symbols = 0;
-        for (size_t at = text.find("{\\Fgdt;"); at != std::string::npos; at = text.find("{\\Fgdt;", at + 1)) {
-            const size_t close = text.find('}', at);
-            symbols += (close == std::string::npos ? text.size() : close) - (at + 7);
+        for (size_t at = text.find("{\\Fgdt;"); at != std::string::npos; at = text.find("{\\Fgdt;", at)) {
+            const size_t close = std::min(text.find('}', at), text.size());
+            symbols += close - (at + 7);
+            text.erase(at, close + 1 - at);
         }
+        for (const char* separator : { "%%v", "^J" })
+            for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at))
+                text.erase(at, std::strlen(separator));
         const std::vector<TbDbObjectId> held = heldBy(id);
         size_t inserts = 0;
         for (const TbDbObjectId& piece : held) {
@@ -270,7 +276,7 @@ protected:
         }
         EXPECT_EQ(inserts, symbols);
         EXPECT_GE(countOf<TbDbLine>(held) + countOf<TbDbPolyline>(held), 4);
-        EXPECT_GE(countOf<TbDbText>(held), 1);
+        EXPECT_GE(countOf<TbDbText>(held), text.empty() ? 0 : 1);
     }
 
     // Every kit entity without an engine entity reached a converter that leaves it out: the base of

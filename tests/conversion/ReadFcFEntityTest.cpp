@@ -112,6 +112,7 @@ TEST_F(ReadFcFEntityTest, EverySymbolHasItsBlock)
         { L".h", 4, 0, 0, 0 },
         { L".t", 9, 0, 0, 0 },
         { L".l", 0, 1, 0, 1 },
+        { L".p", 0, 1, 0, 1 },
         { L".s", 0, 1, 0, 1 },
     };
     for (const Row& row : rows)
@@ -168,7 +169,7 @@ TEST_F(ReadFcFEntityTest, EverySymbolHasItsBlock)
         EXPECT_EQ(a->startPoint(), b->startPoint()) << i;
         EXPECT_EQ(a->endPoint(), b->endPoint()) << i;
     }
-    for (const char* letter : { "M", "L", "S" }) {
+    for (const char* letter : { "M", "L", "P", "S" }) {
         const std::vector<TbDbObjectId> inside = engineEntities(blockNamed(std::string("**FcfDimFgdt-.") + char(
             std::tolower(static_cast<unsigned char>(letter[0])))));
         EngineObject<TbDbText> mark(inside.at(1));
