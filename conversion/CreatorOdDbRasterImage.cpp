@@ -18,6 +18,30 @@ using KvGeConvert::toKit;
 
 constexpr int kDisplayOptions[] = { 1, 2, 4, 8 };
 
+// Writes the engine wipeout's frame as it stands, if it has one the kit takes: a rectangle (two
+// points) or polygon (three or more) clip boundary and U and V vectors that span a plane.
+bool writeWipeoutFrame(OdDbWipeout* out, const TbDbWipeout& source)
+{
+    const TbArray<TbGePoint2d>& points = source.clipBoundary();
+    const TbDbRasterImage::ClipBoundaryType type = source.clipBoundaryType();
+    const bool rectangle = type == TbDbRasterImage::kRect && points.length() == 2;
+    const bool polygon = type == TbDbRasterImage::kPoly && points.length() >= 3;
+    if (!rectangle && !polygon)
+        return false;
+    TbGePoint3d origin;
+    TbGeVector3d u;
+    TbGeVector3d v;
+    source.getOrientation(origin, u, v);
+    OdGePoint2dArray clip;
+    for (int i = 0; i < points.length(); ++i)
+        clip.append(toKit(points[i]));
+    out->setImageSize(toKit(source.getImageSize()));
+    if (!out->setOrientation(toKit(origin), toKit(u), toKit(v)))
+        return false;
+    out->setClipBoundary(rectangle ? OdDbRasterImage::kRect : OdDbRasterImage::kPoly, clip);
+    return true;
+}
+
 } // namespace
 
 TbDbEntity* CreatorOdDbRasterImage::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
@@ -126,18 +150,25 @@ OdDbEntityPtr CreatorOdDbWipeout::GetOdEntity(TbDbEntity* source, OdDbBlockTable
     target->appendOdDbEntity(out);
     SetAppended(true);
 
-    OdGePoint3dArray boundary;
-    const TbArray<TbGePoint3d>& frame = wipeout->getVertices();
-    for (int i = 0; i < frame.length(); ++i)
-        boundary.append(toKit(frame[i]));
-    try {
-        out->setBoundary(boundary);
-    } catch (...) {
-        KvT::Bug("pOd->setBoundary(boundary) error");
+    // A wipeout keeps its own frame (origin, U and V, its one-pixel size and the clip boundary in
+    // that pixel), which its vertices only approximate once refitted; one without a usable frame
+    // gets one fitted to its vertices.
+    if (!writeWipeoutFrame(out.get(), *wipeout)) {
+        OdGePoint3dArray boundary;
+        const TbArray<TbGePoint3d>& frame = wipeout->getVertices();
+        for (int i = 0; i < frame.length(); ++i)
+            boundary.append(toKit(frame[i]));
+        try {
+            out->setBoundary(boundary);
+        } catch (...) {
+            KvT::Bug("pOd->setBoundary(boundary) error");
+        }
     }
+    // Always shown clipped and opaque; whether it shows when not aligned with the view is its own.
     out->setDisplayOpt(OdDbRasterImage::kShow, true);
     out->setDisplayOpt(OdDbRasterImage::kClip, true);
     out->setDisplayOpt(OdDbRasterImage::kTransparent, false);
+    out->setDisplayOpt(OdDbRasterImage::kShowUnAligned, wipeout->isSetDisplayOpt(TbDbRasterImage::kShowUnAligned));
     // The wipeout's own layer, linetype, colour, visibility, weight, scale and extended data; it is
     // appended already, so no extension dictionary (which would append it again).
     OdEntityProp(source, out, target, true, false);

@@ -213,3 +213,41 @@ TEST_F(CreatorOdDbRasterImageTest, WipeoutsReadAsImagesAndAreWrittenWithTheirOwn
     EXPECT_EQ(pointsOf(boundary), expected);
     EXPECT_TRUE(written[1]->isKindOf(OdDbWipeout::desc()));
 }
+
+// A wipeout whose clip boundary fills only part of its frame (as drawings keep them) comes back with
+// that frame, boundary and display options, not with a frame refitted to its outline.
+TEST_F(CreatorOdDbRasterImageTest, WipeoutsKeepTheirOwnFrame)
+{
+    const Points clip = { { -0.5, 0.5 }, { 0.3, 0.5 }, { 0.25, -0.2 }, { -0.5, -0.5 }, { -0.5, 0.5 } };
+    for (const bool unaligned : { true, false }) {
+        OdDbWipeoutPtr kit = OdDbWipeout::createObject();
+        kit->setImageSize(OdGeVector2d(1, 1));
+        kit->setOrientation(OdGePoint3d(5, 6, 0), OdGeVector3d(30, 0, 0), OdGeVector3d(0, 30, 0));
+        OdGePoint2dArray points;
+        for (const auto& [x, y] : clip)
+            points.append(OdGePoint2d(x, y));
+        kit->setClipBoundary(OdDbRasterImage::kPoly, points);
+        kit->setDisplayOptions(OdDbRasterImage::kShow | OdDbRasterImage::kClip
+            | (unaligned ? OdDbRasterImage::kShowUnAligned : OdDbRasterImage::kShow));
+        addToKitModelSpace(kit);
+    }
+    ASSERT_TRUE(read());
+    const std::vector<OdDbEntityPtr> written = writeBack();
+    ASSERT_EQ(written.size(), 2u);
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(i);
+        OdDbWipeoutPtr back = written[i];
+        ASSERT_FALSE(back.isNull());
+        OdGePoint3d origin;
+        OdGeVector3d u, v;
+        back->getOrientation(origin, u, v);
+        EXPECT_EQ(origin, OdGePoint3d(5, 6, 0));
+        EXPECT_EQ(u, OdGeVector3d(30, 0, 0));
+        EXPECT_EQ(v, OdGeVector3d(0, 30, 0));
+        EXPECT_EQ(back->imageSize(), OdGeVector2d(1, 1));
+        EXPECT_EQ(back->clipBoundaryType(), OdDbRasterImage::kPoly);
+        EXPECT_EQ(pointsOf(back->clipBoundary()), clip);
+        EXPECT_EQ(back->displayOptions(),
+            OdDbRasterImage::kShow | OdDbRasterImage::kClip | (i == 0 ? OdDbRasterImage::kShowUnAligned : 0));
+    }
+}
