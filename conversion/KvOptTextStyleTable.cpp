@@ -9,9 +9,12 @@
 #include "foundation/IKvShxFilesManage.h"
 #include "foundation/KvStringA.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbTextStyleTable.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/runtime/OdError.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -105,8 +108,12 @@ bool KvOptTextStyleTable::Tb2Od()
         auto* style = static_cast<TbDbTextStyleTableRecord*>(record);
         KvStringA name;
         style->getName(name);
-        const OdDbObjectId odId = FindOrAddOd(odTable.get(), style, ToOd(name.c_str()), ToOd(name.c_str()),
-            [] { return OdDbTextStyleTableRecord::createObject(); });
+        // A shape file that drawings keep without a name has a generated anonymous name here; it
+        // goes back without one.
+        const OdDbObjectId odId = style->isShapeFile() && style->isAnonymity()
+            ? FindOrAddUnnamedShapeFile(odTable.get(), style)
+            : FindOrAddOd(odTable.get(), style, ToOd(name.c_str()), ToOd(name.c_str()),
+                [] { return OdDbTextStyleTableRecord::createObject(); });
         m_context->m_textStylesTb2Od.emplace(style->objectId(), odId);
 
         OdDbTextStyleTableRecordPtr odStyle = odId.safeOpenObject(OdDb::kForWrite, true);
@@ -141,6 +148,28 @@ bool KvOptTextStyleTable::Tb2Od()
     if (m_context->IsPrintPdf())
         FixTheWrongTextStyleForOd();
     return true;
+}
+
+OdDbObjectId KvOptTextStyleTable::FindOrAddUnnamedShapeFile(OdDbTextStyleTable* table, TbDbTextStyleTableRecord* own)
+{
+    const char* fileName = nullptr;
+    if (own->fileName(fileName) != Kcad::eOk || fileName == nullptr)
+        fileName = "";
+    const OdString odFileName = ToOd(fileName);
+    const auto& written = m_context->m_textStylesTb2Od;
+    auto writtenAlready = [&written](OdDbObjectId id) {
+        return std::any_of(written.begin(), written.end(), [id](const auto& pair) { return pair.second == id; });
+    };
+    for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+        OdDbTextStyleTableRecordPtr record = it->getRecordId().safeOpenObject(OdDb::kForRead);
+        if (record->getName().isEmpty() && record->isShapeFile() && record->fileName().iCompare(odFileName) == 0
+            && !writtenAlready(record->objectId()))
+            return record->objectId();
+    }
+    OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::createObject();
+    record->setIsShapeFile(true);
+    m_context->SetOdHandle(own, record.get(), OdDbObjectId::kNull);
+    return table->add(record.get());
 }
 
 bool KvOptTextStyleTable::IsOdTrueTypeStyle(const OdDbTextStyleTableRecord& style)

@@ -3,7 +3,9 @@
 #include "conversion/KvOptSymbolTable.h"
 
 class KvStringA;
+class OdDbTextStyleTable;
 class OdDbTextStyleTableRecord;
+class TbDbTextStyleTableRecord;
 
 // The text-style pass of a conversion: every text style both ways, with its fonts, width factor,
 // slant and mirroring, paired in the context's text-style maps that the linetype, dimension-style
@@ -28,4 +30,9 @@ public:
     static void LoadShxFile(const KvStringA& name, bool isBigFont, KvOptDatabase* context);
     // Whether a kit text style is a TrueType style: its font has a typeface.
     static bool IsOdTrueTypeStyle(const OdDbTextStyleTableRecord& style);
+
+private:
+    // The kit shape file without a name that loads the engine record's file (case ignored) and no
+    // other engine record was written into, or a new one added under the engine record's handle.
+    OdDbObjectId FindOrAddUnnamedShapeFile(OdDbTextStyleTable* table, TbDbTextStyleTableRecord* own);
 };

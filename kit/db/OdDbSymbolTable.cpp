@@ -55,6 +55,11 @@ bool OdDbSymbolTable::allowsDuplicateName(const std::wstring&) const
     return false;
 }
 
+bool OdDbSymbolTable::allowsNoName(const OdDbSymbolTableRecord*) const
+{
+    return false;
+}
+
 OdString OdDbSymbolTable::uniqueNumberedName(const OdString& prefix, OdUInt32 firstNumber)
 {
     const std::wstring keyPrefix = OdDbSymUtil::upperKey(prefix);
@@ -89,11 +94,13 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
     }
     if (!db->isDatabaseLoading()) {
         const OdString name = nameForNewRecord(record->getName());
-        if (!OdDbSymUtil::isValidSymbolName(name))
-            throw OdError(eInvalidSymbolTableName);
-        const std::wstring key = OdDbSymUtil::upperKey(name);
-        if (hasKey(key) && !allowsDuplicateName(key))
-            throw OdError(eDuplicateRecordName);
+        if (!name.isEmpty() || !allowsNoName(record)) {
+            if (!OdDbSymUtil::isValidSymbolName(name))
+                throw OdError(eInvalidSymbolTableName);
+            const std::wstring key = OdDbSymUtil::upperKey(name);
+            if (hasKey(key) && !allowsDuplicateName(key))
+                throw OdError(eDuplicateRecordName);
+        }
         record->setNameRaw(name);
     }
     OdDbObjectId id = record->objectId();

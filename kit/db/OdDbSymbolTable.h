@@ -26,7 +26,8 @@ public:
     // Adds a record (made with createObject, named, not yet in a table); the record joins the
     // database when it is not in it yet, or must be in it without owner. Answers its id. Names:
     // an invalid name throws OdError(eInvalidSymbolTableName), a name in use
-    // OdError(eDuplicateRecordName); a table may rename anonymous records (see OdDbBlockTable). A
+    // OdError(eDuplicateRecordName); a table may rename anonymous records (see OdDbBlockTable) or
+    // keep records without a name (see OdDbTextStyleTable). A
     // record of another class throws OdError(eWrongObjectType); a table outside a database
     // OdError(eNoDatabase); a record owned elsewhere OdError(eAlreadyInDb).
     OdDbObjectId add(OdDbSymbolTableRecord* record);
@@ -51,6 +52,9 @@ protected:
     virtual OdString nameForNewRecord(const OdString& requested);
     // True when the table keeps several records of one name (viewport table: "*Active").
     virtual bool allowsDuplicateName(const std::wstring& key) const;
+    // True when the table keeps this record, any number of them, without a name (text style
+    // table: shape files).
+    virtual bool allowsNoName(const OdDbSymbolTableRecord* record) const;
     // A name unique in the table: prefix followed by the smallest free number from the counter of the
     // prefix on.
     OdString uniqueNumberedName(const OdString& prefix, OdUInt32 firstNumber = 1);

@@ -64,6 +64,12 @@ bool OdDbViewportTable::allowsDuplicateName(const std::wstring& key) const
     return !key.empty() && key[0] == L'*';
 }
 
+bool OdDbTextStyleTable::allowsNoName(const OdDbSymbolTableRecord* record) const
+{
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::cast(record);
+    return !style.isNull() && style->isShapeFile();
+}
+
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbRegAppTableRecord.h"
 

@@ -9,6 +9,8 @@ class OdDbTextStyleTable : public OdDbSymbolTable {
 
 protected:
     OdDbTextStyleTable() = default;
+    // A shape file may be added without a name, as drawings keep them.
+    bool allowsNoName(const OdDbSymbolTableRecord* record) const override;
 };
 
 typedef OdSmartPtr<OdDbTextStyleTable> OdDbTextStyleTablePtr;

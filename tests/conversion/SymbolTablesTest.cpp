@@ -18,6 +18,7 @@
 #include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbTextStyleTable.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
 
@@ -308,6 +309,54 @@ TEST_F(SymbolTablesTest, StyleNamesTheKitRefusesGetAGuidAndSameNamesAreReused)
     EXPECT_DOUBLE_EQ(style->textSize(), 7.0);
     style->close();
     EXPECT_EQ(context->m_textStylesOd2Tb.at(kitStyle("SAME")->objectId()), kept) << "no duplicate";
+}
+
+// Shape files without a name (the engine names them anonymously) are written without a name, one
+// kit record per engine record (two of one file included), found again by a second writing; a named
+// shape file keeps its name.
+TEST_F(SymbolTablesTest, UnnamedShapeFilesAreWrittenWithoutName)
+{
+    auto shapeFile = [&](const char* name, const char* file) {
+        return addEngine<TbDbTextStyleTable, TbDbTextStyleTableRecord>(name, [file](auto* s) {
+            s->setIsShapeFile(true);
+            s->setFileName(file);
+        });
+    };
+    const TbDbObjectId first = shapeFile("", "ltypeshp.shx");
+    const TbDbObjectId second = shapeFile("", "symbols.shx");
+    const TbDbObjectId named = shapeFile("SHAPES", "named.shx");
+    const TbDbObjectId again = shapeFile("", "LTYPESHP.SHX");
+    addEngine<TbDbLinetypeTable, TbDbLinetypeTableRecord>("ZIGZAG", [&](auto* l) {
+        l->setNumDashes(2);
+        l->setDashLengthAt(0, 0.5);
+        l->setDashLengthAt(1, -0.2);
+        l->setShapeStyleAt(1, first);
+        l->setShapeNumberAt(1, 131);
+    });
+
+    auto unnamedShapeFiles = [&] {
+        std::vector<std::string> files;
+        OdDbTextStyleTablePtr table = odDatabase->getTextStyleTableId().safeOpenObject();
+        for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+            OdDbTextStyleTableRecordPtr style = it->getRecordId().safeOpenObject();
+            if (style->getName().isEmpty() && style->isShapeFile())
+                files.push_back(std::string(KvOdString(style->fileName())));
+        }
+        return files;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        KvOptDatabase writing(odDatabase.get(), database.get(), nullptr, KvStringA());
+        ASSERT_TRUE(KvOptTextStyleTable(&writing).Tb2Od());
+        ASSERT_TRUE(KvOptLineTypeTable(&writing).Tb2Od());
+        EXPECT_EQ(unnamedShapeFiles(), (std::vector<std::string> { "ltypeshp.shx", "symbols.shx", "LTYPESHP.SHX" }));
+        OdDbTextStyleTableRecordPtr shapes = writing.m_textStylesTb2Od.at(first).safeOpenObject();
+        EXPECT_TRUE(shapes->getName().isEmpty());
+        EXPECT_EQ(kitLinetype("ZIGZAG")->shapeStyleAt(1), shapes->objectId());
+        EXPECT_NE(writing.m_textStylesTb2Od.at(second), shapes->objectId());
+        EXPECT_NE(writing.m_textStylesTb2Od.at(again), shapes->objectId());
+        EXPECT_EQ(kitStyle("SHAPES")->objectId(), writing.m_textStylesTb2Od.at(named));
+    }
 }
 
 TEST_F(SymbolTablesTest, ThePrintRoadGivesShxStylesTheDefaultFonts)

@@ -4,6 +4,7 @@
 #include "kit/db/OdDbLayerTable.h"
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/db/OdDbTextStyleTable.h"
 #include "kit/db/OdDbViewportTable.h"
 #include "kit/runtime/OdError.h"
 
@@ -153,6 +154,32 @@ TEST(SymbolTable, ViewportTableKeepsSeveralActiveRecords)
     EXPECT_NE(named->getName(), OdString(L"*U"));
     EXPECT_THROW(tile->setHeight(0.0), OdError);
     EXPECT_THROW(tile->setGridMajor(0), OdError);
+}
+
+// Shape files are added without a name, any number of them; a text style without a name is refused.
+TEST(SymbolTable, TextStyleTableKeepsShapeFilesWithoutName)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbTextStyleTablePtr styles = db->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbObjectIdArray added;
+    for (const wchar_t* file : { L"ltypeshp.shx", L"symbols.shx" }) {
+        OdDbTextStyleTableRecordPtr shapes = OdDbTextStyleTableRecord::createObject();
+        shapes->setIsShapeFile(true);
+        shapes->setFileName(file);
+        ASSERT_NO_THROW(added.append(styles->add(shapes))) << OdString(file).c_str();
+        EXPECT_TRUE(shapes->getName().isEmpty());
+    }
+    EXPECT_NE(added[0], added[1]);
+    OdDbTextStyleTableRecordPtr text = OdDbTextStyleTableRecord::createObject();
+    try {
+        styles->add(text);
+        ADD_FAILURE() << "a text style without a name was added";
+    } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eInvalidSymbolTableName);
+    }
+    // Other tables keep no record without a name.
+    OdDbLayerTablePtr layers = db->getLayerTableId().safeOpenObject(OdDb::kForWrite);
+    EXPECT_THROW(layers->add(OdDbLayerTableRecord::createObject()), OdError);
 }
 
 TEST(BlockTableRecord, EntitiesInOrderAndAlreadyAddedEntities)
