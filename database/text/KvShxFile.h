@@ -63,8 +63,9 @@ public:
     static constexpr int kGlyphWorkBytes = 65536;
     static constexpr int kSubshapeCost = 64;
     // Points one glyph may hold; once reached, its interpretation ends with what was drawn. A real glyph
-    // holds a few hundred.
-    static constexpr int kGlyphPointLimit = 65536;
+    // holds a few hundred; one definition alone (at most 1365 full circles of 73 points) stays below
+    // it, so only many subshape references can reach it.
+    static constexpr int kGlyphPointLimit = 131072;
 
     // One index entry: the shape number, the length of its definition and the file position of its
     // first byte. Every definition begins with its zero-ended name.

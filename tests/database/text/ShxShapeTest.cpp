@@ -486,6 +486,16 @@ TEST(ShxShapeTest, HostileDefinitionsEndCleanly)
     ASSERT_EQ(run.strokes.size(), 1u);
     EXPECT_EQ(run.strokes[0].size(), 4095u);
     EXPECT_EQ(run.advance, 2 * 4094.0);
+    // The most points one definition makes: full circles in every byte. All are drawn.
+    Bytes circles { 0 };
+    while (circles.size() + 3 <= 4095)
+        circles.insert(circles.end(), { 0x0A, 0x01, 0x00 });
+    Glyph rings = glyphOf(ShxFixtures::ShapeFontWith({ { 1, circles } }), "f.shx", 1);
+    size_t ringPoints = 0;
+    for (const auto& stroke : rings.strokes)
+        ringPoints += stroke.size();
+    EXPECT_EQ(rings.strokes.size(), 1364u);
+    EXPECT_GE(ringPoints, 1364u * 72u);
     // One byte more is not interpreted.
     Bytes tooLong(4096, 0x10);
     tooLong[0] = 0;
