@@ -12,7 +12,8 @@ namespace {
 
 // The escapes ProcUnicode replaces, in the order it replaces them.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEscapes { {
-    { "\\U+00D7", ">" },
+    // The multiplication sign keeps its meaning as a plain "x", safe for every byte decoder.
+    { "\\U+00D7", "x" },
     { "\\U+008C", "" },
     { "\\U+008D", "" },
     { "\\U+2160", "\xE2\x85\xA0" },

@@ -69,7 +69,7 @@ public:
     // The font registered under the file name, or 0 when none is. Neutrally 0.
     virtual long long GetIdForShxFileName(KvStringA name, bool* replaced, bool bigFont, bool useDefault);
 
-    // The text with every "\U+00D7" turned into ">", every "\U+008C" and "\U+008D" removed, and
+    // The text with every "\U+00D7" turned into "x", every "\U+008C" and "\U+008D" removed, and
     // "\U+2160", "\U+201C", "\U+201D" turned into their UTF-8 characters; the escapes are replaced in
     // that order, each left to right, and must be written in upper case. The integer is not used.
     static KvStringA ProcUnicode(KvStringA text, int);

@@ -2,14 +2,18 @@
 // every indexed code's glyph interpreted. A first byte of 0 to 4 names the font (and is not part of the
 // file), so the branches of fonts known by name are reached; any other input is the whole file of
 // "f.shx". A font that does not open is an answer; nothing else (a crash, a sanitizer report, a leak,
-// an exception, a timeout) is allowed.
+// an exception, a timeout) is allowed. The first bytes are also a text that the font registry decodes and
+// measures with the font as its text font and as its big font.
 #include "database/text/KvShxFile.h"
+#include "database/text/KvShxFilesManage.h"
 #include "foundation/KvFileMem.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,6 +21,8 @@ namespace {
 // Glyphs of one font at a time: the cache keeps every glyph, so the codes are interpreted in batches,
 // each in a font of its own.
 constexpr size_t kBatch = 16;
+// Bytes of the input measured as a text.
+constexpr size_t kTextBytes = 64;
 
 std::unique_ptr<KvShxFile> open(const std::uint8_t* data, std::size_t size, const char* name, bool& opened)
 {
@@ -42,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<KvShxFile> font = open(data, size, name, opened);
     if (!opened)
         return 0;
+    {
+        // A registry holding this font alone; its defaults are the empty font.
+        KvShxFilesManage registry;
+        std::unique_ptr<KvShxFile> measured = open(data, size, name, opened);
+        const long long id = static_cast<long long>(reinterpret_cast<intptr_t>(measured.get()));
+        registry.AddShxFile(name, measured.release(), false);
+        const std::string text(reinterpret_cast<const char*>(data), std::min(size, kTextBytes));
+        (void)registry.ComputeShxTextWidth(text.c_str(), id, 0, 2.5, 1.0, true);
+        (void)registry.ComputeShxTextWidth(text.c_str(), 0, id, 2.5, 1.0, true);
+    }
     std::vector<uint16_t> codes;
     for (const auto& [code, entry] : font->indexMap)
         codes.push_back(code);

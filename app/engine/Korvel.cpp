@@ -21,12 +21,14 @@
 #include "database/core/sutWriteFileParam.h"
 #include "database/tables/TbDbAbstractViewTableRecordImp.h"
 #include "database/tables/TbDbViewportTableRecord.h"
+#include "database/text/KvShxFilesManage.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvRegen.h"
 #include "display/view/KvViewData.h"
 #include "display/view/KvZoom.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvKernel.h"
+#include "foundation/KvKernelServices.h"
 #include "foundation/KvLog.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
@@ -69,6 +71,10 @@ int InitKorvel(IKorvel* host)
     if (!data->m_bInit) {
         Kv3d::init(false);
         data->Init();
+        // The kernel start creates the SHX font registry, which loads the default fonts.
+        KvKernelServices services = Kv::GetKernelServices();
+        services.createShxFilesManage = []() -> IKvShxFilesManage* { return new KvShxFilesManage(); };
+        Kv::SetKernelServices(services);
         Kv::InitKernel();
         Kv::InitArx();
         KvDwgModule::Init();

@@ -10,6 +10,7 @@
 #include "database/core/KvFreeJsObjectManager.h"
 #include "database/core/KvUndo.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/text/KvShxFilesManage.h"
 #include "display/KvViewBase.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvThreadDirector.h"
@@ -110,6 +111,18 @@ TEST_F(KorvelLifecycle, ASecondStartKeepsObjectsAndReplacesTheHost)
     Korvel::UnInitKorvel();
     EXPECT_EQ(events.back(), "~second");
     EXPECT_EQ(std::count(events.begin(), events.end(), "~second"), 1);
+}
+
+TEST_F(KorvelLifecycle, TheStartCreatesTheShxFontRegistry)
+{
+    start();
+    KvShxFilesManage* registry = KvShxFilesManage::Instance();
+    ASSERT_NE(registry, nullptr);
+    // Its start interpreted the placeholder.
+    EXPECT_EQ(registry->GetDefCharData().cellHeight, 12.0);
+    EXPECT_NE(registry->GetDefCharData().plines, nullptr);
+    Korvel::UnInitKorvel();
+    EXPECT_EQ(Kv::ShxFilesManager(), nullptr);
 }
 
 TEST_F(KorvelLifecycle, StopAndRestartStopAndStartTheKit)

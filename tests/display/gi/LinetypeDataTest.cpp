@@ -12,9 +12,11 @@ namespace {
 
 using Unit = TbDbLinetypeTableRecordImp::stuLineUnit;
 
-// A registry that knows the fonts "simplex.shx" (also under the bare name) and "romans.shx".
+// A registry that knows the fonts "simplex.shx" (also under the bare name and as the sample font) and
+// "romans.shx".
 class FontRegistry : public KvShxFilesManage {
 public:
+    KvShxFile* GetDefSamplexTxtShx() override { return &simplex; }
     long long GetIdForShxFileName(KvStringA name, bool* notFound, bool, bool) override
     {
         ++lookups;

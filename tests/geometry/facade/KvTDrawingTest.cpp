@@ -364,7 +364,7 @@ TEST(KvTDrawing, TextWidthAndPlacement)
 
     // Through the SHX registry: 2 characters, height 2, 0.5 per unit of height; escapes replaced first.
     EXPECT_TRUE(measure(box, at, "a\\U+00D7", nullptr));
-    EXPECT_EQ(fonts.shx.lastText, "a>");
+    EXPECT_EQ(fonts.shx.lastText, "ax");
     expectBox(box, 10, 20, 12, 22);
     // Through the TrueType font: 2 glyphs of advance 500 at scale 2 / 1000.
     EXPECT_TRUE(measure(box, at, "ab", "font"));
