@@ -156,6 +156,7 @@ void OdDbHatch::setPattern(HatchPatternType type, const OdString& name)
 {
     m_patternType = static_cast<OdUInt8>(type);
     m_patternName = name;
+    m_solidFill = name.iCompare(L"SOLID") == 0;
     m_linesGiven = false;
     m_lookedUp = false;
     m_baseLines.clear();
@@ -195,6 +196,7 @@ void OdDbHatch::setPattern(HatchPatternType type, const OdString& name, double a
 {
     m_patternType = static_cast<OdUInt8>(type);
     m_patternName = name;
+    m_solidFill = name.iCompare(L"SOLID") == 0;
     m_patternAngle = angle;
     m_patternScale = scale;
     m_lines = placeLines(lines, angle, scale, basePoint);
@@ -258,7 +260,7 @@ void OdDbHatch::makeUserDefinedLines()
 
 bool OdDbHatch::isSolidFill() const
 {
-    return isGradient() || m_patternName.iCompare(L"SOLID") == 0;
+    return isGradient() || m_solidFill;
 }
 
 void OdDbHatch::getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY, double& offsetX,
@@ -318,10 +320,11 @@ void OdDbHatch::setNormal(const OdGeVector3d& normal)
     m_normal = odDbCheckNormal(normal);
 }
 
-void OdDbHatch::setPatternAsStored(HatchPatternType type, const OdString& name, double angle, double scaleOrSpacing,
-    bool isDouble, const OdHatchPattern* lines)
+void OdDbHatch::setPatternAsStored(HatchPatternType type, const OdString& name, bool solidFill, double angle,
+    double scaleOrSpacing, bool isDouble, const OdHatchPattern* lines)
 {
     setPattern(type, name);
+    m_solidFill = solidFill;
     setPatternAngle(angle);
     if (type == kUserDefined)
         setPatternSpace(scaleOrSpacing);

@@ -85,10 +85,11 @@ public:
     void setAssocObjIdsAt(int index, const OdDbObjectIdArray& ids);
 
     // --- Style, pattern ---------------------------------------------------------------------------
-    // Sets the pattern as a drawing file stores it: type and name, angle, scale (the spacing of a
-    // user-defined pattern), double flag and, when given, the stored definition lines.
-    void setPatternAsStored(HatchPatternType type, const OdString& name, double angle, double scaleOrSpacing,
-        bool isDouble, const OdHatchPattern* lines);
+    // Sets the pattern as a drawing file stores it: type and name, the file's solid-fill flag, angle,
+    // scale (the spacing of a user-defined pattern), double flag and, when given, the stored
+    // definition lines.
+    void setPatternAsStored(HatchPatternType type, const OdString& name, bool solidFill, double angle,
+        double scaleOrSpacing, bool isDouble, const OdHatchPattern* lines);
     // Makes the hatch a gradient as a drawing file stores it: the gradient's name and its one or
     // two colours with their values (other counts keep the default colours).
     void setGradientAsStored(const OdString& name, const std::vector<OdCmColor>& colors, const std::vector<double>& values);
@@ -100,6 +101,7 @@ public:
     HatchPatternType patternType() const { return static_cast<HatchPatternType>(m_patternType); }
     OdString patternName() const { return m_patternName; }
     // Sets the pattern by name; the definition lines are those of a user-defined pattern, else none.
+    // The pattern named "SOLID" (in any letter case) is a solid fill.
     void setPattern(HatchPatternType type, const OdString& name);
     // Sets the pattern with its lines at scale 1 and angle 0 (offsets along each line's own
     // direction); the stored lines get the scale and angle, and the base point is added to theirs.
@@ -113,7 +115,8 @@ public:
     void setPatternSpace(double space);
     bool patternDouble() const { return m_patternDouble; }
     void setPatternDouble(bool isDouble);
-    // True for the pattern "SOLID" and for gradients.
+    // True for gradients and for solid fills: the pattern "SOLID" set by name, or a pattern a file
+    // marks as solid whatever its name.
     bool isSolidFill() const;
 
     int numPatternDefinitions() const { return static_cast<int>(m_lines.size()); }
@@ -206,6 +209,7 @@ private:
     OdUInt8 m_patternType = kPreDefined;
     OdUInt8 m_gradientType = kPreDefinedGradient;
     bool m_patternDouble = false;
+    bool m_solidFill = true;
     bool m_linesGiven = false;
     bool m_lookedUp = false;
     bool m_associative = false;

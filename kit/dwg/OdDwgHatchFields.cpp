@@ -205,7 +205,7 @@ void odDwgReadHatch(OdDwgObjectIn& in, OdDbObject* object)
     for (OdUInt32 i = 0; i < seedCount; ++i) {
         seeds.append(in.data.rd2());
     }
-    hatch->setPatternAsStored(type, patternName, angle, scale, isDouble, hasLines ? &lines : nullptr);
+    hatch->setPatternAsStored(type, patternName, solid, angle, scale, isDouble, hasLines ? &lines : nullptr);
     hatch->setSeedPoints(seeds);
     if (gradient) {
         hatch->setGradientAsStored(gradientName, colors, values);

@@ -11,6 +11,7 @@
 #include "kit/runtime/OdError.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -246,6 +247,8 @@ void OdDxfHatchFields::hatch(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
     OdDbHatch* hatch = static_cast<OdDbHatch*>(entity);
     const auto& d = f.data();
     OdString patternName;
+    // The solid-fill flag (70); without it the pattern name decides.
+    std::optional<bool> solidFill;
     OdDbHatch::HatchPatternType patternType = OdDbHatch::kPreDefined;
     double patternAngle = 0.0;
     double patternScale = 1.0;
@@ -271,6 +274,11 @@ void OdDxfHatchFields::hatch(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
             break;
         case 2:
             patternName = ctx.text(g);
+            break;
+        case 70:
+            if (!seenLoops) {
+                solidFill = g.integer != 0;
+            }
             break;
         case 71:
             hatch->setAssociative(g.integer != 0);
@@ -352,8 +360,8 @@ void OdDxfHatchFields::hatch(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
             break;
         }
     }
-    hatch->setPatternAsStored(
-        patternType, patternName, patternAngle, patternScale, patternDouble, hasLines ? &lines : nullptr);
+    hatch->setPatternAsStored(patternType, patternName, solidFill.value_or(patternName.iCompare(L"SOLID") == 0),
+        patternAngle, patternScale, patternDouble, hasLines ? &lines : nullptr);
     hatch->setSeedPoints(seeds);
     if (gradient) {
         hatch->setGradientAsStored(gradientName, colors, values);

@@ -119,6 +119,30 @@ TEST(OdDwgWriter, DrawingMadeInCodeReadsBackEqual)
     }
 }
 
+// A hatch the file marks as a solid fill stays one whatever its pattern name.
+TEST(OdDwgWriter, HatchMarkedSolidStaysSolidWhateverItsName)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    hatch->setPatternAsStored(OdDbHatch::kPreDefined, L"SOLID,_O", true, 0.0, 1.0, false, nullptr);
+    OdGePoint2dArray vertices;
+    for (const OdGePoint2d& p : { OdGePoint2d(0, 0), OdGePoint2d(4, 0), OdGePoint2d(4, 3) }) {
+        vertices.append(p);
+    }
+    hatch->appendLoop(OdDbHatch::kExternal, vertices, OdGeDoubleArray());
+    const OdDbHandle handle = Append(db, hatch).getHandle();
+    hatch.release();
+    for (const dxftest::WrittenVersion& version : DwgVersions()) {
+        SCOPED_TRACE(version.name);
+        OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, version.version));
+        OdDbHatchPtr read = Open<OdDbHatch>(back->getOdDbObjectId(handle));
+        ASSERT_FALSE(read.isNull());
+        EXPECT_TRUE(read->isSolidFill());
+        EXPECT_EQ(Narrow(read->patternName()), "SOLID,_O");
+    }
+}
+
 // A pattern of more than a dozen dashes, which drawings carry, writes and reads back whole.
 TEST(OdDwgWriter, LongLinetypePatternsReadBackWhole)
 {

@@ -258,6 +258,39 @@ TEST(OdDxfWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
     EXPECT_EQ(other.find("AcDbMyShape"), std::string::npos);
 }
 
+// A hatch is solid when its file says so (group 70), whatever its pattern name: a gradient fill
+// named "SOLID,_O" stays a solid fill without pattern data in every version, also in those that
+// drop its gradient.
+TEST(OdDxfWriter, HatchMarkedSolidStaysSolidWhateverItsName)
+{
+    const std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n0\nENDSEC\n"
+                            "0\nSECTION\n2\nENTITIES\n0\nHATCH\n5\n80\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n"
+                            "10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID,_O\n70\n1\n71\n0\n91\n1\n"
+                            "92\n3\n72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n10\n4\n20\n0\n10\n4\n20\n3\n97\n0\n"
+                            "75\n1\n76\n1\n98\n0\n450\n1\n451\n0\n452\n0\n453\n2\n460\n0\n461\n0\n462\n0\n"
+                            "463\n0\n63\n5\n463\n1\n63\n2\n470\nLINEAR\n0\nENDSEC\n0\nEOF\n";
+    OdDbDatabasePtr db = dxftest::readDxf(dxf);
+    OdDbHatchPtr read = Open<OdDbHatch>(db->getOdDbObjectId(OdDbHandle(0x80)));
+    ASSERT_FALSE(read.isNull());
+    EXPECT_TRUE(read->isSolidFill());
+    read.release();
+    for (const dxftest::WrittenVersion& version : dxftest::writtenVersions()) {
+        SCOPED_TRACE(version.name);
+        const std::string bytes = dxftest::writeDxf(db, version.version);
+        for (const auto& record : Records(bytes, "HATCH")) {
+            EXPECT_EQ(std::count(record.begin(), record.end(), std::pair<int, std::string>(70, "1")), 1);
+            for (const auto& [code, value] : record) {
+                EXPECT_NE(code, 52) << "pattern data of a solid fill";
+            }
+        }
+        OdDbDatabasePtr back = dxftest::readDxf(bytes);
+        OdDbHatchPtr hatch = Open<OdDbHatch>(back->getOdDbObjectId(OdDbHandle(0x80)));
+        ASSERT_FALSE(hatch.isNull());
+        EXPECT_TRUE(hatch->isSolidFill());
+        EXPECT_EQ(Narrow(hatch->patternName()), "SOLID,_O");
+    }
+}
+
 TEST(OdDxfWriter, DatabaseWithoutContentGivesAReadableFile)
 {
     // No tables, no dictionaries: the sections are there, empty; the reader completes the drawing.
