@@ -20,6 +20,7 @@
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbProxyEntity.h"
+#include "kit/db/OdDbSpline.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/dwg/OdDwgBitReader.h"
@@ -140,6 +141,55 @@ TEST(OdDwgWriter, HatchMarkedSolidStaysSolidWhateverItsName)
         ASSERT_FALSE(read.isNull());
         EXPECT_TRUE(read->isSolidFill());
         EXPECT_EQ(Narrow(read->patternName()), "SOLID,_O");
+    }
+}
+
+// A DWG spline keeps no plane: read back, a spline whose control points lie on one line is linear
+// and planar, in one plane planar with the plane's normal turned to positive z (then y), else
+// neither, whatever way its points wind.
+TEST(OdDwgWriter, SplinePlaneFollowsFromItsControlPoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<OdGePoint3d> points;
+        bool planar;
+        bool linear;
+        OdGeVector3d normal;
+    };
+    const std::vector<Case> cases = {
+        { "clockwise in xy", { { 0, 0, 2 }, { 1, 3, 2 }, { 2, 0, 2 }, { 3, 3, 2 } }, true, false, { 0, 0, 1 } },
+        { "in xz", { { 0, 5, 0 }, { 1, 5, 1 }, { 2, 5, -1 }, { 3, 5, 0 } }, true, false, { 0, 1, 0 } },
+        { "on a line", { { 0, 0, 0 }, { 1, 1, 1 }, { 2, 2, 2 }, { 3, 3, 3 } }, true, true, { 0, 0, 0 } },
+        { "twisted", { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 1, 1, 1 } }, false, false, { 0, 0, 0 } },
+    };
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    std::vector<OdDbHandle> handles;
+    const OdGeDoubleArray knots = [] {
+        OdGeDoubleArray k;
+        for (double v : { 0, 0, 0, 0, 1, 1, 1, 1 }) {
+            k.append(v);
+        }
+        return k;
+    }();
+    for (const Case& c : cases) {
+        OdGePoint3dArray points;
+        for (const OdGePoint3d& p : c.points) {
+            points.append(p);
+        }
+        OdDbSplinePtr spline = OdDbSpline::createObject();
+        spline->setNurbsData(3, false, false, false, points, knots, OdGeDoubleArray());
+        handles.push_back(Append(db, spline).getHandle());
+    }
+    OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1018));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        OdDbSplinePtr spline = Open<OdDbSpline>(back->getOdDbObjectId(handles[i]));
+        ASSERT_FALSE(spline.isNull());
+        EXPECT_EQ(spline->isPlanarFlag(), cases[i].planar);
+        EXPECT_EQ(spline->isLinearFlag(), cases[i].linear);
+        EXPECT_TRUE(spline->normal().isEqualTo(cases[i].normal)) << spline->normal().x << " " << spline->normal().y
+                                                                 << " " << spline->normal().z;
     }
 }
 
@@ -321,6 +371,48 @@ TEST(OdDwgWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
         ++compared;
     }
     EXPECT_GT(compared, 0);
+}
+
+// An extended-data handle is a plain value in the file: when the version leaves out the object it
+// names, the handle comes back as it was and names nothing, and the comparison of the drawings
+// still tells it from a handle naming another object.
+TEST(OdDwgWriter, ExtendedDataHandleOfALeftOutObjectKeepsItsValue)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    OdSmartPtr<OdDbOpaqueObject> later = OdDbOpaqueObject::createObject();
+    later->setOriginalClass(L"AcDbLater", L"LATER", L"LaterApp");
+    OdDbOpaqueData data;
+    data.dwgVersion = OdDb::kDHL_1018;
+    data.dwgData.resize(2);
+    data.dwgDataBits = 12;
+    later->setOpaqueData(data);
+    const OdDbHandle laterHandle = db->addOdDbObject(later, db->getNamedObjectsDictionaryId()).getHandle();
+    db->newRegApp(L"KV_TEST");
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setEndPoint(OdGePoint3d(1, 0, 0));
+    OdResBufPtr xdata = OdResBuf::newRb(1001);
+    xdata->setString(L"KV_TEST");
+    OdResBufPtr handle = OdResBuf::newRb(1005);
+    handle->setHandle(laterHandle);
+    xdata->setNext(handle);
+    line->setXData(xdata);
+    const OdDbHandle lineHandle = Append(db, line).getHandle();
+
+    OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015));
+    EXPECT_TRUE(back->getOdDbObjectId(laterHandle).openObject().isNull());
+    OdDbLinePtr read = Open<OdDbLine>(back->getOdDbObjectId(lineHandle));
+    ASSERT_FALSE(read.isNull());
+    OdResBufPtr readXData = read->xData(L"KV_TEST");
+    ASSERT_FALSE(readXData.isNull());
+    ASSERT_FALSE(readXData->next().isNull());
+    EXPECT_EQ(readXData->next()->getHandle(), laterHandle);
+    const std::vector<dxftest::ObjectDigest> before = DwgDigest(db, OdDb::kDHL_1015);
+    EXPECT_EQ(dxftest::compareDigests(before, DwgDigest(back, OdDb::kDHL_1015, db->handseed().value()), 1e-15), "");
+
+    readXData->next()->setHandle(lineHandle);
+    read->setXData(readXData);
+    EXPECT_NE(dxftest::compareDigests(before, DwgDigest(back, OdDb::kDHL_1015, db->handseed().value()), 1e-15), "");
 }
 
 TEST(OdDwgWriter, ThumbnailOnlyWhenAskedAndPresent)

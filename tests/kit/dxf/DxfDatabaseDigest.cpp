@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace dxftest {
@@ -312,8 +313,10 @@ std::string compareDigests(const std::vector<ObjectDigest>& a, const std::vector
         return why.str();
     }
     std::map<std::uint64_t, std::uint64_t> match;
+    std::set<std::uint64_t> inB;
     for (std::size_t i = 0; i < a.size(); ++i) {
         match[a[i].handle] = b[i].handle;
+        inB.insert(b[i].handle);
     }
     match[0] = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -356,7 +359,9 @@ std::string compareDigests(const std::vector<ObjectDigest>& a, const std::vector
                 break;
             case Fact::kRef: {
                 const auto it = match.find(p.handle);
-                if (it == match.end() || it->second != q.handle) {
+                const bool same = it != match.end() ? it->second == q.handle
+                                                    : q.handle == p.handle && inB.count(q.handle) == 0;
+                if (!same) {
                     std::ostringstream r;
                     r << p.key << " refers to " << std::hex << p.handle << " against " << q.handle;
                     return where.str() + r.str();

@@ -43,8 +43,10 @@ std::vector<ObjectDigest> digestFor(
     OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom, RecordNameOf recordName);
 
 // Compares two digests object by object (in handle order, so handles are matched one to one),
-// numbers at the relative tolerance, references through that matching. Answers the first
-// difference, or the empty text.
+// numbers at the relative tolerance, references through that matching. A reference to a handle
+// that names no object of the first digest (an extended-data handle, which files keep as a plain
+// value, naming an object the version leaves out) must keep its value and name no object of the
+// second either. Answers the first difference, or the empty text.
 std::string compareDigests(const std::vector<ObjectDigest>& a, const std::vector<ObjectDigest>& b, double tolerance);
 
 } // namespace dxftest

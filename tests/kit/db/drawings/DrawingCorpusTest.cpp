@@ -164,11 +164,15 @@ template <class T> std::vector<OdSmartPtr<T>> entitiesOf(OdDbDatabase* db)
 
 // Classes that draw nothing of their own: viewports (the drawing session draws them) and the
 // entities the kit keeps unmodelled (solids, surfaces, OLE frames, lights, cameras, underlays), which
-// draw only the graphics a file stores with them.
+// draw only the graphics a file stores with them; and leaders without a path.
 bool drawsNothingOfItsOwn(const OdDbEntity& entity)
 {
     if (entity.isKindOf(OdDbViewport::desc()))
         return true;
+    // A leader of fewer than two vertices has no path, and its arrowhead no direction (the two
+    // leaders of realworld/dimstyle-vars.dwg have one vertex each in the file).
+    if (const OdDbLeader* leader = OdDbLeader::cast(&entity).get())
+        return leader->numVertices() < 2;
     return entity.isKindOf(OdDbOpaqueEntity::desc()) && !entity.isKindOf(OdDbMLeader::desc());
 }
 
