@@ -16,6 +16,7 @@
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbPlaceHolder.h"
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbPlotSettingsValidator.h"
 #include "kit/db/OdDbRasterImageDef.h"
 #include "kit/db/OdDbRegAppTable.h"
@@ -64,6 +65,7 @@ void odDbRegisterClasses()
         &OdDbDictionary::desc,
         &OdDbDictionaryWithDefault::desc,
         &OdDbPlaceHolder::desc,
+        &OdDbColor::desc,
         &OdDbXrecord::desc,
         &OdDbGroup::desc,
         &OdDbPlotSettings::desc,

@@ -7,6 +7,7 @@
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbPlaceHolder.h"
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbPlotSettings.h"
 #include "kit/db/OdDbPlotSettingsValidator.h"
 #include "kit/db/OdDbProxyEntity.h"
@@ -440,6 +441,14 @@ void ReadWipeoutVariables(OdDwgObjectIn& in, OdDbObject* object)
 
 void ReadNothing(OdDwgObjectIn&, OdDbObject*) { }
 
+void ReadColor(OdDwgObjectIn& in, OdDbObject* object)
+{
+    OdDbColor* color = static_cast<OdDbColor*>(object);
+    const OdDwgColor c = in.cmc();
+    color->setColor(OdDwgObjectIn::kitColor(c));
+    color->setNames(OdString(c.colorName.c_str(), CP_UTF_8), OdString(c.bookName.c_str(), CP_UTF_8));
+}
+
 } // namespace
 
 // A proxy: the class of the custom object, its version, then the custom data as its bits and the
@@ -495,5 +504,6 @@ const OdDwgObjectType OdDwgObjectFields::kTypes[] = {
     { 0, "SORTENTSTABLE", false, &Make<OdDbSortentsTable>, &ReadSortentsTable },
     { 0, "SPATIAL_FILTER", false, &Make<OdDbSpatialFilter>, &ReadSpatialFilter },
     { 0, "WIPEOUTVARIABLES", false, &Make<OdDbWipeoutVariables>, &ReadWipeoutVariables },
+    { 0, "DBCOLOR", false, &Make<OdDbColor>, &ReadColor },
 };
 const std::size_t OdDwgObjectFields::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);

@@ -9,6 +9,7 @@
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbPlaceHolder.h"
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbPlotSettings.h"
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbProxyObject.h"
@@ -414,6 +415,12 @@ void WriteWipeoutVariables(OdDwgObjectOut& out, const OdDbObject* object)
 
 void WriteNothing(OdDwgObjectOut&, const OdDbObject*) { }
 
+void WriteColor(OdDwgObjectOut& out, const OdDbObject* object)
+{
+    const OdDbColor* color = static_cast<const OdDbColor*>(object);
+    out.cmc(color->cmColor(), color->colorName(), color->bookName());
+}
+
 // References as read, each with its code: a relative code stays when it still reaches the object,
 // else the reference takes the absolute form of a soft pointer.
 void WriteReferences(OdDwgObjectOut& out, const OdArray<OdDbOpaqueData::Reference>& references)
@@ -497,5 +504,6 @@ const OdDwgWriterType OdDwgObjectFieldsOut::kTypes[] = {
     { &OdDbSortentsTable::desc, "SORTENTSTABLE", &WriteSortentsTable },
     { &OdDbSpatialFilter::desc, "SPATIAL_FILTER", &WriteSpatialFilter },
     { &OdDbWipeoutVariables::desc, "WIPEOUTVARIABLES", &WriteWipeoutVariables },
+    { &OdDbColor::desc, "DBCOLOR", &WriteColor },
 };
 const std::size_t OdDwgObjectFieldsOut::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);

@@ -39,15 +39,20 @@ void OdDwgObjectOut::colorIndex(const OdCmColor& color)
     data.bs(static_cast<OdInt16>(color.colorIndex()));
 }
 
-void OdDwgObjectOut::cmc(const OdCmColor& color)
+void OdDwgObjectOut::cmc(const OdCmColor& color, const OdString& colorName, const OdString& bookName)
 {
     colorIndex(color);
     if (version() < OdDb::vAC18) {
         return;
     }
     data.bl(static_cast<OdInt32>(color.color()));
-    // No colour or book names: the kit keeps names only for entities.
-    data.rc(0);
+    data.rc(static_cast<OdUInt8>((colorName.isEmpty() ? 0 : 1) | (bookName.isEmpty() ? 0 : 2)));
+    if (!colorName.isEmpty()) {
+        tv(colorName);
+    }
+    if (!bookName.isEmpty()) {
+        tv(bookName);
+    }
 }
 
 std::uint64_t OdDwgObjectOut::dataAndStringsBits() const

@@ -47,8 +47,9 @@ public:
 
     // A text (T, TV, TU) in the version's form.
     void tv(const OdString& text);
-    // A colour (CMC): the index before 2004, then the index, the colour value and its names.
-    void cmc(const OdCmColor& color);
+    // A colour (CMC): the index before 2004, then the index, the colour value and its names (a
+    // colour book's colour objects have them).
+    void cmc(const OdCmColor& color, const OdString& colorName = OdString(), const OdString& bookName = OdString());
     // A colour of the two forms hatch gradients and header variables keep (BS index alone).
     void colorIndex(const OdCmColor& color);
 

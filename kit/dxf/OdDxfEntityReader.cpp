@@ -411,13 +411,10 @@ void OdDxfEntityReader::readCommon(const OdDxfFields& f, OdDbEntity* entity)
     // The colour book name ("book$colour") needs the colour set first.
     for (const OdDxfGroup& g : f.common()) {
         if (g.code == 430) {
-            const OdString text = m_ctx.text(g);
-            const int dollar = text.find(L'$');
-            if (dollar > 0) {
-                entity->setColorName(text.mid(dollar + 1), text.left(dollar));
-            } else {
-                entity->setColorName(text, OdString());
-            }
+            OdString colorName;
+            OdString bookName;
+            m_ctx.colorNames(g, colorName, bookName);
+            entity->setColorName(colorName, bookName);
         }
     }
 }

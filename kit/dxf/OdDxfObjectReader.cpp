@@ -8,6 +8,7 @@
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbPlaceHolder.h"
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbPlotSettingsValidator.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRasterImageDef.h"
@@ -39,6 +40,7 @@ enum class Kind {
     kSpatialFilter,
     kWipeoutVariables,
     kPlaceHolder,
+    kColor,
     kProxy,
     kOpaque
 };
@@ -58,6 +60,7 @@ Kind KindOf(const std::string& name)
         { "SPATIAL_FILTER", Kind::kSpatialFilter },
         { "WIPEOUTVARIABLES", Kind::kWipeoutVariables },
         { "ACDBPLACEHOLDER", Kind::kPlaceHolder },
+        { "DBCOLOR", Kind::kColor },
         { "ACAD_PROXY_OBJECT", Kind::kProxy },
     };
     const auto it = kinds.find(name);
@@ -91,6 +94,8 @@ OdDbObjectPtr Create(Kind kind)
         return OdDbWipeoutVariables::createObject().get();
     case Kind::kPlaceHolder:
         return OdDbPlaceHolder::createObject().get();
+    case Kind::kColor:
+        return OdDbColor::createObject().get();
     case Kind::kProxy:
         return OdDbProxyObject::createObject().get();
     case Kind::kOpaque:
@@ -154,6 +159,9 @@ void OdDxfObjectReader::read(const OdDxfFields& f)
             readWipeoutVariables(f, object);
             break;
         case Kind::kPlaceHolder:
+            break;
+        case Kind::kColor:
+            readColor(f, object);
             break;
         case Kind::kProxy:
             readProxy(f, object);
@@ -634,6 +642,27 @@ void OdDxfObjectReader::readWipeoutVariables(const OdDxfFields& f, OdDbObject* o
 {
     if (const OdDxfGroup* g = f.find(70)) {
         static_cast<OdDbWipeoutVariables*>(object)->setShowFrame(g->integer != 0, false);
+    }
+}
+
+// A colour book's colour: its index (62), true colour (420) and names ("book$colour", 430).
+void OdDxfObjectReader::readColor(const OdDxfFields& f, OdDbObject* object)
+{
+    OdDbColor* color = static_cast<OdDbColor*>(object);
+    OdCmColor value;
+    if (const OdDxfGroup* g = f.find(62)) {
+        value = ColorOf(g->integer);
+    }
+    if (const OdDxfGroup* g = f.find(420)) {
+        const auto rgb = static_cast<OdUInt32>(g->integer);
+        value.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
+    }
+    color->setColor(value);
+    if (const OdDxfGroup* g = f.find(430)) {
+        OdString colorName;
+        OdString bookName;
+        m_ctx.colorNames(*g, colorName, bookName);
+        color->setNames(colorName, bookName);
     }
 }
 

@@ -31,6 +31,7 @@ private:
     void readSortents(const OdDxfFields& f, OdDbObject* object);
     void readSpatialFilter(const OdDxfFields& f, OdDbObject* object);
     void readWipeoutVariables(const OdDxfFields& f, OdDbObject* object);
+    void readColor(const OdDxfFields& f, OdDbObject* object);
     void readProxy(const OdDxfFields& f, OdDbObject* object);
     void readOpaque(const OdDxfFields& f, OdDbObject* object);
 

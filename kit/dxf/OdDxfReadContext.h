@@ -80,6 +80,14 @@ public:
 
     // The text of a string group, decoded.
     OdString text(const OdDxfGroup& group) const { return m_decoder.toString(group.text); }
+    // The names of a colour-book colour ("book$colour", or a colour name alone), decoded.
+    void colorNames(const OdDxfGroup& group, OdString& colorName, OdString& bookName) const
+    {
+        const OdString names = text(group);
+        const int dollar = names.find(L'$');
+        colorName = dollar > 0 ? names.mid(dollar + 1) : names;
+        bookName = dollar > 0 ? names.left(dollar) : OdString();
+    }
     // Text for a log line.
     static std::string utf8(const OdString& text);
     // The text with blanks around it removed (names).

@@ -7,6 +7,7 @@
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbMline.h"
@@ -437,6 +438,12 @@ TEST(OdDwgObjectReader, BookColoursComeFromTheirColourObject)
     EXPECT_EQ(c->color().color(), 0xC2E29000u);
     EXPECT_EQ(Narrow(c->colorName()), "RAL 1006");
     EXPECT_EQ(Narrow(c->colorBookName()), "RAL CLASSIC");
+    // The colour object itself, which writers of every version from 2004 on give back.
+    OdDbColorPtr book = Object<OdDbColor>(read, 0x70);
+    ASSERT_FALSE(book.isNull());
+    EXPECT_EQ(book->cmColor().color(), 0xC2E29000u);
+    EXPECT_EQ(Narrow(book->colorName()), "RAL 1006");
+    EXPECT_EQ(Narrow(book->bookName()), "RAL CLASSIC");
 }
 
 // An external reference's block counts no entities of its own (2004 and later).

@@ -9,6 +9,8 @@
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbDictionaryIterator.h"
 #include "kit/db/OdDbDxfUtil.h"
@@ -190,6 +192,51 @@ TEST(OdDwgWriter, SplinePlaneFollowsFromItsControlPoints)
         EXPECT_EQ(spline->isLinearFlag(), cases[i].linear);
         EXPECT_TRUE(spline->normal().isEqualTo(cases[i].normal)) << spline->normal().x << " " << spline->normal().y
                                                                  << " " << spline->normal().z;
+    }
+}
+
+// An entity of a colour-book colour names the book's colour object in a DWG file, which keeps the
+// names: written in every version from 2004 on, the object and the entity's names come back.
+TEST(OdDwgWriter, BookColoursKeepTheirNames)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    OdCmColor orange;
+    orange.setRGB(0xE2, 0x90, 0x00);
+    OdDbColorPtr book = OdDbColor::createObject();
+    book->setColor(orange);
+    book->setNames(L"RAL 1006", L"RAL CLASSIC");
+    {
+        OdDbDictionaryPtr named = Open<OdDbDictionary>(db->getNamedObjectsDictionaryId());
+        OdDbDictionaryPtr colors = OdDbDictionary::createObject();
+        named->setAt(L"ACAD_COLOR", colors);
+        colors->setAt(L"RAL CLASSIC$RAL 1006", book);
+    }
+    const OdDbHandle bookHandle = book->getDbHandle();
+    book.release();
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(2.5);
+    const OdDbHandle circleHandle = Append(db, circle).getHandle();
+    circle->setColor(orange);
+    circle->setColorName(L"RAL 1006", L"RAL CLASSIC");
+    circle.release();
+    for (const dxftest::WrittenVersion& version : DwgVersions()) {
+        if (version.version < OdDb::kDHL_1018) {
+            continue;
+        }
+        SCOPED_TRACE(version.name);
+        OdStaticRxObject<dxftest::LogServices> log;
+        OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, version.version), &log);
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        OdDbColorPtr readBook = Open<OdDbColor>(back->getOdDbObjectId(bookHandle));
+        ASSERT_FALSE(readBook.isNull());
+        EXPECT_EQ(readBook->cmColor().color(), orange.color());
+        EXPECT_EQ(Narrow(readBook->bookName()), "RAL CLASSIC");
+        OdDbCirclePtr read = Open<OdDbCircle>(back->getOdDbObjectId(circleHandle));
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read->color().color(), orange.color());
+        EXPECT_EQ(Narrow(read->colorName()), "RAL 1006");
+        EXPECT_EQ(Narrow(read->colorBookName()), "RAL CLASSIC");
     }
 }
 
