@@ -29,51 +29,20 @@ log_dir=/tmp/DiZodADA
 log_file="$log_dir//tabrek_$(date +%Y_%-m_%-d).log"
 errors_before=$(grep -c '^{error:' "$log_file" 2>/dev/null || true)
 answer=$(mktemp) || exit 1
-trap 'rm -f "$answer"' EXIT
-"$build/bin/kvconvert" "$@" >"$answer"
+messages=$(mktemp) || exit 1
+trap 'rm -f "$answer" "$messages"' EXIT
+"$build/bin/kvconvert" "$@" >"$answer" 2>"$messages"
 status=$?
 cat "$answer"
 
-# The output path the converter chose, read back from the command as the converter reads it:
-# arguments joined, backslashes to "/", surrounding double quotes gone, single quotes as double.
-output_path() {
-    local text value src out name exe=$build/bin/
-    printf -v text '%s' "$@"
-    text=${text//\\//}
-    while [[ $text == \"* ]]; do text=${text#\"}; done
-    while [[ $text == *\" ]]; do text=${text%\"}; done
-    text=${text//\'/\"}
-    # The last string member of that name, as the converter's fields take it.
-    value() { sed -n "s/.*\"$1\"[[:space:]]*:[[:space:]]*\"\([^\"]*\)\".*/\1/p" <<<"$text" | head -n 1; }
-    if [[ $text != \{* ]]; then
-        src=$text out="" name=""
-    elif [[ $text =~ \"hexstring\"[[:space:]]*:[[:space:]]*true ]]; then
-        return 1
-    else
-        src=$(value srcpath) out=$(value outpath) name=$(value outname)
-    fi
-    [[ -n $src ]] || return 1
-    local absolute=0
-    [[ $src == /* ]] && absolute=1
-    local resolved=$src
-    ((absolute)) || resolved=$exe/$src
-    local default
-    if ((absolute)) || [[ -z $out ]]; then default=${src##*/}.kvweb; else default=$src.kvweb; fi
-    if [[ -n $name ]]; then
-        [[ $name == *.* ]] || name=$name.kvweb
-    else
-        name=$default
-    fi
-    if [[ -n $out ]]; then
-        printf '%s\n' "$out/$name"
-    else
-        printf '%s\n' "${resolved%/*}/$name"
-    fi
-}
+# The converter names the output path it resolved on a line of its own; its other messages pass on.
+output_prefix='kvconvert output: '
+grep -v "^$output_prefix" "$messages" >&2
+target=$(sed -n "s/^$output_prefix//p" "$messages" | tail -n 1)
 
 code=$(sed -n 's/^{"code":\([0-9-]*\).*/\1/p' "$answer")
 if [[ $code == 0 ]]; then
-    if target=$(output_path "$@") && [[ -e $target ]]; then
+    if [[ -n $target && -e $target ]]; then
         echo "kvconvert: output in $target" >&2
     else
         echo "kvconvert: code 0, no output file" >&2

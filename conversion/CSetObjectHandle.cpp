@@ -33,11 +33,16 @@ CSetObjectHandle::CSetObjectHandle(TbDbObject* obj, TbDbDatabase* database, KvOp
 
 void CSetObjectHandle::Install(TbDbObject* obj, const TbDbHandle& handle)
 {
+    if (m_database == nullptr)
+        return;
+    m_previousObj = s_pObj;
+    m_previousHandle = s_odbdHandle;
+    m_previousDatabase = s_pDatabase;
     s_pObj = obj;
     s_odbdHandle = handle;
     s_pDatabase = m_database;
-    if (m_database != nullptr)
-        m_previous = m_database->GetInteriorData()->SetAddOBjectProc(&CSetObjectHandle::CallAddObject);
+    m_previous = m_database->GetInteriorData()->SetAddOBjectProc(&CSetObjectHandle::CallAddObject);
+    m_installed = true;
 }
 
 CSetObjectHandle::~CSetObjectHandle()
@@ -47,11 +52,13 @@ CSetObjectHandle::~CSetObjectHandle()
 
 void CSetObjectHandle::Release()
 {
-    if (m_database == nullptr)
+    if (!m_installed)
         return;
+    m_installed = false;
     m_database->GetInteriorData()->SetAddOBjectProc(m_previous);
-    if (s_pDatabase == m_database)
-        s_pDatabase = nullptr;
+    s_pObj = m_previousObj;
+    s_odbdHandle = m_previousHandle;
+    s_pDatabase = m_previousDatabase;
     m_database = nullptr;
 }
 

@@ -11,7 +11,8 @@ class TbDbObject;
 // Gives one engine object made from a kit object the kit object's handle while it is added: for the
 // life of the scope the database's add hook hands that handle to that object. An object of the
 // database that holds the handle already moves to a fresh one, so no two objects share a handle.
-// The object and handle are process-wide: one scope at a time.
+// The hook reads the object and handle of the innermost scope; when a scope ends, the one it was
+// opened in (if any) is in force again, with its own object, handle and database.
 class CSetObjectHandle {
 public:
     CSetObjectHandle(TbDbObject* obj, const OdDbHandle& handle, TbDbDatabase* database, KvOptDatabase* context);
@@ -36,6 +37,11 @@ private:
     TbDbAddObjectProc m_previous = nullptr;
     TbDbDatabase* m_database;
     KvOptDatabase* m_context;
+    // The scope this one was opened in.
+    TbDbObject* m_previousObj = nullptr;
+    TbDbHandle m_previousHandle;
+    TbDbDatabase* m_previousDatabase = nullptr;
+    bool m_installed = false;
 
     // The database of the scope, whose handles CallAddObject frees.
     static TbDbDatabase* s_pDatabase;

@@ -1,5 +1,6 @@
 #include "conversion/CreatorDimension.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -79,6 +80,8 @@ void CreatorDimension::BeginReadKvEntity(TbDbDimension* target, OdDbDimension* s
         target->setTextLineSpacingFactor(source->textLineSpacingFactor());
         target->setHorizontalRotation(source->horizontalRotation());
     } catch (const OdError&) {
+        KvConversionReport::Caught("dimension field",
+            KvConversionReport::Name(source) + ": a field does not read, the fields after it keep their defaults");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "conversion/CreatorKvCustomEntity.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvDrawCustomEntityFiler.h"
 #include "conversion/KvFileTool.h"
 #include "conversion/KvGeConvert.h"
@@ -62,14 +63,17 @@ OdResBufPtr textNode(int code, const char* text)
     return node;
 }
 
-// The group of one application, or null when there is none or the kit refuses to answer.
+// The group of one application, or null when there is none or the kit refuses to answer; a refusal
+// is reported when asked (a probe for the next numbered group is not: its absence ends the data).
 OdResBufPtr groupOf(OdDbEntity* entity, const char* name, bool report)
 {
     try {
         return entity->xData(OdString(name, KvOdStringCodePage::s_cp));
     } catch (...) {
-        if (report)
-            KvT::Bug("Error pOd->xData()");
+        if (report) {
+            KvConversionReport::Caught(
+                "custom entity data", KvConversionReport::Name(entity) + ": extended data \"" + name + "\" unreadable");
+        }
         return OdResBufPtr();
     }
 }
@@ -123,7 +127,9 @@ OdDbEntityPtr CreatorKvCustomEntity::GetOdEntity(TbDbEntity* source, OdDbBlockTa
             node->restype = kXDataChunkCode;
         if (node->restype < 1000 || node->restype > 1071) {
             // Extended data holds nothing else: the entity is kept as its preview alone.
-            KvT::BugEx("GetOdEntity: custom entity data of code %d is not written", int(node->restype));
+            KvConversionReport::Failure("custom entity data",
+                KvConversionReport::Name(source) + ": its data is not written, only its preview",
+                "a value of group code " + std::to_string(int(node->restype)) + " has no place in extended data");
             return reference;
         }
     }

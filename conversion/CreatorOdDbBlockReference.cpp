@@ -1,6 +1,7 @@
 // The block reference converter: inserts with their attributes. Kit tables and multiple inserts
 // reach it through the class tree and are read as plain references to their block record.
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -15,7 +16,9 @@
 #include "kit/runtime/OdError.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 using KvGeConvert::toEngine;
 using KvGeConvert::toKit;
@@ -32,23 +35,53 @@ OdGeScale3d kitScale(const TbGeScale3d& scale)
     return OdGeScale3d(factor(scale.sx), factor(scale.sy), factor(scale.sz));
 }
 
-// Sets the factors; when the kit refuses them, once more with x and y made positive and z set to x
-// unless it equals x already. A second refusal keeps the kit's default factors.
-void setKitScale(OdDbBlockReference* reference, OdGeScale3d scale)
+// Whether the kit takes a scale factor: finite and not within 1e-10 of zero.
+bool kitTakes(double factor)
 {
+    return std::isfinite(factor) && std::fabs(factor) > kScaleTolerance;
+}
+
+// The nearest scale the kit takes: each factor it refuses becomes the size of the first factor it
+// takes (so that a uniform insert stays uniform), with the refused factor's sign; 1 when it takes
+// none.
+OdGeScale3d nearestKitScale(const OdGeScale3d& scale)
+{
+    double size = 1.0;
+    for (const double factor : { scale.sx, scale.sy, scale.sz }) {
+        if (kitTakes(factor)) {
+            size = std::fabs(factor);
+            break;
+        }
+    }
+    const auto nearest = [size](double factor) {
+        if (kitTakes(factor))
+            return factor;
+        return !std::isnan(factor) && std::signbit(factor) ? -size : size;
+    };
+    return OdGeScale3d(nearest(scale.sx), nearest(scale.sy), nearest(scale.sz));
+}
+
+std::string scaleText(const OdGeScale3d& scale)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", scale.sx, scale.sy, scale.sz);
+    return text;
+}
+
+// Sets the factors; a scale the kit refuses is set the nearest way it takes, and reported.
+void setKitScale(OdDbBlockReference* reference, const OdGeScale3d& scale, const TbDbEntity* source)
+{
+    std::string reason;
     try {
         reference->setScaleFactors(scale);
         return;
     } catch (...) {
+        reason = KvConversionReport::CaughtReason();
     }
-    scale.sx = std::fabs(scale.sx);
-    scale.sy = std::fabs(scale.sy);
-    if (!KvT::IsEqual(scale.sz, scale.sx, kScaleTolerance))
-        scale.sz = scale.sx;
-    try {
-        reference->setScaleFactors(scale);
-    } catch (...) {
-    }
+    const OdGeScale3d nearest = nearestKitScale(scale);
+    reference->setScaleFactors(nearest);
+    KvConversionReport::Failure("insert scale",
+        KvConversionReport::Name(source) + ": scale " + scaleText(scale) + " written as " + scaleText(nearest), reason);
 }
 
 } // namespace
@@ -65,8 +98,8 @@ TbDbEntity* CreatorOdDbBlockReference::GetKvEntity(OdDbEntity* source, TbDbBlock
     const TbDbObjectId ownBlock = found != context->m_blockRecordsOd2Tb.end() ? found->second : TbDbObjectId::kNull;
     // A reference to a block the block pass did not convert would insert nothing: it is left out.
     if (ownBlock.isNull()) {
-        KvT::BugEx("GetKvEntity: the block record of insert %llx was not converted",
-            static_cast<unsigned long long>(OdUInt64(reference->objectId().getHandle())));
+        KvConversionReport::Failure(
+            "insert", KvConversionReport::Name(source) + " left out", "its block was not converted");
         return nullptr;
     }
 
@@ -86,6 +119,8 @@ TbDbEntity* CreatorOdDbBlockReference::GetKvEntity(OdDbEntity* source, TbDbBlock
         try {
             attribute = OdDbAttribute::cast(it->entity(OdDb::kForRead, false));
         } catch (const OdError&) {
+            KvConversionReport::Caught(
+                "attribute", KvConversionReport::Name(source) + ": an attribute does not open, left out");
             continue;
         }
         if (attribute.isNull())
@@ -109,12 +144,15 @@ OdDbEntityPtr CreatorOdDbBlockReference::GetOdEntity(TbDbEntity* source, OdDbBlo
     auto* reference = static_cast<TbDbBlockReference*>(source);
     KvOptDatabase* context = GetOptDatabase();
     auto found = context->m_blockRecordsTb2Od.find(reference->blockTableRecord());
-    if (found == context->m_blockRecordsTb2Od.end() || found->second.isNull())
+    if (found == context->m_blockRecordsTb2Od.end() || found->second.isNull()) {
+        KvConversionReport::Failure(
+            "insert", KvConversionReport::Name(source) + " left out", "its block was not converted");
         return OdDbEntityPtr();
+    }
 
     OdDbBlockReferencePtr out = OdDbBlockReference::createObject();
     out->setBlockTableRecord(found->second);
-    setKitScale(out.get(), kitScale(reference->scaleFactors()));
+    setKitScale(out.get(), kitScale(reference->scaleFactors()), source);
     out->setRotation(reference->rotation());
     out->setNormal(toKit(reference->normal()));
     OdEntityProp(source, out, target, true, true);

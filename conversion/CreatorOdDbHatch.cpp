@@ -1,5 +1,6 @@
 #include "conversion/CreatorOdDbHatch.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvFileTool.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -43,7 +44,7 @@ double usableScale(double scale)
 {
     if (std::isfinite(scale) && scale > 1e-10)
         return scale;
-    KvT::BugEx("hatch pattern scale %g taken as 1", scale);
+    KvConversionReport::Failure("hatch pattern scale", "hatch pattern scale " + std::to_string(scale), "taken as 1");
     return 1.0;
 }
 
@@ -337,6 +338,9 @@ OdDbEntityPtr CreatorOdDbHatch::GetOdEntityHelp(TbDbEntity* source, OdDbBlockTab
             try {
                 hatch->appendLoop(loopType, odCurves);
             } catch (...) {
+                KvConversionReport::Caught("hatch loop sampled",
+                    KvConversionReport::Name(source) + ": loop " + std::to_string(i)
+                        + " refused as edges, written as a polyline through points of its edges");
                 sample = true;
             }
         }
@@ -352,6 +356,8 @@ OdDbEntityPtr CreatorOdDbHatch::GetOdEntityHelp(TbDbEntity* source, OdDbBlockTab
         try {
             hatch->appendLoop(loopType | kPolylineLoop, points, zeroBulges);
         } catch (...) {
+            KvConversionReport::Caught(
+                "hatch loop", KvConversionReport::Name(source) + ": loop " + std::to_string(i) + " left out");
         }
     }
 
@@ -377,6 +383,8 @@ OdDbEntityPtr CreatorOdDbHatch::GetOdEntityHelp(TbDbEntity* source, OdDbBlockTab
             try {
                 hatch->setGradientColors(static_cast<unsigned>(odColours.size()), odColours.data(), odValues.data());
             } catch (...) {
+                KvConversionReport::Caught("hatch gradient",
+                    KvConversionReport::Name(source) + ": gradient colours refused, the kit's default colours written");
             }
         }
     }
@@ -406,6 +414,7 @@ OdDbEntityPtr CreatorOdDbHatch::GetOdEntityHelp(TbDbEntity* source, OdDbBlockTab
     const int patternType = own->patternType();
 
     bool patternSet = true;
+    std::string patternFailure;
     try {
         if (own->isSolid()) {
             hatch->setPattern(OdDbHatch::kPreDefined, OdString(L"SOLID"));
@@ -442,6 +451,7 @@ OdDbEntityPtr CreatorOdDbHatch::GetOdEntityHelp(TbDbEntity* source, OdDbBlockTab
                     hatch->setPattern(OdDbHatch::kUserDefined, odName);
                 }
             } catch (...) {
+                patternFailure = KvConversionReport::CaughtReason();
                 patternSet = false;
             }
             hatch->setPatternSpace(own->patternSpace());
@@ -452,10 +462,18 @@ OdDbEntityPtr CreatorOdDbHatch::GetOdEntityHelp(TbDbEntity* source, OdDbBlockTab
                 hatch->setPattern(OdDbHatch::kPreDefined, odName);
         }
     } catch (...) {
+        patternFailure = KvConversionReport::CaughtReason();
         patternSet = false;
     }
+    // Without its pattern a hatch is tried once more with its edge loops sampled; the failure is
+    // reported by the try whose hatch is kept.
     if (!patternSet && !sampleEdgeLoops && !sampledLoop)
         return OdDbEntityPtr();
+    if (!patternSet) {
+        KvConversionReport::Failure("hatch pattern",
+            KvConversionReport::Name(source) + ": pattern \"" + name.c_str() + "\" refused, the kit's default kept",
+            patternFailure);
+    }
 
     hatch->setElevation(own->elevation());
     const TbGeVector3d normal = own->normal();

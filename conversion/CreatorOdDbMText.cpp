@@ -1,5 +1,6 @@
 #include "conversion/CreatorOdDbMText.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/TbCmColor.h"
@@ -188,6 +189,12 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
                 text->explodeFragments(&CreatorOdDbMText::GetTextFrag, out->mtextImp(), nullptr);
             }
         } catch (...) {
+            // With the engine layout chosen nothing is lost: the text lays its contents out itself.
+            if (!ownLayout) {
+                KvConversionReport::Caught("multiline text layout",
+                    KvConversionReport::Name(source)
+                        + ": the kit's layout failed, the text keeps the fragments it got so far");
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 // The multiline converter: the definition is copied field by field; on reading, the engine
 // multiline's proxy receives the pieces the kit multiline explodes into, as its display.
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/KvArx.h"
@@ -58,10 +59,12 @@ TbDbEntity* CreatorOdDbMline::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
         auto* proxy = static_cast<TbDbProxyEntity*>(object);
         try {
             OdRxObjectPtrArray pieces;
-            mline->explode(pieces);
+            ExplodeOrThrow(*mline, pieces);
             for (OdRxObjectPtr& piece : pieces)
                 AddOdEntityToKvProxy(piece, proxy);
         } catch (...) {
+            KvConversionReport::Caught("multiline display",
+                KvConversionReport::Name(source) + ": the explosion failed, the multiline shows what it got so far");
         }
     }
     if (object->objectId().isNull())

@@ -4,6 +4,7 @@
 #include "conversion/CreatorOdDbHatch.h"
 #include "conversion/CreatorOdDbMText.h"
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -84,6 +85,13 @@ template <class Kit> bool isKind(const OdRxObject* piece)
 
 } // namespace
 
+void EntityCreator::ExplodeOrThrow(const OdDbEntity& entity, OdRxObjectPtrArray& pieces)
+{
+    const OdResult result = entity.explode(pieces);
+    if (result != eOk)
+        throw OdError(result);
+}
+
 void EntityCreator::AddOdEntityToKvProxy(OdRxObjectPtr& piece, TbDbProxyEntity* proxy)
 {
     if (piece.isNull() || proxy == nullptr)
@@ -124,12 +132,20 @@ void EntityCreator::AddOdEntityToKvProxy(OdRxObjectPtr& piece, TbDbProxyEntity* 
     else if (isKind<OdDbFace>(entity)) {
         addFaceOutline(*static_cast<OdDbFace*>(entity), proxy);
         return;
+    } else {
+        KvConversionReport::Failure("proxy piece", KvConversionReport::Name(entity) + " piece of an explosion left out",
+            "no converter for its kind");
+        return;
     }
     if (out == nullptr)
         return;
-    if (proxy->proxyImp()->AddEnt(out) == Kcad::eOk)
+    if (proxy->proxyImp()->AddEnt(out) == Kcad::eOk) {
         out->close();
-    else if (out->objectId().isNull())
+        return;
+    }
+    KvConversionReport::Failure(
+        "proxy piece", KvConversionReport::Name(entity) + " piece of an explosion left out", "the proxy refused it");
+    if (out->objectId().isNull())
         delete out;
 }
 
@@ -153,13 +169,15 @@ TbDbEntity* CreatorOdDbProxyEntity::GetKvEntity(OdDbEntity* source, TbDbBlockTab
     // The pieces of the explosion, texts left out: the texts come from the graphics below.
     try {
         OdRxObjectPtrArray pieces;
-        odProxy->explode(pieces);
+        ExplodeOrThrow(*odProxy, pieces);
         for (OdRxObjectPtr& piece : pieces) {
             if (piece.isNull() || isKind<OdDbText>(piece.get()) || isKind<OdDbMText>(piece.get()))
                 continue;
             AddOdEntityToKvProxy(piece, proxy);
         }
     } catch (...) {
+        KvConversionReport::Caught("proxy explosion",
+            KvConversionReport::Name(source) + ": the explosion failed, the proxy keeps the pieces it got so far");
     }
 
     // The texts of the graphics.
@@ -175,6 +193,8 @@ TbDbEntity* CreatorOdDbProxyEntity::GetKvEntity(OdDbEntity* source, TbDbBlockTab
             draw.setContext(&giContext);
             static_cast<const OdGiDrawable*>(odProxy)->worldDraw(&draw);
         } catch (...) {
+            KvConversionReport::Caught("proxy texts",
+                KvConversionReport::Name(source) + ": drawing its graphics failed, its texts may be missing");
         }
     }
     return proxy;
@@ -189,11 +209,13 @@ TbDbEntity* CreatorOdDbUnknownEntity::GetKvEntity(OdDbEntity* source, TbDbBlockT
             addFaceOutline(*static_cast<OdDbFace*>(source), proxy);
         } else {
             OdRxObjectPtrArray pieces;
-            source->explode(pieces);
+            ExplodeOrThrow(*source, pieces);
             for (OdRxObjectPtr& piece : pieces)
                 AddOdEntityToKvProxy(piece, proxy);
         }
     } catch (...) {
+        KvConversionReport::Caught("proxy explosion",
+            KvConversionReport::Name(source) + ": the explosion failed, the proxy keeps the pieces it got so far");
     }
     return proxy;
 }
@@ -210,7 +232,7 @@ TbDbEntity* CreatorOdDbLeader::GetKvEntity(OdDbEntity* source, TbDbBlockTableRec
     // a splined leader explodes into a spline, kept so that the leader keeps its path.
     try {
         OdRxObjectPtrArray pieces;
-        leader->explode(pieces);
+        ExplodeOrThrow(*leader, pieces);
         for (OdRxObjectPtr& piece : pieces) {
             if (!piece.isNull()
                 && (isKind<OdDbBlockReference>(piece.get()) || isKind<OdDbLine>(piece.get())
@@ -218,6 +240,8 @@ TbDbEntity* CreatorOdDbLeader::GetKvEntity(OdDbEntity* source, TbDbBlockTableRec
                 AddOdEntityToKvProxy(piece, proxy);
         }
     } catch (...) {
+        KvConversionReport::Caught("proxy explosion",
+            KvConversionReport::Name(source) + ": the explosion failed, the proxy keeps the pieces it got so far");
     }
     return proxy;
 }
@@ -231,10 +255,12 @@ TbDbEntity* CreatorOdDbRegion::GetKvEntity(OdDbEntity* source, TbDbBlockTableRec
     KvEntityProp(proxy, source, target, TbGeVector3d::kZAxis, false, nullptr, false);
     try {
         OdRxObjectPtrArray pieces;
-        region->explode(pieces);
+        ExplodeOrThrow(*region, pieces);
         for (OdRxObjectPtr& piece : pieces)
             AddOdEntityToKvProxy(piece, proxy);
     } catch (...) {
+        KvConversionReport::Caught("proxy explosion",
+            KvConversionReport::Name(source) + ": the explosion failed, the proxy keeps the pieces it got so far");
     }
     return proxy;
 }

@@ -1,5 +1,6 @@
 #include "conversion/CreatorOdDbRasterImage.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/entities/TbDbRasterImage.h"
@@ -69,6 +70,8 @@ TbDbRasterImage* CreatorOdDbRasterImage::GetKvEntityImp(
     try {
         source->getVertices(vertices);
     } catch (const OdError&) {
+        KvConversionReport::Caught("image frame",
+            KvConversionReport::Name(source) + ": the frame is unreadable, the vertices read so far kept");
     }
     TbArray<TbGePoint3d> frame;
     for (OdGePoint3dArray::size_type i = 0; i < vertices.size(); ++i)
@@ -161,7 +164,8 @@ OdDbEntityPtr CreatorOdDbWipeout::GetOdEntity(TbDbEntity* source, OdDbBlockTable
         try {
             out->setBoundary(boundary);
         } catch (...) {
-            KvT::Bug("pOd->setBoundary(boundary) error");
+            KvConversionReport::Caught(
+                "wipeout frame", KvConversionReport::Name(source) + ": the kit refused the frame, written without one");
         }
     }
     // Always shown clipped and opaque; whether it shows when not aligned with the view is its own.

@@ -1,6 +1,7 @@
 // The spline converter: fit data first, then the NURBS data, each copied value by value. Helices
 // reach it through the kit's class tree.
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "database/entities/TbDbSpline.h"
 #include "geometry/facade/TbArray.h"
@@ -60,10 +61,20 @@ TbDbEntity* CreatorOdDbSpline::GetKvEntity(OdDbEntity* source, TbDbBlockTableRec
     OdGeDoubleArray weights;
     double controlPtTol = kDefaultTolerance;
     double knotTol = kDefaultTolerance;
+    bool reported = false;
     try {
         spline->getNurbsData(
             degree, rational, closed, periodic, controlPoints, knots, weights, controlPtTol, knotTol);
     } catch (...) {
+        KvConversionReport::Caught("spline data",
+            KvConversionReport::Name(source)
+                + (fitted ? ": no control points, only the fit points kept"
+                          : ": no control points, the spline is empty"));
+        reported = true;
+    }
+    if (!fitted && controlPoints.isEmpty() && !reported) {
+        KvConversionReport::Failure("spline data", KvConversionReport::Name(source) + ": the spline is empty",
+            "it has no fit or control points");
     }
     // A spline the kit defines by fit points alone has no NURBS data: setting that empty definition
     // would drop the curve just fitted through the points.

@@ -1,6 +1,7 @@
 // The polyline converters: lightweight, 2D and 3D polylines (and polyface meshes, not registered)
 // of the kit into the one engine polyline, and engine polylines back.
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/curves/TbDbPolyline.h"
@@ -117,13 +118,14 @@ OdDbEntityPtr CreatorLWPLine::GetOdEntity(TbDbEntity* source, OdDbBlockTableReco
             out->makeClosed();
         else
             out->makeOpen();
-        for (const TbGePoint3d& point : points) {
+        for (size_t i = 0; i < points.size(); ++i) {
             try {
                 OdDb3dPolylineVertexPtr vertex = OdDb3dPolylineVertex::createObject();
-                vertex->setPosition(toKit(point));
+                vertex->setPosition(toKit(points[i]));
                 out->appendVertex(vertex);
             } catch (...) {
-                KvT::Bug("OdDb3dPolylineVertex set error");
+                KvConversionReport::Caught("polyline vertex",
+                    KvConversionReport::Name(source) + ": vertex " + std::to_string(i) + " left out");
             }
         }
         OdEntityProp(source, out, target, true, true);
@@ -212,6 +214,8 @@ TbDbEntity* CreatorOdDb3dPolyline::GetKvEntity(OdDbEntity* source, TbDbBlockTabl
             out->addVertexAt(toEngine(vertex->position()), 0.0, -1.0, -1.0);
         }
     } catch (const OdError&) {
+        KvConversionReport::Caught("polyline vertex",
+            KvConversionReport::Name(source) + ": a vertex does not open, it and the vertices after it are left out");
     }
     KvEntityProp(out.get(), source, target, TbGeVector3d::kZAxis, false, nullptr, false);
     return out.release();

@@ -1,6 +1,7 @@
 // The single-line text and attribute-definition converters, with the text fields both share (and
 // block attributes use as well).
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -76,7 +77,9 @@ void CreatorText::ReadTextDataKv2Od(TbDbText* source, OdDbText* target, KvOptDat
         target->mirrorInY(source->isMirroredInY());
         target->recordGraphicsModified(false);
     } catch (...) {
-        KvT::Bug("ReadTextDataKv2Od error");
+        KvConversionReport::Caught("text field",
+            KvConversionReport::Name(source)
+                + ": a text field was refused, the fields after it keep the kit's defaults");
     }
 }
 

@@ -75,6 +75,8 @@ public:
     // points through their converters, a face as its outline; every other kind is dropped, and a
     // piece the proxy refuses is discarded.
     void AddOdEntityToKvProxy(OdRxObjectPtr& piece, TbDbProxyEntity* proxy);
+    // The pieces of the entity's explosion; OdError with the kit's answer when it is not eOk.
+    static void ExplodeOrThrow(const OdDbEntity& entity, OdRxObjectPtrArray& pieces);
 
     KvOptBlockTableRecordEntity* GetEntityPass() const { return m_pEntityPass; }
     KvOptDatabase* GetOptDatabase() const { return m_pOptDatabase; }

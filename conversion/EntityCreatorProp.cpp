@@ -2,6 +2,7 @@
 #include "conversion/CreatorKvCustomEntity.h"
 #include "conversion/DrawingExport.h"
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvFileTool.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -25,9 +26,6 @@
 #include "kit/runtime/OdError.h"
 
 namespace {
-
-constexpr int kReadExtensionDictionaries = 0x10;
-constexpr int kReadEntityXData = 0x800;
 
 // The text of a 1001 node as the kit's application name, in the code page the chain crosses in.
 OdString applicationName(const resbuf* node)
@@ -120,17 +118,22 @@ void EntityCreator::OdEntityProp(
     try {
         target->setLinetypeScale(source->linetypeScale(), true);
     } catch (const OdError&) {
-        KvT::BugEx("OdEntityProp: linetype scale %g refused", source->linetypeScale());
+        KvConversionReport::Caught("entity property",
+            KvConversionReport::Name(source) + ": linetype scale " + std::to_string(source->linetypeScale())
+                + " refused, the kit's default kept");
     }
     try {
         target->setVisibility(static_cast<OdDb::Visibility>(source->visibility() == TbDb::kInvisible ? 1 : 0), true);
     } catch (const OdError&) {
-        KvT::Bug("OdEntityProp: visibility refused");
+        KvConversionReport::Caught(
+            "entity property", KvConversionReport::Name(source) + ": visibility refused, the kit's default kept");
     }
     try {
         target->setLineWeight(static_cast<OdDb::LineWeight>(source->lineWeight()), true);
     } catch (const OdError&) {
-        KvT::BugEx("OdEntityProp: lineweight %d refused", int(source->lineWeight()));
+        KvConversionReport::Caught("entity property",
+            KvConversionReport::Name(source) + ": lineweight " + std::to_string(int(source->lineWeight()))
+                + " refused, the kit's default kept");
     }
 
     if (copyXData) {
@@ -150,7 +153,8 @@ void EntityCreator::OdEntityProp(
                     target->setXData(odChain.get());
                 }
             } catch (const OdError&) {
-                KvT::Bug("Error pOd->xData()");
+                KvConversionReport::Caught(
+                    "extended data", KvConversionReport::Name(source) + ": extended data refused, left out");
             }
             Kv::tbutRelRb(chain);
         }
@@ -201,11 +205,13 @@ void EntityCreator::KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlo
         m_bAppended = true;
     }
 
-    if (copyAllXData || (context->GetReadContent() & kReadEntityXData) != 0) {
+    if (copyAllXData || (context->GetReadContent() & Kcad::kReadEntityXData) != 0) {
         OdResBufPtr odChain;
         try {
             odChain = source->xData();
         } catch (const OdError&) {
+            KvConversionReport::Caught(
+                "extended data", KvConversionReport::Name(source) + ": extended data unreadable, left out");
             odChain = nullptr;
         }
         if (!odChain.isNull()) {
@@ -220,6 +226,8 @@ void EntityCreator::KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlo
         try {
             odChain = source->xData(OdString(appName));
         } catch (const OdError&) {
+            KvConversionReport::Caught(
+                "extended data", KvConversionReport::Name(source) + ": extended data unreadable, left out");
             odChain = nullptr;
         }
         if (!odChain.isNull()) {
@@ -231,7 +239,8 @@ void EntityCreator::KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlo
         }
     }
 
-    if (targetRecord != nullptr && (copyExtension || (context->GetReadContent() & kReadExtensionDictionaries) != 0))
+    if (targetRecord != nullptr
+        && (copyExtension || (context->GetReadContent() & Kcad::kReadExtensionDictionaries) != 0))
         KvOptObjectsDictionary::Od2Tb_Object(context, source, target, true);
 
     // What the drawing pre-pass drew for the source becomes the target's display data; texts and

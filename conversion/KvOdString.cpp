@@ -1,5 +1,6 @@
 #include "conversion/KvOdString.h"
 
+#include "foundation/KvKernel.h"
 #include "foundation/KvStringA.h"
 #include "kit/runtime/OdCharMapper.h"
 #include "kit/runtime/OdString.h"
@@ -8,6 +9,24 @@
 #include <strings.h>
 
 OdCodePageId KvOdStringCodePage::s_cp = CP_GB2312;
+
+OdCodePageId KvOdStringCodePage::ForDrawing(OdCodePageId drawingCodePage)
+{
+    if (!Kv::isWebUseUtf8() && drawingCodePage == CP_ANSI_1252)
+        return CP_ANSI_936;
+    return drawingCodePage;
+}
+
+KvOdStringCodePageScope::KvOdStringCodePageScope(OdCodePageId codePage)
+    : m_previous(KvOdStringCodePage::s_cp)
+{
+    KvOdStringCodePage::s_cp = codePage;
+}
+
+KvOdStringCodePageScope::~KvOdStringCodePageScope()
+{
+    KvOdStringCodePage::s_cp = m_previous;
+}
 
 KvOdString::KvOdString(const OdString& text)
 {

@@ -8,10 +8,28 @@ class KvStringA;
 class OdString;
 
 // The code page in which the conversion and the bridge turn kit text into narrow text and back.
-// GB2312 until a conversion sets the code page of the drawing it works on.
+// GB2312 outside a conversion; each conversion sets the code page of the drawing it works on for
+// its own duration (KvOdStringCodePageScope).
 class KvOdStringCodePage {
 public:
     static OdCodePageId s_cp;
+
+    // The narrow code page of a drawing in this code page: a Western drawing is shown in the
+    // Chinese code page unless web text is UTF-8; any other keeps its own.
+    static OdCodePageId ForDrawing(OdCodePageId drawingCodePage);
+};
+
+// Sets KvOdStringCodePage::s_cp for one scope and puts the previous code page back when it ends,
+// so that a conversion never leaves its code page to whatever runs after it.
+class KvOdStringCodePageScope {
+public:
+    explicit KvOdStringCodePageScope(OdCodePageId codePage);
+    ~KvOdStringCodePageScope();
+    KvOdStringCodePageScope(const KvOdStringCodePageScope&) = delete;
+    KvOdStringCodePageScope& operator=(const KvOdStringCodePageScope&) = delete;
+
+private:
+    OdCodePageId m_previous;
 };
 
 // Narrow text of a kit text, in the code page KvOdStringCodePage::s_cp; the bytes up to the first

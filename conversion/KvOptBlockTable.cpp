@@ -1,6 +1,7 @@
 #include "conversion/KvOptBlockTable.h"
 
 #include "conversion/CSetObjectHandle.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -171,7 +172,8 @@ bool KvOptBlockTable::Tb2Od()
             try {
                 xrefId = TransferXRefToDWGdirect(odDatabase, record);
             } catch (...) {
-                KvT::Bug("TransferXRefToDWGdirect error");
+                KvConversionReport::Caught("external reference",
+                    KvConversionReport::Name(record) + ": not written as an external reference, its block is written");
             }
             if (!xrefId.isNull()) {
                 OdDbBlockTableRecordPtr odRecord = xrefId.openObject(OdDb::kForWrite, true);
@@ -218,6 +220,8 @@ bool KvOptBlockTable::Tb2Od()
             try {
                 odRecord->setName(newName);
             } catch (const OdError&) {
+                KvConversionReport::Caught(
+                    "record name", KvConversionReport::Name(record) + ": name refused, written as an anonymous block");
                 odRecord->setName(OdString("*U", CP_ANSI_1252));
             }
             if (!clipRoad)

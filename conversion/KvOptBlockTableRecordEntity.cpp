@@ -2,6 +2,7 @@
 
 #include "conversion/CreatorKvCustomEntity.h"
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOptDatabase.h"
 #include "conversion/ProtocolExtension.h"
 #include "database/core/ArxScopeGuards.h"
@@ -75,7 +76,8 @@ bool KvOptBlockTableRecordEntity::Od2TbRecord(
                 m_context->m_convertedInDrawOrder.insert(order[i]);
                 Od2TbRecord_Entity(entity, ownRecord, registry, step);
             } catch (...) {
-                KvT::Bug("GetOdEntity Order  error!");
+                KvConversionReport::Caught("entity",
+                    KvConversionReport::Name(order[i]) + " of the draw order left out: it does not open as an entity");
             }
         }
     }
@@ -88,7 +90,8 @@ bool KvOptBlockTableRecordEntity::Od2TbRecord(
         OdDbEntityPtr entity = OdDbEntity::cast(object);
         if (entity.isNull()) {
             // A stray object in a block record is passed over; the read goes on.
-            KvT::Bug("Od2TbRecord: an object of the block record is no entity");
+            KvConversionReport::Failure(
+                "entity", KvConversionReport::Name(object.get()) + " in a block record left out", "it is no entity");
             continue;
         }
         if (m_context->m_convertedInDrawOrder.count(id) != 0)
@@ -126,7 +129,7 @@ bool KvOptBlockTableRecordEntity::Od2TbRecord_Entity(
         else
             own->close();
     } catch (...) {
-        KvT::Bug("GetKvEntity  error!");
+        KvConversionReport::Caught("entity", KvConversionReport::Name(entity.get()) + " left out");
     }
     return true;
 }
@@ -227,7 +230,7 @@ bool KvOptBlockTableRecordEntity::Tb2OdRecord(
             m_context->m_entitiesTb2Od.emplace(id, odEntity->objectId());
             odEntity->recordGraphicsModified(false);
         } catch (...) {
-            KvT::Bug("GetOdEntity  error!");
+            KvConversionReport::Caught("entity", KvConversionReport::Name(entity) + " left out");
         }
         closeEntity();
     }

@@ -1,6 +1,7 @@
 #include "conversion/KvOptDatabase.h"
 
 #include "conversion/DrawingExport.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptBlockTable.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
@@ -31,6 +32,7 @@
 #include "display/view/KvViewData.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvKernel.h"
+#include "foundation/KvLog.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbAttribute.h"
@@ -51,10 +53,6 @@
 #include <string>
 #include <utility>
 
-uint32_t KvOptDatabase::s_iCurrentOdDrawingFillLineNum = 0;
-uint32_t KvOptDatabase::s_iCurrentOdDrawingTrueTypeTextNum = 0;
-uint32_t KvOptDatabase::s_iCurrentOdDrawingTextNum = 0;
-uint32_t KvOptDatabase::s_iCurrentOdDrawingFillTriangleCount = 0;
 const char* const KvOptDatabase::EXTTMP = ".$$$";
 const char* const KvOptDatabase::groupDict = "ACAD_GROUP";
 const char* const KvOptDatabase::layoutDict = "ACAD_LAYOUT";
@@ -171,6 +169,24 @@ void kv_default_err_func(OdResult)
 {
 }
 
+KvOptDatabase::GeometryErrorScope::GeometryErrorScope()
+    : m_previous(OdGeContext::gErrorFunc)
+{
+    OdGeContext::gErrorFunc = kv_default_err_func;
+}
+
+KvOptDatabase::GeometryErrorScope::~GeometryErrorScope()
+{
+    OdGeContext::gErrorFunc = m_previous;
+}
+
+bool KvOptDatabase::StoppedIn(const char* pass)
+{
+    m_errorText.Format("the conversion stopped in the %s pass", pass);
+    Kv::writeLog(m_errorText.c_str(), Kv::kLogError);
+    return false;
+}
+
 KvOptDatabase::KvOptDatabase(
     OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* document, const KvStringA& fileName)
     : m_pOdDb(odDatabase)
@@ -179,10 +195,6 @@ KvOptDatabase::KvOptDatabase(
     , m_lastReplaceId(new KvOptLastReplaceId(this))
     , m_fileName(fileName)
 {
-    s_iCurrentOdDrawingFillLineNum = 0;
-    s_iCurrentOdDrawingTrueTypeTextNum = 0;
-    s_iCurrentOdDrawingTextNum = 0;
-    s_iCurrentOdDrawingFillTriangleCount = 0;
     m_supportTz = KvSingleton<KvInIData>::getInstance()->support_tz;
 }
 
@@ -454,16 +466,23 @@ void KvOptDatabase::ReleaseDrawingExport()
     m_drawingExport = nullptr;
 }
 
+OdCodePageId KvOptDatabase::ReadingCodePage() const
+{
+    return m_pOdDb != nullptr ? KvOdStringCodePage::ForDrawing(m_pOdDb->getDWGCODEPAGE()) : KvOdStringCodePage::s_cp;
+}
+
 bool KvOptDatabase::Od2Tb(
     std::set<KvStringA>& names, int flags, const std::function<KvStringA(const KvStringA&)>& mapName)
 {
-    OdGeContext::gErrorFunc = kv_default_err_func;
-    m_isOdDrawing = (flags & kReadDrawingPrePass) != 0;
+    KvConversionReport report("read", m_fileName);
+    GeometryErrorScope geometryErrors;
+    KvOdStringCodePageScope codePage(ReadingCodePage());
+    m_isOdDrawing = (flags & Kcad::kReadDrawingPrePass) != 0;
     if (m_isOdDrawing) {
         try {
             RunDrawingPrePass();
         } catch (...) {
-            KvT::Bug("kv:drawAll error");
+            KvConversionReport::Caught("drawing pre-pass", "the drawing pre-pass of the layouts stopped");
         }
     }
     return Od2TbImp(names, flags, mapName);
@@ -476,8 +495,11 @@ bool KvOptDatabase::Od2TbImp(std::set<KvStringA>&, int flags, const std::functio
     m_readContent = flags;
     if (m_pTbDb == nullptr || m_pOdDb == nullptr) {
         ReleaseDrawingExport();
+        m_errorText = "no database to convert";
         return false;
     }
+    KvConversionReport report("read", m_fileName);
+    KvOdStringCodePageScope codePage(ReadingCodePage());
     bool result = false;
     try {
         result = Od2TbSteps(flags);
@@ -500,12 +522,9 @@ bool KvOptDatabase::Od2TbSteps(int flags)
     CDisableAssertWrite noWriteChecks;
     CDisableCloseOption noCloseProcessing;
 
-    // Text code page: a Western drawing is shown in the Chinese code page unless web text is UTF-8;
-    // the drawing's own code page is kept as it was.
+    // The drawing's own code page is kept as it was; its texts cross in the reading code page the
+    // driver set.
     const OdCodePageId codePage = m_pOdDb->getDWGCODEPAGE();
-    KvOdStringCodePage::s_cp = codePage;
-    if (!Kv::isWebUseUtf8() && codePage == CP_ANSI_1252)
-        KvOdStringCodePage::s_cp = CP_ANSI_936;
     if (imp->SysVar() != nullptr)
         imp->SysVar()->SetSysVar("DWGCODEPAGE", static_cast<long>(codePage), false);
 
@@ -521,34 +540,34 @@ bool KvOptDatabase::Od2TbSteps(int flags)
 
     SetTipInfo("正在进行数据转换<文字风格表>... ....");
     if (!RunTextStylePass())
-        return false;
+        return StoppedIn("text style");
     SetTipInfo("正在进行数据转换<线型风格表>... ....");
     if (!RunLineTypePass())
-        return false;
+        return StoppedIn("linetype");
     SetTipInfo("正在进行数据转换<层表>... ....");
     if (!RunLayerPass())
-        return false;
+        return StoppedIn("layer");
     SetTipInfo("正在进行数据转换<块表记录>... ....");
-    if ((flags & kReadNoInstanceAnalysis) == 0)
+    if ((flags & Kcad::kReadNoBlockInstanceAnalysis) == 0)
         RunInstanceAnalysis();
     if (!RunBlockTablePass())
-        return false;
+        return StoppedIn("block table");
     if (!RunDimStylePass())
-        return false;
+        return StoppedIn("dimension style");
     SetTipInfo("正在进行数据转换<视口对象>... ....");
     if (!RunViewportTablePass())
-        return false;
+        return StoppedIn("viewport table");
     SetTipInfo("正在进行数据转换<字典>... ....");
-    if ((flags & kReadObjectsDictionaryPass) != 0 && !RunObjectsDictionaryPass())
-        return false;
+    if ((flags & Kcad::kReadNamedObjectsPass) != 0 && !RunObjectsDictionaryPass())
+        return StoppedIn("named objects");
     SetTipInfo("正在进行数据转换<实体>... ....");
     if (!EntityStep())
-        return false;
+        return StoppedIn("entity");
     SetTipInfo("正在进行数据转换<外部参照>... ....");
     CloseObjects();
     RunDoReplace();
     if (!RunSysVarPass())
-        return false;
+        return StoppedIn("system variable");
     Od2TbInitViewport();
     if (m_supportTz)
         Od2Tb_ProcTz();
@@ -624,14 +643,13 @@ bool KvOptDatabase::Od2TbInitViewport()
 bool KvOptDatabase::Tb2Od()
 {
     m_bOd2Tb = false;
-    if (m_pTbDb == nullptr || m_pOdDb == nullptr)
+    if (m_pTbDb == nullptr || m_pOdDb == nullptr) {
+        m_errorText = "no database to convert";
         return false;
-
-    // Text code page: a Western drawing is written in the Chinese code page unless web text is
-    // UTF-8, as on reading.
-    KvOdStringCodePage::s_cp = static_cast<OdCodePageId>(m_pTbDb->getCodePage());
-    if (!Kv::isWebUseUtf8() && KvOdStringCodePage::s_cp == CP_ANSI_1252)
-        KvOdStringCodePage::s_cp = CP_ANSI_936;
+    }
+    KvConversionReport report("write", m_fileName);
+    // Text code page: as on reading, from the drawing's code page, for this conversion only.
+    KvOdStringCodePageScope codePage(KvOdStringCodePage::ForDrawing(static_cast<OdCodePageId>(m_pTbDb->getCodePage())));
 
     // The drawing's own code page goes into the kit database and, while the conversion runs, into
     // the kit's services.
@@ -643,26 +661,26 @@ bool KvOptDatabase::Tb2Od()
     }
 
     if (!RunTextStylePass())
-        return false;
+        return StoppedIn("text style");
     if (!RunLineTypePass())
-        return false;
+        return StoppedIn("linetype");
     if (!RunLayerPass())
-        return false;
+        return StoppedIn("layer");
     if (!RunBlockTablePass())
-        return false;
+        return StoppedIn("block table");
     if (!RunDimStylePass())
-        return false;
+        return StoppedIn("dimension style");
     Tb2OdActiveView();
     if (!RunViewportTablePass())
-        return false;
+        return StoppedIn("viewport table");
     if (!RunObjectsDictionaryPass())
-        return false;
+        return StoppedIn("named objects");
     if (!RunEntityPass())
-        return false;
+        return StoppedIn("entity");
     CloseObjects();
     RunDoReplace();
     if (!RunSysVarPass())
-        return false;
+        return StoppedIn("system variable");
     if (m_clipData != nullptr)
         Tb2OdClip();
     return true;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "database/core/IKvDwg.h"
+#include "database/core/KcadErrorStatus.h"
 #include "database/core/TbDbObjectId.h"
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "kit/db/OdDbObjectId.h"
+#include "kit/ge/OdGeContext.h"
 #include "kit/ge/OdResult.h"
+#include "kit/runtime/OdCodePageId.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,22 +61,46 @@ public:
     using IdMapTb2Od = std::map<TbDbObjectId, OdDbObjectId>;
     using ProcTzFunction = std::function<bool(KvOptDatabase*)>;
 
-    static constexpr int kDefaultReadContent = 0x301C0;
-    // The read-content bits the reading driver itself tests.
-    static constexpr int kReadObjectsDictionaryPass = 0x10000;
-    static constexpr int kReadDrawingPrePass = 0x20000;
-    static constexpr int kReadNoInstanceAnalysis = 0x200000;
-
     // The limits of the drawing pre-pass: past this many hatch fill lines only solid hatches are
     // drawn; past these counts no further text of a TrueType or an SHX style is.
     static constexpr uint32_t kMaxOdDrawingFillLines = 9000000;
     static constexpr uint32_t kMaxOdDrawingTrueTypeTexts = 20000;
     static constexpr uint32_t kMaxOdDrawingTexts = 100000;
-    // The counters of the drawing pre-pass, zeroed by every constructor and by the pre-pass.
-    static uint32_t s_iCurrentOdDrawingFillLineNum;
-    static uint32_t s_iCurrentOdDrawingTrueTypeTextNum;
-    static uint32_t s_iCurrentOdDrawingTextNum;
-    static uint32_t s_iCurrentOdDrawingFillTriangleCount;
+    // What the drawing pre-pass of one conversion has drawn so far, zeroed when the pre-pass starts.
+    struct OdDrawingCounts {
+        uint32_t fillLines = 0;
+        uint32_t trueTypeTexts = 0;
+        uint32_t texts = 0;
+        uint32_t fillTriangles = 0;
+    };
+    // The counts that the pre-pass callbacks (which are told only the drawable) read and raise: those
+    // of the context whose pre-pass runs on this thread, made current for the pre-pass's scope with
+    // the previous one current again after it; null outside a pre-pass.
+    static OdDrawingCounts* CurrentOdDrawingCounts();
+    class OdDrawingCountsScope {
+    public:
+        explicit OdDrawingCountsScope(OdDrawingCounts* counts);
+        ~OdDrawingCountsScope();
+        OdDrawingCountsScope(const OdDrawingCountsScope&) = delete;
+        OdDrawingCountsScope& operator=(const OdDrawingCountsScope&) = delete;
+
+    private:
+        OdDrawingCounts* m_previous;
+    };
+    OdDrawingCounts& GetOdDrawingCounts() { return m_odDrawingCounts; }
+
+    // Sets the kit's geometry error function to one that ignores the error for one scope and puts
+    // the previous one back when it ends.
+    class GeometryErrorScope {
+    public:
+        GeometryErrorScope();
+        ~GeometryErrorScope();
+        GeometryErrorScope(const GeometryErrorScope&) = delete;
+        GeometryErrorScope& operator=(const GeometryErrorScope&) = delete;
+
+    private:
+        OdGeErrorFunc m_previous;
+    };
     static const char* const EXTTMP;
     // The entries of the named-objects dictionary that have passes of their own.
     static const char* const groupDict;
@@ -87,7 +114,10 @@ public:
     KvOptDatabase& operator=(const KvOptDatabase&) = delete;
 
     // The reading conversion: the kit database into the engine database, pass by pass. The name set
-    // and the name function are accepted and not used. False when a pass fails.
+    // and the name function are accepted and not used. False when a pass fails. For its duration
+    // the kit's geometry errors are ignored and the narrow text code page is the drawing's; both
+    // come back as they were. The failures it goes on from are counted in the conversion report
+    // (KvConversionReport) of the operation, or in one of its own that writes the end line.
     bool Od2Tb(std::set<KvStringA>& names, int flags, const std::function<KvStringA(const KvStringA&)>& mapName);
     // Od2Tb without the geometry error function and without the drawing pre-pass.
     bool Od2TbImp(std::set<KvStringA>& names, int flags, const std::function<KvStringA(const KvStringA&)>& mapName);
@@ -178,7 +208,7 @@ public:
     TbDbObjectId GetSavedLinetype() const { return m_savedLinetype; }
     const std::set<TbDbObjectId>& GetEraseList() const { return m_eraseList; }
 
-    // Error text for the callers; no pass writes it.
+    // Why a driver stopped: the pass that answered false (also logged), for the callers.
     KvStringA m_errorText;
 
     // Id maps, one pair per table kind; an insertion keeps the first value of a key.
@@ -241,6 +271,10 @@ protected:
 
 private:
     bool Od2TbSteps(int flags);
+    // The narrow text code page of the kit drawing being read.
+    OdCodePageId ReadingCodePage() const;
+    // Records and logs that the named pass answered false; answers false.
+    bool StoppedIn(const char* pass);
     bool EntityStep();
     void ReleaseDrawingExport();
 
@@ -248,7 +282,7 @@ private:
     TbDbDatabase* m_pTbDb;
     std::set<KvStringA> m_customAppNames;
     bool m_bOd2Tb = true;
-    int m_readContent = kDefaultReadContent;
+    int m_readContent = Kcad::kReadContentStandard;
     bool m_keepDrawOrder = true;
     bool m_isOdDrawing = false;
     KvDocArx* m_pDoc;
@@ -268,6 +302,7 @@ private:
     std::map<uint64_t, TbDbObjectId> m_giTextStyles;
     std::set<OdDbObjectId> m_instanceDisplay;
     bool m_supportTz = false;
+    OdDrawingCounts m_odDrawingCounts;
 
     static ProcTzFunction s_procTz;
 };

@@ -23,6 +23,9 @@
 
 namespace {
 
+// The counts of the pre-pass running on this thread.
+thread_local KvOptDatabase::OdDrawingCounts* t_counts = nullptr;
+
 // The entity behind a drawable the drawing module hands to a callback; null for anything else.
 OdDbEntity* entityOf(void* drawable)
 {
@@ -40,8 +43,9 @@ bool allowText(OdDbObjectId styleId)
         return true;
     OdDbTextStyleTableRecordPtr style = styleId.safeOpenObject(OdDb::kForRead);
     const bool trueType = KvOptTextStyleTable::IsOdTrueTypeStyle(*style);
-    uint32_t& count = trueType ? KvOptDatabase::s_iCurrentOdDrawingTrueTypeTextNum
-                               : KvOptDatabase::s_iCurrentOdDrawingTextNum;
+    if (t_counts == nullptr)
+        return true;
+    uint32_t& count = trueType ? t_counts->trueTypeTexts : t_counts->texts;
     const uint32_t limit = trueType ? KvOptDatabase::kMaxOdDrawingTrueTypeTexts : KvOptDatabase::kMaxOdDrawingTexts;
     if (count > limit)
         return false;
@@ -51,6 +55,22 @@ bool allowText(OdDbObjectId styleId)
 
 } // namespace
 
+KvOptDatabase::OdDrawingCounts* KvOptDatabase::CurrentOdDrawingCounts()
+{
+    return t_counts;
+}
+
+KvOptDatabase::OdDrawingCountsScope::OdDrawingCountsScope(OdDrawingCounts* counts)
+    : m_previous(t_counts)
+{
+    t_counts = counts;
+}
+
+KvOptDatabase::OdDrawingCountsScope::~OdDrawingCountsScope()
+{
+    t_counts = m_previous;
+}
+
 bool KvOptDatabase_IsOdDbEntityDraw(void* drawable)
 {
     OdDbEntity* entity = entityOf(drawable);
@@ -58,7 +78,7 @@ bool KvOptDatabase_IsOdDbEntityDraw(void* drawable)
         return true;
     const OdRxClass* type = entity->isA();
     if (type == OdDbHatch::desc()) {
-        if (KvOptDatabase::s_iCurrentOdDrawingFillLineNum <= KvOptDatabase::kMaxOdDrawingFillLines)
+        if (t_counts == nullptr || t_counts->fillLines <= KvOptDatabase::kMaxOdDrawingFillLines)
             return true;
         return static_cast<OdDbHatch*>(entity)->isSolidFill();
     }
@@ -78,9 +98,9 @@ bool KvOptDatabase_IsOdDbEntityAlwaysDraw(void* drawable)
 bool KvOptDatabase_OdDbEntityDrawComplete(void* drawable, int fillLines, int fillTriangles)
 {
     OdDbEntity* entity = entityOf(drawable);
-    if (entity != nullptr && entity->isA() == OdDbHatch::desc()) {
-        KvOptDatabase::s_iCurrentOdDrawingFillLineNum += static_cast<uint32_t>(fillLines);
-        KvOptDatabase::s_iCurrentOdDrawingFillTriangleCount += static_cast<uint32_t>(fillTriangles);
+    if (entity != nullptr && entity->isA() == OdDbHatch::desc() && t_counts != nullptr) {
+        t_counts->fillLines += static_cast<uint32_t>(fillLines);
+        t_counts->fillTriangles += static_cast<uint32_t>(fillTriangles);
     }
     return true;
 }
@@ -116,10 +136,8 @@ void KvOptDatabase::GetAllOdaLayoutId(std::vector<OdDbObjectId>& ids, OdDbDataba
 
 void KvOptDatabase::RunDrawingPrePass()
 {
-    s_iCurrentOdDrawingFillLineNum = 0;
-    s_iCurrentOdDrawingFillTriangleCount = 0;
-    s_iCurrentOdDrawingTrueTypeTextNum = 0;
-    s_iCurrentOdDrawingTextNum = 0;
+    m_odDrawingCounts = OdDrawingCounts();
+    OdDrawingCountsScope counting(&m_odDrawingCounts);
     if (m_pOdDb == nullptr)
         return;
 

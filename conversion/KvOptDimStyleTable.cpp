@@ -1,5 +1,6 @@
 #include "conversion/KvOptDimStyleTable.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvFileTool.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -136,6 +137,9 @@ bool writeGroup(DimStyleCopy& copy, const char* first, const char* last)
         writeRun(copy, first, last);
         return true;
     } catch (const OdError&) {
+        KvConversionReport::Caught("dimension style variable",
+            std::string("dimension style variables ") + first + " to " + last
+                + ": one was refused, it and those after it keep the kit's defaults");
         return false;
     }
 }

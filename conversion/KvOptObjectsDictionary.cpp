@@ -1,6 +1,7 @@
 #include "conversion/KvOptObjectsDictionary.h"
 
 #include "conversion/CSetObjectHandle.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvFileTool.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
@@ -45,13 +46,6 @@
 #include <strings.h>
 
 namespace {
-
-constexpr int kReadExtensionDictionaries = 0x10;
-constexpr int kReadGroups = 0x20;
-constexpr int kReadLayouts = 0x40;
-constexpr int kReadMlineStyles = 0x80;
-constexpr int kReadImages = 0x100;
-constexpr int kReadXrecords = 0x200;
 
 bool isNamed(const char* name, const char* reserved)
 {
@@ -203,7 +197,7 @@ bool KvOptObjectsDictionary::Od2Tb()
         if (entry.isNull())
             continue;
         if (isNamed(name.c_str(), KvOptDatabase::groupDict)) {
-            if ((m_context->GetReadContent() & kReadGroups) != 0) {
+            if ((m_context->GetReadContent() & Kcad::kReadGroupDictionary) != 0) {
                 TbDbObjectPointer<TbDbDictionary> groups(database->groupDictionaryId(), TbDb::kForWrite);
                 if (groups.openStatus() == Kcad::eOk)
                     Od2Tb_GroupDict(groups, entry.get());
@@ -211,7 +205,7 @@ bool KvOptObjectsDictionary::Od2Tb()
             continue;
         }
         if (isNamed(name.c_str(), KvOptDatabase::mlineStyleDict)) {
-            if ((m_context->GetReadContent() & kReadMlineStyles) != 0) {
+            if ((m_context->GetReadContent() & Kcad::kReadMLineStyleDictionary) != 0) {
                 TbDbObjectPointer<TbDbDictionary> styles(database->mLStyleDictionaryId(), TbDb::kForWrite);
                 if (styles.openStatus() == Kcad::eOk)
                     Od2Tb_MlineStyleDict(styles, entry.get());
@@ -219,7 +213,7 @@ bool KvOptObjectsDictionary::Od2Tb()
             continue;
         }
         if (isNamed(name.c_str(), KvOptDatabase::layoutDict)) {
-            if ((m_context->GetReadContent() & kReadLayouts) != 0) {
+            if ((m_context->GetReadContent() & Kcad::kReadLayoutDictionary) != 0) {
                 TbDbObjectPointer<TbDbDictionary> layouts(database->layoutDictionaryId(), TbDb::kForWrite);
                 if (layouts.openStatus() == Kcad::eOk)
                     Od2Tb_LayoutDict(layouts, entry.get());
@@ -232,7 +226,7 @@ bool KvOptObjectsDictionary::Od2Tb()
             TbDbDictionary* images = findOrAddDictionary(own, name.c_str(), entry.get(), m_context);
             if (images == nullptr)
                 continue;
-            if ((m_context->GetReadContent() & kReadImages) != 0)
+            if ((m_context->GetReadContent() & Kcad::kReadImageDictionary) != 0)
                 Od2Tb_ImageDict(images, entry.get());
             images->close();
             continue;
@@ -268,7 +262,7 @@ bool KvOptObjectsDictionary::Od2TbOpt(TbDbDictionary* own, OdDbDictionary* oda, 
             Od2TbOpt(ownNested, nested.get(), flag);
             ownNested->close();
         } else if (OdDbXrecordPtr xrecord = OdDbXrecord::cast(entry); !xrecord.isNull()) {
-            if ((m_context->GetReadContent() & kReadXrecords) == 0)
+            if ((m_context->GetReadContent() & Kcad::kReadXrecords) == 0)
                 continue;
             OdResBufPtr chain = xrecord->rbChain(nullptr, nullptr);
             if (chain.isNull())
@@ -341,8 +335,9 @@ bool KvOptObjectsDictionary::Tb2Od()
                 Tb2Od_ImageDict(entry, target.get());
             else
                 Tb2OdOpt(entry, target.get(), true);
-        } catch (const OdError_NotThatKindOfClass& error) {
-            KvT::BugEx("Tb2Od: %s %s", name, KvOdString(error.description()).c_str());
+        } catch (const OdError_NotThatKindOfClass&) {
+            KvConversionReport::Caught(
+                "dictionary entry", std::string("named-objects entry \"") + name + "\" not written, the kit's stays");
         }
     }
     return true;
@@ -377,9 +372,10 @@ bool KvOptObjectsDictionary::Tb2OdOpt(TbDbDictionary* own, OdDbDictionary* oda, 
                 OdDbSpatialFilterPtr target = findOrAddKitEntry<OdDbSpatialFilter>(oda, odName, entry, m_context);
                 fillKitFilter(*target, *static_cast<TbDbSpatialFilter*>(entry));
             }
-        } catch (const OdError_NotThatKindOfClass& error) {
+        } catch (const OdError_NotThatKindOfClass&) {
             // The kit dictionary holds the name under another class: that entry stays as it is.
-            KvT::BugEx("Tb2OdOpt: %s %s", name, KvOdString(error.description()).c_str());
+            KvConversionReport::Caught(
+                "dictionary entry", std::string("dictionary entry \"") + name + "\" not written, the kit's stays");
         }
         entry->close();
     }
@@ -390,7 +386,7 @@ bool KvOptObjectsDictionary::Od2Tb_Object(KvOptDatabase* context, OdDbObject* od
 {
     if (context == nullptr || oda == nullptr || own == nullptr)
         return true;
-    if (!force && (context->GetReadContent() & kReadExtensionDictionaries) == 0)
+    if (!force && (context->GetReadContent() & Kcad::kReadExtensionDictionaries) == 0)
         return true;
     OdDbDictionaryPtr extension = OdDbDictionary::cast(oda->extensionDictionary().openObject());
     if (extension.isNull())
@@ -634,7 +630,8 @@ bool KvOptObjectsDictionary::Tb2Od_MlineStyleDict(TbDbDictionary* own, OdDbDicti
                 odaStyle->addElement(offset, Tool::AcCmColor2OdCmColor(color), odaLinetype, true);
             }
         } catch (...) {
-            KvT::Bug("Tb2Od_MlineStyleDict error");
+            KvConversionReport::Caught(
+                "multiline style", std::string("multiline style \"") + name + "\" written in part");
         }
     }
     return true;
@@ -977,8 +974,11 @@ OdDbLayoutPtr KvOptObjectsDictionary::CreateOdDbLayout(OdDbDictionary* odaLayout
     try {
         layout->setLayoutName(name);
     } catch (const OdError& error) {
-        if (error.code() != eInvalidLayoutName)
+        if (error.code() != eInvalidLayoutName) {
+            KvConversionReport::Caught(
+                "layout name", KvConversionReport::Name(own) + ": name refused, left without one");
             return layout;
+        }
         // The kit refuses the name through its setter; a name a drawing already carries is set
         // through the layout's data, which takes the name as it stands.
         const OdString placeholder(L"dummyLayoutName");

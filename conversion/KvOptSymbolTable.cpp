@@ -1,6 +1,7 @@
 #include "conversion/KvOptSymbolTable.h"
 
 #include "conversion/CSetObjectHandle.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/KvArx.h"
@@ -99,7 +100,10 @@ OdDbObjectId KvOptSymbolTable::FindOrAddOd(OdDbSymbolTable* table, TbDbSymbolTab
     try {
         record->setName(name);
     } catch (const OdError&) {
-        record->setName(OdString(KvT::CreateGUID().c_str(), CP_ANSI_1252));
+        const std::string fresh = KvT::CreateGUID().c_str();
+        KvConversionReport::Caught(
+            "record name", KvConversionReport::Name(own) + ": name refused, written as " + fresh);
+        record->setName(OdString(fresh.c_str(), CP_ANSI_1252));
     }
     m_context->SetOdHandle(own, record.get(), OdDbObjectId::kNull);
     return table->add(record.get());

@@ -1,5 +1,6 @@
 #include "conversion/KvOptSysVar.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "conversion/KvOptSysVarRows.h"
@@ -48,9 +49,12 @@ bool KvOptSysVar::Od2Tb()
 
 bool KvOptSysVar::Tb2Od()
 {
+    // The drawing stays whole without its header values: the write goes on, and the loss is told.
     try {
         Tb2OdImp();
     } catch (...) {
+        KvConversionReport::Caught(
+            "system variable", "writing the system variables stopped, the rest keep the kit's defaults");
     }
     return true;
 }
@@ -71,10 +75,10 @@ bool KvOptSysVar::Tb2OdImp()
         } catch (...) {
             // The kit refused the value: its default stays.
             ++m_refused;
+            KvConversionReport::Caught(
+                "system variable", std::string(rows[i].name) + " refused, left at the kit's default");
         }
     }
-    if (m_refused != 0)
-        KvT::BugEx("Tb2Od: %d system variables refused by the drawing, left at their defaults", m_refused);
     return true;
 }
 

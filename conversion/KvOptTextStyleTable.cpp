@@ -1,5 +1,6 @@
 #include "conversion/KvOptTextStyleTable.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/TbDbDatabase.h"
@@ -142,6 +143,8 @@ bool KvOptTextStyleTable::Tb2Od()
             try {
                 odStyle->setFont(ToOd(typeface), bold, italic, charset, pitchAndFamily);
             } catch (const OdError&) {
+                KvConversionReport::Caught("text style font",
+                    KvConversionReport::Name(style) + ": typeface \"" + typeface + "\" refused, left out");
             }
         }
     });

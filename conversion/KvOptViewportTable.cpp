@@ -1,5 +1,6 @@
 #include "conversion/KvOptViewportTable.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/TbDbDatabase.h"
@@ -28,12 +29,14 @@ double viewSize(double value)
     return value >= 1e-4 && value <= 1e50 ? value : 1.0;
 }
 
-// Runs one kit setter; a value the kit refuses leaves that field at its default.
-template <class Set> void guarded(Set&& set)
+// Runs one kit setter of a record; a value the kit refuses leaves that field at its default, which
+// is reported.
+template <class Set> void guarded(const std::string& record, const char* field, Set&& set)
 {
     try {
         set();
     } catch (...) {
+        KvConversionReport::Caught("viewport field", record + ": " + field + " refused, left at the kit's default");
     }
 }
 
@@ -104,57 +107,60 @@ void copyToOwn(const OdDbViewportTableRecord& od, TbDbViewportTableRecord& own)
 
 void copyToOd(const TbDbViewportTableRecord& own, OdDbViewportTableRecord& od)
 {
-    guarded([&] { od.setCenterPoint(od2d(own.centerPoint())); });
-    guarded([&] { od.setSnapBase(od2d(own.snapBase())); });
+    const std::string record = KvConversionReport::Name(&own);
+    guarded(record, "CenterPoint", [&] { od.setCenterPoint(od2d(own.centerPoint())); });
+    guarded(record, "SnapBase", [&] { od.setSnapBase(od2d(own.snapBase())); });
     const TbGePoint2d snap = own.snapIncrements();
-    guarded([&] { od.setSnapIncrements(OdGeVector2d(snap.x, snap.y)); });
+    guarded(record, "SnapIncrements", [&] { od.setSnapIncrements(OdGeVector2d(snap.x, snap.y)); });
     const TbGePoint2d grid = own.gridIncrements();
-    guarded([&] { od.setGridIncrements(OdGeVector2d(grid.x, grid.y)); });
+    guarded(record, "GridIncrements", [&] { od.setGridIncrements(OdGeVector2d(grid.x, grid.y)); });
     const TbGeVector3d direction = own.viewDirection();
-    guarded([&] { od.setViewDirection(OdGeVector3d(direction.x, direction.y, direction.z)); });
+    guarded(record, "ViewDirection", [&] { od.setViewDirection(OdGeVector3d(direction.x, direction.y, direction.z)); });
     const TbGePoint3d target = own.target();
-    guarded([&] { od.setTarget(OdGePoint3d(target.x, target.y, target.z)); });
-    guarded([&] { od.setHeight(viewSize(own.height())); });
-    guarded([&] { od.setWidth(viewSize(own.width())); });
-    guarded([&] { od.setLensLength(own.lensLength()); });
-    guarded([&] { od.setFrontClipDistance(own.frontClipDistance()); });
-    guarded([&] { od.setBackClipDistance(own.backClipDistance()); });
-    guarded([&] { od.setSnapAngle(own.snapAngle()); });
-    guarded([&] { od.setViewTwist(-own.viewTwist()); });
-    guarded([&] { od.setIconEnabled(own.iconEnabled()); });
-    guarded([&] { od.setIconAtOrigin(own.iconAtOrigin()); });
-    guarded([&] { od.setSnapEnabled(own.snapEnabled()); });
-    guarded([&] { od.setGridEnabled(own.gridEnabled()); });
-    guarded([&] { od.setGridMajor(static_cast<OdUInt16>(own.gridMajor())); });
-    guarded([&] { od.setSnapPair(own.snapPair()); });
-    guarded([&] { od.setBrightness(own.brightness()); });
-    guarded([&] { od.setContrast(own.contrast()); });
-    guarded([&] { od.setElevation(own.elevation()); });
+    guarded(record, "Target", [&] { od.setTarget(OdGePoint3d(target.x, target.y, target.z)); });
+    guarded(record, "Height", [&] { od.setHeight(viewSize(own.height())); });
+    guarded(record, "Width", [&] { od.setWidth(viewSize(own.width())); });
+    guarded(record, "LensLength", [&] { od.setLensLength(own.lensLength()); });
+    guarded(record, "FrontClipDistance", [&] { od.setFrontClipDistance(own.frontClipDistance()); });
+    guarded(record, "BackClipDistance", [&] { od.setBackClipDistance(own.backClipDistance()); });
+    guarded(record, "SnapAngle", [&] { od.setSnapAngle(own.snapAngle()); });
+    guarded(record, "ViewTwist", [&] { od.setViewTwist(-own.viewTwist()); });
+    guarded(record, "IconEnabled", [&] { od.setIconEnabled(own.iconEnabled()); });
+    guarded(record, "IconAtOrigin", [&] { od.setIconAtOrigin(own.iconAtOrigin()); });
+    guarded(record, "SnapEnabled", [&] { od.setSnapEnabled(own.snapEnabled()); });
+    guarded(record, "GridEnabled", [&] { od.setGridEnabled(own.gridEnabled()); });
+    guarded(record, "GridMajor", [&] { od.setGridMajor(static_cast<OdUInt16>(own.gridMajor())); });
+    guarded(record, "SnapPair", [&] { od.setSnapPair(own.snapPair()); });
+    guarded(record, "Brightness", [&] { od.setBrightness(own.brightness()); });
+    guarded(record, "Contrast", [&] { od.setContrast(own.contrast()); });
+    guarded(record, "Elevation", [&] { od.setElevation(own.elevation()); });
     TbGePoint3d origin;
     TbGeVector3d xAxis;
     TbGeVector3d yAxis;
     own.getUcs(origin, xAxis, yAxis);
-    guarded([&] {
+    guarded(record, "Ucs", [&] {
         od.setUcs(OdGePoint3d(origin.x, origin.y, origin.z), OdGeVector3d(xAxis.x, xAxis.y, xAxis.z),
             OdGeVector3d(yAxis.x, yAxis.y, yAxis.z));
     });
     // The rest of what reading takes, so that a record comes back whole from a written drawing.
-    guarded([&] { od.setLowerLeftCorner(od2d(own.lowerLeftCorner())); });
-    guarded([&] { od.setUpperRightCorner(od2d(own.upperRightCorner())); });
-    guarded([&] { od.setPerspectiveEnabled(own.perspectiveEnabled()); });
-    guarded([&] { od.setFrontClipEnabled(own.frontClipEnabled()); });
-    guarded([&] { od.setBackClipEnabled(own.backClipEnabled()); });
-    guarded([&] { od.setUcsFollowMode(own.ucsFollowMode()); });
-    guarded([&] { od.setFrontClipAtEye(own.frontClipAtEye()); });
-    guarded([&] { od.setCircleSides(own.circleSides()); });
-    guarded([&] { od.setFastZoomsEnabled(own.fastZoomsEnabled()); });
-    guarded([&] { od.setRenderMode(static_cast<OdDb::RenderMode>(own.renderMode())); });
-    guarded([&] { od.setDefaultLightingOn(own.isDefaultLightingOn()); });
-    guarded([&] { od.setDefaultLightingType(static_cast<int>(own.defaultLightingType())); });
-    guarded([&] { od.setGridAdaptive(own.isGridAdaptive()); });
-    guarded([&] { od.setGridBoundToLimits(own.isGridBoundToLimits()); });
-    guarded([&] { od.setGridFollow(own.isGridFollow()); });
-    guarded([&] { od.setGridSubdivisionRestricted(own.isGridSubdivisionRestricted()); });
+    guarded(record, "LowerLeftCorner", [&] { od.setLowerLeftCorner(od2d(own.lowerLeftCorner())); });
+    guarded(record, "UpperRightCorner", [&] { od.setUpperRightCorner(od2d(own.upperRightCorner())); });
+    guarded(record, "PerspectiveEnabled", [&] { od.setPerspectiveEnabled(own.perspectiveEnabled()); });
+    guarded(record, "FrontClipEnabled", [&] { od.setFrontClipEnabled(own.frontClipEnabled()); });
+    guarded(record, "BackClipEnabled", [&] { od.setBackClipEnabled(own.backClipEnabled()); });
+    guarded(record, "UcsFollowMode", [&] { od.setUcsFollowMode(own.ucsFollowMode()); });
+    guarded(record, "FrontClipAtEye", [&] { od.setFrontClipAtEye(own.frontClipAtEye()); });
+    guarded(record, "CircleSides", [&] { od.setCircleSides(own.circleSides()); });
+    guarded(record, "FastZoomsEnabled", [&] { od.setFastZoomsEnabled(own.fastZoomsEnabled()); });
+    guarded(record, "RenderMode", [&] { od.setRenderMode(static_cast<OdDb::RenderMode>(own.renderMode())); });
+    guarded(record, "DefaultLightingOn", [&] { od.setDefaultLightingOn(own.isDefaultLightingOn()); });
+    guarded(
+        record, "DefaultLightingType", [&] { od.setDefaultLightingType(static_cast<int>(own.defaultLightingType())); });
+    guarded(record, "GridAdaptive", [&] { od.setGridAdaptive(own.isGridAdaptive()); });
+    guarded(record, "GridBoundToLimits", [&] { od.setGridBoundToLimits(own.isGridBoundToLimits()); });
+    guarded(record, "GridFollow", [&] { od.setGridFollow(own.isGridFollow()); });
+    guarded(record, "GridSubdivisionRestricted",
+        [&] { od.setGridSubdivisionRestricted(own.isGridSubdivisionRestricted()); });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 ImpConverParam ImpConverParam::s_instance;
@@ -56,6 +57,30 @@ void setBool(const rapidjson::Value& object, const char* name, bool& field)
         field = value->GetBool();
 }
 
+// The keys whose text-table values are read as numbers: the paper and the window corners.
+bool isNumberKey(const std::string& name)
+{
+    static const char* const kKeys[] = { "width", "height", "bd_pt1_x", "bd_pt1_y", "bd_pt2_x", "bd_pt2_y" };
+    for (const char* key : kKeys) {
+        if (name == key)
+            return true;
+    }
+    return false;
+}
+
+// A JSON number as text that strtod reads back as the same value: integers as written, other
+// numbers with 17 significant digits.
+std::string numberText(const rapidjson::Value& value)
+{
+    if (value.IsInt64())
+        return std::to_string(value.GetInt64());
+    if (value.IsUint64())
+        return std::to_string(value.GetUint64());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value.GetDouble());
+    return text;
+}
+
 // A value of the text table as a number: leading blanks skipped, the longest number prefix, 0 for none.
 double number(const std::string& text)
 {
@@ -101,6 +126,13 @@ bool ImpConverParam::Init(const char* text)
                 m_about = entry.value.GetBool();
             else if (name == "proc_tz_file")
                 m_procTzFile = entry.value.GetBool();
+            continue;
+        }
+        if (entry.value.IsNumber()) {
+            // The paper and window keys are read as numbers from the text table: a JSON number
+            // enters it as its text, so that 420 and "420" give the same paper.
+            if (isNumberKey(name))
+                m_textTable.emplace(name, numberText(entry.value));
             continue;
         }
         if (!entry.value.IsString())

@@ -26,7 +26,7 @@ public:
     bool Init(const char* text);
 
     // Both "width" and "height" of the text table as numbers (strtod): true; otherwise false and
-    // both unchanged.
+    // both unchanged. These and the window corners may be given as JSON numbers or as texts.
     bool getPaperSize(double& width, double& height) const;
     // The x and y of both window corners from "bd_pt1_x", "bd_pt1_y", "bd_pt2_x" and "bd_pt2_y"
     // (z untouched): true when all four are there; otherwise false and nothing changed.
@@ -43,7 +43,8 @@ public:
     bool procTzFile() const { return m_procTzFile; }
     double roateAngle() const { return m_roateAngle; }
     // Every string member of the command object under its name, the first of a repeated name, as
-    // given (never decoded from hexadecimal). The printing and PDF operations read their own keys.
+    // given (never decoded from hexadecimal); the paper and window keys given as numbers enter it as
+    // their text. The printing and PDF operations read their own keys.
     TextTable* textTable() { return &m_textTable; }
     bool isPrintDebugInfo() const { return m_isPrintDebugInfo; }
     bool convertExternalReference() const { return m_convertExternalReference; }

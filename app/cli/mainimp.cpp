@@ -4,8 +4,9 @@
 #include "app/cli/ImpConverParam.h"
 #include "app/engine/Korvel.h"
 #include "app/engine/KorvelFileOperations.h"
-#include "database/core/sutWriteFileParam.h"
+#include "database/core/KcadErrorStatus.h"
 #include "database/core/KvToolFunctions.h"
+#include "database/core/sutWriteFileParam.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvLog.h"
 #include "foundation/KvStringA.h"
@@ -17,9 +18,8 @@
 
 namespace {
 
-// The read content of the plain conversion: layouts, multiline styles, images, the named-objects
-// pass and the drawing pre-pass, whatever the configuration says.
-constexpr int kPlainReadContent = 0x301C0;
+// The line on standard error that names the output path of a conversion.
+constexpr const char* kOutputLinePrefix = "kvconvert output: ";
 
 // Standard output carries only the answer of the run, without a line end; it is complete when the
 // process ends.
@@ -53,7 +53,7 @@ std::string fileName(std::string path)
 int plainConversion(const std::string& source, const std::string& output, int targetType, KvOcxObject* object)
 {
     ImpConverParam* param = ImpConverParam::getInstance();
-    if (!Korvel::ReadFile(source.c_str(), object, kPlainReadContent, false, nullptr, false, true)) {
+    if (!Korvel::ReadFile(source.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true)) {
         logFailure("read file error", source);
         return 1;
     }
@@ -183,6 +183,9 @@ int mainimp(int argc, char** argv)
     std::string output;
     GetTheOutputFilePathParameters(
         param->srcPath(), Kv::GetDllPath(), param->outPath(), param->outName(), source, output);
+    // The resolved output path, for a caller that did not name it (./run.sh reports it from here).
+    std::fprintf(stderr, "%s%s\n", kOutputLinePrefix, output.c_str());
+    std::fflush(stderr);
     const int code = convert(source, output, object);
 
     KvStringA line;

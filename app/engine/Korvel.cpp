@@ -166,7 +166,7 @@ bool NewFile(KvOcxObject* object)
     TbDbDatabase* database = object->getDatabase();
     // An empty path reads nothing: the database only clears itself to a new drawing.
     if (database != nullptr)
-        database->readDwgFile("", kShareDenyNone, false, nullptr, kNewFileReadContent, nullptr);
+        database->readDwgFile("", kShareDenyNone, false, nullptr, Kcad::kReadContentStandard, nullptr);
     Kv3d::init(false);
     COcxDoc* document = object->getDoc();
     Kv::Regen(document != nullptr ? document->TbApDoc() : nullptr, -1.0, TbDbObjectId(), true);

@@ -42,8 +42,6 @@ KvOcxObject* GetCurOcxHandle();
 int SetCurOcxHandle(KvOcxObject* object);
 // Sets the 3D enable flag, which the next choice of view-state provider reads.
 void Enable3D(bool enable);
-// The read-content word of a new drawing and of the open-file task.
-inline constexpr int kNewFileReadContent = 0x301C0;
 
 // Empties the drawing of the object (null: the current one) to a new drawing, registers the 2D
 // view-state provider, regenerates and forgets the modified objects; false without an engine

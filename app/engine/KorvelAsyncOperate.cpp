@@ -2,6 +2,7 @@
 
 #include "app/engine/KvOcxObject.h"
 #include "database/core/ArxScopeGuards.h"
+#include "database/core/KcadErrorStatus.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/tables/TbDbBlockTable.h"
@@ -11,9 +12,8 @@
 
 namespace {
 
-// The share mode that denies nothing to other readers and writers, and what a read takes in.
+// The share mode that denies nothing to other readers and writers.
 constexpr int kShareDenyNone = 0x40;
-constexpr int kReadContent = 0x301C0;
 
 enum InsertResult : int64_t {
     kInserted = 0,
@@ -69,7 +69,8 @@ void insertFromFile(KorvelAsyncOperate* operate, KorvelAsyncOperate::stuInsertBl
             break;
         case KvT::kFileDwg:
         case KvT::kFileDxf:
-            status = source->readDwgFile(data.file.c_str(), kShareDenyNone, false, nullptr, kReadContent, {});
+            status = source->readDwgFile(
+                data.file.c_str(), kShareDenyNone, false, nullptr, Kcad::kReadContentStandard, {});
             break;
         default:
             data.result = kUnsupportedFile;

@@ -58,7 +58,7 @@ void KvThreadOpenFileTask::onRun()
 {
     m_bRegenAtEnd = false;
     const bool ok
-        = Korvel::ReadFile(m_path.c_str(), m_pObject, Korvel::kNewFileReadContent, false, &m_open, false, false);
+        = Korvel::ReadFile(m_path.c_str(), m_pObject, Kcad::kReadContentStandard, false, &m_open, false, false);
     KvT::DeleteFile(m_path.c_str());
     if (!ok) {
         m_nResult = 270;

@@ -1,6 +1,7 @@
 #include "app/oda/ExportSVG.h"
 
 #include "app/oda/stuExportSVG.h"
+#include "conversion/KvConversionReport.h"
 #include "kit/db/ExDbCommandContext.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/gi/OdGsModule.h"
@@ -81,18 +82,23 @@ bool ExportSVG::ExecuteCommand(const OdString& text, bool)
         }
         return true;
     } catch (...) {
+        m_error = "the command failed: " + KvConversionReport::CaughtReason();
         return false;
     }
 }
 
 bool ExportSVG::DoExport(const Kv::stuExportSVG* request)
 {
-    if (request == nullptr || m_database == nullptr)
+    if (request == nullptr || m_database == nullptr) {
+        m_error = "nothing to export";
         return false;
+    }
     // A module of another kind than a graphics-system module counts as missing.
     const OdRxModulePtr module = odrxDynamicLinker()->loadModule(OdString(L"TD_SvgExport"), true);
-    if (OdGsModule::cast(module.get()).isNull())
+    if (OdGsModule::cast(module.get()).isNull()) {
+        m_error = "the SVG export module is missing";
         return false;
+    }
     const OdString path(request->outPath.c_str(), CP_UTF_8);
     // The command's answers, each one entry: the path stays one answer whatever it holds. Then the
     // line weight scale, the precision, the default image base and URL, the image extension, the
@@ -107,5 +113,9 @@ bool ExportSVG::DoExport(const Kv::stuExportSVG* request)
         return false;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(request->outPath.c_str()), error);
-    return !error && size > 0;
+    if (error || size == 0) {
+        m_error = "no SVG file was written";
+        return false;
+    }
+    return true;
 }

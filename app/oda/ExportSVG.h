@@ -5,6 +5,8 @@
 #include "kit/runtime/OdEdCommand.h"
 #include "kit/runtime/OdStaticRxObject.h"
 
+#include <string>
+
 class OdDbDatabase;
 
 namespace Kv {
@@ -35,6 +37,8 @@ public:
     // is the answer source, read as command names each followed by the command's own answers. False
     // when a command raised an error. The flag is not consulted.
     bool ExecuteCommand(const OdString& text, bool);
+    // Why the last export or command failed.
+    const std::string& ErrorText() const { return m_error; }
     OdString commandPrompt() const;
     // A new command context bound to this object and the database.
     OdEdCommandContextPtr cmdCtx();
@@ -42,4 +46,5 @@ public:
 private:
     OdDbDatabase* m_database;
     ExStringIOPtr m_answers;
+    std::string m_error;
 };

@@ -1,4 +1,5 @@
 #include "app/oda/IKvDwgImp.h"
+#include "conversion/KvConversionReport.h"
 
 #include "app/oda/ExportSVG.h"
 #include "app/oda/KvOpenSave.h"
@@ -6,6 +7,7 @@
 #include "app/oda/KvReadOpt.h"
 #include "app/oda/KvWriteOpt.h"
 #include "app/oda/stuExportSVG.h"
+#include "conversion/KvConversionReport.h"
 #include "foundation/KvLog.h"
 #include "foundation/KvStringConvert.h"
 #include "geometry/facade/TbGeVector3d.h"
@@ -22,11 +24,28 @@ IKvDwgImp::~IKvDwgImp() = default;
 namespace {
 
 // Opens a drawing file for a whole-file conversion or export: shared, code pages converted, no
-// password, fully loaded, loaded on several threads, dimension blocks kept as stored.
+// password, fully loaded, loaded on several threads, dimension blocks kept as stored. A failure is
+// the failure of the operation, with the kit's reason.
 bool openSource(const KvStringA& path, OdSmartPtr<OdDbDatabase>& database)
 {
     KvStringA error;
-    return KvOpenSave::Open(path, nullptr, database, error, Oda::kShareDenyNo, true, nullptr, false, true, true);
+    if (KvOpenSave::Open(path, nullptr, database, error, Oda::kShareDenyNo, true, nullptr, false, true, true))
+        return true;
+    KvConversionReport::OperationFailed(error.empty() ? std::string("cannot open ") + path.c_str() : error.c_str());
+    return false;
+}
+
+// Ends an operation of the bridge: a failure goes to the day log with the reason its worker gave.
+bool finish(bool done, const std::string& reason)
+{
+    if (!done)
+        KvConversionReport::OperationFailed(reason);
+    return done;
+}
+
+std::string text(const char* value)
+{
+    return value != nullptr ? value : "";
 }
 
 } // namespace
@@ -34,58 +53,74 @@ bool openSource(const KvStringA& path, OdSmartPtr<OdDbDatabase>& database)
 int IKvDwgImp::readDwgFile(void* database, const char* path, int mode, bool flag, const char* password,
     Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName)
 {
+    KvConversionReport report("read", text(path));
     KvReadOpt reader;
-    return reader.Do(static_cast<TbDbDatabase*>(database), path, mode, flag, password, readContent, mapName) ? 0 : 3;
+    const bool done = reader.Do(static_cast<TbDbDatabase*>(database), path, mode, flag, password, readContent, mapName);
+    return finish(done, reader.ErrorText().c_str()) ? 0 : 3;
 }
 
 int IKvDwgImp::saveAs(void* database, const char* path, const void* param, const char* ext,
     TbDb::TbDbDwgVersion version, TbDb::SaveType type)
 {
+    KvConversionReport report("write", text(path));
     KvWriteOpt writer;
-    return writer.Do(static_cast<TbDbDatabase*>(database), path, param, ext, version, type) ? 0 : 3;
+    const bool done = writer.Do(static_cast<TbDbDatabase*>(database), path, param, ext, version, type);
+    return finish(done, writer.ErrorText().c_str()) ? 0 : 3;
 }
 
 bool IKvDwgImp::ImportDWF(void* database, const char* path, unsigned int* flags)
 {
+    KvConversionReport report("read", text(path));
     KvReadOpt reader;
-    return reader.DoDwf(static_cast<TbDbDatabase*>(database), path, flags);
+    return finish(reader.DoDwf(static_cast<TbDbDatabase*>(database), path, flags), reader.ErrorText().c_str());
 }
 
 int IKvDwgImp::PrintPdf(stuPrintPdf* request)
 {
+    KvConversionReport report("print", request != nullptr ? request->outputPath : std::string());
     KvWriteOpt writer;
-    return writer.PrintPdf(request);
+    const int result = writer.PrintPdf(request);
+    finish(result == 0, writer.ErrorText().c_str());
+    return result;
 }
 
 int IKvDwgImp::cutDwg(TbDbDatabase* database, stuClipData* clip)
 {
+    KvConversionReport report("cut", clip != nullptr ? clip->outputPath : std::string());
     KvWriteOpt writer;
-    return writer.CutDwg(database, clip);
+    const int result = writer.CutDwg(database, clip);
+    finish(result == 0, writer.ErrorText().c_str());
+    return result;
 }
 
 bool IKvDwgImp::ExportPdf(void* database, const char* path, const char* author, const char* keywords,
     const char* creator, const char* title, const char* producer, double paperHeight, double paperWidth,
     bool allLayouts, std::map<std::string, std::string>* parameters)
 {
+    KvConversionReport report("pdf", text(path));
     KvWriteOpt writer;
-    return writer.DoPdf(static_cast<TbDbDatabase*>(database), path, author, keywords, creator, title, producer,
-        paperHeight, paperWidth, allLayouts, parameters);
+    return finish(writer.DoPdf(static_cast<TbDbDatabase*>(database), path, author, keywords, creator, title, producer,
+                      paperHeight, paperWidth, allLayouts, parameters),
+        writer.ErrorText().c_str());
 }
 
 bool IKvDwgImp::DwgToPdf(const char* source, const char* output, const char* title, double paperHeight,
     double paperWidth, bool allLayouts, std::map<std::string, std::string>* parameters)
 {
+    KvConversionReport report("pdf", text(output));
     OdSmartPtr<OdDbDatabase> database;
-    if (!openSource(KvStringA(source != nullptr ? source : ""), database))
+    if (!openSource(KvStringA(text(source)), database))
         return false;
     KvWriteOpt writer;
-    return writer.DoPdf2(
-        database.get(), output, "", "", "", title, "", paperHeight, paperWidth, allLayouts, parameters);
+    return finish(
+        writer.DoPdf2(database.get(), output, "", "", "", title, "", paperHeight, paperWidth, allLayouts, parameters),
+        writer.ErrorText().c_str());
 }
 
 bool IKvDwgImp::DwgDxfInterconvert(const char* source, const char* target)
 {
-    const KvStringA path(source != nullptr ? source : "");
+    KvConversionReport report("convert", text(source) + " to " + text(target));
+    const KvStringA path(text(source));
     OdSmartPtr<OdDbDatabase> database;
     if (!openSource(path, database)) {
         Kv::writeLog("Open File Failed", Kv::kLogError);
@@ -95,7 +130,8 @@ bool IKvDwgImp::DwgDxfInterconvert(const char* source, const char* target)
     KvOpenSave::FixEmptyNameTableRecord(database);
     // Every interconversion writes version 2000 ("AC1015"), whatever the source's version.
     KvWriteOpt writer;
-    return writer.DoSave(database, target, nullptr, TbDb::TbDbDwgVersion(OdDb::kDHL_1015), false);
+    return finish(writer.DoSave(database, target, nullptr, TbDb::TbDbDwgVersion(OdDb::kDHL_1015), false),
+        writer.ErrorText().c_str());
 }
 
 TbGeMatrix3d IKvDwgImp::GetOCSToWCSMatrix(const TbGeVector3d& normal)
@@ -112,17 +148,19 @@ TbGeMatrix3d IKvDwgImp::GetOCSToWCSMatrix(const TbGeVector3d& normal)
 
 bool IKvDwgImp::ProcTzFile(const char* path, bool& result)
 {
+    KvConversionReport report("tz", text(path));
     KvProcTzFile worker;
     return worker.Do(path, result);
 }
 
 bool IKvDwgImp::DwgToSVG(const Kv::stuExportSVG* request)
 {
+    KvConversionReport report("svg", request != nullptr ? std::string(request->outPath) : std::string());
     OdSmartPtr<OdDbDatabase> database;
     if (request == nullptr || !openSource(request->srcPath, database))
         return false;
     ExportSVG exporter(database.get());
-    return exporter.DoExport(request);
+    return finish(exporter.DoExport(request), exporter.ErrorText());
 }
 
 std::string IKvDwgImp::FileNameUtf8ToLocal(const char* name)

@@ -2,6 +2,8 @@
 
 #include "app/oda/KvDwgInit.h"
 #include "app/oda/MyServices.h"
+#include "conversion/KvConversionReport.h"
+#include "foundation/KvLog.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDwfImport.h"
 #include "kit/gi/OdCmAcadPalette.h"
@@ -48,6 +50,8 @@ OdSmartPtr<OdDbDatabase> ImportDwf::ImportFromOdDbDatabase(const KvStringA& path
         palette = const_cast<unsigned int*>(light ? odcmAcadLightPalette() : odcmAcadDarkPalette());
         return database;
     } catch (const OdError&) {
+        Kv::writeLog(
+            ("DWF import of " + path + " failed: " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError);
         return OdSmartPtr<OdDbDatabase>();
     }
 }

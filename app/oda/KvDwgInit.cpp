@@ -1,6 +1,7 @@
 #include "app/oda/KvDwgInit.h"
 
 #include "app/oda/MyServices.h"
+#include "conversion/KvConversionReport.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvLog.h"
 #include "foundation/KvStringA.h"
@@ -81,6 +82,7 @@ void KvDwgInit::Init()
     } catch (const OdError&) {
         // A kit that did not start reads and writes nothing: the start fails and the DWG services
         // stay unavailable.
+        Kv::writeLog(("the kit did not start: " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError);
         return;
     }
     InitKvcode();
@@ -88,9 +90,13 @@ void KvDwgInit::Init()
         OdRxModulePtr dynamicBlocks = odrxDynamicLinker()->loadModule(OdString(L"TD_DynBlocks"), true);
     } catch (...) {
         // The start fails; the kit is not left running without anyone to stop it.
+        Kv::writeLog(
+            ("the kit did not load TD_DynBlocks: " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError);
         try {
             odUninitialize();
         } catch (...) {
+            Kv::writeLog(("the kit did not stop after a failed start: " + KvConversionReport::CaughtReason()).c_str(),
+                Kv::kLogError);
         }
         return;
     }
@@ -106,6 +112,7 @@ void KvDwgInit::UnInit()
     try {
         odUninitialize();
     } catch (const OdError&) {
+        Kv::writeLog(("the kit did not stop: " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError);
     }
 }
 
@@ -128,7 +135,7 @@ void KvDwgInit::InitKvcode()
         if (OdCharMapper::initialize(OdString(path.c_str())) != eOk)
             Kv::writeLog("init kvcode.bin failed", Kv::kLogError);
     } catch (...) {
-        Kv::writeLog("load kvcode.bin falid", Kv::kLogError);
+        Kv::writeLog(("load kvcode.bin falid: " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError);
     }
 }
 

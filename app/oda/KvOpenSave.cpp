@@ -2,6 +2,7 @@
 
 #include "app/oda/KvDwgInit.h"
 #include "app/oda/MyServices.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "foundation/KvLog.h"
 #include "foundation/KvT.h"
@@ -21,12 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The description of a kit error code as narrow text.
-std::string describe(OdResult code)
-{
-    return KvOdString(KvDwgInit::Services()->getErrorDescription(static_cast<unsigned>(code)));
-}
 
 // Gives every unnamed, live record of a symbol table a fresh unique name.
 void nameEmptyRecords(const OdDbObjectId& tableId)
@@ -101,15 +96,16 @@ bool KvOpenSave::Open(const KvStringA& path, KvDocBase* document, OdSmartPtr<OdD
     try {
         database = services->readFile(
             fileName, allowCodePageConversion, partialLoad, static_cast<Oda::FileShareMode>(shareMode), passwordText);
-    } catch (const OdError& e) {
+    } catch (const OdError&) {
+        // The kit's own text names what went wrong and where (a version, a section, an offset).
         database = nullptr;
-        error.Format("读取文件%s失败,详细信息:%s", path.c_str(), describe(e.code()).c_str());
+        error.Format("读取文件%s失败,详细信息:%s", path.c_str(), KvConversionReport::CaughtReason().c_str());
         Kv::writeLog("KvOpenSave::Open", Kv::kLogError);
         Kv::writeLog(error.c_str(), Kv::kLogError);
     } catch (...) {
         database = nullptr;
-        error = "未知异常错误，文件存在问题";
-        Kv::writeLog("KvOpenSave::Open catch (...)", Kv::kLogError);
+        error.Format("未知异常错误，文件存在问题: %s", KvConversionReport::CaughtReason().c_str());
+        Kv::writeLog(("KvOpenSave::Open " + path + ": " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError);
         return false;
     }
     if (!database.isNull())
@@ -118,7 +114,9 @@ bool KvOpenSave::Open(const KvStringA& path, KvDocBase* document, OdSmartPtr<OdD
         return Open(path, document, database, error, shareMode, allowCodePageConversion, password, true,
             multiThreadedLoad, noDimensionBlockRecompute);
     }
-    error.Format("读取文件%s失败", path.c_str());
+    // The reason of the last try stays; only a read that failed without one gets the plain text.
+    if (error.empty())
+        error.Format("读取文件%s失败", path.c_str());
     Kv::writeLog("KvOpenSave::Open 2", Kv::kLogError);
     Kv::writeLog(error.c_str(), Kv::kLogError);
     return false;
@@ -144,12 +142,8 @@ bool KvOpenSave::Write(const KvStringA& path, KvDocBase* /*document*/, OdSmartPt
             info.setFixErrors(true);
             info.setPrintDest(OdDbAuditInfo::kSilent);
             database->auditDatabase(&info);
-        } catch (const OdError& e) {
-            KvStringA line;
-            line.Format("KvOpenSave::Write Error: %s", describe(e.code()).c_str());
-            Kv::writeLog(line.c_str(), Kv::kLogError);
         } catch (...) {
-            Kv::writeLog("catch ... error", Kv::kLogError);
+            KvConversionReport::Caught("audit", "the audit before writing " + path + " stopped, written as it was");
         }
     }
     return WriteOdDbDatabaseToFileHelp(path, database.get(), error, password, version, saveType, saveThumbnail);
@@ -177,11 +171,8 @@ bool KvOpenSave::WriteOdDbDatabaseToFileHelp(const KvStringA& path, OdDbDatabase
         if (std::rename(NativePath(temporary).c_str(), NativePath(target).c_str()) != 0)
             throw OdError(eFileAccessErr);
         return true;
-    } catch (const OdError& e) {
-        error.Format("保存文件%s失败,详细信息:%s", path.c_str(), describe(e.code()).c_str());
-        Kv::writeLog(error.c_str(), Kv::kLogError);
     } catch (...) {
-        error = "catch... 未知异常错误";
+        error.Format("保存文件%s失败,详细信息:%s", path.c_str(), KvConversionReport::CaughtReason().c_str());
         Kv::writeLog(error.c_str(), Kv::kLogError);
     }
     if (!temporary.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/oda/KvOpenSave.h"
 #include "app/oda/KvTzFileDeleteExceptTzEntity.h"
 #include "app/oda/MyServicesSetDoc.h"
+#include "conversion/KvConversionReport.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbDb.h"
 #include "foundation/KvT.h"
@@ -56,7 +57,7 @@ bool KvProcTzFile::Write(const KvStringA& path, OdSmartPtr<OdDbDatabase>& databa
         try {
             auditDatabase(*database);
         } catch (...) {
-            KvT::Bug("KvTzFileProcessThreadPool::Write auditDatabase error");
+            KvConversionReport::Caught("audit", "the audit before writing " + path + " stopped, written as it was");
         }
         database->setDatabaseLoading(loading);
     }

@@ -4,6 +4,7 @@
 #include "app/oda/KvOpenSave.h"
 #include "app/oda/MyServices.h"
 #include "app/oda/MyServicesSetDoc.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbApDocument.h"
@@ -37,6 +38,8 @@ bool convert(OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* documen
             error = context.m_errorText;
     } catch (...) {
         error = context.m_errorText.empty() ? KvStringA("数据转换失败") : context.m_errorText;
+        error += ": ";
+        error += KvConversionReport::CaughtReason();
     }
     if (!resetTipFirst)
         context.RetSetTipInfo();
@@ -103,6 +106,6 @@ bool KvReadOpt::DoDwf(TbDbDatabase* database, const char* path, unsigned int* /*
         m_error = "导入dwf文件失败..";
         return false;
     }
-    return convert(odDatabase.get(), database, document, KvStringA(), KvOptDatabase::kDefaultReadContent,
+    return convert(odDatabase.get(), database, document, KvStringA(), Kcad::kReadContentStandard,
         std::function<KvStringA(const KvStringA&)>(), false, m_error);
 }

@@ -1,5 +1,6 @@
 #include "app/oda/KvTzFileDeleteExceptTzEntity.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTable.h"
@@ -207,6 +208,7 @@ bool KvTzFileDeleteExceptTzEntity::Do()
         m_database->setDatabaseLoading(loading);
         return true;
     } catch (...) {
+        KvConversionReport::Caught("tz split", "deleting what is no tz entity stopped, the drawing is left in part");
         return false;
     }
 }

@@ -5,7 +5,7 @@
 #include "app/oda/KvOpenSave.h"
 #include "app/oda/MyServices.h"
 #include "app/oda/MyServicesSetDoc.h"
-#include "conversion/KvOdString.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
@@ -77,12 +77,10 @@ bool KvWriteOpt::GetOdDbDatabase(TbDbDatabase* database, OdSmartPtr<OdDbDatabase
             Kv::writeLog(m_error.c_str(), Kv::kLogError);
         }
         return converted;
-    } catch (const OdError& e) {
-        m_error.Format("KvWriteOpt::GetOdDbDatabase Error: %s", KvOdString(e.description()).c_str());
+    } catch (...) {
+        m_error.Format("KvWriteOpt::GetOdDbDatabase Error: %s", KvConversionReport::CaughtReason().c_str());
         Kv::writeLog("data.Tb2Od error", Kv::kLogError);
         Kv::writeLog(m_error.c_str(), Kv::kLogError);
-    } catch (...) {
-        m_error = "Unexpected error.";
     }
     return false;
 }
@@ -120,16 +118,12 @@ bool KvWriteOpt::ExportOdDatabase(OdDbDatabase* odDatabase, const ExportPdf::Pdf
     bool exported = false;
     try {
         exported = exporter.ExportForOdDbDatabase(odDatabase, parameters, map);
-    } catch (const OdError& e) {
-        m_error.Format("Error: %s", KvOdString(e.description()).c_str());
+    } catch (...) {
+        m_error.Format("Error: %s", KvConversionReport::CaughtReason().c_str());
         if (logFailures) {
             Kv::writeLog("DoPdf2 error", Kv::kLogError);
             Kv::writeLog(m_error.c_str(), Kv::kLogError);
         }
-    } catch (...) {
-        m_error = "Unexpected error.";
-        if (logFailures)
-            Kv::writeLog("DoPdf2 catch (...)", Kv::kLogError);
     }
     if (m_error.empty())
         m_error = exporter.ErrorText();

@@ -45,6 +45,10 @@ enum ReadContent : unsigned {
     kReadDrawingPrePass = 0x20000,
     kReadPartialLoad = 0x100000,
     kReadNoBlockInstanceAnalysis = 0x200000,
+    // What the converter and the engine read when nothing else is asked: layouts, multiline styles
+    // and images, with the named-objects pass and the drawing pre-pass.
+    kReadContentStandard = kReadLayoutDictionary | kReadMLineStyleDictionary | kReadImageDictionary
+        | kReadNamedObjectsPass | kReadDrawingPrePass,
     kReadContentDefault = 0x301C2,
 };
 

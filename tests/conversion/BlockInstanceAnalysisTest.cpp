@@ -140,9 +140,8 @@ TEST_F(BlockInstanceAnalysisTest, TheReadingDriverMarksEngineRecordsUnlessTheBit
 {
     const OdDbObjectId shown = block(L"Shown");
     insert(modelSpace(), shown, 31);
-    for (const int flags : { KvOptDatabase::kDefaultReadContent & ~KvOptDatabase::kReadDrawingPrePass,
-             (KvOptDatabase::kDefaultReadContent & ~KvOptDatabase::kReadDrawingPrePass)
-                 | KvOptDatabase::kReadNoInstanceAnalysis }) {
+    for (const int flags : { Kcad::kReadContentStandard & ~Kcad::kReadDrawingPrePass,
+             (Kcad::kReadContentStandard & ~Kcad::kReadDrawingPrePass) | Kcad::kReadNoBlockInstanceAnalysis }) {
         database = std::make_unique<TbDbDatabase>();
         KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
         std::set<KvStringA> names;
@@ -150,7 +149,7 @@ TEST_F(BlockInstanceAnalysisTest, TheReadingDriverMarksEngineRecordsUnlessTheBit
         OdDbBlockTableRecordPtr record = shown.safeOpenObject();
         EngineObject<TbDbBlockTableRecord> engine(engineIdOf(uint64_t(record->getDbHandle())));
         ASSERT_NE(engine.get(), nullptr);
-        EXPECT_EQ(engine->isInstanceworldDraw(), (flags & KvOptDatabase::kReadNoInstanceAnalysis) == 0) << flags;
+        EXPECT_EQ(engine->isInstanceworldDraw(), (flags & Kcad::kReadNoBlockInstanceAnalysis) == 0) << flags;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConversionTestSupport.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOptBlockTable.h"
 #include "database/core/ArxScopeGuards.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
@@ -91,7 +92,7 @@ protected:
         HandMappedContext context(odDatabase.get(), database.get(), nullptr, KvStringA());
         context.mapStyles = mapStyles;
         std::set<KvStringA> names;
-        return context.Od2Tb(names, KvOptDatabase::kDefaultReadContent, nullptr);
+        return context.Od2Tb(names, Kcad::kReadContentStandard, nullptr);
     }
 
     // The entities of an engine record in the order they were appended.
@@ -138,6 +139,8 @@ protected:
     {
         odDatabase = services().createDatabase(true, OdDb::kEnglish);
         {
+            // The passes run alone, in a report of their own as the writing driver's.
+            KvConversionReport report("write", "");
             KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
             context.SetReading(false);
             if (mapStyles)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogCapture.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"
@@ -62,7 +63,6 @@ protected:
     }
     void TearDown() override
     {
-        KvOdStringCodePage::s_cp = CP_GB2312;
         ConversionTest::TearDown();
         odUninitialize();
     }

@@ -381,11 +381,14 @@ TEST_F(ConverterCorpusTest, EveryCorpusEntityArrivesAndComesBack)
         SCOPED_TRACE(path.string());
         odDatabase = readDxfFile(path, &services());
         database = std::make_unique<TbDbDatabase>();
-        testing::internal::CaptureStderr();
+        kvtest::LogCapture capture;
         const bool read = this->read();
-        const std::string printed = testing::internal::GetCapturedStderr();
+        const std::string log = capture.finish();
         ASSERT_TRUE(read);
-        EXPECT_EQ(printed.find("GetKvEntity  error!"), std::string::npos) << printed;
+        // No entity failed to convert.
+        const std::string end = kvtest::lineWith(log, "conversion read");
+        EXPECT_EQ(end.find("(entity "), std::string::npos) << log;
+        EXPECT_EQ(end.find(", entity "), std::string::npos) << log;
         std::map<OdUInt64, Expected> expected;
         checkRead(expected);
         checkLeftOut(expected);

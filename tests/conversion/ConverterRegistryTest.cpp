@@ -173,5 +173,5 @@ TEST_F(ConverterRegistryTest, AnExceptionLeavingThePassTakesTheRegistryDown)
     }
     EXPECT_EQ(EntityCreator::desc(), nullptr);
     std::set<KvStringA> names;
-    EXPECT_TRUE(context->Od2Tb(names, 0x301C0, nullptr));
+    EXPECT_TRUE(context->Od2Tb(names, Kcad::kReadContentStandard, nullptr));
 }

@@ -267,14 +267,18 @@ TEST_F(CreatorKvCustomEntityTest, WithoutPreviewOrWithItemsExtendedDataCannotHol
     auto* temporary = new ProbeEntity();
     temporary->temporary = true;
     addCustom(temporary);
-    testing::internal::CaptureStderr();
+    kvtest::LogCapture capture;
     const std::vector<OdDbEntityPtr> written = writeBack();
-    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string log = capture.finish();
     // The entity without preview is not written; the other is its preview block without data.
     ASSERT_EQ(written.size(), 1u);
     EXPECT_FALSE(OdDbBlockReference::cast(written[0]).isNull());
     EXPECT_TRUE(groupsOf(written[0].get()).empty());
-    EXPECT_NE(printed.find("custom entity data of code -8500"), std::string::npos) << printed;
+    EXPECT_NE(kvtest::lineWith(log,
+                  "its data is not written, only its preview: a value of group code -8500 has no "
+                  "place in extended data"),
+        "")
+        << log;
 }
 
 TEST_F(CreatorKvCustomEntityTest, IdsCrossAsHandleTexts)

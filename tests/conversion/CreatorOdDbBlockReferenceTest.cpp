@@ -1,6 +1,8 @@
 #include "ConversionRoadTestSupport.h"
+#include "LogCapture.h"
 
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "database/core/TbDbObjectIterator.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbBlockReference.h"
@@ -129,11 +131,13 @@ TEST_F(CreatorOdDbBlockReferenceTest, AReferenceToAnUnconvertedBlockIsNotRead)
     KvOptBlockTableRecordEntity pass(&context);
     OdStaticRxObject<CreatorOdDbBlockReference> creator;
     creator.Init(&pass);
-    testing::internal::CaptureStderr();
+    kvtest::LogCapture capture;
     TbDbEntity* read = creator.GetKvEntity(insert.get(), nullptr);
-    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string log = capture.finish();
     EXPECT_EQ(read, nullptr);
-    EXPECT_NE(printed.find("was not converted"), std::string::npos) << printed;
+    EXPECT_NE(
+        kvtest::lineWith(log, KvConversionReport::Name(insert.get()) + " left out: its block was not converted"), "")
+        << log;
 }
 
 TEST_F(CreatorOdDbBlockReferenceTest, WritingMendsScalesAndCarriesAttributes)
@@ -159,15 +163,20 @@ TEST_F(CreatorOdDbBlockReferenceTest, WritingMendsScalesAndCarriesAttributes)
         attribute->close();
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const TbGeScale3d& scale : { TbGeScale3d(-1, -2, 3), TbGeScale3d(nan, 1, 1) }) {
+    std::vector<TbDbObjectId> refused;
+    for (const TbGeScale3d& scale :
+        { TbGeScale3d(-1, -2, 3), TbGeScale3d(nan, 1, 1), TbGeScale3d(2, nan, 2), TbGeScale3d(nan, nan, -3) }) {
         auto* reference = new TbDbBlockReference();
         reference->setBlockTableRecord(engineBlock);
         reference->setScaleFactors(scale);
         reference->setPosition(TbGePoint3d(5, 6, 0));
-        addToEngineModelSpace(reference);
+        const TbDbObjectId id = addToEngineModelSpace(reference);
+        if (!std::isfinite(scale.sx) || !std::isfinite(scale.sy) || !std::isfinite(scale.sz))
+            refused.push_back(id);
     }
 
     OdDbObjectId kitLayer;
+    kvtest::LogCapture capture;
     const std::vector<OdDbEntityPtr> written = writeBack([&](KvOptDatabase& context) {
         OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
         layer->setName(L"ATTRIBUTES");
@@ -175,8 +184,12 @@ TEST_F(CreatorOdDbBlockReferenceTest, WritingMendsScalesAndCarriesAttributes)
         kitLayer = layers->add(layer);
         context.m_layersTb2Od.emplace(database->clayer(), kitLayer);
     });
-    ASSERT_EQ(written.size(), 3u);
-    const OdGeScale3d expected[] = { OdGeScale3d(1, 2, 1), OdGeScale3d(-1, -2, 3), OdGeScale3d(1, 1, 1) };
+    const std::string log = capture.finish();
+    ASSERT_EQ(written.size(), 5u);
+    // A zero factor is no scale (1); a factor the kit refuses takes the size of the first one it
+    // takes, so that a uniform insert stays uniform.
+    const OdGeScale3d expected[] = { OdGeScale3d(1, 2, 1), OdGeScale3d(-1, -2, 3), OdGeScale3d(1, 1, 1),
+        OdGeScale3d(2, 2, 2), OdGeScale3d(3, 3, -3) };
     for (size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(i);
         OdDbBlockReferencePtr reference = OdDbBlockReference::cast(written[i]);
@@ -197,4 +210,12 @@ TEST_F(CreatorOdDbBlockReferenceTest, WritingMendsScalesAndCarriesAttributes)
     EXPECT_EQ(attribute->color().colorIndex(), 3);
     EXPECT_EQ(attribute->layerId(), kitLayer);
     EXPECT_EQ(OdDbBlockReference::cast(written[1])->position().x, 5.0);
+
+    // Each changed scale is told with the insert, the scale and what was written, and counted.
+    for (const TbDbObjectId& id : refused) {
+        EngineObject<TbDbBlockReference> reference(id);
+        EXPECT_NE(kvtest::lineWith(log, KvConversionReport::Name(reference.get()) + ": scale ("), "") << log;
+    }
+    EXPECT_NE(kvtest::lineWith(log, ": scale (2, nan, 2) written as (2, 2, 2)"), "") << log;
+    EXPECT_NE(kvtest::lineWith(log, "conversion write").find("insert scale 3"), std::string::npos) << log;
 }

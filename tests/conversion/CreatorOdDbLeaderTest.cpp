@@ -1,6 +1,8 @@
 #include "ConversionRoadTestSupport.h"
+#include "LogCapture.h"
 
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbLine.h"
@@ -129,13 +131,26 @@ TEST_F(CreatorOdDbLeaderTest, FailedExplosionKeepsTheProxyWithWhatItHolds)
     const OdDbObjectId failingRegion = addToKitModelSpace(region);
     const OdUInt64 after = addLeader({ { 0, 0, 0 }, { 4, 3, 0 } });
     region = nullptr;
+    kvtest::LogCapture capture;
     ASSERT_TRUE(read());
+    const std::string log = capture.finish();
 
     // Each proxy is recorded as the conversion of its entity, empty, and the read goes on.
     EXPECT_TRUE(heldBy(proxyOf(OdUInt64(failing.getHandle()))).empty());
     EXPECT_TRUE(heldBy(proxyOf(OdUInt64(failingRegion.getHandle()))).empty());
     EXPECT_EQ(heldBy(proxyOf(after)).size(), 2u);
     EXPECT_EQ(engineModelSpace().size(), 3u);
+    // Neither loss is silent: a line for each, and the count at the end of the conversion. The
+    // region's line held on the piece it gave before it failed.
+    EXPECT_NE(
+        kvtest::lineWith(log, KvConversionReport::Name(failing.safeOpenObject().get()) + ": the explosion failed"), "")
+        << log;
+    EXPECT_NE(kvtest::lineWith(log,
+                  KvConversionReport::Name(failingRegion.safeOpenObject().get())
+                      + ": the explosion failed, the proxy keeps the pieces it got so far"),
+        "")
+        << log;
+    EXPECT_NE(kvtest::lineWith(log, "conversion read").find("proxy explosion 2"), std::string::npos) << log;
 }
 
 TEST_F(CreatorOdDbLeaderTest, RegionKeepsItsPiecesOfEngineKinds)
@@ -153,7 +168,9 @@ TEST_F(CreatorOdDbLeaderTest, RegionKeepsItsPiecesOfEngineKinds)
     arc = nullptr;
     // The kit cannot explode a region it reads: the proxy stays empty.
     const OdDbObjectId opaque = addToKitModelSpace(OdDbRegion::createObject());
+    kvtest::LogCapture capture;
     ASSERT_TRUE(read());
+    const std::string log = capture.finish();
 
     const std::vector<TbDbObjectId> held = heldBy(proxyOf(OdUInt64(exploding.getHandle())));
     ASSERT_EQ(held.size(), 2u);
@@ -164,6 +181,14 @@ TEST_F(CreatorOdDbLeaderTest, RegionKeepsItsPiecesOfEngineKinds)
     ASSERT_TRUE(kept.isA());
     EXPECT_EQ(kept->center(), TbGePoint3d(2, 1, 0));
     EXPECT_TRUE(heldBy(proxyOf(OdUInt64(opaque.getHandle()))).empty());
+    // The empty proxy and the piece left out are told, and counted.
+    EXPECT_NE(
+        kvtest::lineWith(log, KvConversionReport::Name(opaque.safeOpenObject().get()) + ": the explosion failed"), "")
+        << log;
+    EXPECT_NE(kvtest::lineWith(log, " piece of an explosion left out: no converter for its kind"), "") << log;
+    const std::string end = kvtest::lineWith(log, "conversion read");
+    EXPECT_NE(end.find("proxy explosion 1"), std::string::npos) << log;
+    EXPECT_NE(end.find("proxy piece 1"), std::string::npos) << log;
 }
 
 // Leader proxies are written by the proxy converter as inserts of anonymous blocks holding the

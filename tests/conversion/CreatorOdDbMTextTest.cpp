@@ -315,7 +315,7 @@ TEST_F(ConversionTest, CorpusMultilineTextsCrossBothWays)
         {
             KvOptDatabase reading(odDatabase.get(), database.get(), nullptr, KvStringA());
             std::set<KvStringA> names;
-            ASSERT_TRUE(reading.Od2Tb(names, 0x301C0, nullptr)) << file;
+            ASSERT_TRUE(reading.Od2Tb(names, Kcad::kReadContentStandard, nullptr)) << file;
         }
         for (const auto& [handle, expected] : originals) {
             TbDbObject* object = nullptr;

@@ -185,7 +185,7 @@ TEST_F(CreatorOdDbRasterImageTest, WipeoutsReadAsImagesAndAreWrittenWithTheirOwn
     addToEngineModelSpace(collinear);
 
     OdDbObjectId layerW;
-    testing::internal::CaptureStderr();
+    kvtest::LogCapture capture;
     const std::vector<OdDbEntityPtr> written = writeBack([&](KvOptDatabase& context) {
         OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
         layer->setName(L"W");
@@ -193,7 +193,9 @@ TEST_F(CreatorOdDbRasterImageTest, WipeoutsReadAsImagesAndAreWrittenWithTheirOwn
         layerW = layers->add(layer);
         context.m_layersTb2Od.emplace(database->clayer(), layerW);
     });
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "pOd->setBoundary(boundary) error\n");
+    const std::string log = capture.finish();
+    EXPECT_NE(kvtest::lineWith(log, ": the kit refused the frame, written without one: "), "") << log;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion write"), "conversion write: 1 failure (wipeout frame 1)") << log;
     ASSERT_EQ(written.size(), 2u);
     OdDbWipeoutPtr back = written[0];
     EXPECT_EQ(back->layerId(), layerW);

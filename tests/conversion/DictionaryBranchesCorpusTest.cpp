@@ -216,7 +216,7 @@ TEST_F(DictionaryBranchesCorpusTest, LayoutsGroupsImagesAndStylesArriveAndComeBa
         {
             KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
             std::set<KvStringA> names;
-            ASSERT_TRUE(context.Od2Tb(names, 0x301C0 | 0x20, nullptr));
+            ASSERT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard | Kcad::kReadGroupDictionary, nullptr));
         }
         const DictionaryFacts engine = engineFacts(kit);
         EXPECT_EQ(engine.handles, kit.handles);

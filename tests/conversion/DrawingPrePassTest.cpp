@@ -1,4 +1,5 @@
 #include "ConversionRoadTestSupport.h"
+#include "LogCapture.h"
 
 #include "conversion/DrawingExport.h"
 #include "conversion/ODDrawingModule.h"
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -225,14 +227,23 @@ protected:
     }
 
     // Reads the kit database with the given flags; answers the reports printed.
-    std::string readPrinting(int flags = KvOptDatabase::kDefaultReadContent)
+    // Reads the drawing; answers the error lines the read logged, each ended by a line break.
+    std::string readPrinting(int flags = Kcad::kReadContentStandard)
     {
-        testing::internal::CaptureStderr();
-        KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
-        std::set<KvStringA> names;
-        EXPECT_TRUE(context.Od2Tb(names, flags, nullptr));
-        EXPECT_EQ(context.GetDrawingExport(), nullptr);
-        return testing::internal::GetCapturedStderr();
+        kvtest::LogCapture capture;
+        {
+            KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+            std::set<KvStringA> names;
+            EXPECT_TRUE(context.Od2Tb(names, flags, nullptr));
+            EXPECT_EQ(context.GetDrawingExport(), nullptr);
+        }
+        std::istringstream lines(capture.finish());
+        std::string errors;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("{error:", 0) == 0)
+                errors += line.substr(line.find('}') + 1) + "\n";
+        }
+        return errors;
     }
 
     OdDbObjectId textStyle(const OdString& name, const OdString& file, const OdString& bigFont,
@@ -338,17 +349,20 @@ TEST_F(DrawingPrePassTest, TextsAndHatchesAreDrawnWithinTheLimitsAndDimensionsAl
     };
     const OdDbEntityPtr texts[] = { OdDbText::createObject(), OdDbAttribute::createObject(),
         OdDbAttributeDefinition::createObject(), OdDbMText::createObject() };
+    // The callbacks count into the counts of the pre-pass in scope.
+    KvOptDatabase::OdDrawingCounts counts;
+    KvOptDatabase::OdDrawingCountsScope counting(&counts);
     for (const OdDbEntityPtr& text : texts) {
         SCOPED_TRACE(nameOf(text->isA()));
         // The TrueType count lets one through past 20000; the SHX count is apart.
-        KvOptDatabase::s_iCurrentOdDrawingTrueTypeTextNum = 20000;
-        KvOptDatabase::s_iCurrentOdDrawingTextNum = 100000;
+        counts.trueTypeTexts = 20000;
+        counts.texts = 100000;
         EXPECT_TRUE(KvOptDatabase_IsOdDbEntityDraw(entityWithStyle(text, trueType).get()));
         EXPECT_FALSE(KvOptDatabase_IsOdDbEntityDraw(text.get()));
-        EXPECT_EQ(KvOptDatabase::s_iCurrentOdDrawingTrueTypeTextNum, 20001u);
+        EXPECT_EQ(counts.trueTypeTexts, 20001u);
         EXPECT_TRUE(KvOptDatabase_IsOdDbEntityDraw(entityWithStyle(text, shx).get()));
         EXPECT_FALSE(KvOptDatabase_IsOdDbEntityDraw(text.get()));
-        EXPECT_EQ(KvOptDatabase::s_iCurrentOdDrawingTextNum, 100001u);
+        EXPECT_EQ(counts.texts, 100001u);
         // A text without a style is always drawn and counted nowhere.
         EXPECT_TRUE(KvOptDatabase_IsOdDbEntityDraw(entityWithStyle(text, OdDbObjectId()).get()));
         EXPECT_FALSE(KvOptDatabase_IsOdDbEntityAlwaysDraw(text.get()));
@@ -358,17 +372,17 @@ TEST_F(DrawingPrePassTest, TextsAndHatchesAreDrawnWithinTheLimitsAndDimensionsAl
     pattern->setPattern(OdDbHatch::kPreDefined, L"ANSI31");
     OdDbHatchPtr solid = OdDbHatch::createObject();
     solid->setPattern(OdDbHatch::kPreDefined, L"SOLID");
-    KvOptDatabase::s_iCurrentOdDrawingFillLineNum = 0;
+    counts.fillLines = 0;
     EXPECT_TRUE(KvOptDatabase_OdDbEntityDrawComplete(pattern.get(), 9000000, 7));
     EXPECT_TRUE(KvOptDatabase_IsOdDbEntityDraw(pattern.get()));
     EXPECT_TRUE(KvOptDatabase_OdDbEntityDrawComplete(solid.get(), 1, 1));
-    EXPECT_EQ(KvOptDatabase::s_iCurrentOdDrawingFillLineNum, 9000001u);
-    EXPECT_EQ(KvOptDatabase::s_iCurrentOdDrawingFillTriangleCount, 8u);
+    EXPECT_EQ(counts.fillLines, 9000001u);
+    EXPECT_EQ(counts.fillTriangles, 8u);
     EXPECT_FALSE(KvOptDatabase_IsOdDbEntityDraw(pattern.get()));
     EXPECT_TRUE(KvOptDatabase_IsOdDbEntityDraw(solid.get()));
     // Only hatches are counted.
     EXPECT_TRUE(KvOptDatabase_OdDbEntityDrawComplete(texts[0].get(), 5, 5));
-    EXPECT_EQ(KvOptDatabase::s_iCurrentOdDrawingFillLineNum, 9000001u);
+    EXPECT_EQ(counts.fillLines, 9000001u);
 
     OdDbAlignedDimensionPtr dimension = OdDbAlignedDimension::createObject();
     EXPECT_TRUE(KvOptDatabase_IsOdDbEntityAlwaysDraw(dimension.get()));
@@ -386,8 +400,12 @@ TEST_F(DrawingPrePassTest, ThePrePassStartsItsCountsAfreshAndDrawsHatchesPastThe
     addHatch(L"ANSI31");
     const OdDbHandle solid = addHatch(L"SOLID");
     StandInExport::hatchFillLines() = 9000001;
-    KvOptDatabase::s_iCurrentOdDrawingFillLineNum = 12345;
+    // Counts left in scope by anything before are not the pre-pass's.
+    KvOptDatabase::OdDrawingCounts before;
+    before.fillLines = 9000002;
+    KvOptDatabase::OdDrawingCountsScope counting(&before);
     readPrinting();
+    EXPECT_EQ(KvOptDatabase::CurrentOdDrawingCounts(), &before);
     // The first hatch passes the limit; after it only solid ones are drawn (the handles come in
     // the order of the block).
     EXPECT_EQ(StandInExport::drawn(), (std::vector<OdDbHandle> { first, solid }));
@@ -415,7 +433,10 @@ TEST_F(DrawingPrePassTest, StylesWithoutFontFilesBorrowTheDefaultsWhileDrawing)
         EXPECT_EQ(filesOf(onlyBig), (StyleFiles { "romans.shx", "" }));
         EXPECT_EQ(filesOf(trueType), (StyleFiles { "", "" }));
         // A failed drawing leaves no exporter: it is released without being cleared.
-        EXPECT_EQ(printed, throwing ? "kv:drawAll error\n" : "");
+        if (throwing)
+            EXPECT_EQ(printed.rfind("the drawing pre-pass of the layouts stopped: ", 0), 0u) << printed;
+        else
+            EXPECT_EQ(printed, "");
         EXPECT_EQ(calls().back(), "release");
         EXPECT_EQ(std::count(calls().begin(), calls().end(), "clear"), throwing ? 0 : 1);
         database = std::make_unique<TbDbDatabase>();
@@ -425,7 +446,7 @@ TEST_F(DrawingPrePassTest, StylesWithoutFontFilesBorrowTheDefaultsWhileDrawing)
 TEST_F(DrawingPrePassTest, WithoutTheModuleOrTheBitNothingIsDrawn)
 {
     addText(OdDbObjectId());
-    EXPECT_EQ(readPrinting(KvOptDatabase::kDefaultReadContent & ~KvOptDatabase::kReadDrawingPrePass), "");
+    EXPECT_EQ(readPrinting(Kcad::kReadContentStandard & ~Kcad::kReadDrawingPrePass), "");
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(odrxDynamicLinker()->getModule(L"ODDrawing").isNull());
 

@@ -52,12 +52,6 @@ namespace {
 
 class EntityPassTest : public ConversionTest {
 protected:
-    void TearDown() override
-    {
-        KvOdStringCodePage::s_cp = CP_GB2312;
-        ConversionTest::TearDown();
-    }
-
     OdDbObjectId addKitLine(OdDbObjectId recordId, double x)
     {
         OdDbBlockTableRecordPtr record = recordId.safeOpenObject(OdDb::kForWrite);
@@ -72,7 +66,7 @@ protected:
     {
         KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
         std::set<KvStringA> names;
-        return context.Od2Tb(names, 0x301C0, nullptr);
+        return context.Od2Tb(names, Kcad::kReadContentStandard, nullptr);
     }
 
     // The entities of an engine record in the order they were appended.
@@ -570,7 +564,6 @@ TEST_F(EntityPassTest, PointsSolidsAndTracesCrossBothWays)
 TEST_F(EntityPassTest, WritingCarriesNamesInTheChainsCodePageAndAppendsOnce)
 {
     // An application name with GB2312 bytes, a refused linetype scale and an extension dictionary.
-    KvOdStringCodePage::s_cp = CP_GB2312;
     const char name[] = "APP_\xd6\xd0";
     TbDbObjectId lineId;
     {

@@ -125,7 +125,7 @@ TEST_P(HeaderCorpus, HeaderAndViewportsCrossBothDrivers)
     {
         KvOptDatabase reading(source.get(), database.get(), nullptr, KvStringA());
         std::set<KvStringA> names;
-        ASSERT_TRUE(reading.Od2Tb(names, KvOptDatabase::kDefaultReadContent, nullptr));
+        ASSERT_TRUE(reading.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
     }
     KvDabebaseSystemVariable* table = database->GetInteriorData()->SysVar();
     EXPECT_DOUBLE_EQ(table->ltscale, source->getLTSCALE());

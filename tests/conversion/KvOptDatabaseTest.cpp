@@ -1,6 +1,7 @@
 #include "ConversionTestSupport.h"
 
 #include "conversion/CSetObjectHandle.h"
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/ArxData.h"
@@ -118,6 +119,30 @@ TEST_F(KvOptDatabaseTest, AnEngineHandleHolderMovesAside)
     EXPECT_EQ(std::set<uint64_t>(handles.begin(), handles.end()).size(), handles.size());
 }
 
+// A scope opened inside another (an object converted while another waits to be added) leaves the
+// outer one in force when it ends.
+TEST_F(KvOptDatabaseTest, NestedHandleScopesEachGiveTheirOwnHandle)
+{
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    auto* outer = new TbDbXrecord();
+    auto* inner = new TbDbXrecord();
+    TbDbObjectId outerId;
+    TbDbObjectId innerId;
+    {
+        CSetObjectHandle outerGuard(outer, OdDbHandle(OdUInt64(0x7001)), database.get(), &context);
+        {
+            CSetObjectHandle innerGuard(inner, OdDbHandle(OdUInt64(0x7002)), database.get(), &context);
+            ASSERT_EQ(database->addTbDbObject(innerId, inner), Kcad::eOk);
+        }
+        ASSERT_EQ(database->addTbDbObject(outerId, outer), Kcad::eOk);
+    }
+    EXPECT_EQ(handleOf(inner), 0x7002u);
+    EXPECT_EQ(handleOf(outer), 0x7001u);
+    inner->close();
+    outer->close();
+    EXPECT_EQ(CSetObjectHandle::s_pObj, nullptr);
+}
+
 TEST_F(KvOptDatabaseTest, TheReservedHandleIsGivenOncePerDatabase)
 {
     KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
@@ -192,31 +217,6 @@ TEST_F(KvOptDatabaseTest, TheEraseListErasesEachObjectOnce)
     EXPECT_TRUE(id.isObjectEraseSataus());
 }
 
-TEST_F(KvOptDatabaseTest, SeedAndCodePage)
-{
-    odDatabase->setHandseed(OdDbHandle(0x1F4));
-    struct Case {
-        bool utf8;
-        OdCodePageId expected;
-    };
-    for (const Case& row : { Case { false, CP_ANSI_936 }, Case { true, CP_ANSI_1252 } }) {
-        Kv::setWebUseUtf8(row.utf8);
-        odDatabase->setDWGCODEPAGE(CP_ANSI_1252);
-        KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
-        std::set<KvStringA> names;
-        ASSERT_TRUE(context.Od2Tb(names, 0x301C0, nullptr));
-        EXPECT_EQ(KvOdStringCodePage::s_cp, row.expected) << row.utf8;
-        int codePage = 0;
-        ASSERT_TRUE(database->GetInteriorData()->SysVar()->GetSysVar("DWGCODEPAGE", codePage));
-        EXPECT_EQ(codePage, 30);
-    }
-    Kv::setWebUseUtf8(false);
-    KvOdStringCodePage::s_cp = CP_GB2312;
-    // The last conversion set the seed again; the kit's next free handle was 0x1F4 at least.
-    const uint64_t seed = OdUInt64(odDatabase->handseed());
-    EXPECT_EQ(database->GetInteriorData()->AllocHandle(), seed + 2);
-}
-
 namespace {
 
 // A context whose passes record their calls; one of them may fail.
@@ -227,6 +227,9 @@ public:
     std::vector<std::string> calls;
     std::string failing;
     bool blockTableOpenInEntityPass = false;
+    // The narrow text code page and the kit's geometry error function each step ran with.
+    std::vector<OdCodePageId> codePages;
+    std::vector<OdGeErrorFunc> errorFunctions;
 
     bool Od2TbInitViewport() override { return record("viewport"); }
     void EraseObject() override
@@ -262,11 +265,40 @@ private:
     bool record(const char* name)
     {
         calls.emplace_back(name);
+        codePages.push_back(KvOdStringCodePage::s_cp);
+        errorFunctions.push_back(OdGeContext::gErrorFunc);
         return failing != name;
     }
 };
 
 } // namespace
+
+TEST_F(KvOptDatabaseTest, SeedAndCodePage)
+{
+    odDatabase->setHandseed(OdDbHandle(0x1F4));
+    struct Case {
+        bool utf8;
+        OdCodePageId expected;
+    };
+    for (const Case& row : { Case { false, CP_ANSI_936 }, Case { true, CP_ANSI_1252 } }) {
+        Kv::setWebUseUtf8(row.utf8);
+        odDatabase->setDWGCODEPAGE(CP_ANSI_1252);
+        SpyContext context(odDatabase.get(), database.get(), nullptr, KvStringA());
+        std::set<KvStringA> names;
+        ASSERT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
+        // Every step, the pre-pass first, runs in the drawing's code page; the previous one is back
+        // afterwards.
+        EXPECT_EQ(context.codePages, std::vector<OdCodePageId>(context.calls.size(), row.expected)) << row.utf8;
+        EXPECT_EQ(KvOdStringCodePage::s_cp, CP_GB2312);
+        int codePage = 0;
+        ASSERT_TRUE(database->GetInteriorData()->SysVar()->GetSysVar("DWGCODEPAGE", codePage));
+        EXPECT_EQ(codePage, 30);
+    }
+    Kv::setWebUseUtf8(false);
+    // The last conversion set the seed again; the kit's next free handle was 0x1F4 at least.
+    const uint64_t seed = OdUInt64(odDatabase->handseed());
+    EXPECT_EQ(database->GetInteriorData()->AllocHandle(), seed + 2);
+}
 
 TEST_F(KvOptDatabaseTest, SeedOf1F4GivesNextHandle1F6)
 {
@@ -274,9 +306,8 @@ TEST_F(KvOptDatabaseTest, SeedOf1F4GivesNextHandle1F6)
     ASSERT_EQ(OdUInt64(odDatabase->handseed()), 0x1F4u);
     SpyContext context(odDatabase.get(), database.get(), nullptr, KvStringA());
     std::set<KvStringA> names;
-    ASSERT_TRUE(context.Od2Tb(names, 0x301C0, nullptr));
+    ASSERT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
     EXPECT_EQ(database->GetInteriorData()->AllocHandle(), 0x1F6u);
-    KvOdStringCodePage::s_cp = CP_GB2312;
 }
 
 TEST_F(KvOptDatabaseTest, ReadFlagsGateThePasses)
@@ -288,10 +319,10 @@ TEST_F(KvOptDatabaseTest, ReadFlagsGateThePasses)
         bool dictionary;
     };
     const Case cases[] = {
-        { 0x301C0, true, true, true },
-        { 0x101C0, false, true, true },
-        { 0x2301C0, true, false, true },
-        { 0x201C0, true, true, false },
+        { Kcad::kReadContentStandard, true, true, true },
+        { Kcad::kReadContentStandard & ~Kcad::kReadDrawingPrePass, false, true, true },
+        { Kcad::kReadContentStandard | Kcad::kReadNoBlockInstanceAnalysis, true, false, true },
+        { Kcad::kReadContentStandard & ~Kcad::kReadNamedObjectsPass, true, true, false },
     };
     for (const Case& row : cases) {
         SpyContext context(odDatabase.get(), database.get(), nullptr, KvStringA());
@@ -316,7 +347,6 @@ TEST_F(KvOptDatabaseTest, ReadFlagsGateThePasses)
         EXPECT_TRUE(context.blockTableOpenInEntityPass);
         EXPECT_EQ(context.GetBlockTable(), nullptr);
     }
-    KvOdStringCodePage::s_cp = CP_GB2312;
 }
 
 TEST_F(KvOptDatabaseTest, AFailingPassEndsTheConversion)
@@ -334,8 +364,9 @@ TEST_F(KvOptDatabaseTest, AFailingPassEndsTheConversion)
     context.m_tbBlockRecords.push_back(modelSpace);
 
     std::set<KvStringA> names;
-    EXPECT_FALSE(context.Od2Tb(names, 0x301C0, nullptr));
+    EXPECT_FALSE(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
     EXPECT_EQ(context.calls, (std::vector<std::string> { "prepass", "textstyles", "linetypes" }));
+    EXPECT_EQ(context.m_errorText, KvStringA("the conversion stopped in the linetype pass"));
     EXPECT_FALSE(temporaryId.isObjectEraseSataus()) << "the erase list is left alone";
     EXPECT_EQ(context.m_tbBlockRecords.size(), 1u) << "the kept records stay for the destructor";
 
@@ -344,7 +375,6 @@ TEST_F(KvOptDatabaseTest, AFailingPassEndsTheConversion)
     EXPECT_TRUE(ArxData::Instance()->writeChecks);
     EXPECT_TRUE(ArxData::Instance()->closeProcessing);
     EXPECT_TRUE(database->GetInteriorData()->autoUpdateGraphics());
-    KvOdStringCodePage::s_cp = CP_GB2312;
 }
 
 TEST_F(KvOptDatabaseTest, TheUserCoordinateSystemComesFromTheKitDatabase)
@@ -354,14 +384,27 @@ TEST_F(KvOptDatabaseTest, TheUserCoordinateSystemComesFromTheKitDatabase)
     odDatabase->setUCSYDIR(OdGeVector3d(-1, 0, 0));
     KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
     std::set<KvStringA> names;
-    ASSERT_TRUE(context.Od2Tb(names, 0x301C0, nullptr));
+    ASSERT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
     const TbGeMatrix3d& ucs = database->getUcsMatrix();
     EXPECT_DOUBLE_EQ(ucs.entry[0][3], 10.0);
     EXPECT_DOUBLE_EQ(ucs.entry[1][3], 20.0);
     EXPECT_DOUBLE_EQ(ucs.entry[1][0], 1.0) << "x axis along y";
     EXPECT_DOUBLE_EQ(ucs.entry[0][1], -1.0) << "y axis along -x";
-    EXPECT_EQ(OdGeContext::gErrorFunc, &kv_default_err_func);
-    KvOdStringCodePage::s_cp = CP_GB2312;
+}
+
+// The kit's geometry errors are ignored while a conversion runs, from the pre-pass on; the function
+// set before is back afterwards, also when a pass ends the conversion.
+TEST_F(KvOptDatabaseTest, TheGeometryErrorFunctionIsTheConversionsOnlyWhileItRuns)
+{
+    const OdGeErrorFunc before = OdGeContext::gErrorFunc;
+    for (const char* failing : { "", "blocks" }) {
+        SpyContext context(odDatabase.get(), database.get(), nullptr, KvStringA());
+        context.failing = failing;
+        std::set<KvStringA> names;
+        EXPECT_EQ(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr), *failing == '\0');
+        EXPECT_EQ(context.errorFunctions, std::vector<OdGeErrorFunc>(context.calls.size(), &kv_default_err_func));
+        EXPECT_EQ(OdGeContext::gErrorFunc, before) << failing;
+    }
 }
 
 namespace {
@@ -417,7 +460,6 @@ TEST_F(KvOptDatabaseTest, TipsReachAnAttachedFaceOnly)
     EXPECT_EQ(face.notifications, before + 1);
     context.RetSetTipInfo();
     EXPECT_TRUE(face.tip.empty());
-    KvOdStringCodePage::s_cp = CP_GB2312;
 }
 
 TEST(KvGetStringTest, Queries)
@@ -480,7 +522,7 @@ TEST_F(KvOptDatabaseTest, TheActiveViewBecomesTheCurrentViewport)
     EXPECT_EQ(twist, 0.5);
 
     std::set<KvStringA> names;
-    ASSERT_TRUE(context.Od2Tb(names, 0x301C0, nullptr));
+    ASSERT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
     TbDbObject* object = nullptr;
     ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, database->getCurrentViewportId(), TbDb::kForRead), Kcad::eOk);
     ASSERT_TRUE(object->isKindOf(TbDbViewportTableRecord::desc()));
@@ -496,7 +538,6 @@ TEST_F(KvOptDatabaseTest, TheActiveViewBecomesTheCurrentViewport)
     const TbGeMatrix3d& ucs = database->getUcsMatrix();
     EXPECT_DOUBLE_EQ(ucs.entry[0][3], 1.0);
     EXPECT_DOUBLE_EQ(ucs.entry[1][0], 1.0);
-    KvOdStringCodePage::s_cp = CP_GB2312;
 }
 
 TEST_F(KvOptDatabaseTest, ADrawingWithoutAnActiveViewConverts)
@@ -514,7 +555,6 @@ TEST_F(KvOptDatabaseTest, ADrawingWithoutAnActiveViewConverts)
     EXPECT_FALSE(context.getActiveViewportData(centre, width, height, twist));
     EXPECT_EQ(width, 7.0) << "outputs stay unchanged";
     std::set<KvStringA> names;
-    EXPECT_TRUE(context.Od2Tb(names, 0x301C0, nullptr));
+    EXPECT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
     EXPECT_TRUE(database->getUcsMatrix().isEqualTo(TbGeMatrix3d()));
-    KvOdStringCodePage::s_cp = CP_GB2312;
 }

@@ -407,7 +407,7 @@ TEST_F(DimStyleTableTest, TheDriversRunThePassUnderTheKitHandles)
     const OdDbHandle handle = addKitStyle("DRIVEN")->getDbHandle();
     KvOptDatabase reading(odDatabase.get(), database.get(), nullptr, KvStringA());
     std::set<KvStringA> names;
-    ASSERT_TRUE(reading.Od2Tb(names, KvOptDatabase::kDefaultReadContent, nullptr));
+    ASSERT_TRUE(reading.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
     TbDbDimStyleTableRecord* own = engineStyle("DRIVEN");
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(handleOf(own), OdUInt64(handle));
@@ -441,7 +441,7 @@ TEST_F(DimStyleTableTest, EveryCorpusStyleRoundTripsItsVariables)
         {
             KvOptDatabase reading(source.get(), database.get(), nullptr, KvStringA());
             std::set<KvStringA> names;
-            ASSERT_TRUE(reading.Od2Tb(names, KvOptDatabase::kDefaultReadContent, nullptr));
+            ASSERT_TRUE(reading.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
         }
         OdDbDatabasePtr target = services().createDatabase(true, OdDb::kEnglish);
         {

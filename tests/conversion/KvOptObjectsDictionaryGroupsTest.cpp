@@ -127,7 +127,7 @@ TEST_F(KvOptObjectsDictionaryGroupsTest, AGroupReadsWithItsFieldsAndMembersAndWr
     }
     addKitGroup(L"EMPTY", {});
 
-    ASSERT_TRUE(read(0x301C0 | 0x20));
+    ASSERT_TRUE(read(Kcad::kReadContentStandard | Kcad::kReadGroupDictionary));
 
     EXPECT_EQ(engineGroupNames(), std::vector<std::string> { "PARTS" });
     TbDbObjectPointer<TbDbGroup> group(engineIdOf(groupHandle), TbDb::kForRead);
@@ -157,7 +157,7 @@ TEST_F(KvOptObjectsDictionaryGroupsTest, AGroupReadsWithItsFieldsAndMembersAndWr
 TEST_F(KvOptObjectsDictionaryGroupsTest, GroupsAreReadOnlyWithTheirFlag)
 {
     addKitGroup(L"PARTS", { addKitLine(0) });
-    ASSERT_TRUE(read(0x301C0));
+    ASSERT_TRUE(read(Kcad::kReadContentStandard));
     EXPECT_TRUE(engineGroupNames().empty());
 }
 

@@ -46,7 +46,7 @@ protected:
     OdDbLayoutPtr kitLayout(const wchar_t* name) { return kitLayouts()->getAt(name, OdDb::kForWrite); }
     OdDbPlotSettingsValidator* validator() { return odDatabase->appServices()->plotSettingsValidator(); }
 
-    bool read(int flags = 0x301C0)
+    bool read(int flags = Kcad::kReadContentStandard)
     {
         KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
         std::set<KvStringA> names;
@@ -123,7 +123,6 @@ TEST_F(KvOptObjectsDictionaryLayoutsTest, LocalDefaultNamesBecomeEnglish)
 
 TEST_F(KvOptObjectsDictionaryLayoutsTest, LayoutsReadUnderTheirMappedNamesWithTheirBlocks)
 {
-    KvOdStringCodePage::s_cp = CP_GB2312;
     OdDbObjectId blockId;
     {
         OdDbLayoutPtr layout = kitLayout(L"Layout1");

@@ -127,7 +127,7 @@ TEST_F(KvOptObjectsDictionaryStylesTest, ImageDefinitionsWaitForTheirFlag)
     kitImages()->setAt(L"PLAN", definition);
     definition = nullptr;
 
-    ASSERT_TRUE(read(0x301C0 & ~0x100));
+    ASSERT_TRUE(read(Kcad::kReadContentStandard & ~Kcad::kReadImageDictionary));
     ASSERT_FALSE(engineImageDictionaryId().isNull());
     EXPECT_TRUE(namesOf(engineImageDictionaryId()).empty());
 }
@@ -249,11 +249,11 @@ TEST_F(KvOptObjectsDictionaryStylesTest, AStyleTheKitRefusesIsReportedAndTheWalk
     }
     startWriting();
 
-    testing::internal::CaptureStderr();
+    kvtest::LogCapture capture;
     ASSERT_TRUE(KvOptObjectsDictionary(context.get()).Tb2Od());
-    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string log = capture.finish();
 
-    EXPECT_NE(printed.find("Tb2Od_MlineStyleDict error"), std::string::npos);
+    EXPECT_NE(kvtest::lineWith(log, "multiline style \"BAD\" written in part: "), "") << log;
     OdDbMlineStylePtr good = kitStyles()->getAt(L"GOOD", OdDb::kForRead);
     ASSERT_FALSE(good.isNull());
     EXPECT_EQ(good->numElements(), 1);

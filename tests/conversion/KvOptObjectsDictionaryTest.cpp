@@ -29,12 +29,6 @@ namespace {
 
 class KvOptObjectsDictionaryTest : public ConversionTest {
 protected:
-    void TearDown() override
-    {
-        KvOdStringCodePage::s_cp = CP_GB2312;
-        ConversionTest::TearDown();
-    }
-
     OdDbDictionaryPtr kitNod(OdDb::OpenMode mode = OdDb::kForWrite)
     {
         return odDatabase->getNamedObjectsDictionaryId().safeOpenObject(mode);
@@ -114,10 +108,10 @@ TEST_F(KvOptObjectsDictionaryTest, ReadingFollowsTheFlags)
     const OdDbHandle imageHandle = kitNod(OdDb::kForRead)->getAt(L"ACAD_IMAGE_DICT").getHandle();
     const std::vector<std::string> before = engineNodNames();
 
-    ASSERT_TRUE(read(0x301C0 & ~0x10000));
+    ASSERT_TRUE(read(Kcad::kReadContentStandard & ~Kcad::kReadNamedObjectsPass));
     EXPECT_EQ(engineNodNames(), before) << "without 0x10000 the dictionary is not read";
 
-    ASSERT_TRUE(read(0x301C0));
+    ASSERT_TRUE(read(Kcad::kReadContentStandard));
     const std::vector<std::string> names = engineNodNames();
     const std::set<std::string> present(names.begin(), names.end());
     EXPECT_EQ(present.count("MY_DATA"), 1u);
@@ -146,7 +140,7 @@ TEST_F(KvOptObjectsDictionaryTest, ReadingFollowsTheFlags)
 
     // With xrecords: a new drawing read again.
     database = std::make_unique<TbDbDatabase>();
-    ASSERT_TRUE(read(0x301C0 | 0x200));
+    ASSERT_TRUE(read(Kcad::kReadContentStandard | Kcad::kReadXrecords));
     TbDbObjectPointer<TbDbDictionary> nodAgain(database->namedObjectsDictionaryId(), TbDb::kForRead);
     ASSERT_EQ(nodAgain->getAt("MY_DATA", userId), Kcad::eOk);
     TbDbObjectPointer<TbDbDictionary> user(userId, TbDb::kForRead);
@@ -231,11 +225,10 @@ TEST_F(KvOptObjectsDictionaryTest, WritingReplacesChainsAndPassesOverClashes)
     KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
     context.SetReading(false);
     KvOptObjectsDictionary pass(&context);
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
+    kvtest::LogCapture capture;
     EXPECT_TRUE(pass.Tb2Od());
-    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("CLASH"), std::string::npos) << "the clash is reported";
+    const std::string log = capture.finish();
+    EXPECT_NE(kvtest::lineWith(log, "named-objects entry \"CLASH\" not written, the kit's stays"), "") << log;
 
     OdDbDictionaryPtr nod = kitNod(OdDb::kForRead);
     OdDbDictionaryPtr user = nod->getAt(L"MY_DATA", OdDb::kForRead);
@@ -295,7 +288,7 @@ TEST_F(KvOptObjectsDictionaryTest, SpatialFiltersCrossBothWays)
 
     // Read back into a new drawing: every field comes back.
     database = std::make_unique<TbDbDatabase>();
-    ASSERT_TRUE(read(0x301C0));
+    ASSERT_TRUE(read(Kcad::kReadContentStandard));
     TbDbObjectPointer<TbDbDictionary> nod(database->namedObjectsDictionaryId(), TbDb::kForRead);
     TbDbObjectId clipsId;
     ASSERT_EQ(nod->getAt("MY_CLIPS", clipsId), Kcad::eOk);
@@ -446,7 +439,8 @@ TEST_F(KvOptObjectsDictionaryTest, EveryCorpusDrawingCopiesItsUserDictionaries)
         SCOPED_TRACE(path.string());
         odDatabase = readDxfFile(path, &services());
         database = std::make_unique<TbDbDatabase>();
-        ASSERT_TRUE(read(0x301C0 | 0x800 | 0x200 | 0x10));
+        ASSERT_TRUE(read(Kcad::kReadContentStandard | Kcad::kReadEntityXData | Kcad::kReadXrecords
+            | Kcad::kReadExtensionDictionaries));
         OdDbDictionaryPtr kit = kitNod(OdDb::kForRead);
         TbDbObjectPointer<TbDbDictionary> own(database->namedObjectsDictionaryId(), TbDb::kForRead);
         std::vector<std::string> userNames;

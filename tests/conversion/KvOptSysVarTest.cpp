@@ -1,5 +1,7 @@
 #include "ConversionTestSupport.h"
+#include "LogCapture.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptSysVar.h"
 #include "database/core/KvDabebaseSystemVariable.h"
@@ -358,7 +360,6 @@ protected:
     void TearDown() override
     {
         context.reset();
-        KvOdStringCodePage::s_cp = CP_GB2312;
         ConversionTest::TearDown();
         odUninitialize();
     }
@@ -422,7 +423,7 @@ protected:
 // in.
 TEST_F(SysVarTest, EveryVariableCrossesBothWaysWithItsKind)
 {
-    KvOdStringCodePage::s_cp = CP_ANSI_1252;
+    KvOdStringCodePageScope codePage(CP_ANSI_1252);
     for (const Var& var : variables())
         ASSERT_NO_THROW(setKit(*odDatabase, var)) << var.name;
     NotificationCounter counter;
@@ -638,16 +639,19 @@ TEST_F(SysVarTest, RefusedValuesLeaveTheirDefaultsAndTheCopyGoesOn)
         table->SetSysVar("PROJECTNAME", project.c_str());
     }
     OdDbDatabasePtr written = services().createDatabase(true, OdDb::kEnglish);
-    testing::internal::CaptureStderr();
-    const int refused = writeInto(written.get());
-    const std::string errors = testing::internal::GetCapturedStderr();
+    kvtest::LogCapture capture;
+    int refused = 0;
+    {
+        KvConversionReport report("write", "");
+        refused = writeInto(written.get());
+    }
+    const std::string log = capture.finish();
     EXPECT_EQ(refused, 2);
     EXPECT_EQ(written->getLUNITS(), 2);
     EXPECT_EQ(written->getCELWEIGHT(), OdDb::kLnWtByLayer);
     EXPECT_EQ(written->getUSERI5(), 42);
     EXPECT_EQ(KvOdString(written->getPROJECTNAME()), "after");
-    EXPECT_NE(errors.find(" 2 "), std::string::npos) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion write"), "conversion write: 2 failures (system variable 2)") << log;
 }
 
 // The writing driver takes the drawing's code page from the engine table.
@@ -658,4 +662,30 @@ TEST_F(SysVarTest, WritingDriverTakesTheCodePageFromTheTable)
     KvOptDatabase writing(written.get(), database.get(), nullptr, KvStringA());
     ASSERT_TRUE(writing.Tb2Od());
     EXPECT_EQ(written->getDWGCODEPAGE(), CP_ANSI_1251);
+}
+
+// A value the kit refuses keeps the kit's default: the variable is named in a line of its own and
+// counted at the end of the conversion, and the writing goes on with the next one.
+TEST_F(SysVarTest, ARefusedVariableIsToldAndCounted)
+{
+    table->ltscale = -1.0;
+    table->celtscale = 0.0;
+    {
+        KvDabebaseSystemVariableAutoCreateSysVar create(table);
+        ASSERT_TRUE(table->SetSysVar("USERR1", 4.0));
+    }
+    OdDbDatabasePtr written = services().createDatabase(true, OdDb::kEnglish);
+    kvtest::LogCapture capture;
+    {
+        KvConversionReport report("write", "/o/b.dwg");
+        EXPECT_EQ(writeInto(written.get()), 2);
+    }
+    const std::string log = capture.finish();
+    EXPECT_DOUBLE_EQ(written->getLTSCALE(), 1.0);
+    EXPECT_DOUBLE_EQ(written->getCELTSCALE(), 1.0);
+    EXPECT_DOUBLE_EQ(written->getUSERR1(), 4.0) << "the rows after a refused one are written";
+    EXPECT_NE(kvtest::lineWith(log, "LTSCALE refused, left at the kit's default: "), "") << log;
+    EXPECT_NE(kvtest::lineWith(log, "CELTSCALE refused, left at the kit's default: "), "") << log;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion write"), "conversion write /o/b.dwg: 2 failures (system variable 2)")
+        << log;
 }

@@ -1,5 +1,7 @@
 #include "ConversionTestSupport.h"
+#include "LogCapture.h"
 
+#include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptViewportTable.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
@@ -186,7 +188,15 @@ TEST_F(ViewportTableTest, WritingLimitsSizesAndSkipsOnlyRefusedFields)
             active->setHeight(5.0);
             active->setWidth(5.0);
         }
-        ASSERT_TRUE(writeInto(written.get()));
+        kvtest::LogCapture capture;
+        {
+            KvConversionReport report("write", "");
+            ASSERT_TRUE(writeInto(written.get()));
+        }
+        const std::string log = capture.finish();
+        // The refused field is told by record and name, and counted at the end.
+        EXPECT_NE(kvtest::lineWith(log, ": GridMajor refused, left at the kit's default"), "") << log;
+        EXPECT_EQ(kvtest::lineWith(log, "conversion write"), "conversion write: 1 failure (viewport field 1)") << log;
         OdDbViewportTableRecordPtr active = kitRecord(written.get(), "*Active");
         EXPECT_DOUBLE_EQ(active->height(), 1.0) << c.height;
         EXPECT_DOUBLE_EQ(active->width(), 1.0) << c.width;

@@ -77,7 +77,7 @@ protected:
     }
 
     // The whole reading driver over the two databases, with the given read-content flags.
-    bool readAll(int flags = KvOptDatabase::kDefaultReadContent)
+    bool readAll(int flags = Kcad::kReadContentStandard)
     {
         KvOptDatabase reading(odDatabase.get(), database.get(), nullptr, KvStringA());
         std::set<KvStringA> names;
@@ -162,8 +162,8 @@ TEST_F(SymbolTablesTest, TrueTypeStylesBecomeShxOnTheKitSideOnlyWithoutAPrePass)
         int flags;
         bool substituted;
     } cases[] = {
-        { KvOptDatabase::kDefaultReadContent & ~KvOptDatabase::kReadDrawingPrePass, true },
-        { KvOptDatabase::kDefaultReadContent, false },
+        { Kcad::kReadContentStandard & ~Kcad::kReadDrawingPrePass, true },
+        { Kcad::kReadContentStandard, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);

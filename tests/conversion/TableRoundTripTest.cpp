@@ -168,7 +168,7 @@ TEST_P(TableRoundTrip, KeepsItsTablesThroughBothDrivers)
     {
         KvOptDatabase reading(source.get(), database.get(), nullptr, KvStringA());
         std::set<KvStringA> names;
-        ASSERT_TRUE(reading.Od2Tb(names, KvOptDatabase::kDefaultReadContent, nullptr));
+        ASSERT_TRUE(reading.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
     }
     OdDbDatabasePtr written = services().createDatabase(true, OdDb::kEnglish);
     {

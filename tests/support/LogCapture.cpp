@@ -50,4 +50,16 @@ bool hasLogLine(const std::string& log, const std::string& text)
     return false;
 }
 
+std::string lineWith(const std::string& log, const std::string& part)
+{
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t text = line.find('}');
+        const size_t start = text == std::string::npos ? 0 : text + 1;
+        if (line.find(part, start) != std::string::npos)
+            return line.substr(start);
+    }
+    return std::string();
+}
+
 } // namespace kvtest

@@ -22,4 +22,7 @@ private:
 // Whether the log holds a line of exactly this text.
 bool hasLogLine(const std::string& log, const std::string& text);
 
+// The text of the first log line that holds part, without its level and time; "" when none does.
+std::string lineWith(const std::string& log, const std::string& part);
+
 } // namespace kvtest

@@ -156,21 +156,28 @@ std::string runCommand(const std::vector<std::string>& arguments)
     return ::testing::internal::GetCapturedStdout();
 }
 
-ProgramRun runProgram(const std::vector<std::string>& arguments)
+ProgramRun runExecutable(std::vector<std::string> texts)
 {
     ProgramRun run;
-    std::vector<std::string> texts = { programFolder() + "kvconvert" };
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : texts)
         argv.push_back(text.data());
     argv.push_back(nullptr);
-    int pipe[2];
-    if (::pipe(pipe) != 0)
+    // Standard output through a pipe, standard error into a file read afterwards.
+    char errName[] = "/tmp/kvclierrXXXXXX";
+    const int errFile = ::mkstemp(errName);
+    if (errFile < 0)
         return run;
+    ::unlink(errName);
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        ::close(errFile);
+        return run;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFile, STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipe[0]);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -183,7 +190,18 @@ ProgramRun runProgram(const std::vector<std::string>& arguments)
     int status = 0;
     if (spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
+    ::lseek(errFile, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(errFile, buffer, sizeof buffer)) > 0;)
+        run.err.append(buffer, static_cast<size_t>(n));
+    ::close(errFile);
     return run;
+}
+
+ProgramRun runProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> texts = { programFolder() + "kvconvert" };
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    return runExecutable(std::move(texts));
 }
 
 TempFolder::TempFolder()

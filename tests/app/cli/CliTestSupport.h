@@ -52,11 +52,15 @@ public:
 // arguments after the program name; answers what it wrote to standard output.
 std::string runCommand(const std::vector<std::string>& arguments);
 
-// What a run of the converter program kvconvert printed on standard output, and its exit status.
+// What a run of a program printed on standard output and on standard error, and its exit status.
 struct ProgramRun {
     std::string out;
+    std::string err;
     int status = -1;
 };
+// Runs the program named by the first text with the others as its arguments.
+ProgramRun runExecutable(std::vector<std::string> texts);
+// Runs the converter program kvconvert beside the test program.
 ProgramRun runProgram(const std::vector<std::string>& arguments);
 
 using kvtest::hasLogLine;

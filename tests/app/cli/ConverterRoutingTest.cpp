@@ -1,7 +1,9 @@
 #include "CliTestSupport.h"
+#include "database/core/KcadErrorStatus.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,10 @@ const RouteCase kRoutes[] = {
         201, "PrintToPdf getBoundRect error" },
     { "cut without window", "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.dwg','cmd':'cut_dwg'}", "", 211, 211,
         "CupDwg getBoundRect error" },
+    // A window given as numbers is a window: the print goes on to ask for its paper.
     { "print with window as numbers",
-        "{'srcpath':'/d/a.dwg','cmd':'print_to_pdf','bd_pt1_x':0,'bd_pt1_y':0,'bd_pt2_x':5,'bd_pt2_y':5}", "", 201, 201,
-        "PrintToPdf getBoundRect error" },
+        "{'srcpath':'/d/a.dwg','cmd':'print_to_pdf','bd_pt1_x':0,'bd_pt1_y':0,'bd_pt2_x':5,'bd_pt2_y':5}", "", 203, 203,
+        "getPaperSize error" },
     { "print with equal x",
         "{'srcpath':'/d/a.dwg','cmd':'print_to_pdf','bd_pt1_x':'3','bd_pt1_y':'0','bd_pt2_x':'3','bd_pt2_y':'5'}", "",
         202, 202, "PrintToPdf pt1 pt2 error" },
@@ -104,8 +107,14 @@ TEST(Command, ReadingOperations)
     const std::string window = "'bd_pt1_x':'10','bd_pt1_y':'20','bd_pt2_x':'0','bd_pt2_y':'5',";
     const std::string print = "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.pdf','cmd':'print_to_pdf'," + window
         + "'width':'800','height':'600','roate_angle':90}";
+    // The same request with every number as a JSON number.
+    const std::string printNumbers = "{'srcpath':'/d/a.dwg','outpath':'/o','outname':'b.pdf','cmd':'print_to_pdf',"
+                                     "'bd_pt1_x':10,'bd_pt1_y':20,'bd_pt2_x':0,'bd_pt2_y':5.0,'width':800,'height':600,"
+                                     "'roate_angle':90}";
     const std::string cut
         = "{'srcpath':'/d/a.dxf','outpath':'/o','outname':'b.dwg','cmd':'cut_dwg'," + window + "'roate_angle':90}";
+    std::ostringstream standard;
+    standard << "readDwgFile /d/a.dwg 0x" << std::hex << static_cast<unsigned>(Kcad::kReadContentStandard);
     struct Case {
         std::string command;
         bool succeed;
@@ -119,15 +128,17 @@ TEST(Command, ReadingOperations)
         { print, true,
             { "readDwgFile /d/a.dwg 0x301c2", "PrintPdf /o/b.pdf (10,20,0) (0,5,0) 600 800 90 database table" }, 0,
             {} },
+        { printNumbers, true,
+            { "readDwgFile /d/a.dwg 0x301c2", "PrintPdf /o/b.pdf (10,20,0) (0,5,0) 600 800 90 database table" }, 0,
+            {} },
         { print, false, { "readDwgFile /d/a.dwg 0x301c2" }, 203, { "read file error", "/d/a.dwg" } },
         { cut, true, { "readDwgFile /d/a.dxf 0x301c2", "cutDwg 2 /o/b.dwg (10,20,0) (0,5,0) 0 database table" }, 0,
             {} },
         { cut, false, { "readDwgFile /d/a.dxf 0x301c2" }, 213, { "cut:read file error" } },
         // The plain conversion reads with its fixed content; a missing output folder fails the write.
-        { "{'srcpath':'/d/a.dwg','outpath':'/no/such/folder'}", true, { "readDwgFile /d/a.dwg 0x301c0" }, 2,
+        { "{'srcpath':'/d/a.dwg','outpath':'/no/such/folder'}", true, { standard.str() }, 2,
             { "write file error", "/no/such/folder/a.dwg.kvweb" } },
-        { "{'srcpath':'/d/a.dwg','outpath':'/o'}", false, { "readDwgFile /d/a.dwg 0x301c0" }, 1,
-            { "read file error", "/d/a.dwg" } },
+        { "{'srcpath':'/d/a.dwg','outpath':'/o'}", false, { standard.str() }, 1, { "read file error", "/d/a.dwg" } },
     };
     for (const Case& c : cases) {
         RecordingDwg dwg(c.succeed);

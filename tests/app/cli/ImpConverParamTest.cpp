@@ -77,13 +77,14 @@ TEST(ImpConverParam, TextTableKeepsFirstAndUndecodedValues)
 {
     ImpConverParam* param = ImpConverParam::getInstance();
     ASSERT_TRUE(param->Init("{'srcpath':'2f61','outpath':'2f6f','outname':'62','cmd':'cut_dwg','hexstring':true,"
-                            "'outname':'63','width':800}"));
+                            "'outname':'63','width':800,'compression':0}"));
     EXPECT_EQ(param->srcPath(), "/a");
     EXPECT_EQ(param->outPath(), "/o");
     EXPECT_EQ(param->outName(), "c");
     EXPECT_EQ(param->cmd(), "cut_dwg");
-    const ImpConverParam::TextTable expected
-        = { { "cmd", "cut_dwg" }, { "outname", "62" }, { "outpath", "2f6f" }, { "srcpath", "2f61" } };
+    // Of the numbers only the paper and window keys enter the table, as text.
+    const ImpConverParam::TextTable expected = { { "cmd", "cut_dwg" }, { "outname", "62" }, { "outpath", "2f6f" },
+        { "srcpath", "2f61" }, { "width", "800" } };
     EXPECT_EQ(*param->textTable(), expected);
 }
 
@@ -131,14 +132,57 @@ TEST(ImpConverParam, PaperSize)
     EXPECT_DOUBLE_EQ(width, 800.0);
     EXPECT_DOUBLE_EQ(height, 600.0);
 
-    // One key alone, or keys given as numbers, change nothing.
-    for (const char* text : { "{'srcpath':'a','width':'800'}", "{'srcpath':'a','width':800,'height':600}" }) {
-        width = height = 2048.0;
-        ASSERT_TRUE(param->Init(text));
-        EXPECT_FALSE(param->getPaperSize(width, height)) << text;
-        EXPECT_DOUBLE_EQ(width, 2048.0);
-        EXPECT_DOUBLE_EQ(height, 2048.0);
+    // One key alone changes nothing.
+    width = height = 2048.0;
+    ASSERT_TRUE(param->Init("{'srcpath':'a','width':800}"));
+    EXPECT_FALSE(param->getPaperSize(width, height));
+    EXPECT_DOUBLE_EQ(width, 2048.0);
+    EXPECT_DOUBLE_EQ(height, 2048.0);
+}
+
+// The paper and the window come out the same whether their keys are JSON numbers or texts, in any mix.
+TEST(ImpConverParam, NumberKeysAsNumbersOrTexts)
+{
+    struct Case {
+        const char* keys;
+        double width, height, x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        { "'width':'420','height':'297','bd_pt1_x':'10','bd_pt1_y':'20.5','bd_pt2_x':'-3','bd_pt2_y':'1e3'", 420, 297,
+            10, 20.5, -3, 1000 },
+        { "'width':420,'height':297,'bd_pt1_x':10,'bd_pt1_y':20.5,'bd_pt2_x':-3,'bd_pt2_y':1e3", 420, 297, 10, 20.5, -3,
+            1000 },
+        { "'width':420.0,'height':'297','bd_pt1_x':'10','bd_pt1_y':20.5,'bd_pt2_x':-3.0,'bd_pt2_y':'1000'", 420, 297,
+            10, 20.5, -3, 1000 },
+        // Values that need every digit, and integers beyond 32 bits, are kept exactly.
+        { "'width':0.1,'height':12345678901234,'bd_pt1_x':-0.3333333333333333,'bd_pt1_y':1.7976931348623157e308,"
+          "'bd_pt2_x':5e-324,'bd_pt2_y':-9007199254740993",
+            0.1, 12345678901234.0, -0.3333333333333333, 1.7976931348623157e308, 5e-324, -9007199254740993.0 },
+    };
+    ImpConverParam* param = ImpConverParam::getInstance();
+    for (const Case& c : cases) {
+        const std::string text = std::string("{'srcpath':'a',") + c.keys + "}";
+        ASSERT_TRUE(param->Init(text.c_str())) << text;
+        double width = 0.0;
+        double height = 0.0;
+        ASSERT_TRUE(param->getPaperSize(width, height)) << text;
+        EXPECT_EQ(width, c.width) << text;
+        EXPECT_EQ(height, c.height) << text;
+        TbGePoint3d corner1;
+        TbGePoint3d corner2;
+        ASSERT_TRUE(param->getBoundRect(corner1, corner2)) << text;
+        EXPECT_EQ(corner1.x, c.x1) << text;
+        EXPECT_EQ(corner1.y, c.y1) << text;
+        EXPECT_EQ(corner2.x, c.x2) << text;
+        EXPECT_EQ(corner2.y, c.y2) << text;
     }
+    // The first of a repeated key counts, whatever its type.
+    ASSERT_TRUE(param->Init("{'srcpath':'a','width':100,'width':'200','height':'5','height':6}"));
+    double width = 0.0;
+    double height = 0.0;
+    ASSERT_TRUE(param->getPaperSize(width, height));
+    EXPECT_EQ(width, 100.0);
+    EXPECT_EQ(height, 5.0);
 }
 
 TEST(ImpConverParam, BoundRect)
@@ -151,7 +195,7 @@ TEST(ImpConverParam, BoundRect)
     EXPECT_EQ(corner1, TbGePoint3d(10.0, 20.5, 7.0));
     EXPECT_EQ(corner2, TbGePoint3d(-3.0, 0.0, 8.0));
 
-    ASSERT_TRUE(param->Init("{'srcpath':'a','bd_pt1_x':'10','bd_pt1_y':'20','bd_pt2_x':'30','bd_pt2_y':40}"));
+    ASSERT_TRUE(param->Init("{'srcpath':'a','bd_pt1_x':'10','bd_pt1_y':'20','bd_pt2_x':'30'}"));
     corner1 = corner2 = TbGePoint3d(1.0, 1.0, 1.0);
     EXPECT_FALSE(param->getBoundRect(corner1, corner2));
     EXPECT_EQ(corner1, TbGePoint3d(1.0, 1.0, 1.0));

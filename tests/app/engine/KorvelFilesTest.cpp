@@ -62,7 +62,7 @@ protected:
 
     bool read(const std::string& file) const
     {
-        return Korvel::ReadFile(file.c_str(), object, Korvel::kNewFileReadContent, false, nullptr, false, true);
+        return Korvel::ReadFile(file.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true);
     }
 
     // The handles of the current space's entities in their order, with the ends of its lines.

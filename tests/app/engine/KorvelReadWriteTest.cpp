@@ -188,10 +188,10 @@ protected:
 TEST_F(KorvelReadWrite, ReadsRouteByTheTypeOfThePath)
 {
     const std::string upper = touch("LINE.DWG");
-    EXPECT_TRUE(Korvel::ReadFile(upper.c_str(), object, 0x301C0, false, nullptr, false, true));
+    EXPECT_TRUE(Korvel::ReadFile(upper.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     ASSERT_EQ(dwg.reads.size(), 1u);
     EXPECT_EQ(dwg.reads[0], upper);
-    EXPECT_EQ(dwg.lastReadContent, Kcad::ReadContent(0x301C0));
+    EXPECT_EQ(dwg.lastReadContent, Kcad::ReadContent(Kcad::kReadContentStandard));
     EXPECT_STREQ(fileName(), upper.c_str());
 
     const std::string dxf = touch("a.dxf");
@@ -200,7 +200,7 @@ TEST_F(KorvelReadWrite, ReadsRouteByTheTypeOfThePath)
     EXPECT_EQ(dwg.lastReadContent, Kcad::ReadContent(0x10));
 
     const std::string kvweb = touch("a.kvweb");
-    EXPECT_TRUE(Korvel::ReadFile(kvweb.c_str(), object, 0x301C0, false, nullptr, false, true));
+    EXPECT_TRUE(Korvel::ReadFile(kvweb.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     ASSERT_EQ(web.reads.size(), 1u);
     EXPECT_EQ(web.reads[0], kvweb);
     EXPECT_EQ(dwg.reads.size(), 2u);
@@ -209,24 +209,24 @@ TEST_F(KorvelReadWrite, ReadsRouteByTheTypeOfThePath)
 TEST_F(KorvelReadWrite, FailedAndUnsupportedReadsAnswerFalse)
 {
     bridgetest::LogCapture log;
-    EXPECT_FALSE(Korvel::ReadFile("", object, 0x301C0, false, nullptr, false, true));
+    EXPECT_FALSE(Korvel::ReadFile("", object, Kcad::kReadContentStandard, false, nullptr, false, true));
     EXPECT_STREQ(fileName(), "");
 
     const std::string png = touch("a.png");
-    EXPECT_FALSE(Korvel::ReadFile(png.c_str(), object, 0x301C0, false, nullptr, false, true));
+    EXPECT_FALSE(Korvel::ReadFile(png.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     EXPECT_STREQ(fileName(), png.c_str());
 
     // A bitmap answers at once: no log line, the file name stays.
     const std::string bmp = touch("a.bmp");
-    EXPECT_FALSE(Korvel::ReadFile(bmp.c_str(), object, 0x301C0, false, nullptr, false, true));
+    EXPECT_FALSE(Korvel::ReadFile(bmp.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     EXPECT_STREQ(fileName(), png.c_str());
 
     // DWF is not read; a failing DWG read is a failure too.
     const std::string dwf = touch("a.dwf");
-    EXPECT_FALSE(Korvel::ReadFile(dwf.c_str(), object, 0x301C0, false, nullptr, false, true));
+    EXPECT_FALSE(Korvel::ReadFile(dwf.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     dwg.readStatus = 3;
     const std::string bad = touch("bad.dwg");
-    EXPECT_FALSE(Korvel::ReadFile(bad.c_str(), object, 0x301C0, false, nullptr, false, true));
+    EXPECT_FALSE(Korvel::ReadFile(bad.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     EXPECT_STREQ(fileName(), bad.c_str());
     EXPECT_TRUE(web.reads.empty());
 
@@ -240,13 +240,13 @@ TEST_F(KorvelReadWrite, FailedAndUnsupportedReadsAnswerFalse)
     // Without an engine object nothing is read.
     Korvel::FreeKorvel(object);
     object = nullptr;
-    EXPECT_FALSE(Korvel::ReadFile(png.c_str(), nullptr, 0x301C0, false, nullptr, false, true));
+    EXPECT_FALSE(Korvel::ReadFile(png.c_str(), nullptr, Kcad::kReadContentStandard, false, nullptr, false, true));
 }
 
 TEST_F(KorvelReadWrite, AnEmptyPathLeavesANewDrawing)
 {
     addLine(db(), TbGePoint3d(0, 0, 0), TbGePoint3d(1, 1, 0));
-    EXPECT_FALSE(Korvel::ReadFile(nullptr, object, 0x301C0, false, nullptr, false, true));
+    EXPECT_FALSE(Korvel::ReadFile(nullptr, object, Kcad::kReadContentStandard, false, nullptr, false, true));
     double minX, minY, minZ, maxX, maxY, maxZ;
     EXPECT_FALSE(Kv::GetTbDbDatabaseBound(db(), minX, minY, minZ, maxX, maxY, maxZ, TbDbObjectId()));
     EXPECT_FALSE(db()->isModifyed());
@@ -259,7 +259,7 @@ TEST_F(KorvelReadWrite, ASuccessfulReadShowsTheSavedViewWithoutUndo)
         setSavedView(database, 50, 25, 120, 60);
     };
     const std::string source = touch("a.dwg");
-    EXPECT_TRUE(Korvel::ReadFile(source.c_str(), object, 0x301C0, false, nullptr, false, true));
+    EXPECT_TRUE(Korvel::ReadFile(source.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     EXPECT_TRUE(db()->undoController()->UndoDataIsEmpty());
     EXPECT_TRUE(db()->undoController()->RedoDataIsEmpty());
     EXPECT_FALSE(db()->isModifyed());
@@ -304,7 +304,7 @@ TEST_F(KorvelReadWrite, OpenWindowAndDegenerateViews)
         dwg.fill = [&c](TbDbDatabase* database) { setSavedView(database, 0, 0, c.savedWidth, c.savedHeight); };
         sutOpenFileParam open { c.flag, c.first, c.second };
         const std::string source = touch("a.dwg");
-        ASSERT_TRUE(Korvel::ReadFile(source.c_str(), object, 0x301C0, false, &open, false, true));
+        ASSERT_TRUE(Korvel::ReadFile(source.c_str(), object, Kcad::kReadContentStandard, false, &open, false, true));
         double cx, cy, w, h;
         shown(cx, cy, w, h);
         EXPECT_NEAR(cx, c.cx, 1e-9);
@@ -320,7 +320,7 @@ TEST_F(KorvelReadWrite, UnusableViewportRecordsZoomToTheExtents)
         setSavedView(database, std::nan(""), 0, 10, 10);
     };
     const std::string source = touch("a.dwg");
-    ASSERT_TRUE(Korvel::ReadFile(source.c_str(), object, 0x301C0, false, nullptr, false, true));
+    ASSERT_TRUE(Korvel::ReadFile(source.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     double cx, cy, w, h;
     shown(cx, cy, w, h);
     EXPECT_NEAR(cx, 20, 1e-9);
@@ -331,7 +331,7 @@ TEST_F(KorvelReadWrite, UnusableViewportRecordsZoomToTheExtents)
 
     // A database without a current viewport record reads and leaves the view as it was.
     dwg.fill = [](TbDbDatabase* database) { database->GetInteriorData()->SysVar()->currentLayoutId = TbDbObjectId(); };
-    EXPECT_TRUE(Korvel::ReadFile(source.c_str(), object, 0x301C0, false, nullptr, false, false));
+    EXPECT_TRUE(Korvel::ReadFile(source.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, false));
     double cx2, cy2, w2, h2;
     shown(cx2, cy2, w2, h2);
     EXPECT_DOUBLE_EQ(cx2, cx);

@@ -87,9 +87,10 @@ TEST_F(ExportSVGTest, WritesThePictureUnderTheNameAskedFor)
     EXPECT_TRUE(isPicture1024By768(fileBytes(folder + "/sample.svg")));
 }
 
-// No file, no module, no drawing: false, and nothing written.
+// No file, no module, no drawing: false, nothing written, and the reason in the day log.
 TEST_F(ExportSVGTest, FailuresAnswerFalse)
 {
+    bridgetest::LogCapture capture;
     EXPECT_FALSE(exportTo(folder + "/missing/a.svg"));
     EXPECT_FALSE(fs::exists(folder + "/missing"));
 
@@ -102,6 +103,15 @@ TEST_F(ExportSVGTest, FailuresAnswerFalse)
     EXPECT_FALSE(exportTo(folder + "/a.svg"));
     EXPECT_FALSE(IKvDwgImp::s_instance.DwgToSVG(nullptr));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    const std::string log = capture.finish();
+    EXPECT_NE(kvtest::lineWith(log, "svg " + folder + "/missing/a.svg failed: "), "") << log;
+    EXPECT_NE(kvtest::lineWith(log, "svg " + folder + "/a.svg failed: the SVG export module is missing"), "") << log;
+    EXPECT_NE(kvtest::lineWith(log, "svg " + folder + "/a.svg failed: 读取文件" + folder + "/missing.dxf失败"), "")
+        << log;
+    EXPECT_NE(
+        kvtest::lineWith(log, "conversion svg " + folder + "/a.svg: failed (the SVG export module is missing)"), "")
+        << log;
 }
 
 // A script names its commands first, each followed by that command's answers; a single word runs at
@@ -120,6 +130,7 @@ TEST_F(ExportSVGTest, CommandScripts)
     // Without answers the command has no output file.
     EXPECT_FALSE(exporter.ExecuteCommand(OdString(L"svgout"), false));
     EXPECT_FALSE(exporter.ExecuteCommand(OdString(L"nosuchcommand"), false));
+    EXPECT_EQ(exporter.ErrorText().rfind("the command failed: ", 0), 0u) << exporter.ErrorText();
     EXPECT_EQ(exporter.getString(OdString(L"More?")), OdString());
 }
 

@@ -155,13 +155,14 @@ TEST_F(KvOpenSaveTest, ADamagedDrawingIsTriedAgainWithPartialLoading)
     EXPECT_FALSE(open(damaged, database, error));
     EXPECT_TRUE(database.isNull());
     EXPECT_EQ(g_readCalls, std::vector<bool>({ false, true }));
-    EXPECT_EQ(error, "读取文件" + damaged + "失败");
+    // The error keeps the kit's reason of the last try (where the file broke off).
+    EXPECT_EQ(error.rfind("读取文件" + damaged + "失败,详细信息:", 0), 0u) << error;
+    EXPECT_GT(error.size(), ("读取文件" + damaged + "失败,详细信息:").size()) << error;
     const std::string log = capture.finish();
     const size_t detail = log.find("}读取文件" + damaged + "失败,详细信息:");
     EXPECT_EQ(bridgetest::countOf(log, "}KvOpenSave::Open\n"), 2) << log;
-    EXPECT_EQ(bridgetest::countOf(log, "失败,详细信息:"), 2) << log;
     EXPECT_NE(detail, std::string::npos) << log;
-    EXPECT_GT(log.find("KvOpenSave::Open 2"), log.rfind("失败,详细信息:")) << log;
+    EXPECT_NE(log.find("}" + std::string(error.c_str()), log.find("KvOpenSave::Open 2")), std::string::npos) << log;
 
     // A call that asks for partial loading itself is tried once.
     g_readCalls.clear();

@@ -414,10 +414,10 @@ TEST_F(KvProcTzFileTest, AFailedWriteLeavesNoFileAndKeepsAnOlderOne)
 
     // A failing audit is reported and the write goes on.
     FailingAudit audited;
-    testing::internal::CaptureStderr();
+    bridgetest::LogCapture capture;
     EXPECT_TRUE(audited.Write(KvStringA(kept), kit, error));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("KvTzFileProcessThreadPool::Write auditDatabase error"),
-        std::string::npos);
+    const std::string log = capture.finish();
+    EXPECT_NE(kvtest::lineWith(log, "the audit before writing " + kept + " stopped, written as it was: "), "") << log;
     EXPECT_EQ(readBytes(kept).substr(0, 6), "AC1032");
 }
 

@@ -146,6 +146,23 @@ TEST_F(KvReadOptTest, MissingAndDamagedFilesFail)
     const size_t failed = log.find("}KvOpenSave Failed\n");
     ASSERT_NE(failed, std::string::npos) << log;
     EXPECT_NE(log.find("}" + damaged + "\n", failed), std::string::npos) << log;
+    // The reason the read gives reaches the day log, also in the end line of the read.
+    EXPECT_NE(kvtest::lineWith(log, "read " + damaged + " failed: 读取文件" + damaged + "失败,详细信息:"), "") << log;
+    EXPECT_NE(kvtest::lineWith(log, "conversion read " + damaged + ": failed ("), "") << log;
+}
+
+// The kit's own text of why a drawing does not open (not only a status code) is in the day log.
+TEST_F(KvReadOptTest, TheKitsReasonOfAFailedReadIsLogged)
+{
+    const std::string old = folder + "/old.dwg";
+    std::ofstream(old, std::ios::binary) << "AC1009" << std::string(200, '\0');
+    bridgetest::LogCapture capture;
+    EXPECT_EQ(read(old), 3);
+    const std::string log = capture.finish();
+    EXPECT_NE(kvtest::lineWith(log, "read " + old + " failed: ")
+                  .find("DWG version AC1009 (release 12 and older) is not read"),
+        std::string::npos)
+        << log;
 }
 
 TEST_F(KvReadOptTest, DwfImportFailsAsTheKitReadsNoDwf)
