@@ -140,11 +140,15 @@ std::string KvConversionReport::EndLine()
     if (!t_running->m_subject.empty())
         line += " " + t_running->m_subject;
     line += ": ";
-    if (t_running->m_failed)
-        line += "failed (" + t_running->m_failure + "), ";
     const int total = Total();
-    if (total == 0)
+    if (t_running->m_failed) {
+        line += "failed (" + t_running->m_failure + ")";
+        if (total == 0)
+            return line;
+        line += ", ";
+    } else if (total == 0) {
         return line + "no failures";
+    }
     line += std::to_string(total) + (total == 1 ? " failure (" : " failures (");
     bool first = true;
     for (const auto& [kind, count] : t_running->m_counts) {

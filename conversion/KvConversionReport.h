@@ -49,7 +49,7 @@ public:
     static int Total();
     // The end line of the report running on this thread: "conversion <operation> <subject>: no
     // failures" or "conversion <operation> <subject>: 3 failures (entity 2, proxy explosion 1)",
-    // with "failed (<reason>), " before the counts when the operation failed as a whole.
+    // with "failed (<reason>)" before any counts when the operation failed as a whole.
     static std::string EndLine();
 
     // Whether this object started the running report (false when it joined an outer one).

@@ -1,6 +1,7 @@
 #include "ConversionRoadTestSupport.h"
 
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "database/entities/TbDbSpline.h"
 #include "geometry/facade/TbGeCurveLibrary.h"
 #include "kit/db/OdDbSpline.h"
@@ -46,7 +47,8 @@ OdDbSplinePtr rationalSpline(bool periodic)
 {
     OdDbSplinePtr spline = OdDbSpline::createObject();
     OdGePoint3dArray points;
-    for (const OdGePoint3d& p : { OdGePoint3d(0, 0, 0), OdGePoint3d(1, 2, 0), OdGePoint3d(3, 2, 0), OdGePoint3d(4, 0, 0) })
+    for (const OdGePoint3d& p :
+        { OdGePoint3d(0, 0, 0), OdGePoint3d(1, 2, 0), OdGePoint3d(3, 2, 0), OdGePoint3d(4, 0, 0) })
         points.append(p);
     OdGeDoubleArray knots;
     for (double k : { 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0 })
@@ -121,7 +123,8 @@ TEST_F(CreatorOdDbSplineTest, FitDataReadsItsTangentsAsVectorsWithoutTheirFlags)
 {
     OdDbSplinePtr fitted = OdDbSpline::createObject();
     OdGePoint3dArray fitPoints;
-    for (const OdGePoint3d& p : { OdGePoint3d(0, 0, 0), OdGePoint3d(2, 1, 0), OdGePoint3d(4, 0, 0), OdGePoint3d(6, 2, 0) })
+    for (const OdGePoint3d& p :
+        { OdGePoint3d(0, 0, 0), OdGePoint3d(2, 1, 0), OdGePoint3d(4, 0, 0), OdGePoint3d(6, 2, 0) })
         fitPoints.append(p);
     fitted->setFitData(fitPoints, 3, 1e-9, OdGeVector3d(1, 1, 0), OdGeVector3d(1, -1, 0));
     addToKitModelSpace(fitted);
@@ -152,4 +155,20 @@ TEST_F(CreatorOdDbSplineTest, PeriodicSplinesStayPeriodic)
     OdDbSplinePtr spline = OdDbSpline::cast(written[0]);
     ASSERT_FALSE(spline.isNull());
     EXPECT_TRUE(spline->isPeriodic());
+}
+
+// A spline with neither fit points nor control points arrives empty; the loss is told and counted.
+TEST_F(CreatorOdDbSplineTest, AnEmptySplineIsTold)
+{
+    const OdDbObjectId empty = addToKitModelSpace(OdDbSpline::createObject());
+    kvtest::LogCapture capture;
+    ASSERT_TRUE(read());
+    const std::string log = capture.finish();
+    ASSERT_EQ(engineModelSpace().size(), 1u);
+    EXPECT_NE(kvtest::lineWith(log,
+                  KvConversionReport::Name(empty.safeOpenObject().get())
+                      + ": the spline is empty: it has no fit or control points"),
+        "")
+        << log;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 1 failure (spline data 1)") << log;
 }

@@ -434,7 +434,7 @@ TEST_F(KvOptDatabaseTest, TipsReachAnAttachedFaceOnly)
     KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
     context.SetInformationFace(&face);
     std::set<KvStringA> names;
-    ASSERT_TRUE(context.Od2Tb(names, 0x201C0, nullptr));
+    ASSERT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard & ~Kcad::kReadNamedObjectsPass, nullptr));
     const std::vector<std::string> expected = {
         "正在进行数据转换<文字风格表>... ....",
         "正在进行数据转换<线型风格表>... ....",
