@@ -12,12 +12,6 @@
 
 namespace {
 
-// Whether the log holds a line of exactly this text.
-bool hasLine(const std::string& log, const std::string& text)
-{
-    return kvtest::lineWith(log, text) == text;
-}
-
 TEST(KvConversionReport, NestedOperationsGiveOneEndLineWithTheCounts)
 {
     kvtest::LogCapture capture;
@@ -45,12 +39,12 @@ TEST(KvConversionReport, NestedOperationsGiveOneEndLineWithTheCounts)
         KvConversionReport clean("write", "/o/b.dxf");
     }
     const std::string log = capture.finish();
-    EXPECT_TRUE(hasLine(log, "AcDbLine 2A left out: the kit refused it")) << log;
-    EXPECT_TRUE(hasLine(log, "AcDbRegion 2B: not exploded")) << log;
-    EXPECT_TRUE(hasLine(log, "AcDbLine 2D left out: alone")) << log;
+    EXPECT_TRUE(kvtest::hasLogLine(log, "AcDbLine 2A left out: the kit refused it")) << log;
+    EXPECT_TRUE(kvtest::hasLogLine(log, "AcDbRegion 2B: not exploded")) << log;
+    EXPECT_TRUE(kvtest::hasLogLine(log, "AcDbLine 2D left out: alone")) << log;
     EXPECT_NE(log.find("{error:"), std::string::npos) << "failures are error lines";
-    EXPECT_TRUE(hasLine(log, "conversion read /d/a.dwg: 3 failures (entity 2, proxy explosion 1)")) << log;
-    EXPECT_TRUE(hasLine(log, "conversion write /o/b.dxf: no failures")) << log;
+    EXPECT_TRUE(kvtest::hasLogLine(log, "conversion read /d/a.dwg: 3 failures (entity 2, proxy explosion 1)")) << log;
+    EXPECT_TRUE(kvtest::hasLogLine(log, "conversion write /o/b.dxf: no failures")) << log;
     EXPECT_EQ(log.find("conversion read /d:"), std::string::npos) << "the joined report writes no end line";
 }
 
@@ -63,8 +57,8 @@ TEST(KvConversionReport, AFailedOperationSaysWhyInItsEndLine)
         KvConversionReport::OperationFailed("DWG version AC1009 (release 12 and older) is not read");
     }
     const std::string log = capture.finish();
-    EXPECT_TRUE(hasLine(log, "read /d/old.dwg failed: DWG version AC1009 (release 12 and older) is not read")) << log;
-    EXPECT_TRUE(hasLine(log,
+    EXPECT_TRUE(kvtest::hasLogLine(log, "read /d/old.dwg failed: DWG version AC1009 (release 12 and older) is not read")) << log;
+    EXPECT_TRUE(kvtest::hasLogLine(log,
         "conversion read /d/old.dwg: failed (DWG version AC1009 (release 12 and older) is not read), 1 failure "
         "(entity 1)"))
         << log;
