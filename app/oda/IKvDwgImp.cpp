@@ -1,5 +1,4 @@
 #include "app/oda/IKvDwgImp.h"
-#include "conversion/KvConversionReport.h"
 
 #include "app/oda/ExportSVG.h"
 #include "app/oda/KvOpenSave.h"

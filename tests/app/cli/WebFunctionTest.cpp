@@ -9,6 +9,7 @@
 #include "app/oda/KvDwgInit.h"
 #include "app/oda/KvWriteOpt.h"
 #include "app/oda/MyServices.h"
+#include "database/core/KcadErrorStatus.h"
 #include "database/core/TbDbDatabase.h"
 #include "fileformat/KvFileOpt.h"
 #include "foundation/KvFileMd5Manager.h"
@@ -68,7 +69,7 @@ void writeDrawing(const std::string& path, const std::vector<std::string>& refer
 std::unique_ptr<TbDbDatabase> readDrawing(const std::string& path)
 {
     auto database = std::make_unique<TbDbDatabase>(true, false);
-    EXPECT_EQ(database->readDwgFile(path.c_str(), 64, false, nullptr, 0x301C2, {}), 0) << path;
+    EXPECT_EQ(database->readDwgFile(path.c_str(), 64, false, nullptr, Kcad::kReadContentDefault, {}), 0) << path;
     return database;
 }
 
