@@ -471,7 +471,7 @@ TEST_F(CreatorDimensionTest, TheOverridesOfTheDimensionAreReadWhateverTheFlags)
         KvSetCallReadOpt reading;
         KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
         std::set<KvStringA> names;
-        const int flags = Kcad::kReadContentStandard | (allExtendedData ? Kcad::kReadEntityXData : 0);
+        const int flags = Kcad::kReadContentStandard | (allExtendedData ? unsigned(Kcad::kReadEntityXData) : 0u);
         ASSERT_TRUE(context.Od2Tb(names, flags, nullptr));
         const std::vector<TbDbObjectId> ids = engineModelSpace();
         ASSERT_EQ(ids.size(), 1u);
