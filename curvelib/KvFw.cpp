@@ -1,4 +1,5 @@
 #include "curvelib/KvFw.h"
+#include "curvelib/KvBianH.h"
 
 #include <algorithm>
 
@@ -22,6 +23,14 @@ void KvFw::Update(const Kv3D& p)
     UpdateX(p);
     UpdateY(p);
     UpdateZ(p);
+}
+
+void KvFw::Update(const Kv3D& p, KvBianH* t)
+{
+    Kv3D image = p;
+    if (t)
+        t->DoPoint(p, image);
+    Update(image);
 }
 
 void KvFw::UpdateX(const Kv3D& p)

@@ -2,6 +2,8 @@
 
 #include "curvelib/Kv3D.h"
 
+class KvBianH;
+
 // Axis-aligned extents box. The empty box has every minimum at the largest finite double and every
 // maximum at its negative, so the first Update sets both bounds.
 class KvFw {
@@ -13,6 +15,8 @@ public:
     // The empty box.
     void Reset();
     void Update(const Kv3D& p);
+    // Extends the box to t's image of p (p itself when t is null).
+    void Update(const Kv3D& p, KvBianH* t);
     void UpdateX(const Kv3D& p);
     void UpdateY(const Kv3D& p);
     void UpdateZ(const Kv3D& p);
