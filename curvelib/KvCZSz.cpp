@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -102,42 +103,37 @@ long KvCZSz::ForEachRun(Visit visit) const
     return 0;
 }
 
-KvCZSz::KvCZSz(const KvCZSz& src, int newDegree, long& status)
+long KvCZSz::FillRuns(const KvCZSz& src, const std::function<int(int, bool)>& copies)
 {
-    status = src.ForEachRun([&](double value, int m, bool) -> long {
-        const int copies = std::max(1, newDegree + m - src.degree);
-        if (count + copies > kMaxKnots)
+    const long status = src.ForEachRun([&](double value, int m, bool first) -> long {
+        const int n = copies(m, first);
+        if (count + n > kMaxKnots)
             return 2101;
-        for (int c = 0; c < copies; ++c)
+        for (int c = 0; c < n; ++c)
             Add(value);
         return 0;
     });
     if (status != 0) {
         Empty();
-        return;
+        return status;
     }
-    degree = newDegree;
     period = src.period;
     spanHint = count - 1;
+    return 0;
+}
+
+KvCZSz::KvCZSz(const KvCZSz& src, int newDegree, long& status)
+{
+    status = FillRuns(src, [&](int m, bool) { return std::max(1, newDegree + m - src.degree); });
+    if (status == 0)
+        degree = newDegree;
 }
 
 KvCZSz::KvCZSz(const KvCZSz& src, BEZTYPE, long& status)
 {
-    status = src.ForEachRun([&](double value, int, bool first) -> long {
-        const int copies = first ? src.degree + 1 : src.degree;
-        if (count + copies > kMaxKnots)
-            return 2101;
-        for (int c = 0; c < copies; ++c)
-            Add(value);
-        return 0;
-    });
-    if (status != 0) {
-        Empty();
-        return;
-    }
-    degree = src.degree;
-    period = src.period;
-    spanHint = count - 1;
+    status = FillRuns(src, [&](int, bool first) { return first ? src.degree + 1 : src.degree; });
+    if (status == 0)
+        degree = src.degree;
 }
 
 KvCZSz::KvCZSz(KvCZSz* src, double a, double b, int d, long& status)

@@ -2,6 +2,8 @@
 
 #include "curvelib/KvSxXz.h"
 
+#include <functional>
+
 // Knot vector of a spline in periodic form: as many stored knots as control points, the full sequence
 // Knot(i) = stored knot (i mod n) + wraps * period. A clamped vector starts with degree + 1 equal
 // knots and the wrap supplies the equal end knots; the domain is [stored knot 0, + period]. At most
@@ -105,5 +107,8 @@ private:
     // than the degree past the first degree + 1 positions fails with -1.
     template <typename Visit>
     long ForEachRun(Visit visit) const;
+    // Appends each run of src's knots copies(multiplicity, first run) times and takes src's period;
+    // the vector is emptied on failure.
+    long FillRuns(const KvCZSz& src, const std::function<int(int, bool)>& copies);
     void Empty();
 };

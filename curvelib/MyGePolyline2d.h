@@ -28,6 +28,13 @@ public:
     MyGePolyline2d& operator=(const MyGePolyline2d&) = default;
     ~MyGePolyline2d() override = default;
 
+    KvQx* Clone() const override { return new MyGePolyline2d(*this); }
+    // The domain starts at 0; it stays empty until the polyline measures its segments.
+    double startparam() const override { return 0.0; }
+    double endParam() const override { return 0.0; }
+    // Not periodic.
+    double loop() const override { return 0.0; }
+
     void GetData(TbArray<TbGePoint2d>& points, TbArray<double>& bulges) const;
 
     void getInterval(TbGeInterval& interval) const;
