@@ -106,7 +106,7 @@ struct DimVarRow {
 };
 
 const DimVarRow kDimVarRows[] = {
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT)                                                                         \
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, ...)                                                                         \
     { #NAME, [](DimStyleCopy& c) { KV_OD2TB_##KIND(NAME, SETTER) },                                                    \
         [](DimStyleCopy& c) { KV_TB2OD_##KIND(NAME, SETTER) } },
 #include "database/dimensions/TbDbDimVars.h"

@@ -101,14 +101,348 @@ TbDbDimStyleTableRecordImp::TbDbDimStyleTableRecordImp(TbDbDimStyleTableRecord* 
 
 TbDbDimStyleTableRecordImp::~TbDbDimStyleTableRecordImp() = default;
 
+Kcad::ErrorStatus TbDbDimStyleTableRecordImp::setDimpost(const char* text)
+{
+    m_dimpost = textOf(text);
+    return Kcad::eOk;
+}
+
+namespace {
+
+constexpr int kDimfitCode = 287;
+constexpr int kDimunitCode = 270;
+
+// The code-keyed access on a field of any kind: a field of another kind than the operation's reads
+// 0, 0.0, "" or the null id and is not changed.
+int intOf(double)
+{
+    return 0;
+}
+int intOf(bool value)
+{
+    return value ? 1 : 0;
+}
+int intOf(int value)
+{
+    return value;
+}
+int intOf(TbDb::LineWeight value)
+{
+    return static_cast<int>(value);
+}
+int intOf(const TbCmColor& value)
+{
+    return value.colorIndex();
+}
+int intOf(const TbDbObjectId&)
+{
+    return 0;
+}
+int intOf(const std::string&)
+{
+    return 0;
+}
+int intOf(char value)
+{
+    return static_cast<unsigned char>(value);
+}
+
+void setInt(double&, int) { }
+void setInt(bool& field, int value)
+{
+    field = value == 1;
+}
+void setInt(int& field, int value)
+{
+    field = value;
+}
+void setInt(TbDb::LineWeight& field, int value)
+{
+    field = static_cast<TbDb::LineWeight>(value);
+}
+void setInt(TbCmColor& field, int value)
+{
+    field.setColorIndex(static_cast<uint16_t>(value));
+}
+void setInt(TbDbObjectId&, int) { }
+void setInt(std::string&, int) { }
+void setInt(char& field, int value)
+{
+    field = static_cast<char>(value & 0xFF);
+}
+
+template <typename Field> double doubleOf(const Field&)
+{
+    return 0.0;
+}
+double doubleOf(double value)
+{
+    return value;
+}
+template <typename Field> void setDouble(Field&, double) { }
+void setDouble(double& field, double value)
+{
+    field = value;
+}
+
+template <typename Field> KvStringA stringOf(const Field&)
+{
+    return KvStringA();
+}
+KvStringA stringOf(const std::string& value)
+{
+    return KvStringA(value);
+}
+template <typename Field> void setString(Field&, const char*) { }
+void setString(std::string& field, const char* value)
+{
+    field = textOf(value);
+}
+
+template <typename Field> TbDbObjectId idOf(const Field&)
+{
+    return TbDbObjectId();
+}
+TbDbObjectId idOf(const TbDbObjectId& value)
+{
+    return value;
+}
+template <typename Field> void setId(Field&, TbDbObjectId) { }
+void setId(TbDbObjectId& field, TbDbObjectId value)
+{
+    field = value;
+}
+
+} // namespace
+
+int TbDbDimStyleTableRecordImp::GetDimVarInt(int code) const
+{
+    switch (code) {
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, CODE, ...)                                                              \
+    case CODE:                                                                                                         \
+        return intOf(m_##NAME);
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    case kDimfitCode:
+        return m_dimfit;
+    case kDimunitCode:
+        return m_dimunit;
+    default:
+        return 0;
+    }
+}
+
+void TbDbDimStyleTableRecordImp::SetDimVarInt(int code, int value)
+{
+    switch (code) {
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, CODE, ...)                                                              \
+    case CODE:                                                                                                         \
+        return setInt(m_##NAME, value);
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    case kDimfitCode:
+        return setInt(m_dimfit, value);
+    case kDimunitCode:
+        return setInt(m_dimunit, value);
+    default:
+        return;
+    }
+}
+
+double TbDbDimStyleTableRecordImp::GetDimVarDouble(int code) const
+{
+    switch (code) {
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, CODE, ...)                                                              \
+    case CODE:                                                                                                         \
+        return doubleOf(m_##NAME);
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    default:
+        return 0.0;
+    }
+}
+
+void TbDbDimStyleTableRecordImp::SetDimVarDouble(int code, double value)
+{
+    switch (code) {
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, CODE, ...)                                                              \
+    case CODE:                                                                                                         \
+        return setDouble(m_##NAME, value);
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    default:
+        return;
+    }
+}
+
+KvStringA TbDbDimStyleTableRecordImp::GetDimVarString(int code) const
+{
+    switch (code) {
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, CODE, ...)                                                              \
+    case CODE:                                                                                                         \
+        return stringOf(m_##NAME);
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    default:
+        return KvStringA();
+    }
+}
+
+void TbDbDimStyleTableRecordImp::SetDimVarString(int code, const char* value)
+{
+    switch (code) {
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, CODE, ...)                                                              \
+    case CODE:                                                                                                         \
+        return setString(m_##NAME, value);
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    default:
+        return;
+    }
+}
+
+TbDbObjectId TbDbDimStyleTableRecordImp::GetDimVarObjectId(int code) const
+{
+    switch (code) {
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, CODE, ...)                                                              \
+    case CODE:                                                                                                         \
+        return idOf(m_##NAME);
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    default:
+        return TbDbObjectId();
+    }
+}
+
+void TbDbDimStyleTableRecordImp::SetDimVarObjectId(int code, TbDbObjectId value)
+{
+    switch (code) {
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, CODE, ...)                                                              \
+    case CODE:                                                                                                         \
+        return setId(m_##NAME, value);
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    default:
+        return;
+    }
+}
+
+namespace {
+
+// Typed reads of one system variable into a field through its setter; a missing or mistyped
+// variable leaves the field.
+template <typename Value, typename Imp, typename Setter>
+void readInto(const KvDabebaseSystemVariable& variables, const char* name, Imp* imp, Setter setter)
+{
+    Value value {};
+    if (variables.GetSysVar(name, value))
+        (imp->*setter)(value);
+}
+
+} // namespace
+
 void TbDbDimStyleTableRecordImp::ReadSysVar(TbDbDatabase* database)
 {
-    KvDabebaseSystemVariable* variables = database != nullptr ? database->GetInteriorData()->SysVar() : nullptr;
-    if (variables == nullptr)
+    KvDabebaseSystemVariable* store = database != nullptr ? database->GetInteriorData()->SysVar() : nullptr;
+    if (store == nullptr)
         return;
-    TbDbObjectId style;
-    if (variables->GetSysVar("DIMTXSTY", style))
-        setDimtxsty(style);
+    const KvDabebaseSystemVariable& variables = *store;
+    using Imp = TbDbDimStyleTableRecordImp;
+    const auto readReal = [&](const char* name, Kcad::ErrorStatus (Imp::*setter)(double)) {
+        readInto<double>(variables, name, this, setter);
+    };
+    const auto readInt = [&](const char* name, Kcad::ErrorStatus (Imp::*setter)(int)) {
+        readInto<int>(variables, name, this, setter);
+    };
+    const auto readFlag = [&](const char* name, Kcad::ErrorStatus (Imp::*setter)(bool)) {
+        readInto<bool>(variables, name, this, setter);
+    };
+    const auto readId = [&](const char* name, Kcad::ErrorStatus (Imp::*setter)(TbDbObjectId)) {
+        readInto<TbDbObjectId>(variables, name, this, setter);
+    };
+    // The line weights, the separator and the colours are read into preset values that are stored
+    // whether the variable exists or not.
+    const auto readLineWeight = [&](const char* name, Kcad::ErrorStatus (Imp::*setter)(TbDb::LineWeight)) {
+        int weight = 0;
+        variables.GetSysVar(name, weight);
+        (this->*setter)(static_cast<TbDb::LineWeight>(weight));
+    };
+    const auto readColour = [&](const char* name, Kcad::ErrorStatus (Imp::*setter)(const TbCmColor&)) {
+        int index = 0;
+        variables.GetSysVar(name, index);
+        TbCmColor colour;
+        colour.setColorIndex(static_cast<uint16_t>(index));
+        (this->*setter)(colour);
+    };
+
+    readInt("DIMADEC", &Imp::setDimadec);
+    readFlag("DIMALT", &Imp::setDimalt);
+    readInt("DIMALTD", &Imp::setDimaltd);
+    readReal("DIMALTF", &Imp::setDimaltf);
+    readReal("DIMALTRND", &Imp::setDimaltrnd);
+    readInt("DIMALTTD", &Imp::setDimalttd);
+    readInt("DIMALTTZ", &Imp::setDimalttz);
+    readInt("DIMALTU", &Imp::setDimaltu);
+    readInt("DIMALTZ", &Imp::setDimaltz);
+    readReal("DIMASZ", &Imp::setDimasz);
+    readInt("DIMATFIT", &Imp::setDimatfit);
+    readInt("DIMAUNIT", &Imp::setDimaunit);
+    readInt("DIMAZIN", &Imp::setDimazin);
+    readReal("DIMCEN", &Imp::setDimcen);
+    readInt("DIMDEC", &Imp::setDimdec);
+    readReal("DIMDLE", &Imp::setDimdle);
+    readReal("DIMDLI", &Imp::setDimdli);
+    readReal("DIMEXE", &Imp::setDimexe);
+    readReal("DIMEXO", &Imp::setDimexo);
+    readInt("DIMFRAC", &Imp::setDimfrac);
+    readReal("DIMGAP", &Imp::setDimgap);
+    readInt("DIMJUST", &Imp::setDimjust);
+    readReal("DIMLFAC", &Imp::setDimlfac);
+    readFlag("DIMLIM", &Imp::setDimlim);
+    readInt("DIMLUNIT", &Imp::setDimlunit);
+    readLineWeight("DIMLWD", &Imp::setDimlwd);
+    readLineWeight("DIMLWE", &Imp::setDimlwe);
+    readReal("DIMRND", &Imp::setDimrnd);
+    readFlag("DIMSAH", &Imp::setDimsah);
+    readReal("DIMSCALE", &Imp::setDimscale);
+    readFlag("DIMSD1", &Imp::setDimsd1);
+    readFlag("DIMSD2", &Imp::setDimsd2);
+    readFlag("DIMSE1", &Imp::setDimse1);
+    readFlag("DIMSE2", &Imp::setDimse2);
+    readFlag("DIMSOXD", &Imp::setDimsoxd);
+    readInt("DIMTAD", &Imp::setDimtad);
+    readInt("DIMTDEC", &Imp::setDimtdec);
+    readReal("DIMTFAC", &Imp::setDimtfac);
+    readFlag("DIMTIH", &Imp::setDimtih);
+    readFlag("DIMTIX", &Imp::setDimtix);
+    readReal("DIMTM", &Imp::setDimtm);
+    readInt("DIMTMOVE", &Imp::setDimtmove);
+    readFlag("DIMTOFL", &Imp::setDimtofl);
+    readFlag("DIMTOH", &Imp::setDimtoh);
+    readFlag("DIMTOL", &Imp::setDimtol);
+    readInt("DIMTOLJ", &Imp::setDimtolj);
+    readReal("DIMTP", &Imp::setDimtp);
+    readReal("DIMTSZ", &Imp::setDimtsz);
+    readReal("DIMTVP", &Imp::setDimtvp);
+    readReal("DIMTXT", &Imp::setDimtxt);
+    readInt("DIMTZIN", &Imp::setDimtzin);
+    readFlag("DIMUPT", &Imp::setDimupt);
+    readInt("DIMZIN", &Imp::setDimzin);
+    int separator = ',';
+    variables.GetSysVar("DIMDSEP", separator);
+    m_dimdsep = static_cast<char>(separator & 0xFF);
+    readColour("DIMCLRD", &Imp::setDimclrd);
+    readColour("DIMCLRE", &Imp::setDimclre);
+    readColour("DIMCLRT", &Imp::setDimclrt);
+    m_dimfit = 3;
+    m_dimunit = 2;
+    readId("DIMTXSTY", &Imp::setDimtxsty);
+    readFlag("DIMFXLON", &Imp::setDimfxlon);
+    readReal("DIMFXL", &Imp::setDimfxl);
+    readId("DIMLTYPE", &Imp::setDimltype);
+    readId("DIMLTEX1", &Imp::setDimltex1);
+    readId("DIMLTEX2", &Imp::setDimltex2);
+    readInt("DIMARCSYM", &Imp::setDimarcsym);
 }
 
 TbDbDimStyleTableRecord::TbDbDimStyleTableRecord()
@@ -123,42 +457,16 @@ TbDbDimStyleTableRecordImp* TbDbDimStyleTableRecord::dimStyleImp() const
     return static_cast<TbDbDimStyleTableRecordImp*>(m_pImp);
 }
 
-#define TB_DIMVAR_DEFINE(NAME, SETTER, TYPE, ARG)                                                                      \
-    TYPE TbDbDimStyleTableRecord::NAME() const                                                                         \
-    {                                                                                                                  \
+#define TB_DIMVAR(NAME, SETTER, KIND, ...)                                                                             \
+    TB_DIMVAR_ACCESSOR(KIND, TbDimVarT_##KIND TbDbDimStyleTableRecord::NAME() const {                                  \
         assertReadEnabled();                                                                                           \
-        return dimStyleImp()->m_##NAME;                                                                                \
-    }                                                                                                                  \
-    Kcad::ErrorStatus TbDbDimStyleTableRecord::SETTER(ARG value)                                                       \
-    {                                                                                                                  \
+        return dimStyleImp()->NAME();                                                                                  \
+    } Kcad::ErrorStatus TbDbDimStyleTableRecord::SETTER(TbDimVarArg_##KIND value) {                                    \
         assertWriteEnabled();                                                                                          \
-        dimStyleImp()->m_##NAME = value;                                                                               \
-        return Kcad::eOk;                                                                                              \
-    }
-#define TB_DIMVAR_REAL(NAME, SETTER) TB_DIMVAR_DEFINE(NAME, SETTER, double, double)
-#define TB_DIMVAR_FLAG(NAME, SETTER) TB_DIMVAR_DEFINE(NAME, SETTER, bool, bool)
-#define TB_DIMVAR_INT(NAME, SETTER) TB_DIMVAR_DEFINE(NAME, SETTER, int, int)
-#define TB_DIMVAR_LW(NAME, SETTER) TB_DIMVAR_DEFINE(NAME, SETTER, TbDb::LineWeight, TbDb::LineWeight)
-#define TB_DIMVAR_COLOR(NAME, SETTER) TB_DIMVAR_DEFINE(NAME, SETTER, TbCmColor, const TbCmColor&)
-#define TB_DIMVAR_BLOCK(NAME, SETTER) TB_DIMVAR_DEFINE(NAME, SETTER, TbDbObjectId, TbDbObjectId)
-#define TB_DIMVAR_TXSTY(NAME, SETTER) TB_DIMVAR_DEFINE(NAME, SETTER, TbDbObjectId, TbDbObjectId)
-#define TB_DIMVAR_LTYPE(NAME, SETTER) TB_DIMVAR_DEFINE(NAME, SETTER, TbDbObjectId, TbDbObjectId)
-#define TB_DIMVAR_TEXT(NAME, SETTER)
-#define TB_DIMVAR_SEP(NAME, SETTER)
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT) TB_DIMVAR_##KIND(NAME, SETTER)
+        return dimStyleImp()->SETTER(value);                                                                           \
+    })
 #include "database/dimensions/TbDbDimVars.h"
 #undef TB_DIMVAR
-#undef TB_DIMVAR_REAL
-#undef TB_DIMVAR_FLAG
-#undef TB_DIMVAR_INT
-#undef TB_DIMVAR_LW
-#undef TB_DIMVAR_COLOR
-#undef TB_DIMVAR_BLOCK
-#undef TB_DIMVAR_TXSTY
-#undef TB_DIMVAR_LTYPE
-#undef TB_DIMVAR_TEXT
-#undef TB_DIMVAR_SEP
-#undef TB_DIMVAR_DEFINE
 
 const char* TbDbDimStyleTableRecord::dimapost() const
 {
@@ -182,8 +490,7 @@ const char* TbDbDimStyleTableRecord::dimpost() const
 Kcad::ErrorStatus TbDbDimStyleTableRecord::setDimpost(const char* text)
 {
     assertWriteEnabled();
-    dimStyleImp()->m_dimpost = textOf(text);
-    return Kcad::eOk;
+    return dimStyleImp()->setDimpost(text);
 }
 
 char TbDbDimStyleTableRecord::dimdsep() const
@@ -283,7 +590,7 @@ Kcad::ErrorStatus TbDbDimStyleTableRecord::dwgOutFields(TbDbDwgFiler* filer) con
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     const TbDbDimStyleTableRecordImp* imp = dimStyleImp();
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT)                                                                         \
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, ...)                                                                         \
     if (std::strcmp(#NAME, "dimfxlon") == 0) {                                                                         \
         filer->writeInt(imp->m_dimfit);                                                                                \
         filer->writeInt(imp->m_dimunit);                                                                               \
@@ -306,7 +613,7 @@ Kcad::ErrorStatus TbDbDimStyleTableRecord::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDbDimStyleTableRecordImp* imp = dimStyleImp();
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT)                                                                         \
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, ...)                                                                         \
     if (std::strcmp(#NAME, "dimfxlon") == 0) {                                                                         \
         filer->readInt(&imp->m_dimfit);                                                                                \
         filer->readInt(&imp->m_dimunit);                                                                               \
@@ -325,6 +632,64 @@ Kcad::ErrorStatus TbDbDimStyleTableRecord::dwgInFields(TbDbDwgFiler* filer)
 #include "database/dimensions/TbDbDimVars.h"
 #undef TB_DIMVAR
     return Kcad::eOk;
+}
+
+int TbDbDimStyleTableRecord::GetDimVarInt(int code) const
+{
+    assertReadEnabled();
+    return dimStyleImp()->GetDimVarInt(code);
+}
+
+Kcad::ErrorStatus TbDbDimStyleTableRecord::SetDimVarInt(int code, int value)
+{
+    assertWriteEnabled();
+    dimStyleImp()->SetDimVarInt(code, value);
+    return Kcad::eOk;
+}
+
+double TbDbDimStyleTableRecord::GetDimVarDouble(int code) const
+{
+    assertReadEnabled();
+    return dimStyleImp()->GetDimVarDouble(code);
+}
+
+Kcad::ErrorStatus TbDbDimStyleTableRecord::SetDimVarDouble(int code, double value)
+{
+    assertWriteEnabled();
+    dimStyleImp()->SetDimVarDouble(code, value);
+    return Kcad::eOk;
+}
+
+KvStringA TbDbDimStyleTableRecord::GetDimVarString(int code) const
+{
+    assertReadEnabled();
+    return dimStyleImp()->GetDimVarString(code);
+}
+
+Kcad::ErrorStatus TbDbDimStyleTableRecord::SetDimVarString(int code, const char* value)
+{
+    assertWriteEnabled();
+    dimStyleImp()->SetDimVarString(code, value);
+    return Kcad::eOk;
+}
+
+TbDbObjectId TbDbDimStyleTableRecord::GetDimVarObjectId(int code) const
+{
+    assertReadEnabled();
+    return dimStyleImp()->GetDimVarObjectId(code);
+}
+
+Kcad::ErrorStatus TbDbDimStyleTableRecord::SetDimVarObjectId(int code, TbDbObjectId value)
+{
+    assertWriteEnabled();
+    dimStyleImp()->SetDimVarObjectId(code, value);
+    return Kcad::eOk;
+}
+
+void TbDbDimStyleTableRecord::ReadSysVar(TbDbDatabase* database)
+{
+    assertReadEnabled();
+    dimStyleImp()->ReadSysVar(database);
 }
 
 TbRxObject* makeTbDbDimStyleTableRecord()

@@ -4,6 +4,7 @@
 #include "database/core/TbDb.h"
 #include "database/tables/TbDbSymbolTableRecord.h"
 #include "database/tables/TbDbSymbolTableRecordImp.h"
+#include "foundation/KvStringA.h"
 
 #include <string>
 
@@ -21,22 +22,73 @@ using TbDimVarT_TXSTY = TbDbObjectId;
 using TbDimVarT_LTYPE = TbDbObjectId;
 using TbDimVarT_TEXT = std::string;
 using TbDimVarT_SEP = char;
+// The argument types of their setters.
+using TbDimVarArg_REAL = double;
+using TbDimVarArg_FLAG = bool;
+using TbDimVarArg_INT = int;
+using TbDimVarArg_LW = TbDb::LineWeight;
+using TbDimVarArg_COLOR = const TbCmColor&;
+using TbDimVarArg_BLOCK = TbDbObjectId;
+using TbDimVarArg_TXSTY = TbDbObjectId;
+using TbDimVarArg_LTYPE = TbDbObjectId;
+
+// TB_DIMVAR_ACCESSOR(KIND, text) gives text for the kinds that have a getter and a setter of
+// their own and nothing for the two texts and the decimal separator, which have named operations.
+#define TB_DIMVAR_ACCESSOR(KIND, ...) TB_DIMVAR_ACCESSOR_##KIND(__VA_ARGS__)
+#define TB_DIMVAR_ACCESSOR_REAL(...) __VA_ARGS__
+#define TB_DIMVAR_ACCESSOR_FLAG(...) __VA_ARGS__
+#define TB_DIMVAR_ACCESSOR_INT(...) __VA_ARGS__
+#define TB_DIMVAR_ACCESSOR_LW(...) __VA_ARGS__
+#define TB_DIMVAR_ACCESSOR_COLOR(...) __VA_ARGS__
+#define TB_DIMVAR_ACCESSOR_BLOCK(...) __VA_ARGS__
+#define TB_DIMVAR_ACCESSOR_TXSTY(...) __VA_ARGS__
+#define TB_DIMVAR_ACCESSOR_LTYPE(...) __VA_ARGS__
+#define TB_DIMVAR_ACCESSOR_TEXT(...)
+#define TB_DIMVAR_ACCESSOR_SEP(...)
 
 // Implementation of TbDbDimStyleTableRecord: one field per dimension variable of TbDbDimVars.h with
 // the default of its row, the two derived fit and unit settings, and the arrow blocks by name (kept
-// apart from the arrow block ids: setting one form never changes the other).
+// apart from the arrow block ids: setting one form never changes the other). The getters and
+// setters are virtual so that the record's forwards reach a derived implementation.
 class TbDbDimStyleTableRecordImp : public TbDbSymbolTableRecordImp {
 public:
     explicit TbDbDimStyleTableRecordImp(TbDbDimStyleTableRecord* record);
     ~TbDbDimStyleTableRecordImp() override;
 
-    virtual TbDbObjectId dimtxsty() const { return m_dimtxsty; }
-    virtual void setDimtxsty(TbDbObjectId style) { m_dimtxsty = style; }
-    // Copies the variables the record holds from the database's system variables: so far the
-    // dimension text style (DIMTXSTY).
+#define TB_DIMVAR(NAME, SETTER, KIND, ...)                                                                             \
+    TB_DIMVAR_ACCESSOR(KIND, virtual TbDimVarT_##KIND NAME() const { return m_##NAME; }                                \
+        virtual Kcad::ErrorStatus SETTER(TbDimVarArg_##KIND value) {                                                   \
+            m_##NAME = value;                                                                                          \
+            return Kcad::eOk;                                                                                          \
+        })
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+
+    // DIMPOST (a null text is stored empty).
+    virtual Kcad::ErrorStatus setDimpost(const char* text);
+
+    // Access by DXF group code (the CODE column of TbDbDimVars.h, with 287 DIMFIT and 270 DIMUNIT
+    // among the integers). Integer codes store the value, DIMDSEP its low 8 bits (read back as the
+    // unsigned character code); flag codes store true only for exactly 1 and read 0 or 1; colour
+    // codes set and read the colour index (256 by layer, 0 by block). Texts are DIMPOST (3) and
+    // DIMAPOST (4) only. A code of another kind or of no variable changes nothing and reads 0, 0.0,
+    // "" or the null id.
+    int GetDimVarInt(int code) const;
+    void SetDimVarInt(int code, int value);
+    double GetDimVarDouble(int code) const;
+    void SetDimVarDouble(int code, double value);
+    KvStringA GetDimVarString(int code) const;
+    void SetDimVarString(int code, const char* value);
+    TbDbObjectId GetDimVarObjectId(int code) const;
+    void SetDimVarObjectId(int code, TbDbObjectId value);
+
+    // Fills the variables from the database's system variables of the same names. A variable the
+    // store lacks, or holds with another kind, leaves its field as it was; DIMLWD and DIMLWE then
+    // become 0, DIMDSEP ',' and the three colours by block. DIMFIT and DIMUNIT become 3 and 2. The
+    // texts and the arrow blocks (names and ids) stay.
     void ReadSysVar(TbDbDatabase* database);
 
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT) TbDimVarT_##KIND m_##NAME = DEFAULT;
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, ...) TbDimVarT_##KIND m_##NAME = DEFAULT;
 #include "database/dimensions/TbDbDimVars.h"
 #undef TB_DIMVAR
     int m_dimfit = 3;
@@ -59,33 +111,11 @@ public:
     TbDbDimStyleTableRecord();
     ~TbDbDimStyleTableRecord() override;
 
-#define TB_DIMVAR_DECL(NAME, SETTER, TYPE, ARG)                                                                        \
-    virtual TYPE NAME() const;                                                                                         \
-    virtual Kcad::ErrorStatus SETTER(ARG value);
-#define TB_DIMVAR_REAL(NAME, SETTER) TB_DIMVAR_DECL(NAME, SETTER, double, double)
-#define TB_DIMVAR_FLAG(NAME, SETTER) TB_DIMVAR_DECL(NAME, SETTER, bool, bool)
-#define TB_DIMVAR_INT(NAME, SETTER) TB_DIMVAR_DECL(NAME, SETTER, int, int)
-#define TB_DIMVAR_LW(NAME, SETTER) TB_DIMVAR_DECL(NAME, SETTER, TbDb::LineWeight, TbDb::LineWeight)
-#define TB_DIMVAR_COLOR(NAME, SETTER) TB_DIMVAR_DECL(NAME, SETTER, TbCmColor, const TbCmColor&)
-#define TB_DIMVAR_BLOCK(NAME, SETTER) TB_DIMVAR_DECL(NAME, SETTER, TbDbObjectId, TbDbObjectId)
-#define TB_DIMVAR_TXSTY(NAME, SETTER) TB_DIMVAR_DECL(NAME, SETTER, TbDbObjectId, TbDbObjectId)
-#define TB_DIMVAR_LTYPE(NAME, SETTER) TB_DIMVAR_DECL(NAME, SETTER, TbDbObjectId, TbDbObjectId)
-#define TB_DIMVAR_TEXT(NAME, SETTER)
-#define TB_DIMVAR_SEP(NAME, SETTER)
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT) TB_DIMVAR_##KIND(NAME, SETTER)
+#define TB_DIMVAR(NAME, SETTER, KIND, ...)                                                                             \
+    TB_DIMVAR_ACCESSOR(KIND, virtual TbDimVarT_##KIND NAME() const;                                                    \
+        virtual Kcad::ErrorStatus SETTER(TbDimVarArg_##KIND value);)
 #include "database/dimensions/TbDbDimVars.h"
 #undef TB_DIMVAR
-#undef TB_DIMVAR_REAL
-#undef TB_DIMVAR_FLAG
-#undef TB_DIMVAR_INT
-#undef TB_DIMVAR_LW
-#undef TB_DIMVAR_COLOR
-#undef TB_DIMVAR_BLOCK
-#undef TB_DIMVAR_TXSTY
-#undef TB_DIMVAR_LTYPE
-#undef TB_DIMVAR_TEXT
-#undef TB_DIMVAR_SEP
-#undef TB_DIMVAR_DECL
 
     // The two texts (a null text is stored empty) and the decimal separator.
     const char* dimapost() const;
@@ -116,6 +146,19 @@ public:
     // by any non-zero value and the other integer flags only by 1; DIMDSEP keeps its low 8 bits.
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
+
+    // Access by DXF group code, as the implementation's operations of the same names.
+    int GetDimVarInt(int code) const;
+    Kcad::ErrorStatus SetDimVarInt(int code, int value);
+    double GetDimVarDouble(int code) const;
+    Kcad::ErrorStatus SetDimVarDouble(int code, double value);
+    KvStringA GetDimVarString(int code) const;
+    Kcad::ErrorStatus SetDimVarString(int code, const char* value);
+    TbDbObjectId GetDimVarObjectId(int code) const;
+    Kcad::ErrorStatus SetDimVarObjectId(int code, TbDbObjectId value);
+
+    // Fills the record from the database's system variables (see the implementation's ReadSysVar).
+    void ReadSysVar(TbDbDatabase* database);
 
     TbDbDimStyleTableRecordImp* dimStyleImp() const;
 };

@@ -224,7 +224,7 @@ TEST_F(DimStyleTableTest, EveryVariableCrossesBothWays)
     OdDbDimStyleTableRecordPtr kit = addKitStyle("ALL");
     OdDbDimStyleTableRecordPtr fresh = OdDbDimStyleTableRecord::createObject();
     int index = 0;
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT)                                                                         \
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, ...)                                                                         \
     SET_##KIND(NAME, SETTER);                                                                                          \
     ++index;
 #include "database/dimensions/TbDbDimVars.h"
@@ -235,7 +235,7 @@ TEST_F(DimStyleTableTest, EveryVariableCrossesBothWays)
     TbDbDimStyleTableRecord* own = engineStyle("ALL");
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(context->m_dimStylesOd2Tb.at(kit->objectId()), own->objectId());
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT) ENGINE_SAME_##KIND(NAME, SETTER)
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, ...) ENGINE_SAME_##KIND(NAME, SETTER)
 #include "database/dimensions/TbDbDimVars.h"
 #undef TB_DIMVAR
     own->close();
@@ -254,7 +254,7 @@ TEST_F(DimStyleTableTest, EveryVariableCrossesBothWays)
     });
     OdDbDimStyleTableRecordPtr back = kitStyle(target.get(), "ALL");
     ASSERT_FALSE(back.isNull());
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT) KIT_SAME_##KIND(NAME, SETTER)
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, ...) KIT_SAME_##KIND(NAME, SETTER)
 #include "database/dimensions/TbDbDimVars.h"
 #undef TB_DIMVAR
     EXPECT_NE(back->dimasz(), fresh->dimasz()) << "the values are not the defaults";
@@ -455,7 +455,7 @@ TEST_F(DimStyleTableTest, EveryCorpusStyleRoundTripsItsVariables)
             SCOPED_TRACE(name);
             OdDbDimStyleTableRecordPtr back = kitStyle(target.get(), name.c_str());
             ASSERT_FALSE(back.isNull());
-#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT) KIT_SAME_##KIND(NAME, SETTER)
+#define TB_DIMVAR(NAME, SETTER, KIND, DEFAULT, ...) KIT_SAME_##KIND(NAME, SETTER)
 #include "database/dimensions/TbDbDimVars.h"
 #undef TB_DIMVAR
             ++styles;
