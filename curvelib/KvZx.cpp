@@ -25,6 +25,8 @@ double Det(const Kv3D& a, const Kv3D& b)
     return a.x * b.y - a.y * b.x;
 }
 
+} // namespace
+
 Kv3D Mapped(const Kv3D& p, KvBianH* transform)
 {
     if (!transform)
@@ -33,8 +35,6 @@ Kv3D Mapped(const Kv3D& p, KvBianH* transform)
     transform->DoPoint(p, q);
     return q;
 }
-
-} // namespace
 
 KvZx::KvZx(const Kv3D& start, const Kv3D& end)
     : m_p0(start)
@@ -424,35 +424,34 @@ bool KvZx::CoalescedWith(KvQx* next)
     return MergeFollower(next);
 }
 
+bool ProjectCurvePoint(const KvPm& plane, const Kv3X* direction, bool to2D, const Kv3D& p, Kv3D& out)
+{
+    if (direction)
+        return plane.ProjectPoint(p, *direction, out, to2D) == 0;
+    switch (plane.PlaneType()) {
+    case KvPm::XY_PLANE:
+        out = Kv3D(p.x, p.y, 0);
+        return true;
+    case KvPm::YZ_PLANE:
+        out = to2D ? Kv3D(p.y, p.z, 0) : Kv3D(0, p.y, p.z);
+        return true;
+    case KvPm::XZ_PLANE:
+        out = to2D ? Kv3D(p.z, p.x, 0) : Kv3D(p.x, 0, p.z);
+        return true;
+    default: {
+        const Kv3X along(-plane.normal.Point());
+        return plane.ProjectPoint(p, along, out, to2D) == 0;
+    }
+    }
+}
+
 KvQx* KvZx::ProjectTo(const KvPm& plane, const Kv3X* direction, bool to2D) const
 {
-    Kv3D ends[2] = { m_p0, m_p1 };
-    Kv3D out[2];
-    for (int i = 0; i < 2; ++i) {
-        const Kv3D& p = ends[i];
-        if (direction) {
-            if (plane.ProjectPoint(p, *direction, out[i], to2D) != 0)
-                return nullptr;
-            continue;
-        }
-        switch (plane.PlaneType()) {
-        case KvPm::XY_PLANE:
-            out[i] = Kv3D(p.x, p.y, 0);
-            break;
-        case KvPm::YZ_PLANE:
-            out[i] = to2D ? Kv3D(p.y, p.z, 0) : Kv3D(0, p.y, p.z);
-            break;
-        case KvPm::XZ_PLANE:
-            out[i] = to2D ? Kv3D(p.z, p.x, 0) : Kv3D(p.x, 0, p.z);
-            break;
-        default: {
-            const Kv3X along(-plane.normal.Point());
-            if (plane.ProjectPoint(p, along, out[i], to2D) != 0)
-                return nullptr;
-        }
-        }
-    }
-    auto* result = new KvZx(out[0], out[1]);
+    Kv3D a;
+    Kv3D b;
+    if (!ProjectCurvePoint(plane, direction, to2D, m_p0, a) || !ProjectCurvePoint(plane, direction, to2D, m_p1, b))
+        return nullptr;
+    auto* result = new KvZx(a, b);
     result->projected2D = to2D ? 1 : 0;
     return result;
 }

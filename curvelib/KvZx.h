@@ -78,7 +78,7 @@ public:
     // The start with bulge 0 (count 1), or nothing for ends within 1e-6.
     long GetPolylineEdges(Kv3D* points, double* bulges, int& count) override;
     // The segment hands itself over as its carrier line over [0, 1] and deletes itself: slice receives
-    // the line (pass the pointer that held this segment, which is replaced), 14.
+    // the line, which the caller puts in the segment's place; 14.
     long NextSlice(int& index, KvQx*& slice) override;
     // Merges a following collinear segment, ray or line of the same sense: the end becomes its end.
     bool CoalescedWith(KvQx* next) override;
@@ -130,6 +130,14 @@ protected:
     Kv3D m_p0;
     Kv3D m_p1;
 };
+
+// The transform's image of p (p itself without a transform): how the curves hand points to sinks.
+Kv3D Mapped(const Kv3D& p, KvBianH* transform);
+
+// The projection of p onto the plane as the straight and polyline curves make it: along direction when
+// given, else by the plane's kind (in plane coordinates when to2D), along the negated normal for a
+// general plane. False when p cannot be projected.
+bool ProjectCurvePoint(const KvPm& plane, const Kv3X* direction, bool to2D, const Kv3D& p, Kv3D& out);
 
 // The crossing of the line through p along d with the line through q along e, in XY (x keeps the
 // first line's z); 14 for parallel lines.

@@ -351,8 +351,10 @@ TEST(StraightCurves, LinesGapsPackingAndSlices)
 
     // The segment hands itself over as its carrier line and is gone (the sanitizer checks the delete).
     KvQx* curve = new KvZx(kXAxis);
+    KvQx* out = nullptr;
     int index = 0;
-    EXPECT_EQ(curve->NextSlice(index, curve), 14);
+    EXPECT_EQ(curve->NextSlice(index, out), 14);
+    curve = out;
     std::unique_ptr<KvQx> slice(curve);
     EXPECT_EQ(index, 1);
     EXPECT_EQ(slice->Type(), 2);

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "curvelib/Kv3X.h"
+#include "curvelib/KvQx.h"
+
+// Elliptical arc: P(t) = C + cos t U + sin t V for t in [start, end], U and V the axis vectors (kept
+// perpendicular by every constructor but the one taking them as given). Seen along a normal N it runs
+// counter-clockwise when (U x V) . N > 0; reversing negates V. Circular when the axis lengths differ
+// by at most 1e-6. Angles use the library's turns 1.5707963267949, 3.1415926535898, 4.7123889803847
+// and 6.2831853071796 as written.
+class KvTyQx : public KvQx {
+public:
+    static constexpr double kQuarterTurn = 1.5707963267949;
+    static constexpr double kHalfTurn = 3.1415926535898;
+    static constexpr double kThreeQuarterTurn = 4.7123889803847;
+    static constexpr double kFullTurn = 6.2831853071796;
+
+    // Zero centre and axes over a full turn.
+    KvTyQx() = default;
+    // Taken as given, without checks.
+    KvTyQx(const Kv3D& C, const Kv3D& U, const Kv3D& V, double start, double end);
+    // Full circle in XY; -1 for |r| <= 1e-6.
+    KvTyQx(const Kv3D& C, double r, long& status);
+    // Full circle about the normal (axes by the arbitrary-axis rule); -1 for |r| <= 1e-6.
+    KvTyQx(const Kv3D& C, double r, const Kv3X& normal, long& status);
+    // Full ellipse in XY with radii a, b, the first axis turned by rot; status 0.
+    KvTyQx(const Kv3D& C, double a, double b, double rot, long& status);
+    // Full ellipse inscribed in the box of two corners.
+    KvTyQx(double x1, double y1, double x2, double y2);
+    // Quarter q of the ellipse with radii a, b along X and Y.
+    KvTyQx(int q, const Kv3D& C, double a, double b);
+    // Circular arc in XY from start over sweep (a negative sweep runs clockwise); 2104 for
+    // |r| <= 1e-6.
+    KvTyQx(double r, const Kv3D& C, double start, double sweep, long& status);
+    // The same about a normal.
+    KvTyQx(double r, const Kv3D& C, const Kv3X& normal, double start, double sweep, long& status);
+    // Circular arc from P1 to P2 of a polyline bulge (tan of a quarter of the sweep, positive
+    // counter-clockwise about the normal, +Z when null); a bulge of 0 is no arc. Status 0.
+    KvTyQx(const Kv3D& P1, const Kv3D& P2, double bulge, long& status, Kv3D* normal);
+    // Circular arc from P1 to P2 whose middle lies |h| from the chord, to the right of P1 -> P2 for
+    // h > 0 (counter-clockwise) and to the left for h < 0.
+    KvTyQx(const Kv3D& P1, double h, const Kv3D& P2, long& status);
+    // Circular arc of radius r leaving P1 along T and ending at P2's direction from the centre: 14 for
+    // T along the chord or |r| <= 1e-6, -1 for a negative radius (no arc through P1).
+    KvTyQx(const Kv3D& P1, const Kv3D& T, const Kv3D& P2, double r, long& status);
+    // Elliptical arc in XY from P1 through P2 to P3, its first axis turned by rot, radius ratio first
+    // to second; 14 for collinear points.
+    KvTyQx(const Kv3D& P1, const Kv3D& P2, const Kv3D& P3, double rot, double ratio, long& status);
+    // Arc of the box's ellipse from the ray angle of A to that of B; 2104 for a flat box or a
+    // direction point at the centre.
+    KvTyQx(double x1, double y1, double x2, double y2, const Kv3D& A, const Kv3D& B, long& status);
+
+    KvQx* Clone() const override;
+    double startparam() const override { return startAngle; }
+    double endParam() const override { return endAngle; }
+    double loop() const override { return kFullTurn; }
+    // -1 (with the point at angle 0) for |t| > 1000 or NaN.
+    long CalcParam(double t, Kv3D& P) const override;
+    int Type() const override { return 4; }
+    int intricate() const override { return 4; }
+    bool flat() const override { return true; }
+    bool nearInvariant() const override { return true; }
+    long CalcParam(double t, Kv3D& P, Kv3D& D) const override;
+    // Derivatives of any order, with period four after the point.
+    long CalcParam(double t, int n, Kv3D* D) const override;
+    using KvQx::CalcParam;
+    using KvQx::clacBack;
+    // Nearest point: closed form on a circular arc (the middle of the arc from the centre), else the
+    // Newton search from the angle of P. 14 when the nearest direction lies off the arc or t lies
+    // within 1e-9 of avoid. tol is not used.
+    long clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, double tol, double avoid) const override;
+    // The sweep is a full turn within 1e-9.
+    bool isclosed() const override;
+    // -1 unless start < end - 1e-6.
+    long SetDomain(double start, double end) override;
+    long ResetStart(double start) override;
+    long ResetEnd(double end) override;
+    // Centre by the point map, axes by the vector map, then perpendicular axes (the angles follow).
+    long transform(KvBianH& t) override;
+    // The same points in the opposite direction: [-end, -start] and V negated.
+    long Reverse() override;
+    long SelfIntersect(KvSxXz& list, double tol) override;
+    long Move(const Kv3D& v) override;
+    long GetApproximation(double tol, KvQx*& out) override;
+    // A sweep short of a full turn goes to the sink's general accept; else 0.
+    long InitiatePath(KvCcq* sink) const override;
+    // A sweep short of a full turn as an arc, else as a full ellipse.
+    long Persist(KvCcq* sink) const override;
+
+    // r the larger axis length; true when the lengths differ by at most 1e-6.
+    bool IsCircular(double& r) const;
+    double Radius() const;
+    // U x V made a unit vector.
+    Kv3X GetNormal() const;
+    // atan2 of P - C against V and U; -1 for P at the centre.
+    long AngleToPoint(const Kv3D& P, double& t) const;
+    // The same by the normalised components; 2104 (t 0) for P at the centre.
+    long RayAngle(const Kv3D& P, double& t) const;
+    bool IsOnXYPlane() const;
+    // Within 1e-6 of the arc's plane.
+    bool IsOnPlane(const Kv3D& P) const;
+    bool IsCoplanarWith(const KvTyQx& other) const;
+    // The centre becomes the circumcentre of the three points in XY; -1 for collinear points.
+    long CenterFrom3Pts(const Kv3D& A, const Kv3D& B, const Kv3D& D);
+    // Start and end so that the arc runs from A through B to D about the centre; -1 for a point at
+    // the centre.
+    long GetAngles(const Kv3D& A, const Kv3D& B, const Kv3D& D);
+    // start and end negated (not exchanged) and V negated: the same arc, start > end afterwards.
+    void FlipMinorAxis();
+    // U' = V, V' = -U, the angles a quarter turn lower unless closed: the same arc.
+    void SwapAxes();
+    // Makes the axes perpendicular: P(t) is then the point at t - rot; true when they changed.
+    bool RecalcAxes(double& rot);
+
+    double startAngle = 0;
+    double endAngle = kFullTurn;
+    Kv3D centre;
+    Kv3D majorAxis;
+    Kv3D minorAxis;
+
+protected:
+    // cos and sin of t reduced by the full turn; false (cos 1, sin 0) beyond 1000 or NaN.
+    static bool Angles(double t, double& c, double& s);
+    // The atan2 of P - C in XY; false when both differences are within 1e-9 of 0.
+    bool DirectionAngle(const Kv3D& P, double& angle) const;
+    // Sets a circular arc from the in-plane unit axes e1, e2; 2104 for |r| <= 1e-6.
+    long SetCircularArc(double r, const Kv3D& C, const Kv3D& e1, const Kv3D& e2, double start, double sweep);
+};
+
+// A full ellipse.
+class KvTy : public KvTyQx {
+public:
+    KvTy() = default;
+    // U = A - C and V = B - C (conjugate semi-diameters), made perpendicular.
+    KvTy(const Kv3D& C, const Kv3D& A, const Kv3D& B);
+    explicit KvTy(const KvTyQx& arc);
+
+    KvQx* Clone() const override;
+    // A new arc of this ellipse over [s, e] in out, and this ellipse deleted: the caller puts the arc
+    // in its place. -1 (out null, the ellipse kept) for a range under 1e-6.
+    long ReplaceWithRestriction(double s, double e, KvQx*& out) override;
+    long Persist(KvCcq* sink) const override;
+};
+
+// The unit axes of the plane with the normal by the arbitrary-axis rule (X and Y for +Z).
+void ArbitraryAxes(const Kv3X& normal, Kv3D& e1, Kv3D& e2);
