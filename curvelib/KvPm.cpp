@@ -182,8 +182,11 @@ long KvPm::ProjectPoint(const Kv3D& p, const Kv3X& direction, Kv3D& out, bool in
         Kv3D along;
         toPlane.DoToVector(direction.Point(), along);
         along.z = 0;
-        along /= std::sqrt(along * along);
-        result += along * (std::tan(theta) * local.z);
+        // A direction along the normal itself (theta a half turn) has no part in the plane and moves
+        // nothing.
+        const double inPlaneLength = std::sqrt(along * along);
+        if (inPlaneLength > 0)
+            result += along * (std::tan(theta) * local.z / inPlaneLength);
     }
     if (inPlane)
         out = result;

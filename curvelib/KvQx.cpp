@@ -2,6 +2,7 @@
 #include "curvelib/KvCcq.h"
 #include "curvelib/KvFw.h"
 #include "curvelib/KvJdDQx.h"
+#include "curvelib/KvPyQx.h"
 #include "curvelib/KvRandom.h"
 #include "curvelib/KvSxXz.h"
 
@@ -252,9 +253,10 @@ long KvQx::GetApproximation(double, KvQx*&)
     return kNoAnswer;
 }
 
-long KvQx::Offset(double, KvQx*&, Kv3D*) const
+long KvQx::Offset(double d, KvQx*& out, Kv3D* normal) const
 {
-    return kNoAnswer;
+    out = new KvPyQx(this, d, normal);
+    return 0;
 }
 
 long KvQx::InitiatePath(KvCcq* sink) const

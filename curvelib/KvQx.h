@@ -23,9 +23,9 @@ class KvUndX;
 // endParam()] and a period loop() (0 when not periodic); statuses are long codes, 0 for success.
 //
 // The base works for any curve that evaluates points and derivatives: domain handling, curvature,
-// measurement, tessellation and cubic knot placement. The nearest-point and point tests, transformed
-// copies, offsets, self-intersection, line intercepts and the approximation wrapper come with the curve
-// kinds they need and answer -1 (false, no hit) here, leaving their outputs alone.
+// measurement, tessellation, cubic knot placement and the general offset curve. The nearest-point and
+// point tests, transformed copies, self-intersection, line intercepts and the approximation wrapper come
+// with the curve kinds they need and answer -1 (false, no hit) here, leaving their outputs alone.
 //
 // Type codes: 0 segment, 1 ray, 2 infinite line, 4 elliptical arc, 5 NURBS curve, 6 polyline, 7 gap,
 // 8 transformed, 9 composite, 10 reparametrised, 11 any other curve.
@@ -126,6 +126,7 @@ public:
     virtual long GetCurvature(double t, double& k, Kv3D* normal) const;
     virtual long Move(const Kv3D& v);
     virtual long GetApproximation(double tol, KvQx*& out);
+    // A new offset curve (KvPyQx) at d to the left about the normal, owned by the caller.
     virtual long Offset(double d, KvQx*& out, Kv3D* normal) const;
     // The sink's InitiateCurve with this curve.
     virtual long InitiatePath(KvCcq* sink) const;

@@ -87,6 +87,57 @@ public:
     // A sweep short of a full turn as an arc, else as a full ellipse.
     long Persist(KvCcq* sink) const override;
 
+    // Measures and conversions.
+    // Adds the crossings with the ray; 14 for a tangent ray or one through an end; -1 for a degenerate
+    // arc.
+    long UpdateIntercepts(KvSx* ray, int& count) override;
+    using KvQx::UpdateIntercepts;
+    // Chords of equal angle whose sagitta stays within tol / 2 on the larger radius, by the rotation
+    // recurrence, the last point at exactly t1. -1 without a point for a range that would need more
+    // than 1,000,000 chords or is not finite.
+    long linearPart(double t0, double t1, double tol, KvFS* transform, KvHC& sink) const override;
+    // The ends (the start unless skipStart) and the axis extremes on the arc.
+    long getExtents(unsigned char flag1, unsigned char skipStart, KvFw& box, KvFS* transform) override;
+    // Closed form on a circular arc, else by integration.
+    long Length(double& length) const override;
+    long GetDist(double t, double& length) override;
+    // Circular arcs only (14 otherwise).
+    long GetParamAtDist(double length, double& t) override;
+    // By arc length over [a, b]: a linear map on a circular arc, else the base's.
+    long ArcLengthCopy(double a, double b, KvQx*& out) override;
+    // Cubic knots of equal angle; 2104 for |tol| <= 1e-9.
+    long CubicKnots(double tol, KvCZSz*& knots) override;
+    // A circular arc as one bulge edge (two for a full turn); -1 for a non-circular arc.
+    long GetPolylineEdges(Kv3D* points, double* bulges, int& count) override;
+    // The end points and the bulge of a circular arc (1e-6 for any other or a very short one).
+    long GetArc(Kv3D* points, double* bulge) const;
+    // Adds the integral of (P x P') . normal over the arc.
+    long updateAI(double& area, Kv3D* normal) const override;
+
+    // Constructions.
+    // A circular arc with scaled axes (toward the centre for a positive distance on a counter-clockwise
+    // arc), else the general offset curve; 2103 for a radius at most 1e-6. No check of the result.
+    long Offset(double d, KvQx*& out, Kv3D* normal) const override;
+    // 2105 when the offset would pass the centre of curvature somewhere on the arc.
+    long AdmitOffset(double d, double tol, Kv3D* normal) override;
+    // A point whose tangent passes through P, the solution nearer the seed first; 14 when none lies
+    // on the arc (also for a seed that is not finite), -1 for P at the centre.
+    long TangentThru(const Kv3D& P, double seed, double& t) override;
+    // The foot of a normal from P nearest (in angle) to the reference R; 14 when there is none.
+    long PerpendicularThru(const Kv3D& P, const Kv3D& R, Kv3D& foot, double& t) const override;
+    // The tip C + a when t lies on the arc.
+    long TryAxisTip(double t, const Kv3D& a, Kv3D& Q, double& tq, double& len) const;
+    // Extends the domain to the parameter nearest P (not a closed arc): 1 when extended (which 1 for
+    // the start, 0 for the end), else 0.
+    int ExtendTo(const Kv3D& P, unsigned char& which);
+    // The arc from this one to the parameter nearest P (transformed when given), or null.
+    KvTyQx* GetExtensionCurve(const Kv3D& P, KvBianH* transform) const;
+    // The projection: an arc, a segment when seen edge-on, or null.
+    KvQx* ProjectTo(const KvPm& plane, const Kv3X* direction, bool to2D) const override;
+    using KvQx::pointTest;
+    // Whether P seen along dir lies within tol of the arc; t the nearest parameter.
+    bool pointTest(const Kv3D& P, const Kv3X& dir, double tol, double& t) override;
+
     // r the larger axis length; true when the lengths differ by at most 1e-6.
     bool IsCircular(double& r) const;
     double Radius() const;
@@ -141,6 +192,10 @@ public:
     long ReplaceWithRestriction(double s, double e, KvQx*& out) override;
     long Persist(KvCcq* sink) const override;
 };
+
+// A parameter in [a, b] where the arc's tangent is perpendicular to dir (|P' . dir| <= 3e-4), by
+// bisection, appended to out: 0, or 255 when none is found.
+long FindSilhouettePoints(const KvTyQx& arc, double a, double b, const Kv3X& dir, int depth, KvSxXz& out);
 
 // The unit axes of the plane with the normal by the arbitrary-axis rule (X and Y for +Z).
 void ArbitraryAxes(const Kv3X& normal, Kv3D& e1, Kv3D& e2);

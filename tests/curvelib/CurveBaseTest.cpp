@@ -144,9 +144,11 @@ TEST(KvQx, BaseAnswers)
     EXPECT_EQ(curve.closedPoint(Kv3D(), nearest, param, dist, 0), -1);
     EXPECT_EQ(nearest, Kv3D(7, 7, 7));
     EXPECT_EQ(param, 7);
-    KvQx* out = &curve;
-    EXPECT_EQ(curve.Offset(1, out, nullptr), -1);
-    EXPECT_EQ(out, &curve);
+    // The base offset is the general offset curve over this one.
+    KvQx* out = nullptr;
+    EXPECT_EQ(curve.Offset(1, out, nullptr), 0);
+    std::unique_ptr<KvQx> offset(out);
+    EXPECT_EQ(offset->Type(), 11);
 }
 
 TEST(KvQx, CurvatureTangentAndSpeed)

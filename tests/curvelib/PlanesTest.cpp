@@ -98,6 +98,9 @@ TEST(KvPm, ObliqueProjection)
     EXPECT_EQ(out, Kv3D(1, 0, 0));
     EXPECT_EQ(xy.ProjectPoint(Kv3D(0, 0, 1), Kv3X(1, 0, 1), out, false), 0);
     EXPECT_EQ(out, Kv3D(-1, 0, 0));
+    // Along the normal itself as along its negation: straight down.
+    EXPECT_EQ(xy.ProjectPoint(Kv3D(2, 3, 5), Kv3X(0, 0, 1), out, false), 0);
+    EXPECT_EQ(out, Kv3D(2, 3, 0));
     out = Kv3D(7, 7, 7);
     EXPECT_EQ(xy.ProjectPoint(Kv3D(0, 0, 1), Kv3X(1, 0, 0), out, false), -1);
     EXPECT_EQ(out, Kv3D(7, 7, 7));
