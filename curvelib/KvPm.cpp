@@ -1,4 +1,5 @@
 #include "curvelib/KvPm.h"
+#include "curvelib/KvUndX.h"
 
 #include <cmath>
 
@@ -254,6 +255,35 @@ bool KvPm::IntersectWith(const KvPm& b, const KvPm& c, Kv3D& point) const
     const double db = nb * b.origin;
     const double dc = nc * c.origin;
     point = ((nb ^ nc) * da + (nc ^ na) * db + (na ^ nb) * dc) / det;
+    return true;
+}
+
+KvUndX* KvPm::IntersectWith(const KvPm& other) const
+{
+    const Kv3D n = normal.Point();
+    const Kv3D m = other.normal.Point();
+    if (std::fabs(std::fabs(n * m) - 1) <= 1e-9)
+        return nullptr;
+    Kv3D D = n ^ m;
+    D.Unitize();
+    const KvPm third { Kv3X(D) };
+    Kv3D point;
+    if (!IntersectWith(other, third, point))
+        return nullptr;
+    return new KvUndX(point, D);
+}
+
+bool KvPm::pointTest(const KvSx& ray, double& distance) const
+{
+    const Kv3D d = ray.Direction();
+    if (std::fabs(normal.Point() * d) <= 1e-9)
+        return false;
+    Kv3D start;
+    ray.GetStartPoint(start);
+    Kv3D hit;
+    if (ProjectPoint(start, Kv3X(d), hit, false) != 0)
+        return false;
+    distance = (hit - start).Norm();
     return true;
 }
 

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+class KvSx;
+class KvUndX;
+
 // Plane: an origin, a unit normal N and a unit in-plane U axis, which define the plane's coordinates
 // (x along U, y along V = N x U, z along N). The world-to-plane transform is built on first use and
 // kept until origin, normal or U axis change.
@@ -62,6 +65,12 @@ public:
     bool IsPerpendicularTo(const KvPm& other) const;
     // The common point of this plane, b and c; false (point unchanged) when there is none.
     bool IntersectWith(const KvPm& b, const KvPm& c, Kv3D& point) const;
+    // The line common to both planes, unbounded both ways and owned by the caller; null for parallel
+    // planes (either orientation).
+    KvUndX* IntersectWith(const KvPm& other) const;
+    // Whether the ray's line meets the plane (not parallel within 1e-9); distance from the ray's start
+    // to the hit, which may lie behind it.
+    bool pointTest(const KvSx& ray, double& distance) const override;
     PLANETYPE PlaneType() const;
 
     // Each drops the cached transform; axes are made unit vectors (kept when shorter than 1e-6), the

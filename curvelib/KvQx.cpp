@@ -119,26 +119,6 @@ long KvQx::Wireframe(unsigned char flag, KvFw& box, KvFS* transform)
     return getExtents(1, flag, box, transform);
 }
 
-long KvQx::clacBack(const Kv3D&, double, Kv3D&, double&, double&, double) const
-{
-    return kNoAnswer;
-}
-
-long KvQx::clacBack(Kv3D, Kv3D&, double&, double&, double, double) const
-{
-    return kNoAnswer;
-}
-
-long KvQx::closedPoint(const Kv3D&, Kv3D&, double&, double&, unsigned char) const
-{
-    return kNoAnswer;
-}
-
-bool KvQx::pointTest(const Kv3D&, const Kv3X&, double, double&)
-{
-    return false;
-}
-
 bool KvQx::pointTest(const Kv3D&, double)
 {
     return false;
@@ -207,11 +187,6 @@ long KvQx::NextCusp(double, double& next)
 }
 
 long KvQx::transform(KvBianH&)
-{
-    return kNoAnswer;
-}
-
-long KvQx::TransformCopy(KvBianH&, KvQx*&) const
 {
     return kNoAnswer;
 }

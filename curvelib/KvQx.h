@@ -23,9 +23,10 @@ class KvUndX;
 // endParam()] and a period loop() (0 when not periodic); statuses are long codes, 0 for success.
 //
 // The base works for any curve that evaluates points and derivatives: domain handling, curvature,
-// measurement, tessellation, cubic knot placement and the general offset curve. The nearest-point and
-// point tests, transformed copies, self-intersection, line intercepts and the approximation wrapper come
-// with the curve kinds they need and answer -1 (false, no hit) here, leaving their outputs alone.
+// measurement, tessellation, cubic knot placement, the general offset curve, nearest points by Newton
+// searches from its breaks and seeds, the hit test along a view and transformed copies. The point test
+// by tolerance, self-intersection, line intercepts and the approximation wrapper come with the curve
+// kinds they need and answer -1 (false, no hit) here, leaving their outputs alone.
 //
 // Type codes: 0 segment, 1 ray, 2 infinite line, 4 elliptical arc, 5 NURBS curve, 6 polyline, 7 gap,
 // 8 transformed, 9 composite, 10 reparametrised, 11 any other curve.
@@ -80,14 +81,17 @@ public:
     // Adds the integral of (C x C') . normal over the domain: twice the signed area swept about the
     // origin.
     virtual long updateAI(double& area, Kv3D* normal) const;
-    // Foot point of P from a seed.
+    // Foot point of P from a seed by the Newton foot-point search (tol: the distance at which it stops);
+    // the search's status, outputs untouched on failure.
     virtual long clacBack(const Kv3D& P, double seed, Kv3D& foot, double& t, double& sqDist, double tol) const;
-    // Nearest point of P, away from the excluded parameter.
+    // Nearest point of P, away from the excluded parameter (by more than 1e-6): the breaks, then Newton
+    // searches from the seeds, stopping once within tol. 14 when nothing qualifies.
     virtual long clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, double tol, double excluded) const;
-    // Nearest point of P, the ends included (the start unless noStart).
+    // Nearest point of P, the ends included (the start unless noStart); dist 1e30 when none is found.
     virtual long closedPoint(const Kv3D& point, Kv3D& nearest, double& param, double& distance,
         unsigned char noStart) const;
-    // Whether the line through P along dir passes within tol of the curve, and where.
+    // Whether the line through P along dir passes within tol of the curve, and where (by distance
+    // searches in the frame of dir from every pair of seeds).
     virtual bool pointTest(const Kv3D& P, const Kv3X& dir, double tol, double& t);
     virtual bool pointTest(const Kv3D& P, double tol);
     // Tessellation of the domain into the sink within tol.
@@ -114,6 +118,8 @@ public:
     // from the caller); 14 when above tol.
     virtual long CubicError(double t, double h, double tol, Kv3D* S, double& err);
     virtual long transform(KvBianH& t);
+    // A transformed clone when the curve maps its defining points and t is affine, else a transformed
+    // curve over this one (borrowing it and t); 2 without a clone.
     virtual long TransformCopy(KvBianH& t, KvQx*& out) const;
     virtual long Reverse();
     virtual long SelfIntersect(KvSxXz& list, double tol);

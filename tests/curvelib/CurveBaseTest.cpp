@@ -139,11 +139,15 @@ TEST(KvQx, BaseAnswers)
     EXPECT_EQ(curve.Persist(&sink), -1);
 
     // Slots that come with later curve kinds answer -1 and leave their outputs alone.
+    KvSxXz crossings;
+    EXPECT_EQ(curve.SelfIntersect(crossings, 1e-9), -1);
+    EXPECT_EQ(crossings.count, 0);
+    // Beyond the end the nearest point is the end itself.
     Kv3D nearest(7, 7, 7);
     double param = 7, dist = 7;
-    EXPECT_EQ(curve.closedPoint(Kv3D(), nearest, param, dist, 0), -1);
-    EXPECT_EQ(nearest, Kv3D(7, 7, 7));
-    EXPECT_EQ(param, 7);
+    EXPECT_EQ(curve.closedPoint(Kv3D(2, 1, 0), nearest, param, dist, 0), 0);
+    EXPECT_EQ(nearest, Kv3D(1, 0, 0));
+    EXPECT_EQ(param, 1);
     // The base offset is the general offset curve over this one.
     KvQx* out = nullptr;
     EXPECT_EQ(curve.Offset(1, out, nullptr), 0);
