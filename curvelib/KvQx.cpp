@@ -196,16 +196,6 @@ long KvQx::Reverse()
     return kNoAnswer;
 }
 
-long KvQx::SelfIntersect(KvSxXz&, double)
-{
-    return kNoAnswer;
-}
-
-long KvQx::projSelfI(KvSxXz&, double, const Kv3X&, const Kv3D*)
-{
-    return kNoAnswer;
-}
-
 long KvQx::Pack(unsigned char*&) const
 {
     return kNoAnswer;
@@ -281,11 +271,6 @@ long KvQx::PerpendicularThru(const Kv3D&, const Kv3D&, Kv3D&, double&) const
 }
 
 long KvQx::UpdateIntercepts(KvSx*, int&)
-{
-    return kNoAnswer;
-}
-
-long KvQx::UpdateIntercepts(KvUndX*, unsigned char, double*, double*, double*, double*)
 {
     return kNoAnswer;
 }

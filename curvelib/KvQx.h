@@ -24,9 +24,10 @@ class KvUndX;
 //
 // The base works for any curve that evaluates points and derivatives: domain handling, curvature,
 // measurement, tessellation, cubic knot placement, the general offset curve, nearest points by Newton
-// searches from its breaks and seeds, the hit test along a view and transformed copies. The point test
-// by tolerance, self-intersection, line intercepts and the approximation wrapper come with the curve
-// kinds they need and answer -1 (false, no hit) here, leaving their outputs alone.
+// searches from its breaks and seeds, the hit test along a view, transformed copies, self-intersections
+// and line intercepts through the curve-pair intersector. The point test by tolerance and the
+// approximation wrapper come with the curve kinds they need and answer -1 (false, no hit) here, leaving
+// their outputs alone.
 //
 // Type codes: 0 segment, 1 ray, 2 infinite line, 4 elliptical arc, 5 NURBS curve, 6 polyline, 7 gap,
 // 8 transformed, 9 composite, 10 reparametrised, 11 any other curve.
@@ -122,7 +123,11 @@ public:
     // curve over this one (borrowing it and t); 2 without a clone.
     virtual long TransformCopy(KvBianH& t, KvQx*& out) const;
     virtual long Reverse();
+    // Adds, sorted and without repeats within 1e-6, both parameters of every crossing found from a pair
+    // of seeds.
     virtual long SelfIntersect(KvSxXz& list, double tol);
+    // The self-intersections of the projection onto the plane of normal -dir (through origin when
+    // given); -1 when the curve does not project.
     virtual long projSelfI(KvSxXz& list, double tol, const Kv3X& dir, const Kv3D* origin);
     // 6-point Gauss-Legendre rule of f over [a, b]; on a failed evaluation the partial sum and the
     // status.
@@ -147,6 +152,7 @@ public:
     virtual long TangentThru(const Kv3D& Q, double seed, double& t);
     virtual long PerpendicularThru(const Kv3D& from, const Kv3D& near, Kv3D& foot, double& t) const;
     virtual long UpdateIntercepts(KvSx* ray, int& count);
+    // The nearest and farthest crossings with the line on both sides of its origin.
     virtual long UpdateIntercepts(KvUndX* line, unsigned char keepZero, double* nearPos, double* farPos,
         double* nearNeg, double* farNeg);
     virtual long GetPolylineEdges(Kv3D* points, double* bulges, int& count);

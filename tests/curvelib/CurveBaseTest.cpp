@@ -139,9 +139,9 @@ TEST(KvQx, BaseAnswers)
     EXPECT_EQ(curve.Persist(&sink), -1);
 
     // Slots that come with later curve kinds answer -1 and leave their outputs alone.
-    KvSxXz crossings;
-    EXPECT_EQ(curve.SelfIntersect(crossings, 1e-9), -1);
-    EXPECT_EQ(crossings.count, 0);
+    KvQx* approximation = &curve;
+    EXPECT_EQ(curve.GetApproximation(1e-3, approximation), -1);
+    EXPECT_EQ(approximation, &curve);
     // Beyond the end the nearest point is the end itself.
     Kv3D nearest(7, 7, 7);
     double param = 7, dist = 7;
