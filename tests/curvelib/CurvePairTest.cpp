@@ -2,6 +2,7 @@
 
 #include "curvelib/Kv3X.h"
 #include "curvelib/KvDyx.h"
+#include "curvelib/KvGAP.h"
 #include "curvelib/KvQxPair.h"
 #include "curvelib/KvSx.h"
 #include "curvelib/KvSxXz.h"
@@ -206,4 +207,56 @@ TEST(CurvePair, SelfCrossingsInterceptsAndFillets)
     KvZx apart(Kv3D(1, 1, 0), Kv3D(2, 1, 0));
     ASSERT_EQ(AreDuplicates(&whole, &apart, 1e-9, dup), 0);
     EXPECT_EQ(dup, 0);
+}
+
+TEST(CurvePair, FilletFailuresAndDirections)
+{
+    KvZx in(Kv3D(0, 0, 0), Kv3D(1, 0, 0));
+    KvZx back(Kv3D(1, 0, 0), Kv3D(0, 0, 0));
+    KvTyQx* arc = nullptr;
+    EXPECT_EQ(RoundCorner(&in, 1, &back, 1, 1, arc), 14);
+    EXPECT_EQ(arc, nullptr);
+    KvGAP gap(Kv3D(1, 0, 0), Kv3D(1, 1, 0));
+    KvTyQx before;
+    arc = &before;
+    EXPECT_EQ(RoundCorner(&in, 1, &gap, 1, 1, arc), 14);
+    EXPECT_EQ(arc, nullptr);
+    Kv3D end;
+    in.GetEndPoint(end);
+    EXPECT_EQ(end, Kv3D(1, 0, 0));
+
+    // A generic pair outside its fractions fails and leaves both curves whole.
+    Arc curve(Kv3D(), 1, 0, 1);
+    KvQxPair generic(&curve, &in, 0);
+    double radius = 1;
+    double t1 = 0;
+    double t2 = 0;
+    EXPECT_EQ(generic.RoundCorner(0, 1, radius, t1, t2), -1);
+
+    int dir = 0;
+    KvZx east(Kv3D(), Kv3D(1, 0, 0));
+    KvZx south(Kv3D(1, 0, 0), Kv3D(1, -1, 0));
+    ASSERT_EQ(RelativeDirection(east, south, 1, 0, dir), 0);
+    EXPECT_EQ(dir, -1);
+    Kv3D direction;
+    double length = 0;
+    KvZx tiny(Kv3D(), Kv3D(5e-7, 0, 0));
+    EXPECT_EQ(DirectionAnddist(&tiny, direction, length), 14);
+    KvZx crossing(Kv3D(2, -1, 0), Kv3D(2, 1, 0));
+    unsigned char dup = 1;
+    ASSERT_EQ(AreDuplicates(&east, &crossing, 1e-9, dup), 0);
+    EXPECT_EQ(dup, 0);
+
+    // The X axis through the unit circle: both sides of its origin.
+    Arc circle = Circle(1);
+    KvUndX axis(Kv3D(), Kv3D(1, 0, 0));
+    double nearPos = 1e30;
+    double farPos = 0;
+    double nearNeg = -1e30;
+    double farNeg = 0;
+    ASSERT_EQ(circle.UpdateIntercepts(&axis, 0, &nearPos, &farPos, &nearNeg, &farNeg), 0);
+    EXPECT_NEAR(nearPos, 1, 1e-9);
+    EXPECT_NEAR(farPos, 1, 1e-9);
+    EXPECT_NEAR(nearNeg, -1, 1e-9);
+    EXPECT_NEAR(farNeg, -1, 1e-9);
 }

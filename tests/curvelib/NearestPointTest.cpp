@@ -4,6 +4,7 @@
 #include "curvelib/KvFS.h"
 #include "curvelib/KvPm.h"
 #include "curvelib/KvSx.h"
+#include "curvelib/KvTyQx.h"
 #include "curvelib/KvUndX.h"
 #include "curvelib/KvZx.h"
 
@@ -132,4 +133,80 @@ TEST(CurveNearestPoint, PlaneLineAndRayHit)
     EXPECT_TRUE(xy.pointTest(KvSx(Kv3D(1, 1, 4), Kv3D(0, 3, 3)), distance));
     EXPECT_NEAR(distance, 4 * std::sqrt(2), 1e-12);
     EXPECT_FALSE(xy.pointTest(KvSx(Kv3D(1, 1, 4), Kv3D(1, 0, 0)), distance));
+}
+
+namespace {
+
+// A map that bends lines: y grows with x squared.
+struct Bend : KvBianH {
+    long DoPoint(Kv3D p, Kv3D& out) const override
+    {
+        out = { p.x, p.y + p.x * p.x, p.z };
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(CurveNearestPoint, EndsViewsAndEllipses)
+{
+    // An open arc has no breaks: with noStart only its end competes with the inner search.
+    const KvTyQx quarter(Kv3D(), Kv3D(1, 0, 0), Kv3D(0, 1, 0), 0, kTwoPi / 4);
+    Kv3D nearest;
+    double param = -1;
+    double dist = 0;
+    ASSERT_EQ(quarter.KvQx::closedPoint(Kv3D(2, -1, 0), nearest, param, dist, 0), 0);
+    EXPECT_EQ(param, 0);
+    ASSERT_EQ(quarter.KvQx::closedPoint(Kv3D(2, -1, 0), nearest, param, dist, 1), 0);
+    EXPECT_EQ(param, kTwoPi / 4);
+
+    Cubic cubic;
+    double t = 0;
+    EXPECT_FALSE(cubic.pointTest(Kv3D(3, 0, 0), Kv3X(1, 0, 0), 1e-3, t));
+
+    Bend bend;
+    const KvZx segment(Kv3D(), Kv3D(1, 0, 0));
+    KvQx* out = nullptr;
+    ASSERT_EQ(segment.TransformCopy(bend, out), 0);
+    std::unique_ptr<KvQx> bent(out);
+    EXPECT_EQ(bent->Type(), 8);
+    Kv3D P;
+    ASSERT_EQ(bent->CalcParam(0.5, P), 0);
+    EXPECT_EQ(P, Kv3D(0.5, 0.25, 0));
+
+    // The nearest point of an elliptical arc is a foot of a normal no farther than any sample.
+    const KvTyQx ellipse(Kv3D(1, 1, 0), Kv3D(10, 0, 0), Kv3D(0, 4, 0), 0.3, 2.5);
+    for (const Kv3D& Q : { Kv3D(3, 3, 0), Kv3D(8, 9, 0), Kv3D(-4, 2, 0), Kv3D(1, 6, 0) }) {
+        Kv3D foot;
+        ASSERT_EQ(ellipse.clacBack(Q, foot, t, dist, 1e-9, 1e30), 0) << Q.x;
+        Kv3D at;
+        Kv3D D;
+        ellipse.CalcParam(t, at, D);
+        EXPECT_NEAR((at - foot).Norm(), 0, 1e-12);
+        EXPECT_NEAR(((Q - foot) * D) / D.Norm(), 0, 1e-9) << Q.x;
+        double sampled = 1e30;
+        for (int k = 0; k <= 20000; ++k) {
+            Kv3D S;
+            ellipse.CalcParam(0.3 + 2.2 * k / 20000, S);
+            sampled = std::fmin(sampled, (S - Q).Norm());
+        }
+        EXPECT_LE(dist, sampled + 1e-9) << Q.x;
+        EXPECT_GT(dist, sampled - 1e-4) << Q.x;
+    }
+}
+
+TEST(CurveNearestPoint, PlaneRules)
+{
+    const KvPm xy;
+    const KvPm yz(KvPm::YZ_PLANE);
+    std::unique_ptr<KvUndX> line(xy.IntersectWith(yz));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Direction(), Kv3D(0, 1, 0));
+    EXPECT_EQ(line->startparam(), -1e30);
+    EXPECT_EQ(line->endParam(), 1e30);
+    double distance = 0;
+    for (const double dz : { -1.0, 1.0 }) {
+        EXPECT_TRUE(xy.pointTest(KvSx(Kv3D(0, 0, 5), Kv3D(0, 0, dz)), distance));
+        EXPECT_NEAR(distance, 5, 1e-12);
+    }
 }
