@@ -3,6 +3,7 @@
 #include "curvelib/Kv3X.h"
 #include "curvelib/KvDxs.h"
 #include "curvelib/KvFS.h"
+#include "curvelib/KvFzQx.h"
 #include "curvelib/KvPm.h"
 #include "curvelib/KvPyQx.h"
 #include "curvelib/KvSxHs.h"
@@ -517,6 +518,72 @@ std::vector<Kv3D> compute2DEllipseEllipseIntersections(double cx1, double cy1, d
     return points;
 }
 
+namespace {
+
+// The intersections of each segment of the composite with the other curve, by the list intersection or
+// the projected one, mapped to the composite's parameters; pairs kept together and ordered by the
+// caller's first list. Answers the status of the last segment.
+long WalkSegments(KvFzQx* composite, KvQx* other, bool compositeFirst, const Kv3X* dir, KvSxXz& list1,
+    KvSxXz& list2, double tol)
+{
+    long status = 0;
+    for (int i = 0; i < composite->SegmentCount(); ++i) {
+        KvSxXz onSegment;
+        KvSxXz onOther;
+        KvQx* piece = composite->Segment(i);
+        status = dir ? ProjIntersect(piece, other, *dir, onSegment, onOther, tol)
+                     : Intersect(piece, other, onSegment, onOther, tol);
+        if (onSegment.count != onOther.count)
+            continue;
+        for (int k = 0; k < onSegment.count; ++k) {
+            double t = 0;
+            if (composite->SegmentToCurve(i + 1, onSegment[k], t) != 0)
+                continue;
+            const double p1 = compositeFirst ? t : onOther[k];
+            const double p2 = compositeFirst ? onOther[k] : t;
+            if (Holds(list1, p1, 1e-6) || Holds(list2, p2, 1e-6))
+                continue;
+            list1.Add(p1);
+            list2.Add(p2);
+        }
+    }
+    SortPairs(list1, list2);
+    return status;
+}
+
+} // namespace
+
+long KvQxCompositeCurve::Intersect(KvSxXz& list1, KvSxXz& list2, double tol)
+{
+    list1.RemoveAll();
+    list2.RemoveAll();
+    // The composite is the second curve of the pair; the caller's first list names the caller's first.
+    WalkSegments(static_cast<KvFzQx*>(second), first, swapped != 0, nullptr, list1, list2, tol);
+    return list1.count == 0 || list2.count == 0 ? -1 : 0;
+}
+
+long KvQxCompositeCurve::ProjIntersect(const Kv3X& dir, KvSxXz& list1, KvSxXz& list2, double tol)
+{
+    list1.RemoveAll();
+    list2.RemoveAll();
+    WalkSegments(static_cast<KvFzQx*>(second), first, swapped != 0, &dir, list1, list2, tol);
+    return list1.count == 0 || list2.count == 0 ? -1 : 0;
+}
+
+long KvQxCompositeCompositeCurve::Intersect(KvSxXz& list1, KvSxXz& list2, double tol)
+{
+    list1.RemoveAll();
+    list2.RemoveAll();
+    return WalkSegments(static_cast<KvFzQx*>(first), second, swapped == 0, nullptr, list1, list2, tol);
+}
+
+long KvQxCompositeCompositeCurve::ProjIntersect(const Kv3X& dir, KvSxXz& list1, KvSxXz& list2, double tol)
+{
+    list1.RemoveAll();
+    list2.RemoveAll();
+    return WalkSegments(static_cast<KvFzQx*>(first), second, swapped == 0, &dir, list1, list2, tol);
+}
+
 long GetCurvePair(KvQx* c1, KvQx* c2, unsigned char mayOrder, KvQxPair*& pair)
 {
     int a = c1->Type();
@@ -537,6 +604,10 @@ long GetCurvePair(KvQx* c1, KvQx* c2, unsigned char mayOrder, KvQxPair*& pair)
         pair = new KvXxTyYf(c1, c2, exchanged);
     else if (a == 4 && b == 4)
         pair = new KvTyQxEllipArc(c1, c2, exchanged);
+    else if (a == 9 && b == 9)
+        pair = new KvQxCompositeCompositeCurve(c1, c2, exchanged);
+    else if (b == 9 && a != 9)
+        pair = new KvQxCompositeCurve(c1, c2, exchanged);
     else
         pair = new KvQxPair(c1, c2, exchanged);
     return 0;

@@ -72,6 +72,23 @@ public:
     long Intersect(KvSxXz& list1, KvSxXz& list2, double tol) override;
 };
 
+// A curve and a composite curve (the second), segment by segment.
+class KvQxCompositeCurve : public KvQxPair {
+public:
+    using KvQxPair::KvQxPair;
+    // -1 when nothing is found.
+    long Intersect(KvSxXz& list1, KvSxXz& list2, double tol) override;
+    long ProjIntersect(const Kv3X& dir, KvSxXz& list1, KvSxXz& list2, double tol) override;
+};
+
+// Two composite curves: the first one's segments against the whole second.
+class KvQxCompositeCompositeCurve : public KvQxPair {
+public:
+    using KvQxPair::KvQxPair;
+    long Intersect(KvSxXz& list1, KvSxXz& list2, double tol) override;
+    long ProjIntersect(const Kv3X& dir, KvSxXz& list1, KvSxXz& list2, double tol) override;
+};
+
 // The pair object for two curves, owned by the caller; with mayOrder the curves may be exchanged so
 // that the smaller kind comes first (the swapped flag set), without it a kind above the other's gives
 // the generic pair. 0.
