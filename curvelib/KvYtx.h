@@ -1,0 +1,100 @@
+#pragma once
+
+#include "curvelib/KvQx.h"
+
+class KvCZSz;
+class KvKzDXz;
+class KvSxXz;
+
+// Non-uniform rational B-spline curve. The knot vector stores as many knots as there are control
+// points and continues by its shift T (KvCZSz); the domain is [k(0), k(0) + T] or a restriction of
+// it, periodic for an unclamped start. A rational spline stores its control points multiplied by their
+// weights, the weights apart; a non-rational one has no weights. The spline owns its three arrays.
+// Evaluation allocates nothing (degree at most 9).
+class KvYtx : public KvQx {
+public:
+    KvYtx() = default;
+    // From its parts, taking ownership of all three (weights may be null): 2100 (nothing taken) without
+    // knots or points; 2102 or the validation's status for invalid data, the three arrays deleted.
+    KvYtx(KvCZSz* knots, KvKzDXz* points, KvSxXz* weights, long& status);
+    // Deep copy (the flag byte cleared).
+    KvYtx(const KvYtx& other, long& status);
+    // The packed record after its kind: validated as any spline (2102 with the spline purged for a
+    // record that does not make one).
+    KvYtx(unsigned char*& cursor, long& status);
+    KvYtx(const KvYtx&) = delete;
+    KvYtx& operator=(const KvYtx&) = delete;
+    ~KvYtx() override;
+
+    // Null when the copy fails.
+    KvQx* Clone() const override;
+    double startparam() const override { return start; }
+    double endParam() const override { return end; }
+    double loop() const override { return period; }
+    long CalcParam(double t, Kv3D& P) const override;
+    int Type() const override { return 5; }
+    int intricate() const override;
+    bool flat() const override { return planar != 0; }
+    bool nearInvariant() const override { return true; }
+    bool Rational() const override { return weights != nullptr; }
+    long CalcParam(double t, Kv3D& P, Kv3D& D) const override;
+    // D[0] .. D[n] for n up to 2, nothing written beyond D[n]; -1 for n > 2.
+    long CalcParam(double t, int n, Kv3D* D) const override;
+    using KvQx::CalcParam;
+    // The homogeneous point and weight sum by de Boor's algorithm.
+    long calcHomogeneous(double t, Kv3D& Pw, double& w) const override;
+    bool isclosed() const override;
+    // -1 unless a < b - 1e-6.
+    long SetDomain(double a, double b) override;
+    long ResetStart(double x) override;
+    long ResetEnd(double x) override;
+    // The record of kind 5; -1 and nothing written for a rational spline, which the record cannot
+    // carry.
+    long Pack(unsigned char*& cursor) const override;
+    int PackingSize() const override;
+    long GetApproximation(double tol, KvQx*& out) override;
+    long InitiatePath(KvCcq* sink) const override;
+    long Persist(KvCcq* sink) const override;
+
+    // Exchanges every member, the weights included.
+    virtual void SwapDataWith(KvYtx& other);
+    // Empty, the arrays left to their owner.
+    virtual void init();
+
+    int Degree() const;
+    int ControlPointCount() const;
+    // Weight i (modulo the count); 1 for a non-rational spline.
+    double Weight(int i) const;
+    // 2100 for a non-rational spline; the stored point is not rescaled.
+    long SetWeight(int i, double w);
+    // Control point i as a point (the stored point divided by its weight).
+    Kv3D ControlPointGeom(int i) const;
+    // Stores w P (w given) or Weight(i) P as point i.
+    void SetControlPoint(int i, Kv3D P, double* w);
+    // A non-rational spline gets weights of 1.
+    long Rationalize();
+    void GetDefData(unsigned char& flatFlag, KvCZSz*& k, KvKzDXz*& p, KvSxXz*& w) const;
+    // -1 without knots.
+    long Normalized();
+    long Reparameterized(double a);
+    long Reparameterized(double a, double b);
+    // Validates counts, knots and weights (2102), takes the domain from the knots and folds weights that
+    // all equal the first into the points.
+    long Sanitize();
+    // Deletes the three arrays.
+    void Purge();
+    // z = 1; answers 1.
+    int GetNormal(Kv3D& n) const;
+
+    double start = 0;
+    double end = 0;
+    double period = 0;
+    unsigned char planar = 1;
+    KvCZSz* knots = nullptr;
+    KvKzDXz* points = nullptr;
+    KvSxXz* weights = nullptr;
+
+private:
+    // Basis values and derivatives at t of the span; the rational sums over the stored points.
+    long Sums(double t, int order, Kv3D* A, double* W) const;
+};

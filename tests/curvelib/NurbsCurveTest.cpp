@@ -1,0 +1,216 @@
+#include "curvelib/KvCZSz.h"
+#include "curvelib/KvKzDXz.h"
+#include "curvelib/KvLxHs.h"
+#include "curvelib/KvSxXz.h"
+#include "curvelib/KvYtx.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A spline of the degree from stored knots, their shift and stored control points (and weights).
+std::unique_ptr<KvYtx> Spline(int degree, const std::vector<double>& k, double shift, const std::vector<Kv3D>& p,
+    const std::vector<double>& w = {}, long* statusOut = nullptr)
+{
+    long status = 0;
+    auto* knots = new KvCZSz(degree, static_cast<int>(k.size()), status);
+    for (size_t i = 0; i < k.size(); ++i)
+        knots->Set(static_cast<int>(i), k[i]);
+    knots->Set(static_cast<int>(k.size()), k[0] + shift);
+    auto* points = new KvKzDXz(static_cast<int>(p.size()), status);
+    for (size_t i = 0; i < p.size(); ++i)
+        (*points)[static_cast<int>(i)] = p[i];
+    KvSxXz* weights = nullptr;
+    if (!w.empty()) {
+        weights = new KvSxXz(static_cast<int>(w.size()), status);
+        for (size_t i = 0; i < w.size(); ++i)
+            weights->values[i] = w[i];
+    }
+    auto spline = std::make_unique<KvYtx>(knots, points, weights, status);
+    if (statusOut)
+        *statusOut = status;
+    else
+        EXPECT_EQ(status, 0);
+    return spline;
+}
+
+const std::vector<Kv3D> kBezier { { 0, 0, 0 }, { 1, 3, 0 }, { 2, 1, 0 }, { 3, 0, 0 } };
+
+void ExpectNear(const Kv3D& a, const Kv3D& b, double tol)
+{
+    EXPECT_NEAR((a - b).Norm(), 0, tol) << a.x << "," << a.y << " vs " << b.x << "," << b.y;
+}
+
+std::unique_ptr<KvYtx> QuarterCircle()
+{
+    const double h = std::sqrt(2.0) / 2;
+    return Spline(2, { 0, 0, 0 }, 1, { { 1, 0, 0 }, { h, h, 0 }, { 0, 1, 0 } }, { 1, h, 1 });
+}
+
+} // namespace
+
+TEST(NurbsCurve, Evaluation)
+{
+    const auto bezier = Spline(3, { 0, 0, 0, 0 }, 1, kBezier);
+    EXPECT_EQ(bezier->Type(), 5);
+    EXPECT_EQ(bezier->startparam(), 0);
+    EXPECT_EQ(bezier->endParam(), 1);
+    EXPECT_EQ(bezier->loop(), 0);
+    Kv3D P;
+    ASSERT_EQ(bezier->CalcParam(0.5, P), 0);
+    ExpectNear(P, (kBezier[0] + kBezier[1] * 3 + kBezier[2] * 3 + kBezier[3]) / 8, 1e-12);
+    for (const double t : { 0.0, 0.2, 0.7, 1.0 }) {
+        Kv3D D[3];
+        Kv3D Pw;
+        double w = 0;
+        ASSERT_EQ(bezier->CalcParam(t, 2, D), 0);
+        ASSERT_EQ(bezier->calcHomogeneous(t, Pw, w), 0);
+        ExpectNear(D[0], Pw / w, 1e-12);
+    }
+
+    // Periodic: a full shift later the same point; nine shifts away no point.
+    const auto periodic = Spline(3, { 0, 1, 2, 3, 4 }, 5,
+        { { 0, 0, 0 }, { 2, 0, 0 }, { 3, 2, 0 }, { 1, 3, 0 }, { -1, 1, 0 } });
+    EXPECT_EQ(periodic->loop(), 5);
+    Kv3D Q;
+    ASSERT_EQ(periodic->CalcParam(1.3, P), 0);
+    ASSERT_EQ(periodic->CalcParam(1.3 + 5, Q), 0);
+    ExpectNear(P, Q, 1e-12);
+    EXPECT_EQ(periodic->CalcParam(1.3 + 45, Q), -1);
+
+    // Only what was asked for is written.
+    Kv3D three[3] = { { 7, 7, 7 }, { 7, 7, 7 }, { 7, 7, 7 } };
+    EXPECT_EQ(bezier->CalcParam(0.5, 3, three), -1);
+    EXPECT_EQ(three[0], Kv3D(7, 7, 7));
+    Kv3D one[1];
+    ASSERT_EQ(bezier->CalcParam(0.5, 0, one), 0);
+    ExpectNear(one[0], (kBezier[0] + kBezier[1] * 3 + kBezier[2] * 3 + kBezier[3]) / 8, 1e-12);
+}
+
+TEST(NurbsCurve, RationalCircle)
+{
+    const auto arc = QuarterCircle();
+    ASSERT_TRUE(arc->Rational());
+    const double h = 1e-5;
+    for (int i = 0; i <= 20; ++i) {
+        const double t = 0.02 + 0.96 * i / 20;
+        Kv3D D[3];
+        ASSERT_EQ(arc->CalcParam(t, 2, D), 0);
+        EXPECT_NEAR(D[0].Norm(), 1, 1e-12);
+        Kv3D before[3];
+        Kv3D after[3];
+        arc->CalcParam(t - h, 2, before);
+        arc->CalcParam(t + h, 2, after);
+        ExpectNear(D[1], (after[0] - before[0]) / (2 * h), 1e-6);
+        ExpectNear(D[2], (after[1] - before[1]) / (2 * h), 1e-6);
+    }
+    EXPECT_NEAR(arc->Weight(1), std::sqrt(2.0) / 2, 1e-15);
+    ExpectNear(arc->ControlPointGeom(1), Kv3D(1, 1, 0), 1e-12);
+}
+
+TEST(NurbsCurve, ValidationAndData)
+{
+    // Equal weights fold into the points.
+    const auto doubled = Spline(3, { 0, 0, 0, 0 }, 1,
+        { kBezier[0] * 2, kBezier[1] * 2, kBezier[2] * 2, kBezier[3] * 2 }, { 2, 2, 2, 2 });
+    EXPECT_FALSE(doubled->Rational());
+    Kv3D P;
+    doubled->CalcParam(0.5, P);
+    ExpectNear(P, (kBezier[0] + kBezier[1] * 3 + kBezier[2] * 3 + kBezier[3]) / 8, 1e-12);
+    long status = 0;
+    const auto light = Spline(3, { 0, 0, 0, 0 }, 1, kBezier, { 1, 1e-10, 1, 1 }, &status);
+    EXPECT_EQ(status, 2102);
+    EXPECT_EQ(light->knots, nullptr);
+
+    // The weights go with the points they multiply.
+    auto plain = Spline(3, { 0, 0, 0, 0 }, 1, kBezier);
+    auto rational = QuarterCircle();
+    plain->SwapDataWith(*rational);
+    EXPECT_TRUE(plain->Rational());
+    EXPECT_FALSE(rational->Rational());
+    plain->CalcParam(0.3, P);
+    EXPECT_NEAR(P.Norm(), 1, 1e-12);
+
+    // The record: a plain spline comes back as it was; a rational one is not packed.
+    std::vector<unsigned char> buffer(rational->PackingSize());
+    unsigned char* cursor = buffer.data();
+    ASSERT_EQ(rational->Pack(cursor), 0);
+    EXPECT_EQ(cursor - buffer.data(), rational->PackingSize());
+    unsigned char* reader = buffer.data() + 4;
+    KvYtx back(reader, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(back.startparam(), rational->startparam());
+    EXPECT_EQ(back.endParam(), rational->endParam());
+    EXPECT_EQ(back.Degree(), 3);
+    ASSERT_EQ(back.ControlPointCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(back.ControlPointGeom(i), kBezier[i]);
+    std::vector<unsigned char> none(plain->PackingSize() + 8, 0xAB);
+    cursor = none.data();
+    EXPECT_EQ(plain->Pack(cursor), -1);
+    EXPECT_EQ(cursor, none.data());
+
+    // A record whose knot and point counts differ makes no spline.
+    const auto five = Spline(1, { 0, 1, 2, 3, 4 }, 5, { {}, {}, {}, {}, {} });
+    buffer.assign(rational->PackingSize(), 0);
+    cursor = buffer.data();
+    ASSERT_EQ(rational->Pack(cursor), 0);
+    std::vector<unsigned char> mixed(buffer.begin(), buffer.begin() + 4 + 24 + 16 + 8 * 4);
+    std::vector<unsigned char> points(five->PackingSize());
+    unsigned char* p = points.data();
+    five->Pack(p);
+    const size_t pointsAt = 4 + 24 + 16 + 8 * 5;
+    mixed.insert(mixed.end(), points.begin() + pointsAt, points.end());
+    reader = mixed.data() + 4;
+    KvYtx broken(reader, status);
+    EXPECT_EQ(status, 2102);
+    EXPECT_EQ(broken.points, nullptr);
+}
+
+TEST(NurbsCurve, MonotoneFunctionThroughSamples)
+{
+    const auto list = [](std::initializer_list<double> v) {
+        KvSxXz a;
+        for (const double x : v)
+            a.Add(x);
+        return a;
+    };
+    long status = 0;
+    KvLxHs f(list({ 0, 1, 3 }), list({ 0, 2, 3 }), list({ 1, 1.5, 0.2 }), status);
+    ASSERT_EQ(status, 0);
+    const double xs[] = { 0, 1, 3 };
+    const double ys[] = { 0, 2, 3 };
+    const double ss[] = { 1, 1.5, 0.2 };
+    for (int i = 0; i < 3; ++i) {
+        double value = 0;
+        double slope = 0;
+        ASSERT_EQ(f.CalcParam(xs[i], value, slope), 0);
+        EXPECT_NEAR(value, ys[i], 1e-12);
+        EXPECT_NEAR(slope, ss[i], 1e-9);
+    }
+    double previous = -1;
+    for (int k = 0; k <= 200; ++k) {
+        double value = 0;
+        ASSERT_EQ(f.CalcParam(3.0 * k / 200, value), 0);
+        if (k > 0) {
+            EXPECT_GT(value, previous);
+        }
+        previous = value;
+    }
+    double clamped = 0;
+    ASSERT_EQ(f.CalcParam(7, clamped), 0);
+    EXPECT_NEAR(clamped, 3, 1e-12);
+    std::unique_ptr<KvSxHs> copy(f.Clone());
+    double again = 0;
+    ASSERT_EQ(copy->CalcParam(2, again), 0);
+
+    KvLxHs backwards(list({ 0, 1 }), list({ 1, 0 }), list({ 1, 1 }), status);
+    EXPECT_EQ(status, 2100);
+    KvLxHs flat(list({ 0, 1 }), list({ 0, 1 }), list({ 0, 1 }), status);
+    EXPECT_EQ(status, 2100);
+}
