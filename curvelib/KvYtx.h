@@ -2,7 +2,9 @@
 
 #include "curvelib/KvQx.h"
 
-class KvCZSz;
+#include "curvelib/KvCZSz.h"
+
+class KvDSz;
 class KvKzDXz;
 class KvSxXz;
 
@@ -22,6 +24,21 @@ public:
     // The packed record after its kind: validated as any spline (2102 with the spline purged for a
     // record that does not make one).
     KvYtx(unsigned char*& cursor, long& status);
+    // The same curve at another degree (2100 for a degree below 1): a copy at its own degree, else
+    // control points fitted at the new knots' Greville abscissae.
+    KvYtx(const KvYtx& other, int degree, long& status);
+    // The same curve as Bezier pieces.
+    KvYtx(const KvYtx& other, KvCZSz::BEZTYPE type, long& status);
+    // A cubic within tol of a bounded curve (2100 for an unbounded one), its ends the curve's ends
+    // and tangents.
+    KvYtx(KvQx& curve, double tol, long& status);
+    // The interpolant of the points at the parameters: degree 1, 2 or a not-a-knot cubic for two,
+    // three, four or more points; periodic (cubic, the last point closing) when asked. 2100 for fewer
+    // parameters than points or a periodic interpolant below cubic, 2102 for parameters that do not
+    // strictly increase; the spline is then empty.
+    KvYtx(KvDSz& data, KvSxXz& params, bool periodic, long& status);
+    // The cubic least-squares fit with the given knots, ends interpolated; the same checks.
+    KvYtx(KvDSz& data, KvSxXz& params, KvSxXz& knotList, bool periodic, long& status);
     KvYtx(const KvYtx&) = delete;
     KvYtx& operator=(const KvYtx&) = delete;
     ~KvYtx() override;
@@ -85,6 +102,16 @@ public:
     void Purge();
     // z = 1; answers 1.
     int GetNormal(Kv3D& n) const;
+
+    // Interpolates the curve at this spline's Greville abscissae, solving for count control points from
+    // first (the others fixed).
+    long Approximate(const KvQx& curve, int first, int count);
+    // The control points (holding the data) become the not-a-knot cubic's.
+    long InvertNotAKnot(KvSxXz& params);
+    // The control points (holding the data without the closing copy) become the periodic cubic's.
+    long InvertPeriodic();
+    // The control points of the least-squares fit of the data.
+    long LeastSquares(KvDSz& data, KvSxXz& params);
 
     double start = 0;
     double end = 0;

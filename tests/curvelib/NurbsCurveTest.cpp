@@ -214,3 +214,174 @@ TEST(NurbsCurve, MonotoneFunctionThroughSamples)
     KvLxHs flat(list({ 0, 1 }), list({ 0, 1 }), list({ 0, 1 }), status);
     EXPECT_EQ(status, 2100);
 }
+
+namespace {
+
+KvDSz Points(const std::vector<Kv3D>& p)
+{
+    KvDSz points;
+    for (const Kv3D& q : p)
+        points.Add(q);
+    return points;
+}
+
+KvSxXz Values(const std::vector<double>& v)
+{
+    KvSxXz list;
+    for (const double x : v)
+        list.Add(x);
+    return list;
+}
+
+} // namespace
+
+TEST(NurbsCurve, Interpolation)
+{
+    long status = 0;
+    KvDSz two = Points({ { 0, 0, 0 }, { 2, 1, 0 } });
+    KvSxXz twoAt = Values({ 0, 1 });
+    KvYtx line(two, twoAt, false, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(line.Degree(), 1);
+    EXPECT_EQ(line.ControlPointGeom(1), Kv3D(2, 1, 0));
+
+    KvDSz three = Points({ { 0, 0, 0 }, { 1, 2, 0 }, { 3, 0, 0 } });
+    KvSxXz threeAt = Values({ 0, 0.5, 1 });
+    KvYtx parabola(three, threeAt, false, status);
+    ASSERT_EQ(status, 0);
+    ExpectNear(parabola.ControlPointGeom(1), three[1] * 2 - (three[0] + three[2]) / 2, 1e-12);
+
+    // Eight points at chord-length parameters, and four (one Bezier piece).
+    std::vector<Kv3D> wave;
+    for (int i = 0; i < 8; ++i)
+        wave.push_back({ i * 1.0, std::sin(i * 0.9), 0 });
+    for (const int count : { 4, 8 }) {
+        KvDSz data = Points(std::vector<Kv3D>(wave.begin(), wave.begin() + count));
+        std::vector<double> at { 0 };
+        for (int i = 1; i < count; ++i)
+            at.push_back(at.back() + (data[i] - data[i - 1]).Norm());
+        KvSxXz params = Values(at);
+        KvYtx fit(data, params, false, status);
+        ASSERT_EQ(status, 0) << count;
+        EXPECT_EQ(fit.ControlPointCount(), count);
+        for (int i = 0; i < count; ++i) {
+            Kv3D P;
+            ASSERT_EQ(fit.CalcParam(at[i], P), 0);
+            ExpectNear(P, data[i], 1e-9);
+        }
+    }
+
+    // Periodic through eight points of a circle and the closing copy.
+    std::vector<Kv3D> ring;
+    std::vector<double> ringAt;
+    for (int i = 0; i <= 8; ++i) {
+        ring.push_back({ 5 * std::cos(i * M_PI / 4), 5 * std::sin(i * M_PI / 4), 0 });
+        ringAt.push_back(i);
+    }
+    KvDSz ringPoints = Points(ring);
+    KvSxXz ringParams = Values(ringAt);
+    KvYtx closed(ringPoints, ringParams, true, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(closed.loop(), 8);
+    for (int i = 0; i < 8; ++i) {
+        Kv3D P;
+        ASSERT_EQ(closed.CalcParam(i, P), 0);
+        ExpectNear(P, ring[i], 1e-9);
+    }
+    Kv3D a[3];
+    Kv3D b[3];
+    closed.CalcParam(1e-12, 2, a);
+    closed.CalcParam(8 - 1e-12, 2, b);
+    ExpectNear(a[1], b[1], 1e-9);
+    ExpectNear(a[2], b[2], 1e-6);
+
+    KvYtx tooFew(three, threeAt, true, status);
+    EXPECT_EQ(status, 2100);
+    KvDSz five = Points({ {}, { 1, 0, 0 }, { 2, 1, 0 }, { 3, 0, 0 }, { 4, 1, 0 } });
+    KvSxXz repeated = Values({ 0, 1, 1, 2, 3 });
+    KvYtx stalled(five, repeated, false, status);
+    EXPECT_EQ(status, 2102);
+    EXPECT_EQ(stalled.points, nullptr);
+    KvDSz four = Points({ {}, { 1, 0, 0 }, { 2, 1, 0 }, { 3, 0, 0 } });
+    KvSxXz short3 = Values({ 0, 1, 2 });
+    KvYtx shortOf(four, short3, false, status);
+    EXPECT_EQ(status, 2100);
+}
+
+TEST(NurbsCurve, PartsReexpressionAndApproximation)
+{
+    long status = 0;
+    auto* points = new KvKzDXz(4, status);
+    KvYtx none(nullptr, points, nullptr, status);
+    EXPECT_EQ(status, 2100);
+    delete points;
+    auto* knots = new KvCZSz(3, 4, status);
+    auto* three = new KvKzDXz(3, status);
+    KvYtx mismatch(knots, three, nullptr, status);
+    EXPECT_EQ(status, 2102);
+
+    const auto cubic = Spline(3, { 0, 0, 0, 0, 1, 2 }, 3,
+        { { 0, 0, 0 }, { 1, 2, 0 }, { 2, -1, 0 }, { 3, 3, 0 }, { 4, 0, 0 }, { 5, 1, 0 } });
+    KvYtx same(*cubic, 3, status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(same.ControlPointGeom(i), cubic->ControlPointGeom(i));
+    KvYtx zero(*cubic, 0, status);
+    EXPECT_EQ(status, 2100);
+    KvYtx raised(*cubic, 4, status);
+    ASSERT_EQ(status, 0);
+    KvYtx bezier(*cubic, KvCZSz::BEZIER, status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i <= 50; ++i) {
+        const double t = 3.0 * i / 50;
+        Kv3D P;
+        Kv3D Q;
+        Kv3D R;
+        cubic->CalcParam(t, P);
+        raised.CalcParam(t, Q);
+        bezier.CalcParam(t, R);
+        ExpectNear(P, Q, 1e-9);
+        ExpectNear(P, R, 1e-9);
+    }
+
+    // Approximations: a straight segment exactly, a quarter circle within the tolerance.
+    KvYtx line(*Spline(1, { 0, 0 }, 1, { { 0, 0, 0 }, { 4, 2, 0 } }), 1, status);
+    KvYtx straight(static_cast<KvQx&>(line), 0.01, status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i < straight.ControlPointCount(); ++i) {
+        const Kv3D C = straight.ControlPointGeom(i);
+        EXPECT_NEAR(C.x * 2 - C.y * 4, 0, 1e-12);
+    }
+    auto arc = QuarterCircle();
+    KvYtx round(static_cast<KvQx&>(*arc), 1e-4, status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i <= 200; ++i) {
+        Kv3D P;
+        round.CalcParam(round.startparam() + (round.endParam() - round.startparam()) * i / 200, P);
+        EXPECT_NEAR(P.Norm(), 1, 1e-4);
+    }
+
+    // Least squares of data on a cubic with its knots gives the cubic back.
+    std::vector<Kv3D> samples;
+    std::vector<double> at;
+    for (int i = 0; i <= 30; ++i) {
+        const double t = 3.0 * i / 30;
+        Kv3D P;
+        cubic->CalcParam(t, P);
+        samples.push_back(P);
+        at.push_back(t);
+    }
+    KvDSz data = Points(samples);
+    KvSxXz params = Values(at);
+    KvSxXz knotList = Values({ 0, 1, 2, 3 });
+    KvYtx fitted(data, params, knotList, false, status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i <= 50; ++i) {
+        const double t = 3.0 * i / 50;
+        Kv3D P;
+        Kv3D Q;
+        cubic->CalcParam(t, P);
+        fitted.CalcParam(t, Q);
+        ExpectNear(P, Q, 1e-9);
+    }
+}
