@@ -112,6 +112,8 @@ public:
     long InvertPeriodic();
     // The control points of the least-squares fit of the data.
     long LeastSquares(KvDSz& data, KvSxXz& params);
+    // Appends a span ending at t with the control point P; 2101 beyond 1640 control points.
+    long AddSpan(double t, Kv3D& P);
 
     double start = 0;
     double end = 0;
@@ -125,3 +127,7 @@ private:
     // Basis values and derivatives at t of the span; the rational sums over the stored points.
     long Sums(double t, int order, Kv3D* A, double* W) const;
 };
+
+// The periodic cubic through the points (the last closing the loop) at the knots: a new spline owned
+// by the caller in out, or the failing step's status.
+long GetPeriodicSpline(KvCZSz* knots, KvDSz* points, KvYtx*& out);

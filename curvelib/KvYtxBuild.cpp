@@ -363,3 +363,37 @@ long KvYtx::LeastSquares(KvDSz& data, KvSxXz& params)
     (*points)[n + 1] = data[m - 1];
     return status;
 }
+
+long KvYtx::AddSpan(double t, Kv3D& P)
+{
+    if (ControlPointCount() > 1639)
+        return 2101;
+    long status = knots->AddAsLast(t);
+    if (status == 0)
+        status = ResetEnd(t);
+    if (status == 0)
+        status = points->Add(P);
+    return status;
+}
+
+long GetPeriodicSpline(KvCZSz* knots, KvDSz* points, KvYtx*& out)
+{
+    out = nullptr;
+    if (!knots || !points || points->count < 4)
+        return 2100;
+    auto spline = std::make_unique<KvYtx>();
+    long status = 0;
+    spline->knots = new KvCZSz(*knots, status);
+    if (status == 0)
+        spline->points = new KvKzDXz(*points, status);
+    if (status == 0) {
+        spline->points->Remove(spline->points->count - 1, 1);
+        status = spline->InvertPeriodic();
+    }
+    if (status == 0)
+        status = spline->Sanitize();
+    if (status != 0)
+        return status;
+    out = spline.release();
+    return 0;
+}

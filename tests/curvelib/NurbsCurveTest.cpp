@@ -1,5 +1,7 @@
 #include "curvelib/KvCZSz.h"
+#include "curvelib/KvJz.h"
 #include "curvelib/KvKzDXz.h"
+#include "curvelib/KvKzDdXz.h"
 #include "curvelib/KvLxHs.h"
 #include "curvelib/KvSxXz.h"
 #include "curvelib/KvYtx.h"
@@ -383,5 +385,76 @@ TEST(NurbsCurve, PartsReexpressionAndApproximation)
         cubic->CalcParam(t, P);
         fitted.CalcParam(t, Q);
         ExpectNear(P, Q, 1e-9);
+    }
+}
+
+TEST(NurbsCurve, HomogeneousRecordsAndSpans)
+{
+    long status = 0;
+    KvKzDXz left(3, status);
+    KvKzDXz right(3, status);
+    for (int i = 0; i < 3; ++i) {
+        left[i] = Kv3D(i, 0, 0);
+        right[i] = Kv3D(i + 4, 2, 0);
+    }
+    KvSxXz weights;
+    for (const double w : { 1.0, 2.0, 3.0 })
+        weights.Add(w);
+    KvKzDdXz a(left, &weights);
+    const KvKzDdXz b(right, &weights);
+    ASSERT_EQ(a.JoinWith(b, true), 0);
+    ASSERT_EQ(a.Count(), 5);
+    EXPECT_EQ(a.records[2]->values[0], 3);
+    EXPECT_EQ(a.records[2]->values[1], 1);
+    EXPECT_EQ(a.records[2]->values[3], 2);
+    std::unique_ptr<KvSxXz> w(a.GetWeights());
+    EXPECT_EQ(w->values[4], 3);
+
+    // Refinement: each result record a weighted sum of consecutive records.
+    KvJz M(2, 3, 0);
+    M(0, 0) = 0;
+    M(0, 1) = 0.5;
+    M(0, 2) = 0.5;
+    M(1, 0) = 3;
+    M(1, 1) = 1;
+    M(1, 2) = 0;
+    const KvKzDdXz refined = a * M;
+    ASSERT_EQ(refined.Count(), 2);
+    EXPECT_EQ(refined.records[0]->values[0], 0.5);
+    EXPECT_EQ(refined.records[1]->values[0], 5);
+    std::unique_ptr<KvKzDXz> p(refined.GetPoints());
+    EXPECT_EQ((*p)[1], Kv3D(5, 2, 0));
+
+    // Replacing the records frees the old ones (the leak checker watches).
+    KvKzDdXz room(4, 3);
+    room.MakeRoom(6, 4);
+    EXPECT_EQ(room.Count(), 6);
+    EXPECT_EQ(room.records[0]->length, 4);
+    KvKzDdXz stolen(room, true);
+    EXPECT_EQ(stolen.Count(), 6);
+    EXPECT_EQ(room.Count(), 0);
+
+    // A span appended at the end, and the periodic spline through given knots.
+    auto line = Spline(1, { 0, 0 }, 1, { { 0, 0, 0 }, { 1, 0, 0 } });
+    Kv3D next(1, 1, 0);
+    ASSERT_EQ(line->AddSpan(2, next), 0);
+    EXPECT_EQ(line->endParam(), 2);
+    Kv3D P;
+    ASSERT_EQ(line->CalcParam(1.5, P), 0);
+    ExpectNear(P, Kv3D(1, 0.5, 0), 1e-12);
+
+    KvCZSz knots(3, 8, status);
+    for (int i = 0; i < 8; ++i)
+        knots.Set(i, i);
+    knots.Set(8, 8);
+    KvDSz ring;
+    for (int i = 0; i <= 8; ++i)
+        ring.Add(Kv3D(5 * std::cos(i * M_PI / 4), 5 * std::sin(i * M_PI / 4), 0));
+    KvYtx* periodic = nullptr;
+    ASSERT_EQ(GetPeriodicSpline(&knots, &ring, periodic), 0);
+    std::unique_ptr<KvYtx> owned(periodic);
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(owned->CalcParam(i, P), 0);
+        ExpectNear(P, ring[i], 1e-9);
     }
 }
