@@ -112,6 +112,9 @@ public:
     long InvertPeriodic();
     // The control points of the least-squares fit of the data.
     long LeastSquares(KvDSz& data, KvSxXz& params);
+    // The control points of the periodic least-squares fit (a cubic knot vector with too few knots
+    // topped up from the parameters).
+    long PeriodicLeastSquares(KvDSz& data, KvSxXz& params);
     // Appends a span ending at t with the control point P; 2101 beyond 1640 control points.
     long AddSpan(double t, Kv3D& P);
 

@@ -170,10 +170,8 @@ KvYtx::KvYtx(KvDSz& data, KvSxXz& params, KvSxXz& knotList, bool periodic, long&
     if (status != 0)
         return;
     knots = new KvCZSz(knotList, 3, status);
-    if (status == 0 && periodic)
-        status = -1;
     if (status == 0)
-        status = LeastSquares(data, params);
+        status = periodic ? PeriodicLeastSquares(data, params) : LeastSquares(data, params);
     if (status == 0) {
         planar = points->IsPlanar() ? 1 : 0;
         knots->SetInterval(start, end, period);
@@ -396,4 +394,72 @@ long GetPeriodicSpline(KvCZSz* knots, KvDSz* points, KvYtx*& out)
         return status;
     out = spline.release();
     return 0;
+}
+
+long KvYtx::PeriodicLeastSquares(KvDSz& data, KvSxXz& params)
+{
+    const int m = data.count;
+    if (m < 4)
+        return 2100;
+    const auto insert = [this](double t) {
+        int index = 0;
+        int added = 0;
+        return knots->InsertKnot(t, 2, index, added);
+    };
+    long status = 0;
+    if (knots->count == 1) {
+        for (const int at : { m / 4, m / 2, 3 * m / 4 })
+            if (status == 0)
+                status = insert(params[at]);
+    } else if (knots->count == 2) {
+        const double K1 = (*knots)[1];
+        int pick[2] = { 0, 3 * m / 4 };
+        if (params[3 * m / 4] <= K1) {
+            pick[0] = m / 4;
+            pick[1] = m / 2;
+        } else if (params[m / 4] >= K1) {
+            pick[0] = m / 2;
+            pick[1] = 3 * m / 4;
+        }
+        for (const int at : pick)
+            if (status == 0)
+                status = insert(params[at]);
+    }
+    if (status != 0)
+        return status;
+    const int n = knots->count;
+    std::unique_ptr<KvDzSz> band;
+    std::unique_ptr<KvSxSqXz> A;
+    if (n < 7) {
+        A = std::make_unique<KvQbSqSz>(n, status);
+    } else {
+        band = std::make_unique<KvDzSz>(n - 3, 3, status);
+        if (status == 0)
+            A = std::make_unique<KvCsSz>(band.get(), 3, status);
+    }
+    if (status != 0)
+        return status;
+    delete points;
+    points = new KvKzDXz(n, status);
+    if (status != 0)
+        return status;
+    double N[4];
+    for (int i = 0; i < m; ++i) {
+        int s = 0;
+        status = knots->FindSpan(params[i], s);
+        if (status == 0)
+            status = knots->EvaluateBasis(s, params[i], N, nullptr, nullptr);
+        if (status != 0)
+            return status;
+        for (int j = 0; j < 4; ++j) {
+            const int r = A->IndexInRange(s + j - 3);
+            (*points)[r] += data[i] * N[j];
+            for (int k = 0; k < 4; ++k)
+                A->Entry(r, A->IndexInRange(s + k - 3)) += N[j] * N[k];
+        }
+    }
+    status = A->LUFactorNoPivot();
+    if (status == 0)
+        status = A->LUSolveNoPivotP(*points);
+    return status;
 }

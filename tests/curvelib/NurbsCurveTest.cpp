@@ -458,3 +458,40 @@ TEST(NurbsCurve, HomogeneousRecordsAndSpans)
         ExpectNear(P, ring[i], 1e-9);
     }
 }
+
+TEST(NurbsCurve, PeriodicLeastSquares)
+{
+    long status = 0;
+    KvCZSz knots(3, 8, status);
+    for (int i = 0; i < 8; ++i)
+        knots.Set(i, i);
+    knots.Set(8, 8);
+    KvDSz ring;
+    for (int i = 0; i <= 8; ++i)
+        ring.Add(Kv3D(5 * std::cos(i * M_PI / 4), 3 * std::sin(i * M_PI / 4), 0));
+    KvYtx* closed = nullptr;
+    ASSERT_EQ(GetPeriodicSpline(&knots, &ring, closed), 0);
+    std::unique_ptr<KvYtx> owned(closed);
+    KvDSz data;
+    KvSxXz params;
+    for (int i = 0; i < 40; ++i) {
+        const double t = 8.0 * i / 40 + 0.05;
+        Kv3D P;
+        owned->CalcParam(t, P);
+        data.Add(P);
+        params.Add(t);
+    }
+    KvSxXz knotList;
+    for (int i = 0; i <= 8; ++i)
+        knotList.Add(i);
+    KvYtx fitted(data, params, knotList, true, status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i < 50; ++i) {
+        const double t = 8.0 * i / 50;
+        Kv3D P;
+        Kv3D Q;
+        owned->CalcParam(t, P);
+        fitted.CalcParam(t, Q);
+        ExpectNear(P, Q, 1e-9);
+    }
+}
