@@ -70,6 +70,22 @@ public:
     long Pack(unsigned char*& cursor) const override;
     int PackingSize() const override;
     long GetApproximation(double tol, KvQx*& out) override;
+    // Chords within about tol, span by span (restarting at C0 knots), at most 32767 / (4 n) per span,
+    // by forward differences of homogeneous points; the point at b last. 2104 for a weight sum below
+    // 1e-9.
+    long linearPart(double a, double b, double tol, KvFS* transform, KvHC& sink) const override;
+    // Loose: the control points; tight: the tessellation with the exact extremes in x and y (the
+    // control points when it fails).
+    long getExtents(unsigned char tight, unsigned char skipStart, KvFw& box, KvFS* transform) override;
+    using KvQx::pointTest;
+    // 1 when P lies within tol of the curve.
+    bool pointTest(const Kv3D& P, double tol) override;
+    using KvQx::clacBack;
+    // From 20 control points on: coarse samples, then a Newton search near the nearest; the base's
+    // search below.
+    long clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, double tol, double excluded) const override;
+    // The chords the span around control points i .. i + 2 needs.
+    int RenderingNumber(int i, double tol) const;
     long InitiatePath(KvCcq* sink) const override;
     long Persist(KvCcq* sink) const override;
 

@@ -1,4 +1,6 @@
 #include "curvelib/KvCZSz.h"
+#include "curvelib/KvFw.h"
+#include "curvelib/KvHC.h"
 #include "curvelib/KvJz.h"
 #include "curvelib/KvKzDXz.h"
 #include "curvelib/KvKzDdXz.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -493,5 +496,110 @@ TEST(NurbsCurve, PeriodicLeastSquares)
         owned->CalcParam(t, P);
         fitted.CalcParam(t, Q);
         ExpectNear(P, Q, 1e-9);
+    }
+}
+
+namespace {
+
+struct Samples : KvHC {
+    long Accept(const Kv3D& p, double t) override
+    {
+        points.push_back(p);
+        params.push_back(t);
+        return 0;
+    }
+    std::vector<Kv3D> points;
+    std::vector<double> params;
+};
+
+void ExpectOnCurve(const KvYtx& spline, const Samples& s)
+{
+    for (size_t i = 0; i < s.points.size(); ++i) {
+        Kv3D P;
+        ASSERT_EQ(spline.CalcParam(s.params[i], P), 0);
+        ExpectNear(P, s.points[i], 1e-12);
+        if (i > 0) {
+            EXPECT_GE(s.params[i], s.params[i - 1]);
+        }
+    }
+}
+
+} // namespace
+
+TEST(NurbsCurve, Tessellation)
+{
+    const auto straight = Spline(3, { 0, 0, 0, 0, 1 }, 2, { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 }, { 4, 0, 0 } });
+    Samples s;
+    ASSERT_EQ(straight->linear(1e-3, nullptr, s), 0);
+    ExpectOnCurve(*straight, s);
+    std::vector<double> distinct(s.params.begin(), s.params.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct, (std::vector<double> { 0, 1, 2 }));
+
+    const auto polyline = Spline(1, { 0, 1, 2 }, 3, { { 0, 0, 0 }, { 1, 1, 0 }, { 2, 0, 0 } });
+    Samples v;
+    ASSERT_EQ(polyline->linear(1e-3, nullptr, v), 0);
+    EXPECT_EQ(v.params, (std::vector<double> { 0, 1, 1, 2, 2, 3, 3 }));
+
+    // A C0 knot at 1: the second half starts with the knot point.
+    const auto kinked = Spline(3, { 0, 0, 0, 0, 1, 1, 1 }, 2,
+        { { 0, 0, 0 }, { 1, 2, 0 }, { 2, 2, 0 }, { 3, 0, 0 }, { 4, -2, 0 }, { 5, -2, 0 }, { 6, 0, 0 } });
+    Samples k;
+    ASSERT_EQ(kinked->linear(1e-3, nullptr, k), 0);
+    ExpectOnCurve(*kinked, k);
+    EXPECT_NE(std::find(k.params.begin(), k.params.end(), 1.0), k.params.end());
+
+    // A wild zig-zag of 1640 points stays within the chord cap.
+    std::vector<double> knots { 0, 0, 0, 0 };
+    std::vector<Kv3D> zigzag;
+    for (int i = 0; i < 1640; ++i) {
+        zigzag.push_back({ i * 1.0, (i % 2) * 1000.0, 0 });
+        if (i >= 4)
+            knots.push_back(i - 3);
+    }
+    const auto wild = Spline(3, knots, 1637, zigzag);
+    Samples z;
+    ASSERT_EQ(wild->linear(1e-9, nullptr, z), 0);
+    EXPECT_LE(z.points.size(), size_t(1637) * (32767 / (4 * 1640)) + 2);
+}
+
+TEST(NurbsCurve, ExtentsPointTestAndNearest)
+{
+    auto bezier = Spline(3, { 0, 0, 0, 0 }, 1, kBezier);
+    KvFw loose;
+    ASSERT_EQ(bezier->getExtents(0, 0, loose, nullptr), 0);
+    EXPECT_EQ(loose.ymax, 3);
+    EXPECT_EQ(loose.xmax, 3);
+    KvFw tight;
+    ASSERT_EQ(bezier->getExtents(1, 0, tight, nullptr), 0);
+    EXPECT_NEAR(tight.ymax, 1.58446, 5e-6);
+    EXPECT_NEAR(tight.xmax, 3, 1e-12);
+    EXPECT_NEAR(tight.ymin, 0, 1e-12);
+
+    const double tol = 0.01;
+    Kv3D P;
+    Kv3D D;
+    bezier->CalcParam(0.3, P, D);
+    const Kv3D normal = Kv3D(-D.y, D.x, 0) / D.Norm();
+    EXPECT_TRUE(bezier->pointTest(P + normal * (0.5 * tol), tol));
+    EXPECT_FALSE(bezier->pointTest(P + normal * (2 * tol), tol));
+
+    std::vector<double> knots { 0, 0, 0, 0 };
+    std::vector<Kv3D> wave;
+    for (int i = 0; i < 24; ++i) {
+        wave.push_back({ i * 1.0, std::sin(i * 0.7) * 3, 0 });
+        if (i >= 4)
+            knots.push_back(i - 3);
+    }
+    const auto large = Spline(3, knots, 21, wave);
+    for (const double at : { 0.5, 7.25, 13.9 }) {
+        Kv3D on;
+        large->CalcParam(at, on);
+        Kv3D foot;
+        double t = 0;
+        double dist = 0;
+        ASSERT_EQ(large->clacBack(on, foot, t, dist, 1e-9, 1e30), 0);
+        EXPECT_NEAR(t, at, 1e-9);
+        EXPECT_LT(dist, 1e-9);
     }
 }

@@ -1,0 +1,335 @@
+#include "curvelib/KvFS.h"
+#include "curvelib/KvFw.h"
+#include "curvelib/KvHC.h"
+#include "curvelib/KvKzDXz.h"
+#include "curvelib/KvSxHs.h"
+#include "curvelib/KvSxXz.h"
+#include "curvelib/KvYtx.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+
+namespace {
+
+Kv3D MapPoint(const Kv3D& p, KvFS* transform)
+{
+    if (!transform)
+        return p;
+    Kv3D q;
+    transform->DoPoint(p, q);
+    return q;
+}
+
+// f(t) = D . C'(t): its roots are the extremes of the spline in direction D.
+class KvYtxKzYs : public KvSxHs {
+public:
+    KvYtxKzYs(const KvYtx* curve, const Kv3D& direction)
+        : spline(curve)
+        , D(direction)
+    {
+        const double p = curve->loop();
+        start = curve->startparam() - 3 * p;
+        end = curve->endParam() + 3 * p;
+        stepTolerance = 1e-12;
+    }
+    KvSxHs* Clone() const override { return new KvYtxKzYs(*this); }
+    double loop() const override { return spline->loop(); }
+    long CalcParam(double t, double& f, double& df) override
+    {
+        Kv3D d[3];
+        const long status = spline->CalcParam(t, 2, d);
+        f = D * d[1];
+        df = D * d[2];
+        return status;
+    }
+    using KvSxHs::CalcParam;
+
+    const KvYtx* spline;
+    Kv3D D;
+};
+
+// Tight extents: every sample, and the exact extreme between samples where x or y turns.
+class KvYtxKzHc : public KvHC {
+public:
+    long Accept(const Kv3D& P, double t) override
+    {
+        box->Update(P);
+        Turn(P.x, previousX, previousDx, first, t);
+        Turn(P.y, previousY, previousDy, second, t);
+        return 0;
+    }
+    bool Started() override { return false; }
+
+    const KvYtx* spline = nullptr;
+    Kv3D first { 1, 0, 0 };
+    Kv3D second { 0, 1, 0 };
+    KvFS* transform = nullptr;
+    KvFw* box = nullptr;
+    double previousX = 0;
+    double previousDx = 0;
+    double previousY = 0;
+    double previousDy = 0;
+
+private:
+    void Turn(double value, double& previous, double& previousDelta, const Kv3D& direction, double t)
+    {
+        const double delta = value - previous;
+        if (delta * previousDelta < 0) {
+            KvYtxKzYs f(spline, direction);
+            double root = t;
+            if (f.NewtonRaphson(t, root) == 0 && spline->pullDomain(root)) {
+                Kv3D X;
+                if (spline->CalcParam(root, X) == 0)
+                    box->Update(X, transform);
+            }
+        }
+        previous = value;
+        previousDelta = delta;
+    }
+};
+
+// Point test: stops (14) at a sample or a chord's Newton foot within tol.
+class KvCsHc : public KvHC {
+public:
+    long Accept(const Kv3D& Q, double t) override
+    {
+        if ((Q - P) * (Q - P) < tolSquared) {
+            found = 1;
+            return 14;
+        }
+        if (!noPrevious) {
+            const Kv3D e = Q - previous;
+            const Kv3D f = P - previous;
+            const double ee = e * e;
+            if (ee > 1e-9) {
+                const double r = (e * f) / ee;
+                const Kv3D g = f - e * r;
+                if (r > 0 && r < 1 && g * g < 2 * tolSquared) {
+                    Kv3D foot;
+                    double u = 0;
+                    double sq = 0;
+                    if (curve->clacBack(P, (1 - r) * previousT + r * t, foot, u, sq, 1e-9) == 0 && sq < tolSquared) {
+                        found = 1;
+                        return 14;
+                    }
+                }
+            }
+        }
+        previous = Q;
+        previousT = t;
+        noPrevious = 0;
+        return 0;
+    }
+
+    Kv3D P;
+    double tolSquared = 0;
+    Kv3D previous;
+    double previousT = 0;
+    unsigned char found = 0;
+    unsigned char noPrevious = 1;
+    const KvQx* curve = nullptr;
+};
+
+// Collects the samples.
+class Kv4DSz : public KvHC {
+public:
+    long Accept(const Kv3D& P, double t) override
+    {
+        points.Add(P);
+        params.Add(t);
+        return 0;
+    }
+    KvDSz points;
+    KvSxXz params;
+};
+
+} // namespace
+
+int KvYtx::RenderingNumber(int i, double tol) const
+{
+    const Kv3D M = ((*points)[i] + (*points)[i + 2]) / 2 - (*points)[i + 1];
+    const double m = Weight(i + 1) - (Weight(i) + Weight(i + 2)) / 2;
+    const double u = std::sqrt(M * M + m * m);
+    if (std::fabs(u) <= 1e-9)
+        return 1;
+    const double W = std::max(Weight(i + 2), std::min(Weight(i), Weight(i + 1)));
+    if (W * tol < 1e-9)
+        return 1;
+    return static_cast<int>(std::floor(std::sqrt(u / (W * tol)))) + Degree();
+}
+
+long KvYtx::linearPart(double a, double b, double tol, KvFS* transform, KvHC& sink) const
+{
+    if (!knots || !points)
+        return 2102;
+    const int p = Degree();
+    const int n = ControlPointCount();
+    const int cap = std::max(1, 32767 / (4 * n));
+    KvSxXz joints;
+    knots->GetKnots(p, joints);
+    std::vector<double> stops { a };
+    for (int i = 0; i < joints.count; ++i)
+        if (joints[i] > a && joints[i] < b)
+            stops.push_back(joints[i]);
+    stops.push_back(b);
+    const auto emit = [&](const Kv3D& Pw, double w, double t) -> long {
+        if (w < 1e-9)
+            return 2104;
+        return sink.Accept(MapPoint(Pw / w, transform), t);
+    };
+    for (size_t interval = 0; interval + 1 < stops.size(); ++interval) {
+        double o = stops[interval];
+        const double l = stops[interval + 1];
+        int K = 0;
+        long status = knots->FindSpan(o, K);
+        if (status != 0)
+            return status;
+        std::deque<int> window;
+        for (int j = 0; j <= p - 3; ++j)
+            window.push_back(RenderingNumber(K - p + j, tol));
+        for (; o < l; ++K) {
+            const double L = std::min(l, knots->Knot(K + 1));
+            int N = 1;
+            if (p > 1) {
+                window.push_back(RenderingNumber(K - 2, tol));
+                N = *std::max_element(window.begin(), window.end());
+                window.pop_front();
+                if (knots->Knot(K) == knots->Knot(K + 1))
+                    continue;
+                N = std::min(N, cap);
+            }
+            const double h = (L - o) / N;
+            Kv3D table[KvCZSz::kMaxDegree + 1];
+            double weightsTable[KvCZSz::kMaxDegree + 1];
+            const int direct = std::min(p, N);
+            for (int j = 0; j <= direct; ++j) {
+                status = calcHomogeneous(o + j * h, table[j], weightsTable[j]);
+                if (status == 0)
+                    status = emit(table[j], weightsTable[j], o + j * h);
+                if (status != 0)
+                    return status;
+            }
+            if (N > p) {
+                // Backward differences at the newest point: e[0] the constant p-th difference, e[p]
+                // the point; each further point adds every entry to the next, first to last.
+                Kv3D diff[KvCZSz::kMaxDegree + 1][KvCZSz::kMaxDegree + 1];
+                double wdiff[KvCZSz::kMaxDegree + 1][KvCZSz::kMaxDegree + 1];
+                for (int j = 0; j <= p; ++j) {
+                    diff[0][j] = table[j];
+                    wdiff[0][j] = weightsTable[j];
+                }
+                for (int k = 1; k <= p; ++k) {
+                    for (int j = 0; j + k <= p; ++j) {
+                        diff[k][j] = diff[k - 1][j + 1] - diff[k - 1][j];
+                        wdiff[k][j] = wdiff[k - 1][j + 1] - wdiff[k - 1][j];
+                    }
+                }
+                Kv3D e[KvCZSz::kMaxDegree + 1];
+                double we[KvCZSz::kMaxDegree + 1];
+                for (int k = 0; k <= p; ++k) {
+                    e[p - k] = diff[k][p - k];
+                    we[p - k] = wdiff[k][p - k];
+                }
+                for (int j = p + 1; j < N; ++j) {
+                    for (int k = 0; k < p; ++k) {
+                        e[k + 1] = e[k + 1] + e[k];
+                        we[k + 1] += we[k];
+                    }
+                    status = emit(e[p], we[p], o + j * h);
+                    if (status != 0)
+                        return status;
+                }
+            }
+            o = L;
+        }
+    }
+    Kv3D end;
+    long status = CalcParam(b, end);
+    if (status != 0)
+        return status;
+    return sink.Accept(MapPoint(end, transform), b);
+}
+
+long KvYtx::getExtents(unsigned char tight, unsigned char, KvFw& box, KvFS* transform)
+{
+    KvFw loose;
+    for (int i = 0; i < ControlPointCount(); ++i)
+        loose.Update(MapPoint(ControlPointGeom(i), transform));
+    if (!tight) {
+        box.Update(loose);
+        return 0;
+    }
+    const double tol = std::max(loose.xmax - loose.xmin, loose.ymax - loose.ymin) / 100;
+    KvYtxKzHc sink;
+    sink.spline = this;
+    sink.transform = transform;
+    sink.box = &box;
+    if (transform) {
+        // The extremes are sought along the directions that the transform maps onto x and y.
+        KvFS inverse;
+        if (inverse.SetInverse(*transform) == 0) {
+            Kv3D x;
+            Kv3D y;
+            inverse.DoToVector(sink.first, x);
+            inverse.DoToVector(sink.second, y);
+            sink.first = x;
+            sink.second = y;
+        }
+    }
+    if (linear(tol, transform, sink) != 0)
+        box.Update(loose);
+    return 0;
+}
+
+bool KvYtx::pointTest(const Kv3D& P, double tol)
+{
+    KvCsHc sink;
+    sink.P = P;
+    sink.tolSquared = tol * tol;
+    sink.curve = this;
+    linear(tol, nullptr, sink);
+    return sink.found != 0;
+}
+
+long KvYtx::clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, double tol, double excluded) const
+{
+    dist = 1e30;
+    const int n = ControlPointCount();
+    if (n == 0)
+        return -1;
+    if (n < 20)
+        return KvQx::clacBack(P, nearest, t, dist, tol, excluded);
+    Kv4DSz samples;
+    const long sampled = linearPart(start, end, 0.012, nullptr, samples);
+    if (sampled != 0)
+        return sampled;
+    int best = -1;
+    for (int i = 0; i < samples.params.count; ++i) {
+        if (std::fabs(samples.params[i] - excluded) <= 1e-6)
+            continue;
+        const double d = (samples.points[i] - P).Norm();
+        if (d < dist) {
+            dist = d;
+            nearest = samples.points[i];
+            best = i;
+        }
+    }
+    if (best < 0)
+        return -1;
+    // The Newton search between the neighbouring samples.
+    long status = 0;
+    KvYtx local(*this, status);
+    if (status != 0)
+        return status;
+    const double lo = best > 0 ? samples.params[best - 1] : start;
+    const double hi = best + 1 < samples.params.count ? samples.params[best + 1] : end;
+    if (lo < hi - 1e-6)
+        local.SetDomain(lo, hi);
+    double sq = 0;
+    status = local.KvQx::clacBack(P, samples.params[best], nearest, t, sq, 1e-9);
+    if (status == 0)
+        dist = std::sqrt(sq);
+    return status;
+}
