@@ -5,6 +5,7 @@
 #include "curvelib/KvSxHs.h"
 #include "curvelib/KvSxXz.h"
 #include "curvelib/KvYtx.h"
+#include "curvelib/KvZx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,6 @@
 #include <memory>
 
 namespace {
-
-Kv3D MapPoint(const Kv3D& p, KvFS* transform)
-{
-    if (!transform)
-        return p;
-    Kv3D q;
-    transform->DoPoint(p, q);
-    return q;
-}
 
 // f(t) = D . C'(t): its roots are the extremes of the spline in direction D.
 class KvYtxKzYs : public KvSxHs {
@@ -177,7 +169,7 @@ long KvYtx::linearPart(double a, double b, double tol, KvFS* transform, KvHC& si
     const auto emit = [&](const Kv3D& Pw, double w, double t) -> long {
         if (w < 1e-9)
             return 2104;
-        return sink.Accept(MapPoint(Pw / w, transform), t);
+        return sink.Accept(Mapped(Pw / w, transform), t);
     };
     for (size_t interval = 0; interval + 1 < stops.size(); ++interval) {
         double o = stops[interval];
@@ -249,14 +241,14 @@ long KvYtx::linearPart(double a, double b, double tol, KvFS* transform, KvHC& si
     long status = CalcParam(b, end);
     if (status != 0)
         return status;
-    return sink.Accept(MapPoint(end, transform), b);
+    return sink.Accept(Mapped(end, transform), b);
 }
 
 long KvYtx::getExtents(unsigned char tight, unsigned char, KvFw& box, KvFS* transform)
 {
     KvFw loose;
     for (int i = 0; i < ControlPointCount(); ++i)
-        loose.Update(MapPoint(ControlPointGeom(i), transform));
+        loose.Update(Mapped(ControlPointGeom(i), transform));
     if (!tight) {
         box.Update(loose);
         return 0;
