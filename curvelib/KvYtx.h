@@ -86,6 +86,29 @@ public:
     long clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, double tol, double excluded) const override;
     // The chords the span around control points i .. i + 2 needs.
     int RenderingNumber(int i, double tol) const;
+
+    // Crossings with a ray (distinct ray parameters above 1e-9) or a line, found on chords of 3p
+    // samples per knot interval and refined by Newton.
+    long UpdateIntercepts(KvSx* ray, int& count) override;
+    long UpdateIntercepts(KvUndX* line, unsigned char keepZero, double* nearPos, double* farPos, double* nearNeg,
+        double* farNeg) override;
+    // 2105 when an offset by d would pass a centre of curvature (10p samples per knot interval).
+    long AdmitOffset(double d, double tol, Kv3D* normal) override;
+    // The foot of the perpendicular from P in XY by damped Newton from the point nearest Q, the
+    // parameter kept in the domain of a periodic spline; -1 when it fails.
+    long PerpendicularThru(const Kv3D& P, const Kv3D& Q, Kv3D& foot, double& t) const override;
+    // The next knot of multiplicity p or more after t where the control polygon turns: 0; else 14.
+    long NextCusp(double t, double& next) override;
+    // p interior points of every knot interval, and points beyond a clamped domain.
+    long Seeds(KvSxXz& list, double* from, double* to) const override;
+    // Span by span; 2100 outside the knot domain.
+    long Integrate(KvSxHs& f, double a, double b, double& value) const override;
+    long Breaks(int continuity, KvSxXz*& list) const override;
+    // The arc-length copy of [a, b] through the monotone function of lengths.
+    long ArcLengthCopy(double a, double b, KvQx*& out) override;
+    using KvQx::GetLength;
+    // Length of [a, b]: the chords through the knots for degree 1, Simpson's rule on 12 parts else.
+    double GetLength(double a, double b) const;
     long InitiatePath(KvCcq* sink) const override;
     long Persist(KvCcq* sink) const override;
 

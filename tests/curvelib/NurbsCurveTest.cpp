@@ -5,6 +5,9 @@
 #include "curvelib/KvKzDXz.h"
 #include "curvelib/KvKzDdXz.h"
 #include "curvelib/KvLxHs.h"
+#include "curvelib/KvSpd.h"
+#include "curvelib/KvSx.h"
+#include "curvelib/KvUndX.h"
 #include "curvelib/KvSxXz.h"
 #include "curvelib/KvYtx.h"
 
@@ -602,4 +605,109 @@ TEST(NurbsCurve, ExtentsPointTestAndNearest)
         EXPECT_NEAR(t, at, 1e-9);
         EXPECT_LT(dist, 1e-9);
     }
+}
+
+namespace {
+
+std::unique_ptr<KvYtx> RingSpline()
+{
+    long status = 0;
+    KvCZSz knots(3, 8, status);
+    for (int i = 0; i < 8; ++i)
+        knots.Set(i, i);
+    knots.Set(8, 8);
+    KvDSz ring;
+    for (int i = 0; i <= 8; ++i)
+        ring.Add(Kv3D(5 * std::cos(i * M_PI / 4), 5 * std::sin(i * M_PI / 4), 0));
+    KvYtx* out = nullptr;
+    EXPECT_EQ(GetPeriodicSpline(&knots, &ring, out), 0);
+    return std::unique_ptr<KvYtx>(out);
+}
+
+} // namespace
+
+TEST(NurbsCurve, InterceptsAndServices)
+{
+    auto ring = RingSpline();
+    struct Case {
+        Kv3D origin;
+        Kv3D direction;
+        int parity;
+    };
+    for (const Case& c : { Case { {}, { 1, 0.3, 0 }, 1 }, Case { { 10, 0, 0 }, { -1, 0.1, 0 }, 0 },
+             Case { { 10, 0, 0 }, { 1, 0, 0 }, 0 } }) {
+        KvSx ray(c.origin, c.direction);
+        int count = 0;
+        ASSERT_EQ(ring->UpdateIntercepts(&ray, count), 0);
+        EXPECT_EQ(count % 2, c.parity) << c.origin.x;
+    }
+    Kv3D onCurve;
+    ring->CalcParam(0.5, onCurve);
+    KvSx fromCurve(onCurve, Kv3D(1, 0, 0));
+    int count = 0;
+    ASSERT_EQ(ring->UpdateIntercepts(&fromCurve, count), 0);
+    EXPECT_EQ(count, 0);
+    KvUndX across(Kv3D(0, 0.3, 0), Kv3D(1, 0, 0));
+    double nearPos = 1e30;
+    double farPos = 0;
+    double nearNeg = -1e30;
+    double farNeg = 0;
+    ASSERT_EQ(ring->UpdateIntercepts(&across, 0, &nearPos, &farPos, &nearNeg, &farNeg), 0);
+    EXPECT_NEAR(nearPos, 5, 0.1);
+    EXPECT_EQ(farPos, nearPos);
+    EXPECT_NEAR(nearNeg, -5, 0.1);
+    for (const double u : { nearPos, nearNeg }) {
+        Kv3D X;
+        across.CalcParam(u, X);
+        Kv3D F;
+        double tX = 0;
+        double d = 0;
+        ASSERT_EQ(ring->clacBack(X, F, tX, d, 1e-9, 1e30), 0);
+        EXPECT_LT(d, 1e-6);
+    }
+
+    // The foot from a point outside, the search kept within the period.
+    Kv3D foot;
+    double t = 0;
+    ASSERT_EQ(ring->PerpendicularThru(Kv3D(8, 3, 0), Kv3D(8, 3, 0), foot, t), 0);
+    Kv3D P;
+    Kv3D D;
+    ring->CalcParam(t, P, D);
+    EXPECT_NEAR(((Kv3D(8, 3, 0) - foot) * D) / D.Norm(), 0, 1e-6);
+
+    auto arc = QuarterCircle();
+    EXPECT_EQ(arc->AdmitOffset(0.5, 0, nullptr), 0);
+    EXPECT_EQ(arc->AdmitOffset(2, 0, nullptr), 2105);
+    EXPECT_EQ(arc->AdmitOffset(-2, 0, nullptr), 0);
+    EXPECT_NEAR(arc->GetLength(0, 1), M_PI / 2, 1e-4);
+
+    double c = 0;
+    const auto smooth = Spline(3, { 0, 0, 0, 0, 1 }, 2, { { 0, 0, 0 }, { 1, 2, 0 }, { 2, 2, 0 }, { 3, 1, 0 }, { 4, 0, 0 } });
+    EXPECT_EQ(smooth->NextCusp(0.2, c), 14);
+    const auto turning = Spline(3, { 0, 0, 0, 0, 1, 1, 1 }, 2,
+        { { 0, 0, 0 }, { 1, 2, 0 }, { 2, 2, 0 }, { 3, 0, 0 }, { 4, 2, 0 }, { 5, 2, 0 }, { 6, 0, 0 } });
+    EXPECT_EQ(turning->NextCusp(0.2, c), 0);
+    EXPECT_EQ(c, 1);
+
+    // Degree-1 lengths: the part asked for, weights or not.
+    const auto bend = Spline(1, { 0, 0, 1 }, 2, { { 0, 0, 0 }, { 3, 0, 0 }, { 3, 4, 0 } });
+    EXPECT_NEAR(bend->GetLength(0, 2), 7, 1e-12);
+    EXPECT_NEAR(bend->GetLength(1, 2), 4, 1e-12);
+    const auto weighted = Spline(1, { 0, 0, 1 }, 2, { { 0, 0, 0 }, { 6, 0, 0 }, { 3, 4, 0 } }, { 1, 2, 1 });
+    EXPECT_NEAR(weighted->GetLength(0, 2), 7, 1e-12);
+
+    // Arc-length copy of a straight cubic; integration outside the knot domain.
+    const auto straight = Spline(3, { 0, 0, 0, 0 }, 1, { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 } });
+    KvQx* out = nullptr;
+    ASSERT_EQ(straight->ArcLengthCopy(0.25, 0.75, out), 0);
+    std::unique_ptr<KvQx> byLength(out);
+    Kv3D start;
+    straight->CalcParam(0.25, start);
+    for (const double s : { 0.0, 0.7, 1.5 }) {
+        ASSERT_EQ(byLength->CalcParam(s, P), 0);
+        EXPECT_NEAR((P - start).Norm(), s, 1e-6);
+    }
+    KvSpd speed(straight.get());
+    double value = 0;
+    EXPECT_EQ(straight->Integrate(speed, -2e-9, 1, value), 2100);
 }
