@@ -106,6 +106,12 @@ public:
     long Breaks(int continuity, KvSxXz*& list) const override;
     // The arc-length copy of [a, b] through the monotone function of lengths.
     long ArcLengthCopy(double a, double b, KvQx*& out) override;
+    // Crossings between spans more than p apart whose control boxes overlap (p squared seeds each),
+    // and ends lying on the curve elsewhere; sorted, 1e-6 apart.
+    long SelfIntersect(KvSxXz& list, double tol) override;
+    // 1 when spans i and j (by their last control point) need no search: p or fewer apart, or with
+    // control boxes apart.
+    int DisjointSpans(int i, int j) const;
     using KvQx::GetLength;
     // Length of [a, b]: the chords through the knots for degree 1, Simpson's rule on 12 parts else.
     double GetLength(double a, double b) const;

@@ -1,3 +1,5 @@
+#include "curvelib/KvFw.h"
+#include "curvelib/KvKzDXz.h"
 #include "curvelib/KvLj.h"
 #include "curvelib/KvLxHs.h"
 #include "curvelib/KvQxPair.h"
@@ -9,6 +11,8 @@
 #include "curvelib/KvYtx.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -339,5 +343,85 @@ long KvYtx::ArcLengthCopy(double a, double b, KvQx*& out)
     if (status != 0)
         return status;
     out = new KvYsQx(this, map.release());
+    return 0;
+}
+
+int KvYtx::DisjointSpans(int i, int j) const
+{
+    const int p = Degree();
+    if (std::abs(i - j) <= p)
+        return 1;
+    KvFw a;
+    KvFw b;
+    for (int k = 0; k <= p; ++k) {
+        a.Update((*points)[i - p + k]);
+        b.Update((*points)[j - p + k]);
+    }
+    return a.Overlap(b, true) ? 0 : 1;
+}
+
+long KvYtx::SelfIntersect(KvSxXz& list, double tol)
+{
+    if (!knots || !points)
+        return 2102;
+    const int p = Degree();
+    struct Span {
+        int index;
+        double a;
+        double b;
+    };
+    std::vector<Span> spans;
+    int first = 0;
+    long status = knots->FindSpan(start, first);
+    if (status != 0)
+        return status;
+    for (int s = first; s < first + knots->count + 2 * p + 2; ++s) {
+        const double a = std::max(start, knots->Knot(s));
+        const double b = std::min(end, knots->Knot(s + 1));
+        if (a >= end)
+            break;
+        if (b > a)
+            spans.push_back({ s, a, b });
+    }
+    int index = 0;
+    for (const Span& si : spans) {
+        for (const Span& sj : spans) {
+            if (DisjointSpans(si.index, sj.index))
+                continue;
+            for (int k = 1; k <= p; ++k) {
+                for (int l = 1; l <= p; ++l) {
+                    const double t1 = si.a + k * (si.b - si.a) / (p + 1);
+                    const double t2 = sj.a + l * (sj.b - sj.a) / (p + 1);
+                    double o1 = 0;
+                    double o2 = 0;
+                    status = Intersect(this, this, t1, t2, o1, o2, tol);
+                    if (status == 14)
+                        continue;
+                    if (status != 0)
+                        return status;
+                    double same = o2;
+                    if (SnapParameter(o1, tol, same))
+                        continue;
+                    list.AddSort(o1, 1e-6, index);
+                    list.AddSort(o2, 1e-6, index);
+                }
+            }
+        }
+    }
+    const double length = end - start;
+    if (std::fabs(period - length) <= length * 1e-9)
+        return 0;
+    for (const double at : { start, end }) {
+        Kv3D P;
+        if (CalcParam(at, P) != 0)
+            continue;
+        Kv3D foot;
+        double t = 0;
+        double dist = 0;
+        if (clacBack(P, foot, t, dist, 1e30, at) == 0 && dist < tol) {
+            list.AddSort(at, 1e-6, index);
+            list.AddSort(t, 1e-6, index);
+        }
+    }
     return 0;
 }

@@ -711,3 +711,44 @@ TEST(NurbsCurve, InterceptsAndServices)
     double value = 0;
     EXPECT_EQ(straight->Integrate(speed, -2e-9, 1, value), 2100);
 }
+
+TEST(NurbsCurve, SelfIntersection)
+{
+    // A figure eight through sixteen points, its crossing between spans eight apart.
+    long status = 0;
+    KvCZSz knots(3, 16, status);
+    for (int i = 0; i < 16; ++i)
+        knots.Set(i, i);
+    knots.Set(16, 16);
+    KvDSz eight;
+    for (int i = 0; i <= 16; ++i) {
+        const double theta = 2 * M_PI * i / 16 + 0.3;
+        eight.Add(Kv3D(5 * std::sin(theta), 3 * std::sin(2 * theta), 0));
+    }
+    KvYtx* figure = nullptr;
+    ASSERT_EQ(GetPeriodicSpline(&knots, &eight, figure), 0);
+    std::unique_ptr<KvYtx> owned(figure);
+    KvSxXz crossings;
+    ASSERT_EQ(owned->SelfIntersect(crossings, 1e-9), 0);
+    ASSERT_EQ(crossings.count, 2);
+    Kv3D A;
+    Kv3D B;
+    owned->CalcParam(crossings[0], A);
+    owned->CalcParam(crossings[1], B);
+    EXPECT_LT((A - B).Norm(), 1e-6);
+    EXPECT_GT(std::fabs(crossings[1] - crossings[0]), 4);
+
+    // A loop within one span is not looked for.
+    const auto loop = Spline(3, { 0, 0, 0, 0 }, 1, { { 0, 0, 0 }, { 3, 2, 0 }, { -1, 2, 0 }, { 2, 0, 0 } });
+    KvSxXz none;
+    ASSERT_EQ(loop->SelfIntersect(none, 1e-9), 0);
+    EXPECT_EQ(none.count, 0);
+
+    // An end resting on the curve's own first span.
+    const auto hook = Spline(1, { 0, 0, 1, 2, 3 }, 4, { { 0, 0, 0 }, { 4, 0, 0 }, { 4, 2, 0 }, { 2, 2, 0 }, { 2, 0, 0 } });
+    KvSxXz touching;
+    ASSERT_EQ(hook->SelfIntersect(touching, 1e-9), 0);
+    ASSERT_EQ(touching.count, 2);
+    EXPECT_NEAR(touching[0], 0.5, 1e-9);
+    EXPECT_NEAR(touching[1], 4, 1e-9);
+}
