@@ -77,6 +77,9 @@ public:
     // Loose: the control points; tight: the tessellation with the exact extremes in x and y (the
     // control points when it fails).
     long getExtents(unsigned char tight, unsigned char skipStart, KvFw& box, KvFS* transform) override;
+    // Adds the points at knots of full multiplicity and the extremes in direction D (through the
+    // transform) to the box; 0 or the first failure other than 14.
+    long UpdateDirectionExtents(const Kv3D& D, KvFw& box, KvFS* transform);
     using KvQx::pointTest;
     // 1 when P lies within tol of the curve.
     bool pointTest(const Kv3D& P, double tol) override;

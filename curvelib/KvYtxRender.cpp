@@ -5,6 +5,7 @@
 #include "curvelib/KvSxHs.h"
 #include "curvelib/KvSxXz.h"
 #include "curvelib/KvYtx.h"
+#include "curvelib/KvYtxSinks.h"
 #include "curvelib/KvZx.h"
 
 #include <algorithm>
@@ -12,132 +13,6 @@
 #include <deque>
 #include <memory>
 
-namespace {
-
-// f(t) = D . C'(t): its roots are the extremes of the spline in direction D.
-class KvYtxKzYs : public KvSxHs {
-public:
-    KvYtxKzYs(const KvYtx* curve, const Kv3D& direction)
-        : spline(curve)
-        , D(direction)
-    {
-        const double p = curve->loop();
-        start = curve->startparam() - 3 * p;
-        end = curve->endParam() + 3 * p;
-        stepTolerance = 1e-12;
-    }
-    KvSxHs* Clone() const override { return new KvYtxKzYs(*this); }
-    double loop() const override { return spline->loop(); }
-    long CalcParam(double t, double& f, double& df) override
-    {
-        Kv3D d[3];
-        const long status = spline->CalcParam(t, 2, d);
-        f = D * d[1];
-        df = D * d[2];
-        return status;
-    }
-    using KvSxHs::CalcParam;
-
-    const KvYtx* spline;
-    Kv3D D;
-};
-
-// Tight extents: every sample, and the exact extreme between samples where x or y turns.
-class KvYtxKzHc : public KvHC {
-public:
-    long Accept(const Kv3D& P, double t) override
-    {
-        box->Update(P);
-        Turn(P.x, previousX, previousDx, first, t);
-        Turn(P.y, previousY, previousDy, second, t);
-        return 0;
-    }
-    bool Started() override { return false; }
-
-    const KvYtx* spline = nullptr;
-    Kv3D first { 1, 0, 0 };
-    Kv3D second { 0, 1, 0 };
-    KvFS* transform = nullptr;
-    KvFw* box = nullptr;
-    double previousX = 0;
-    double previousDx = 0;
-    double previousY = 0;
-    double previousDy = 0;
-
-private:
-    void Turn(double value, double& previous, double& previousDelta, const Kv3D& direction, double t)
-    {
-        const double delta = value - previous;
-        if (delta * previousDelta < 0) {
-            KvYtxKzYs f(spline, direction);
-            double root = t;
-            if (f.NewtonRaphson(t, root) == 0 && spline->pullDomain(root)) {
-                Kv3D X;
-                if (spline->CalcParam(root, X) == 0)
-                    box->Update(X, transform);
-            }
-        }
-        previous = value;
-        previousDelta = delta;
-    }
-};
-
-// Point test: stops (14) at a sample or a chord's Newton foot within tol.
-class KvCsHc : public KvHC {
-public:
-    long Accept(const Kv3D& Q, double t) override
-    {
-        if ((Q - P) * (Q - P) < tolSquared) {
-            found = 1;
-            return 14;
-        }
-        if (!noPrevious) {
-            const Kv3D e = Q - previous;
-            const Kv3D f = P - previous;
-            const double ee = e * e;
-            if (ee > 1e-9) {
-                const double r = (e * f) / ee;
-                const Kv3D g = f - e * r;
-                if (r > 0 && r < 1 && g * g < 2 * tolSquared) {
-                    Kv3D foot;
-                    double u = 0;
-                    double sq = 0;
-                    if (curve->clacBack(P, (1 - r) * previousT + r * t, foot, u, sq, 1e-9) == 0 && sq < tolSquared) {
-                        found = 1;
-                        return 14;
-                    }
-                }
-            }
-        }
-        previous = Q;
-        previousT = t;
-        noPrevious = 0;
-        return 0;
-    }
-
-    Kv3D P;
-    double tolSquared = 0;
-    Kv3D previous;
-    double previousT = 0;
-    unsigned char found = 0;
-    unsigned char noPrevious = 1;
-    const KvQx* curve = nullptr;
-};
-
-// Collects the samples.
-class Kv4DSz : public KvHC {
-public:
-    long Accept(const Kv3D& P, double t) override
-    {
-        points.Add(P);
-        params.Add(t);
-        return 0;
-    }
-    KvDSz points;
-    KvSxXz params;
-};
-
-} // namespace
 
 int KvYtx::RenderingNumber(int i, double tol) const
 {
@@ -324,4 +199,51 @@ long KvYtx::clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, double tol,
     if (status == 0)
         dist = std::sqrt(sq);
     return status;
+}
+
+long KvYtx::UpdateDirectionExtents(const Kv3D& D, KvFw& box, KvFS* transform)
+{
+    if (!knots || !points)
+        return 2102;
+    const int p = Degree();
+    const int n = ControlPointCount();
+    for (int i = 0; i < n + p + 1; ++i) {
+        const double k = knots->Knot(i);
+        if (k > end + 1e-9)
+            break;
+        int multiplicity = 1;
+        while (knots->Knot(i + multiplicity) == k)
+            ++multiplicity;
+        if (multiplicity >= p) {
+            Kv3D P;
+            if (CalcParam(k, P) == 0)
+                box.Update(P, transform);
+        }
+        i += multiplicity - 1;
+    }
+    const bool periodic = period != 0.0;
+    double o = ControlPointGeom(periodic ? n - 1 : 0) * D;
+    double r = ControlPointGeom(periodic ? 0 : 1) * D;
+    long result = 0;
+    for (int i = periodic ? 1 : 2; i <= (periodic ? n : n - 1); ++i) {
+        const double b = ControlPointGeom(i) * D;
+        if ((b - r) * (r - o) <= 1e-6) {
+            for (int k = i; k < i + p; ++k) {
+                KvYtxKzYs f(this, D);
+                double root = 0;
+                const long status = f.NewtonRaphson(knots->Knot(k), root);
+                if (status != 0) {
+                    if (status != 14 && result == 0)
+                        result = status;
+                    continue;
+                }
+                Kv3D P;
+                if (pullDomain(root) && CalcParam(root, P) == 0)
+                    box.Update(P, transform);
+            }
+        }
+        o = r;
+        r = b;
+    }
+    return result;
 }

@@ -1,6 +1,7 @@
 #include "curvelib/KvFw.h"
 #include "curvelib/KvKzDXz.h"
 #include "curvelib/KvLj.h"
+#include "curvelib/KvTcz.h"
 #include "curvelib/KvLxHs.h"
 #include "curvelib/KvQxPair.h"
 #include "curvelib/KvSpd.h"
@@ -17,77 +18,18 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// Walks the spline's knot intervals in 3p samples each (and the last knot), feeding a line-crossing
-// detector; each chord crossing is refined by Newton on the curve pair and handed to found(s).
-long ProbeCrossings(const KvYtx& spline, KvZx* line, const std::function<long(double)>& found)
-{
-    long status = 0;
-    KvLj detector(line, status);
-    if (status != 0)
-        return status;
-    const KvCZSz& knots = *spline.knots;
-    const int p = spline.Degree();
-    const int n = knots.count;
-    const int last = spline.loop() != 0.0 ? n + 1 : n;
-    double previousT = 0;
-    const auto probe = [&](double t) -> long {
-        Kv3D P;
-        const long evaluated = spline.CalcParam(t, P);
-        if (evaluated != 0)
-            return evaluated;
-        double s = 0;
-        double u = 0;
-        long result = 0;
-        if (detector.FindIntercept(P, s, u)) {
-            double s2 = 0;
-            double t2 = 0;
-            const long hit = Intersect(line, const_cast<KvYtx*>(&spline), s, u * previousT + (1 - u) * t, s2, t2, 0);
-            if (hit == 0)
-                result = found(s2);
-            else if (hit != 14)
-                result = hit;
-        }
-        previousT = t;
-        return result;
-    };
-    double lastKnot = knots.Knot(0);
-    for (int j = 1; j <= last; ++j) {
-        const double t0 = knots.Knot(j - 1);
-        const double t1 = std::min(knots.Knot(j), j == last ? spline.endParam() : knots.Knot(j));
-        if (!(t1 > t0))
-            continue;
-        const double h = (t1 - t0) / (3 * p);
-        for (int k = 0; k < 3 * p; ++k) {
-            status = probe(t0 + k * h);
-            if (status != 0)
-                return status;
-        }
-        lastKnot = t1;
-    }
-    return probe(lastKnot);
-}
-
-} // namespace
 
 long KvYtx::UpdateIntercepts(KvSx* ray, int& count)
 {
     if (!knots || !points)
         return 2102;
-    KvSxXz held;
-    const long status = ProbeCrossings(*this, ray, [&](double s) -> long {
-        if (!(s > 1e-9))
-            return 0;
-        int index = -1;
-        if (held.Search(s, 1e-9, index))
-            return 0;
-        return held.Insert(s, index + 1);
-    });
-    if (status != 0)
-        return status;
-    count += held.count;
-    return 0;
+    long status = 0;
+    KvYtxLjJsq prober(this, ray, status);
+    if (status == 0)
+        status = prober.linear();
+    if (status == 0)
+        count += prober.KvSxXz::count;
+    return status;
 }
 
 long KvYtx::UpdateIntercepts(KvUndX* line, unsigned char keepZero, double* nearPos, double* farPos, double* nearNeg,
@@ -95,10 +37,9 @@ long KvYtx::UpdateIntercepts(KvUndX* line, unsigned char keepZero, double* nearP
 {
     if (!knots || !points)
         return 2102;
-    return ProbeCrossings(*this, line, [&](double s) -> long {
-        UpdateNearAndFar(s, keepZero, nearPos, farPos, nearNeg, farNeg);
-        return 0;
-    });
+    long status = 0;
+    KvZjLj prober(this, line, status, nearPos, farPos, nearNeg, farNeg, keepZero);
+    return status == 0 ? prober.linear() : status;
 }
 
 long KvYtx::AdmitOffset(double d, double, Kv3D*)

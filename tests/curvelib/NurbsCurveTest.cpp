@@ -578,6 +578,9 @@ TEST(NurbsCurve, ExtentsPointTestAndNearest)
     EXPECT_NEAR(tight.ymax, 1.58446, 5e-6);
     EXPECT_NEAR(tight.xmax, 3, 1e-12);
     EXPECT_NEAR(tight.ymin, 0, 1e-12);
+    KvFw upward;
+    ASSERT_EQ(bezier->UpdateDirectionExtents(Kv3D(0, 1, 0), upward, nullptr), 0);
+    EXPECT_NEAR(upward.ymax, 1.58446, 5e-6);
 
     const double tol = 0.01;
     Kv3D P;
