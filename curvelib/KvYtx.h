@@ -74,6 +74,17 @@ public:
     // by forward differences of homogeneous points; the point at b last. 2104 for a weight sum below
     // 1e-9.
     long linearPart(double a, double b, double tol, KvFS* transform, KvHC& sink) const override;
+    // The same curve in the opposite direction.
+    long Reverse() override;
+    // Every Cartesian control point moved or mapped.
+    long Move(const Kv3D& v) override;
+    long transform(KvBianH& t) override;
+    // The first (START_SIDE) or last control point moved onto the point.
+    long SnapEnd(SIDE side, const Kv3D& point) override;
+    // A spline whose stored control points are projected onto the plane.
+    KvQx* ProjectTo(const KvPm& plane, const Kv3X* direction, bool to2D) const override;
+    // A non-periodic spline whose last control point lies within tol of its first is closed exactly.
+    long SnapClosed(double tol);
     // Loose: the control points; tight: the tessellation with the exact extremes in x and y (the
     // control points when it fails).
     long getExtents(unsigned char tight, unsigned char skipStart, KvFw& box, KvFS* transform) override;
@@ -121,6 +132,9 @@ public:
     long InitiatePath(KvCcq* sink) const override;
     long Persist(KvCcq* sink) const override;
 
+    // Raises the multiplicity of t (snapped to a knot within 1e-9) to p - r, the curve unchanged;
+    // 2101 beyond 1640 knots with the spline unchanged.
+    virtual long InsertKnot(double& t, int r, int& index, int& inserted);
     // Exchanges every member, the weights included.
     virtual void SwapDataWith(KvYtx& other);
     // Empty, the arrays left to their owner.

@@ -1,4 +1,5 @@
 #include "curvelib/KvCZSz.h"
+#include "curvelib/KvFS.h"
 #include "curvelib/KvFw.h"
 #include "curvelib/KvHC.h"
 #include "curvelib/KvJz.h"
@@ -754,4 +755,70 @@ TEST(NurbsCurve, SelfIntersection)
     ASSERT_EQ(touching.count, 2);
     EXPECT_NEAR(touching[0], 0.5, 1e-9);
     EXPECT_NEAR(touching[1], 4, 1e-9);
+}
+
+TEST(NurbsCurve, KnotsAndTransforms)
+{
+    const auto cubic = Spline(3, { 0, 0, 0, 0, 1, 2 }, 3,
+        { { 0, 0, 0 }, { 1, 2, 0 }, { 2, -1, 0 }, { 3, 3, 0 }, { 4, 0, 0 }, { 5, 1, 0 } });
+    long status = 0;
+    KvYtx refined(*cubic, status);
+    double t = 1.3;
+    int index = 0;
+    int inserted = 0;
+    ASSERT_EQ(refined.InsertKnot(t, 2, index, inserted), 0);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(refined.ControlPointCount(), 7);
+    for (int i = 0; i <= 50; ++i) {
+        const double u = 3.0 * i / 50;
+        Kv3D P;
+        Kv3D Q;
+        cubic->CalcParam(u, P);
+        refined.CalcParam(u, Q);
+        ExpectNear(P, Q, 1e-12);
+    }
+
+    // Reversal: the point at K - t is the old point at t; twice gives the spline back.
+    KvYtx reversed(*cubic, status);
+    ASSERT_EQ(reversed.Reverse(), 0);
+    EXPECT_EQ(reversed.startparam(), 0);
+    EXPECT_EQ(reversed.endParam(), 3);
+    for (const double u : { 0.0, 0.4, 1.7, 3.0 }) {
+        Kv3D P;
+        Kv3D Q;
+        cubic->CalcParam(u, P);
+        reversed.CalcParam(3 - u, Q);
+        ExpectNear(P, Q, 1e-12);
+    }
+    ASSERT_EQ(reversed.Reverse(), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(reversed.ControlPointGeom(i), cubic->ControlPointGeom(i));
+
+    // A rational spline moves and maps point by point.
+    auto arc = QuarterCircle();
+    KvYtx moved(*arc, status);
+    ASSERT_EQ(moved.Move(Kv3D(2, -1, 0)), 0);
+    KvFS turn;
+    turn.SetRotation(0.7);
+    KvYtx turned(*arc, status);
+    ASSERT_EQ(turned.transform(turn), 0);
+    for (int i = 0; i <= 10; ++i) {
+        const double u = i / 10.0;
+        Kv3D P;
+        Kv3D Q;
+        Kv3D R;
+        Kv3D image;
+        arc->CalcParam(u, P);
+        moved.CalcParam(u, Q);
+        turned.CalcParam(u, R);
+        turn.DoPoint(P, image);
+        ExpectNear(Q, P + Kv3D(2, -1, 0), 1e-12);
+        ExpectNear(R, image, 1e-12);
+    }
+
+    // Nearly closed: the last control point snaps onto the first.
+    const double h = std::sqrt(2.0) / 2;
+    const auto open = Spline(2, { 0, 0, 0, 1 }, 2, { { 1, 0, 0 }, { h, h, 0 }, { 0, 1, 0 }, { 2.0002, 0, 0 } }, { 1, h, 1, 2 });
+    ASSERT_EQ(open->SnapClosed(1e-3), 0);
+    EXPECT_EQ(open->ControlPointGeom(3), open->ControlPointGeom(0));
 }
