@@ -74,6 +74,14 @@ public:
     // by forward differences of homogeneous points; the point at b last. 2104 for a weight sum below
     // 1e-9.
     long linearPart(double a, double b, double tol, KvFS* transform, KvHC& sink) const override;
+    // New pieces before and after t (side -1 the left only, 1 the right only, 2 both), each with t
+    // a knot of full multiplicity; near an end of the knot domain a copy or nothing.
+    long Split(double t, int side, KvQx*& left, KvQx*& right) const;
+    // A new spline for [a, b]: -1 when the range leaves the domain, out null for a range under 1e-6.
+    long Subset(double a, double b, KvQx*& out) const;
+    // out = the piece over [a, b], this spline then deleted (the caller puts the piece in its place);
+    // -1 with out null and the spline kept when there is no piece.
+    long ReplaceWithRestriction(double a, double b, KvQx*& out) override;
     // The same curve in the opposite direction.
     long Reverse() override;
     // Every Cartesian control point moved or mapped.

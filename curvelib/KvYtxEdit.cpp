@@ -3,6 +3,7 @@
 #include "curvelib/KvSxXz.h"
 #include "curvelib/KvYtx.h"
 
+#include <cmath>
 #include <memory>
 
 long KvYtx::InsertKnot(double& t, int r, int& index, int& inserted)
@@ -110,4 +111,124 @@ KvQx* KvYtx::ProjectTo(const KvPm& plane, const Kv3X* direction, bool to2D) cons
     spline->projected2D = to2D ? 1 : 0;
     spline->planar = 1;
     return spline.release();
+}
+
+namespace {
+
+// A spline of the stored knots knots[from .. from + n - 1] (first replaced by firstKnot), its shift,
+// and the control points and weights from index at.
+long Piece(const KvYtx& source, const KvCZSz& knots, int from, int n, double firstKnot, double shift, int at,
+    KvQx*& out)
+{
+    long status = 0;
+    auto* k = new KvCZSz(knots.degree, n, status);
+    for (int i = 0; i < n; ++i)
+        k->Set(i, i == 0 ? firstKnot : knots.Knot(from + i));
+    k->Set(n, firstKnot + shift);
+    auto* p = new KvKzDXz(n, status);
+    KvSxXz* w = source.weights ? new KvSxXz(n, status) : nullptr;
+    for (int i = 0; i < n; ++i) {
+        (*p)[i] = (*source.points)[at + i];
+        if (w)
+            w->values[i] = source.Weight(at + i);
+    }
+    auto spline = std::make_unique<KvYtx>(k, p, w, status);
+    if (status == 0)
+        out = spline.release();
+    return status;
+}
+
+} // namespace
+
+long KvYtx::Split(double t, int side, KvQx*& left, KvQx*& right) const
+{
+    left = nullptr;
+    right = nullptr;
+    if (!knots || !points)
+        return 2102;
+    double lo = 0;
+    double hi = 0;
+    knots->GetDomainInterval(lo, hi);
+    if (std::fabs(t - lo) < 1e-6) {
+        if (side == 1 || side == 2)
+            right = Clone();
+        return 0;
+    }
+    if (std::fabs(t - hi) < 1e-6) {
+        if (side == 2 || side == -1)
+            left = Clone();
+        return 0;
+    }
+    // t at full multiplicity: the control points on either side of it describe the two pieces.
+    long status = 0;
+    KvYtx refined(*this, status);
+    if (status != 0)
+        return status;
+    int index = 0;
+    int inserted = 0;
+    status = refined.InsertKnot(t, 0, index, inserted);
+    if (status != 0)
+        return status;
+    const KvCZSz& tau = *refined.knots;
+    const int p = Degree();
+    const int F = tau.count;
+    int last = -1;
+    for (int i = 0; i < F; ++i)
+        if (tau[i] == t)
+            last = i;
+    if (last < 0)
+        return -1;
+    const int k = last - p + 1;
+    const int full = refined.period != 0.0 ? F : F + p + 1;
+    if (side == 2 || side == -1) {
+        status = Piece(refined, tau, 0, k, tau[0], t - tau[0], 0, left);
+        if (status != 0)
+            return status;
+    }
+    if (side == 1 || side == 2) {
+        const int count = full - (k + p - 1) - 1;
+        const double lastKnot = tau.Knot(full - 1);
+        status = Piece(refined, tau, k - 1, count, t, lastKnot - t, k - 1, right);
+    }
+    return status;
+}
+
+long KvYtx::Subset(double a, double b, KvQx*& out) const
+{
+    out = nullptr;
+    if (a < start - 1e-9 || b > end + 1e-9)
+        return -1;
+    double lo = 0;
+    double hi = 0;
+    knots->GetDomainInterval(lo, hi);
+    if (std::fabs(a - lo) <= 1e-9 && std::fabs(b - hi) <= 1e-9) {
+        out = Clone();
+        return 0;
+    }
+    KvQx* before = nullptr;
+    KvQx* unused = nullptr;
+    long status = Split(b, -1, before, unused);
+    if (status != 0 || !before)
+        return status;
+    std::unique_ptr<KvQx> owned(before);
+    KvQx* piece = nullptr;
+    status = static_cast<KvYtx*>(before)->Split(a, 1, unused, piece);
+    if (status == 0)
+        out = piece;
+    else
+        delete piece;
+    return status;
+}
+
+long KvYtx::ReplaceWithRestriction(double a, double b, KvQx*& out)
+{
+    const long status = Subset(a, b, out);
+    if (status != 0)
+        return status;
+    if (!out) {
+        // No piece: the spline stays as it was rather than being lost.
+        return -1;
+    }
+    delete this;
+    return 0;
 }

@@ -822,3 +822,84 @@ TEST(NurbsCurve, KnotsAndTransforms)
     ASSERT_EQ(open->SnapClosed(1e-3), 0);
     EXPECT_EQ(open->ControlPointGeom(3), open->ControlPointGeom(0));
 }
+
+TEST(NurbsCurve, SplitAndSubset)
+{
+    const auto bezier = Spline(3, { 0, 0, 0, 0 }, 1, kBezier);
+    KvQx* left = nullptr;
+    KvQx* right = nullptr;
+    ASSERT_EQ(bezier->Split(0.5, 2, left, right), 0);
+    std::unique_ptr<KvQx> l(left);
+    std::unique_ptr<KvQx> r(right);
+    ASSERT_TRUE(l && r);
+    auto* a = static_cast<KvYtx*>(left);
+    auto* b = static_cast<KvYtx*>(right);
+    EXPECT_EQ(a->ControlPointCount(), 4);
+    EXPECT_EQ(b->ControlPointCount(), 4);
+    EXPECT_EQ(a->knots->period, 0.5);
+    EXPECT_EQ(b->knots->period, 0.5);
+    EXPECT_EQ(a->endParam(), 0.5);
+    EXPECT_EQ(b->startparam(), 0.5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ((*b->knots)[i], 0.5);
+    EXPECT_EQ(a->ControlPointGeom(3), b->ControlPointGeom(0));
+    for (int i = 0; i <= 50; ++i) {
+        const double u = 0.5 * i / 50;
+        Kv3D P;
+        Kv3D Q;
+        bezier->CalcParam(u, P);
+        a->CalcParam(u, Q);
+        ExpectNear(P, Q, 1e-12);
+        bezier->CalcParam(u + 0.5, P);
+        b->CalcParam(u + 0.5, Q);
+        ExpectNear(P, Q, 1e-12);
+    }
+    KvQx* none = nullptr;
+    KvQx* copy = nullptr;
+    ASSERT_EQ(bezier->Split(5e-7, -1, none, copy), 0);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(copy, nullptr);
+    ASSERT_EQ(bezier->Split(5e-7, 1, none, copy), 0);
+    std::unique_ptr<KvQx> whole(copy);
+    ASSERT_TRUE(whole);
+
+    const auto polyline = Spline(1, { 0, 0, 1 }, 2, { { 0, 0, 0 }, { 3, 0, 0 }, { 3, 4, 0 } });
+    ASSERT_EQ(polyline->Split(1, 2, left, right), 0);
+    std::unique_ptr<KvQx> pl(left);
+    std::unique_ptr<KvQx> pr(right);
+    Kv3D end;
+    Kv3D start;
+    pl->GetEndPoint(end);
+    pr->GetStartPoint(start);
+    EXPECT_EQ(end, Kv3D(3, 0, 0));
+    EXPECT_EQ(start, Kv3D(3, 0, 0));
+
+    KvQx* out = nullptr;
+    ASSERT_EQ(bezier->Subset(0, 1, out), 0);
+    std::unique_ptr<KvQx> full(out);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(bezier->Subset(-2e-9, 0.5, out), -1);
+    ASSERT_EQ(bezier->Subset(0.3, 0.3 + 5e-7, out), 0);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(bezier->Subset(0.2, 0.7, out), 0);
+    std::unique_ptr<KvQx> middle(out);
+    for (const double u : { 0.2, 0.45, 0.7 }) {
+        Kv3D P;
+        Kv3D Q;
+        bezier->CalcParam(u, P);
+        middle->CalcParam(u, Q);
+        ExpectNear(P, Q, 1e-12);
+    }
+
+    // A restriction to nothing keeps the spline.
+    KvQx* held = Spline(3, { 0, 0, 0, 0 }, 1, kBezier).release();
+    KvQx* replaced = held;
+    EXPECT_EQ(held->ReplaceWithRestriction(0.3, 0.3 + 5e-7, replaced), -1);
+    EXPECT_EQ(replaced, nullptr);
+    Kv3D P;
+    EXPECT_EQ(held->CalcParam(0.5, P), 0);
+    ASSERT_EQ(held->ReplaceWithRestriction(0.2, 0.7, replaced), 0);
+    // The spline is gone (the sanitizer checks it); its piece takes its place.
+    std::unique_ptr<KvQx> piece(replaced);
+    EXPECT_EQ(piece->startparam(), 0.2);
+}
