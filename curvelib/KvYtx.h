@@ -82,6 +82,12 @@ public:
     // out = the piece over [a, b], this spline then deleted (the caller puts the piece in its place);
     // -1 with out null and the spline kept when there is no piece.
     long ReplaceWithRestriction(double a, double b, KvQx*& out) override;
+    // Raises the degree by one, the curve unchanged.
+    long Elevate();
+    // Appends other behind this spline (its knots shifted to start at this end; ends within 1e-6,
+    // compared as points, become one control point, their mean); on success other is deleted and
+    // nulled. Either curve shorter than 1e-6: nothing is joined, 0.
+    long JoinWith(KvYtx*& other);
     // The same curve in the opposite direction.
     long Reverse() override;
     // Every Cartesian control point moved or mapped.

@@ -1,5 +1,6 @@
 #include "curvelib/KvBianH.h"
 #include "curvelib/KvKzDXz.h"
+#include "curvelib/KvKzDdXz.h"
 #include "curvelib/KvSxXz.h"
 #include "curvelib/KvYtx.h"
 
@@ -230,5 +231,98 @@ long KvYtx::ReplaceWithRestriction(double a, double b, KvQx*& out)
         return -1;
     }
     delete this;
+    return 0;
+}
+
+long KvYtx::Elevate()
+{
+    if (!knots || !points)
+        return 2102;
+    // The curve refitted over the knots of one degree more, whose space holds it exactly.
+    long status = 0;
+    KvYtx raised(*this, Degree() + 1, status);
+    if (status != 0)
+        return status;
+    const double s = start;
+    const double e = end;
+    SwapDataWith(raised);
+    start = s;
+    end = e;
+    return 0;
+}
+
+namespace {
+
+// The piece of the spline over its own domain when that is narrower than its knot domain.
+long TrimToDomain(KvYtx& spline, bool atEnd)
+{
+    double lo = 0;
+    double hi = 0;
+    spline.knots->GetDomainInterval(lo, hi);
+    const double at = atEnd ? spline.endParam() : spline.startparam();
+    if (std::fabs(at - (atEnd ? hi : lo)) <= 1e-9)
+        return 0;
+    KvQx* left = nullptr;
+    KvQx* right = nullptr;
+    const long status = spline.Split(at, atEnd ? -1 : 1, left, right);
+    std::unique_ptr<KvQx> piece(atEnd ? left : right);
+    delete (atEnd ? right : left);
+    if (status != 0 || !piece)
+        return status;
+    spline.SwapDataWith(*static_cast<KvYtx*>(piece.get()));
+    return 0;
+}
+
+} // namespace
+
+long KvYtx::JoinWith(KvYtx*& other)
+{
+    if (!other || !knots || !points || !other->knots || !other->points)
+        return 2100;
+    long status = 0;
+    KvYtx C(*this, status);
+    if (status == 0)
+        status = TrimToDomain(C, true);
+    if (status == 0)
+        status = TrimToDomain(*other, false);
+    if (status != 0)
+        return status;
+    const bool merge = Pointdist(C.ControlPointGeom(C.ControlPointCount() - 1), other->ControlPointGeom(0)) <= 1e-6;
+    if (C.Rational() != other->Rational()) {
+        status = C.Rational() ? other->Rationalize() : C.Rationalize();
+        if (status != 0)
+            return status;
+    }
+    while (status == 0 && C.Degree() < other->Degree())
+        status = C.Elevate();
+    while (status == 0 && other->Degree() < C.Degree())
+        status = other->Elevate();
+    if (status != 0)
+        return status;
+    if (other->GetLength(other->startparam(), other->endParam()) < 1e-6
+        || C.GetLength(C.startparam(), C.endParam()) < 1e-6)
+        return 0;
+    const double shift = other->knots->period;
+    status = other->knots->StartAt(C.end);
+    if (status == 0)
+        status = C.knots->JoinWith(*other->knots, merge);
+    if (status != 0)
+        return status;
+    C.end += shift;
+    const bool rational = C.Rational();
+    KvKzDdXz records(*C.points, C.weights);
+    records.JoinWith(KvKzDdXz(*other->points, other->weights), merge);
+    delete C.points;
+    C.points = records.GetPoints();
+    if (rational) {
+        delete C.weights;
+        C.weights = records.GetWeights();
+    }
+    C.knots->SetInterval(C.start, C.end, C.period);
+    C.start = start;
+    SwapDataWith(C);
+    delete other;
+    other = nullptr;
+    SetExtents(nullptr);
     return 0;
 }

@@ -903,3 +903,62 @@ TEST(NurbsCurve, SplitAndSubset)
     std::unique_ptr<KvQx> piece(replaced);
     EXPECT_EQ(piece->startparam(), 0.2);
 }
+
+TEST(NurbsCurve, JoinAndElevate)
+{
+    long status = 0;
+    const auto first = Spline(3, { 0, 0, 0, 0 }, 1, kBezier);
+    // Elevation keeps the curve.
+    KvYtx raised(*first, status);
+    ASSERT_EQ(raised.Elevate(), 0);
+    EXPECT_EQ(raised.Degree(), 4);
+    for (int i = 0; i <= 20; ++i) {
+        Kv3D P;
+        Kv3D Q;
+        first->CalcParam(i / 20.0, P);
+        raised.CalcParam(i / 20.0, Q);
+        ExpectNear(P, Q, 1e-12);
+    }
+
+    struct Case {
+        std::vector<Kv3D> second;
+        std::vector<double> weights;
+        int secondDegree;
+        int points;
+    };
+    const std::vector<Kv3D> touching { { 3, 0, 0 }, { 4, -2, 0 }, { 5, 1, 0 }, { 6, 0, 0 } };
+    const std::vector<Kv3D> apart { { 3.5, 0, 0 }, { 4, -2, 0 }, { 5, 1, 0 }, { 6, 0, 0 } };
+    for (const Case& c : { Case { touching, {}, 3, 7 }, Case { apart, {}, 3, 8 },
+             Case { { { 3, 0, 0 }, { 4, -2, 0 }, { 6, 0, 0 } }, {}, 2, 7 },
+             Case { { { 3, 0, 0 }, { 8, -4, 0 }, { 5, 1, 0 }, { 6, 0, 0 } }, { 1, 2, 1, 1 }, 3, 7 } }) {
+        auto joined = Spline(3, { 0, 0, 0, 0 }, 1, kBezier);
+        std::vector<double> k(c.second.size() - c.secondDegree, 0);
+        k.insert(k.end(), c.secondDegree, 0);
+        k.resize(c.second.size(), 0);
+        auto* other = Spline(c.secondDegree, k, 1, c.second, c.weights).release();
+        const bool rational = !c.weights.empty();
+        std::unique_ptr<KvYtx> keep(static_cast<KvYtx*>(other->Clone()));
+        ASSERT_EQ(joined->JoinWith(other), 0);
+        EXPECT_EQ(other, nullptr);
+        EXPECT_EQ(joined->ControlPointCount(), c.points);
+        EXPECT_EQ(joined->Rational(), rational);
+        EXPECT_EQ(joined->endParam(), 2);
+        // Before the joint the first curve is unchanged when nothing was merged.
+        for (int i = 0; i < 20; ++i) {
+            Kv3D P;
+            Kv3D Q;
+            first->CalcParam(i / 20.0, P);
+            joined->CalcParam(i / 20.0, Q);
+            ExpectNear(P, Q, c.points == 8 ? 1e-12 : 0.6);
+        }
+        if (rational) {
+            EXPECT_EQ(joined->Weight(0), 1);
+        }
+    }
+
+    // Rational ends that coincide as points but not as stored points are merged.
+    auto a = Spline(2, { 0, 0, 0 }, 1, { { 0, 0, 0 }, { 1, 1, 0 }, { 4, 0, 0 } }, { 1, 1, 2 });
+    auto* b = Spline(2, { 0, 0, 0 }, 1, { { 6, 0, 0 }, { 3, 1, 0 }, { 4, 0, 0 } }, { 3, 1, 1 }).release();
+    ASSERT_EQ(a->JoinWith(b), 0);
+    EXPECT_EQ(a->ControlPointCount(), 5);
+}
