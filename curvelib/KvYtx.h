@@ -82,6 +82,9 @@ public:
     // out = the piece over [a, b], this spline then deleted (the caller puts the piece in its place);
     // -1 with out null and the spline kept when there is no piece.
     long ReplaceWithRestriction(double a, double b, KvQx*& out) override;
+    // Cuts the part before the next cusp off the front as a new piece (0); without a cusp the piece is
+    // this spline itself (14). count grows by one.
+    long NextSlice(int& count, KvQx*& piece) override;
     // Raises the degree by one, the curve unchanged.
     long Elevate();
     // Appends other behind this spline (its knots shifted to start at this end; ends within 1e-6,

@@ -326,3 +326,22 @@ long KvYtx::JoinWith(KvYtx*& other)
     SetExtents(nullptr);
     return 0;
 }
+
+long KvYtx::NextSlice(int& count, KvQx*& piece)
+{
+    piece = nullptr;
+    double cusp = start;
+    const long status = NextCusp(start, cusp);
+    if (status == 0) {
+        KvQx* front = Clone();
+        if (front) {
+            front->ResetEnd(cusp);
+            ResetStart(cusp);
+        }
+        piece = front;
+    } else {
+        piece = this;
+    }
+    ++count;
+    return status;
+}

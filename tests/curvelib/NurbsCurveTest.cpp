@@ -962,3 +962,18 @@ TEST(NurbsCurve, JoinAndElevate)
     ASSERT_EQ(a->JoinWith(b), 0);
     EXPECT_EQ(a->ControlPointCount(), 5);
 }
+
+TEST(NurbsCurve, SlicesAtCusps)
+{
+    auto turning = Spline(3, { 0, 0, 0, 0, 1, 1, 1 }, 2,
+        { { 0, 0, 0 }, { 1, 2, 0 }, { 2, 2, 0 }, { 3, 0, 0 }, { 4, 2, 0 }, { 5, 2, 0 }, { 6, 0, 0 } });
+    int count = 0;
+    KvQx* piece = nullptr;
+    ASSERT_EQ(turning->NextSlice(count, piece), 0);
+    std::unique_ptr<KvQx> front(piece);
+    EXPECT_EQ(front->endParam(), 1);
+    EXPECT_EQ(turning->startparam(), 1);
+    ASSERT_EQ(turning->NextSlice(count, piece), 14);
+    EXPECT_EQ(piece, turning.get());
+    EXPECT_EQ(count, 2);
+}
