@@ -122,3 +122,32 @@ long KvFzQx::CurveToSegment(double t, int& seg, double& u) const
     u = t - Begin(j) + Segment(j)->startparam();
     return 0;
 }
+
+long KvFzQx::Reverse()
+{
+    for (int i = 0; i < segments.count; ++i) {
+        const long status = Segment(i)->Reverse();
+        if (status != 0)
+            return status;
+    }
+    segments.Reverse();
+    breaks.RemoveAll();
+    double at = start;
+    for (int i = 0; i + 1 < segments.count; ++i) {
+        at += Segment(i)->endParam() - Segment(i)->startparam();
+        breaks.Add(at);
+    }
+    SetExtents(nullptr);
+    return 0;
+}
+
+long KvFzQx::transform(KvBianH& t)
+{
+    for (int i = 0; i < segments.count; ++i) {
+        const long status = Segment(i)->transform(t);
+        if (status != 0)
+            return status;
+    }
+    SetExtents(nullptr);
+    return 0;
+}

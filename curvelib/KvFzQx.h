@@ -33,6 +33,12 @@ public:
     long GetStartPoint(Kv3D& point) const override;
     long GetEndPoint(Kv3D& point) const override;
 
+    // Reverses the order and the direction of the segments; the breaks are rebuilt from the reversed
+    // lengths, so the parameter axis matches the segments again.
+    long Reverse() override;
+    // Every segment transformed; breaks and domain stay.
+    long transform(KvBianH& t) override;
+
     // Appends a copy of the curve restricted to [a, b] (each brought into its domain); -1 when a bound
     // is off the curve or no copy can be made, the composite then unchanged.
     long Add(KvQx* curve, double a, double b);

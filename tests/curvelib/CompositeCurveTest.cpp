@@ -108,3 +108,23 @@ TEST(CompositeCurve, IntersectionsStayPaired)
     EXPECT_NEAR(l1[0], 0.5, 1e-12);
     EXPECT_NEAR(l2[0], 0.5, 1e-12);
 }
+
+TEST(CompositeCurve, ReversalKeepsTheAxis)
+{
+    KvFzQx composite;
+    KvUndX shortPiece = Piece(0, 0, 1);
+    KvUndX longPiece = Piece(1, 0, 3);
+    composite.Add(&shortPiece, 0, 1);
+    composite.Add(&longPiece, 0, 3);
+    KvFzQx before(composite);
+    ASSERT_EQ(composite.Reverse(), 0);
+    ASSERT_EQ(composite.breaks.count, 1);
+    EXPECT_EQ(composite.breaks[0], 3);
+    for (const double t : { 0.0, 0.5, 2.9, 3.2, 4.0 }) {
+        Kv3D P;
+        Kv3D Q;
+        ASSERT_EQ(composite.CalcParam(t, P), 0);
+        ASSERT_EQ(before.CalcParam(4 - t, Q), 0);
+        EXPECT_NEAR((P - Q).Norm(), 0, 1e-12) << t;
+    }
+}
