@@ -13,6 +13,7 @@
 #include "kit/db/OdDbPolyFaceMesh.h"
 #include "kit/db/OdDbPolygonMesh.h"
 #include "kit/db/OdDbProxyEntity.h"
+#include "kit/db/OdDbProxyGraphicsWriter.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbSubentities.h"
 #include "kit/db/OdDbSymbolTable.h"
@@ -21,6 +22,7 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/db/OdDbVersionNames.h"
 #include "kit/runtime/OdDbHostAppServices.h"
+#include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -124,6 +126,7 @@ OdDbWritePlan::OdDbWritePlan(OdDbDatabase& database, OdDb::DwgVersion version, c
     m_nextHandle = m_db.handseed().value();
     const OdDbObjectIdArray ids = m_db.allObjectIds();
     std::vector<OdDbObjectPtr> objects;
+    std::unordered_map<OdDbStub*, OdString> standInReasons;
     objects.reserve(ids.size());
     for (const OdDbObjectId& id : ids) {
         OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
@@ -137,6 +140,12 @@ OdDbWritePlan::OdDbWritePlan(OdDbDatabase& database, OdDb::DwgVersion version, c
         const OdString reason = t.written != nullptr && !t.opaque && !t.proxy
             ? t.classReason
             : leftOutReason(object.get(), m_version, m_format);
+        if (!reason.isEmpty() && t.entity) {
+            // A proxy stands in for it, unless it turns out not to be written at all.
+            standInReasons.emplace(id, reason);
+            objects.push_back(object);
+            continue;
+        }
         if (!reason.isEmpty()) {
             m_leftOut.insert(id);
             const OdRxClass* cls = object->isA();
@@ -189,12 +198,25 @@ OdDbWritePlan::OdDbWritePlan(OdDbDatabase& database, OdDb::DwgVersion version, c
         if (!leftOut(object->objectId()) && ownerLeftOut(object.get(), 0))
             m_leftOut.insert(object->objectId());
 
+    // The proxies that stand in for the entities the file cannot hold, those written.
+    for (const OdDbObjectPtr& object : objects) {
+        const auto reason = standInReasons.find(object->objectId());
+        if (reason == standInReasons.end() || leftOut(object->objectId()))
+            continue;
+        OdDbProxyEntityPtr proxy = makeStandIn(*OdDbEntity::cast(object).get(), m_version);
+        const OdDbProxyData& data = proxy->proxyData();
+        ++m_standInCounts[{ std::wstring(data.dxfName.c_str()), std::wstring(reason->second.c_str()),
+            !data.graphics.isEmpty() }];
+        m_standIns.emplace(object->objectId(), proxy);
+    }
+
     // Registered applications of the extended data the fields of records give.
     std::vector<OdString> apps;
     for (const OdDbObjectPtr& object : objects) {
         if (leftOut(object->objectId()))
             continue;
-        planClass(object.get());
+        const auto standIn = m_standIns.find(object->objectId());
+        planClass(standIn != m_standIns.end() ? standIn->second.get() : object.get());
         if (!traits(object.get()).fieldXData)
             continue;
         for (const XDataGroup& group : FieldXData(object.get()))
@@ -345,6 +367,14 @@ void OdDbWritePlan::logLeftOut(const char* formatName) const
         services->warning(OdString(prefix + std::to_wstring(count) + L" " + key.first + L" record"
             + (count == 1 ? L"" : L"s") + L" left out: " + key.second));
     }
+    for (const auto& [key, count] : m_standInCounts) {
+        const auto& [name, reason, graphics] = key;
+        const bool one = count == 1;
+        const wchar_t* const what = one ? L" entity written as a proxy entity " : L" entities written as proxy entities ";
+        const wchar_t* const how = graphics ? (one ? L"with its graphics" : L"with their graphics")
+                                            : (one ? L"without graphics (it draws nothing)" : L"without graphics (they draw nothing)");
+        services->warning(OdString(prefix + std::to_wstring(count) + L" " + name + what + how + L": " + reason));
+    }
 }
 
 OdRxClass* OdDbWritePlan::writtenClass(const OdDbObject* object, OdDb::DwgVersion version)
@@ -389,6 +419,64 @@ OdString OdDbWritePlan::leftOutReason(const OdDbObject* object, OdDb::DwgVersion
     if (!reason.isEmpty() || !(object->isKindOf(OdDbProxyEntity::desc()) || object->isKindOf(OdDbProxyObject::desc())))
         return reason;
     return format.proxyReason(object, version);
+}
+
+bool OdDbWritePlan::standsIn(const OdDbObject* object, OdDb::DwgVersion version, const Format& format)
+{
+    return object != nullptr && object->isKindOf(OdDbEntity::desc()) && !object->isErased()
+        && !leftOutReason(object, version, format).isEmpty();
+}
+
+OdDbProxyEntityPtr OdDbWritePlan::makeStandIn(const OdDbEntity& entity, OdDb::DwgVersion version)
+{
+    OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
+    proxy->setOwnerId(entity.ownerId());
+    try {
+        proxy->setPropertiesFrom(&entity, false);
+    } catch (const OdError&) {
+        // A property the entity holds that a new entity refuses keeps its default.
+    }
+    proxy->setShadowFlags(entity.shadowFlags());
+    for (int type = OdDbEntity::kFullVisualStyle; type <= OdDbEntity::kEdgeVisualStyle; ++type) {
+        const auto which = static_cast<OdDbEntity::VisualStyleType>(type);
+        proxy->setVisualStyle(entity.visualStyleId(which), which);
+    }
+    const OdResBufPtr xdata = entity.xData();
+    if (!xdata.isNull())
+        proxy->setXData(xdata.get());
+    for (const OdDbObjectId& reactor : entity.getPersistentReactors())
+        proxy->addPersistentReactor(reactor);
+    proxy->setExtensionDictionary(entity.extensionDictionary());
+
+    OdDbProxyData data;
+    const OdRxClass* cls = entity.isA();
+    if (const OdDbProxyEntity* original = OdDbProxyEntity::cast(&entity).get()) {
+        const OdDbProxyData& kept = original->proxyData();
+        data.className = kept.className;
+        data.dxfName = kept.dxfName;
+        data.appName = kept.appName;
+        data.proxyFlags = kept.proxyFlags;
+    } else if (const OdDbOpaqueEntity* opaque = OdDbOpaqueEntity::cast(&entity).get()) {
+        data.className = opaque->originalClassName();
+        data.dxfName = opaque->originalDxfName();
+        data.appName = opaque->originalAppName().isEmpty() ? cls->appName() : opaque->originalAppName();
+        data.proxyFlags = opaque->isA() != OdDbOpaqueEntity::desc() ? cls->proxyFlags() : opaque->originalProxyFlags();
+    } else {
+        data.className = cls->name();
+        data.dxfName = cls->dxfName();
+        data.appName = cls->appName();
+        data.proxyFlags = cls->proxyFlags();
+    }
+    data.drawingFormat = static_cast<OdUInt32>(version);
+    data.originalDataFormat = OdDbProxyData::kDwgFormat;
+    try {
+        data.graphics = OdDbProxyGraphicsWriter::record(entity, version);
+    } catch (const OdError&) {
+        // An entity that fails to draw stands in without graphics (the log says so).
+        data.graphics.clear();
+    }
+    proxy->setProxyData(data);
+    return proxy;
 }
 
 OdResBufPtr OdDbWritePlan::fileXData(const OdDbObject* object)

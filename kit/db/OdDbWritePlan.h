@@ -2,11 +2,13 @@
 
 #include "kit/db/OdDbEnums.h"
 #include "kit/db/OdDbObjectId.h"
+#include "kit/db/OdDbProxyEntity.h"
 #include "kit/runtime/OdSmartPtr.h"
 #include "kit/runtime/OdString.h"
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -28,7 +30,9 @@ struct OdDbOpaqueData;
 //
 // Left out: erased objects, objects the version has no class for, opaque records the format cannot
 // take back (Format::opaqueReason), entities and records no table or block lists (unless the format
-// keeps them), and whatever a left-out object owns.
+// keeps them), and whatever a left-out object owns. An entity of a block that the file cannot hold
+// as its own record for one of the first reasons is not left out: a proxy entity stands in for it
+// (see standIn).
 class OdDbWritePlan {
 public:
     // What the file format decides.
@@ -117,8 +121,20 @@ public:
     OdInt32 classNumber(const OdString& dxfName) const;
     const std::unordered_map<std::wstring, OdInt32>& classNumbers() const { return m_classNumbers; }
 
+    // The proxy entity written in place of an entity the file cannot hold as its own record (null
+    // for others): the same handle, owner, properties, extended data, reactors and extension
+    // dictionary, the class of the entity as its class (the class list lists it), the graphics of
+    // the entity's world draw for the version and no custom data.
+    const OdDbProxyEntity* standIn(OdDbStub* id) const
+    {
+        const auto it = m_standIns.find(id);
+        return it == m_standIns.end() ? nullptr : it->second.get();
+    }
+
     // One line per class left out to the host's log: "<format> <version>: <count> <name> record(s)
-    // left out: <reason>".
+    // left out: <reason>"; and one per class written as proxies: "<format> <version>: <count>
+    // <name> entities written as proxy entities with their graphics: <reason>" (or "without
+    // graphics" when the entities draw nothing; the singular for one).
     void logLeftOut(const char* formatName) const;
 
     // --- Helpers the writers share ------------------------------------------------------------
@@ -129,8 +145,14 @@ public:
     static const OdDbOpaqueData* opaqueDataOf(const OdDbObject* object);
     // The DXF name of an object's records (an opaque record's own).
     static OdString recordName(const OdDbObject* object, const OdRxClass* written);
-    // Why an object is left out of a file of the version; empty when it is not.
+    // Why an object is left out of a file of the version; empty when it is not. For an entity the
+    // reason is why a proxy stands in for it.
     static OdString leftOutReason(const OdDbObject* object, OdDb::DwgVersion version, const Format& format);
+    // Whether a file of the version writes a proxy entity in place of the object (an entity it
+    // cannot hold as its own record, see standIn).
+    static bool standsIn(const OdDbObject* object, OdDb::DwgVersion version, const Format& format);
+    // The proxy entity that stands in for the entity in a file of the version.
+    static OdSmartPtr<OdDbProxyEntity> makeStandIn(const OdDbEntity& entity, OdDb::DwgVersion version);
     // The extended data a file gives the object: its own, with the groups the drawing program keeps
     // some fields in made from those fields (a layer's transparency and description, a text
     // style's TrueType font).
@@ -150,6 +172,9 @@ private:
     std::unordered_set<OdDbStub*> m_leftOut;
     std::unordered_set<OdDbStub*> m_listed;
     std::map<std::pair<std::wstring, std::wstring>, unsigned> m_leftOutCounts; // (record name, reason)
+    std::unordered_map<OdDbStub*, OdSmartPtr<OdDbProxyEntity>> m_standIns;
+    // (class name, reason, with graphics)
+    std::map<std::tuple<std::wstring, std::wstring, bool>, unsigned> m_standInCounts;
     std::unordered_map<OdDbStub*, OdDbHandle> m_freshBegin;
     std::unordered_map<OdDbStub*, OdDbHandle> m_freshEnd;
     std::unordered_map<OdDbStub*, OdDbHandle> m_freshSequenceEnd;

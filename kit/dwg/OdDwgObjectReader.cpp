@@ -468,7 +468,8 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
         if (in.version() >= OdDb::vAC21 && in.materialFlags == 3 && !in.material.isNull()) {
             entity->setMaterial(in.material, false);
         }
-        if (!in.graphics.isEmpty()) {
+        // A proxy entity keeps its graphics with its proxy data (where DXF files hold them), once.
+        if (!in.graphics.isEmpty() && in.type != 0x1F2) {
             entity->setProxyGraphics(in.graphics);
         }
         if (in.color.hasBookReference && !in.colorBook.isNull()) {

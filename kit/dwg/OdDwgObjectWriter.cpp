@@ -259,7 +259,10 @@ OdDwgObjectWriter::Objects OdDwgObjectWriter::writeAll()
     m_objects.entries.reserve(objects.size() + plan.freshBegin().size() * 2 + plan.freshSequenceEnd().size());
     m_objects.bytes.reserve(objects.size() * 64);
     for (const OdDbObjectPtr& object : objects) {
-        writeObject(object.get(), object->getDbHandle().value(), m_ctx.handleOf(object->ownerId()));
+        // An entity the file cannot hold goes in as the proxy that stands in for it.
+        const OdDbProxyEntity* standIn = plan.standIn(object->objectId());
+        writeObject(standIn != nullptr ? standIn : object.get(), object->getDbHandle().value(),
+            m_ctx.handleOf(object->ownerId()));
     }
     // The records the writer makes, with the handles the plan gave them.
     struct Made {

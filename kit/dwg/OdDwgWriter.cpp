@@ -170,8 +170,17 @@ void OdDwgWriter::write(OdDbDatabase& database, OdStreamBuf& stream, OdDb::DwgVe
     plan.logLeftOut("DWG");
 }
 
+OdDbProxyEntityPtr OdDwgWriter::standIn(const OdDbObject* object, OdDb::DwgVersion version)
+{
+    if (!OdDbWritePlan::standsIn(object, version, TheDwgFormat()))
+        return OdDbProxyEntityPtr();
+    return OdDbWritePlan::makeStandIn(*OdDbEntity::cast(object).get(), version);
+}
+
 OdString OdDwgWriter::recordName(const OdDbObject* object, OdDb::DwgVersion version)
 {
+    if (OdDbWritePlan::standsIn(object, version, TheDwgFormat()))
+        return OdDbProxyEntity::desc()->dxfName();
     if (object == nullptr || !OdDbWritePlan::leftOutReason(object, version, TheDwgFormat()).isEmpty())
         return OdString();
     return OdDbWritePlan::recordName(object, OdDbWritePlan::writtenClass(object, version));

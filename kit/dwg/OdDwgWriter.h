@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/db/OdDbEnums.h"
+#include "kit/db/OdDbProxyEntity.h"
 #include "kit/runtime/OdString.h"
 
 class OdDbDatabase;
@@ -33,8 +34,12 @@ public:
 
     // The record name (DXF name) of the class a file of the version writes the object as: "" when
     // the version cannot hold its class or data and write leaves it out (erased objects and what
-    // they or left-out objects own are left out as well).
+    // they or left-out objects own are left out as well); "ACAD_PROXY_ENTITY" for an entity a proxy
+    // stands in for.
     static OdString recordName(const OdDbObject* object, OdDb::DwgVersion version);
+    // The proxy entity a file of the version holds in place of the object (an entity it cannot hold
+    // as its own record); null for every other object.
+    static OdDbProxyEntityPtr standIn(const OdDbObject* object, OdDb::DwgVersion version);
 
     // Makes this writer the database's writer of DWG files (OdDbDatabase::writeFile with save type
     // OdDb::kDwg). Done when the program starts and at each kit start; calling it again does

@@ -370,6 +370,11 @@ void Writer::entity(OdDbEntity* e)
 {
     if (e == nullptr)
         return;
+    // An entity the file cannot hold goes in as the proxy that stands in for it.
+    if (const OdDbProxyEntity* standIn = m_plan.standIn(e->objectId())) {
+        record(standIn, standIn->isA()->dxfName(), e->getDbHandle(), e->ownerId());
+        return;
+    }
     const OdDbWritePlan::Traits& t = traits(e);
     record(e, t.opaque ? OdDbWritePlan::recordName(e, t.written) : t.written->dxfName(), e->getDbHandle(), e->ownerId());
     if (!t.subentities)
@@ -466,8 +471,17 @@ void OdDxfWriter::write(
     writer.run();
 }
 
+OdDbProxyEntityPtr OdDxfWriter::standIn(const OdDbObject* object, OdDb::DwgVersion version)
+{
+    if (!OdDbWritePlan::standsIn(object, version, TheDxfFormat()))
+        return OdDbProxyEntityPtr();
+    return OdDbWritePlan::makeStandIn(*OdDbEntity::cast(object).get(), version);
+}
+
 OdString OdDxfWriter::recordName(const OdDbObject* object, OdDb::DwgVersion version)
 {
+    if (OdDbWritePlan::standsIn(object, version, TheDxfFormat()))
+        return OdDbProxyEntity::desc()->dxfName();
     if (object == nullptr || !OdDbWritePlan::leftOutReason(object, version, TheDxfFormat()).isEmpty())
         return OdString();
     return OdDbWritePlan::recordName(object, OdDbWritePlan::writtenClass(object, version));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/db/OdDbEnums.h"
+#include "kit/db/OdDbProxyEntity.h"
 #include "kit/runtime/OdSmartPtr.h"
 #include "kit/runtime/OdString.h"
 
@@ -37,8 +38,11 @@ public:
 
     // The record name (DXF name) a file of the version gives the object: "" when the version cannot
     // hold its class or data and write leaves it out (erased objects and what they or left-out
-    // objects own are left out as well).
+    // objects own are left out as well); "ACAD_PROXY_ENTITY" for an entity a proxy stands in for.
     static OdString recordName(const OdDbObject* object, OdDb::DwgVersion version);
+    // The proxy entity a file of the version holds in place of the object (an entity it cannot hold
+    // as its own record); null for every other object.
+    static OdDbProxyEntityPtr standIn(const OdDbObject* object, OdDb::DwgVersion version);
 
     // The extended data a file gives the object: its own, with the groups the drawing program keeps
     // some fields in made from those fields (a layer's transparency and description, a text

@@ -137,7 +137,7 @@ void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::Dwg
 
 std::vector<dxftest::ObjectDigest> DwgDigest(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom)
 {
-    std::vector<dxftest::ObjectDigest> digest = dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName);
+    std::vector<dxftest::ObjectDigest> digest = dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName, &OdDwgWriter::standIn);
     DropWhatDwgCannotHold(digest, version);
     return digest;
 }

@@ -20,9 +20,11 @@
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbSpline.h"
+#include "kit/db/OdDbProxyGraphicsWriter.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/dwg/OdDwgBitReader.h"
@@ -74,7 +76,7 @@ const std::vector<dxftest::WrittenVersion>& DwgVersions()
 std::vector<dxftest::ObjectDigest> DwgDigest(
     OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom = ~OdUInt64(0))
 {
-    return dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName);
+    return dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName, &OdDwgWriter::standIn);
 }
 
 // The file offset of an object, from the object map of a written file.
@@ -263,8 +265,9 @@ TEST(OdDwgWriter, LongLinetypePatternsReadBackWhole)
 
 // A proxy entity is written as a proxy and reads back with its names and data, when the file can
 // hold its data: DXF-form data only from 2018 on (where the file says which form it is), and
-// references only as DWG references (a DXF file gives them as group codes).
-TEST(OdDwgWriter, ProxyEntitiesAreWrittenWhenTheFileCanHoldTheirData)
+// references only as DWG references (a DXF file gives them as group codes). Otherwise a proxy of
+// its class without its data stands in for it.
+TEST(OdDwgWriter, ProxyEntitiesKeepTheirDataWhenTheFileCanHoldIt)
 {
     OdDbDatabasePtr db = dxftest::madeInCode();
     auto addProxy = [&](const wchar_t* dxfName, OdDbProxyData::OriginalDataFormat format, OdInt16 referenceCode) {
@@ -296,11 +299,68 @@ TEST(OdDwgWriter, ProxyEntitiesAreWrittenWhenTheFileCanHoldTheirData)
         ASSERT_EQ(read->proxyData().references.size(), 1u);
         EXPECT_EQ(read->proxyData().references[0].id.getHandle(), db->getLayerZeroId().getHandle());
         const OdDbProxyEntityPtr dxf = readProxy(back, dxfData);
-        EXPECT_EQ(dxf.isNull(), version.version != OdDb::kDHL_1032);
-        if (!dxf.isNull()) {
-            EXPECT_EQ(dxf->proxyData().originalDataFormat, OdDbProxyData::kDxfFormat);
-        }
-        EXPECT_TRUE(readProxy(back, dxfReferences).isNull());
+        ASSERT_FALSE(dxf.isNull());
+        EXPECT_EQ(dxf->proxyData().data.isEmpty(), version.version != OdDb::kDHL_1032);
+        EXPECT_EQ(dxf->proxyData().originalDataFormat == OdDbProxyData::kDxfFormat, version.version == OdDb::kDHL_1032);
+        const OdDbProxyEntityPtr withoutData = readProxy(back, dxfReferences);
+        ASSERT_FALSE(withoutData.isNull());
+        EXPECT_EQ(Narrow(withoutData->originalDxfName()), "TCH_WINDOW");
+        EXPECT_TRUE(withoutData->proxyData().data.isEmpty());
+        EXPECT_TRUE(withoutData->proxyData().references.isEmpty());
+    }
+}
+
+// An entity the file cannot hold as its own record (here an entity of another program read from a
+// 2004 DXF file, with the graphics that file kept) comes back as a proxy entity of its class at
+// its handle, with its properties, extended data and graphics, and one log line for its class.
+TEST(OdDwgWriter, EntitiesTheFileCannotHoldComeBackAsProxiesWithTheirGraphics)
+{
+    OdDbDatabasePtr db = dxftest::madeInCode();
+    OdStaticRxObject<dxftest::LogServices> log;
+    db->setAppServices(&log);
+    OdDbOpaqueEntityPtr shape = OdDbOpaqueEntity::createObject();
+    shape->setOriginalClass(L"AcDbMyShape", L"MYSHAPE", L"MyApp");
+    OdDbOpaqueData data;
+    data.dxfVersion = OdDb::kDHL_1018;
+    data.dxfGroups = OdResBuf::newRb(90);
+    data.dxfGroups->setInt32(7);
+    shape->setOpaqueData(data);
+    const OdDbObjectId id = Append(db, shape);
+    shape->setColorIndex(3);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadius(2.5);
+    Append(db, circle);
+    shape->setProxyGraphics(OdDbProxyGraphicsWriter::record(*circle, OdDb::kDHL_1018));
+    OdResBufPtr xdata = OdResBuf::newRb(1001);
+    xdata->setString(L"ACAD");
+    xdata->setNext(OdResBuf::newRb(1000));
+    xdata->next()->setString(L"kept");
+    shape->setXData(xdata.get());
+
+    for (const dxftest::WrittenVersion& version : DwgVersions()) {
+        SCOPED_TRACE(version.name);
+        log.lines.clear();
+        OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, version.version));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines.front().find(std::string("DWG ") + version.name
+                      + ": 1 MYSHAPE entity written as a proxy entity with its graphics"),
+            std::string::npos)
+            << log.lines.front();
+        OdDbProxyEntityPtr proxy = OdDbProxyEntity::cast(back->getOdDbObjectId(id.getHandle()).openObject().get());
+        ASSERT_FALSE(proxy.isNull());
+        EXPECT_EQ(Narrow(proxy->originalClassName()), "AcDbMyShape");
+        EXPECT_EQ(Narrow(proxy->originalDxfName()), "MYSHAPE");
+        EXPECT_EQ(proxy->colorIndex(), 3);
+        EXPECT_EQ(proxy->ownerId().getHandle(), db->getModelSpaceId().getHandle());
+        OdResBufPtr kept = proxy->xData(L"ACAD");
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_EQ(Narrow(kept->next()->getString()), "kept");
+        OdRxObjectPtrArray pieces;
+        ASSERT_EQ(proxy->explode(pieces), eOk);
+        ASSERT_EQ(pieces.size(), 1u);
+        OdDbCirclePtr drawn = OdDbCircle::cast(pieces[0].get());
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn->radius(), 2.5);
     }
 }
 

@@ -242,10 +242,11 @@ bool MadeByWriter(const OdDbObject* object)
 
 std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom)
 {
-    return digestFor(db, version, skipFrom, &OdDxfWriter::recordName);
+    return digestFor(db, version, skipFrom, &OdDxfWriter::recordName, &OdDxfWriter::standIn);
 }
 
-std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom, RecordNameOf recordName)
+std::vector<ObjectDigest> digestFor(
+    OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom, RecordNameOf recordName, StandInOf standIn)
 {
     std::vector<ObjectDigest> out;
     VersionFiler probe(db, version, recordName);
@@ -260,6 +261,10 @@ std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, 
         ObjectDigest d;
         d.handle = id.getHandle().value();
         d.className = Narrow(recordName(object, version));
+        // An entity the file cannot hold goes in as the proxy that stands in for it.
+        if (standIn != nullptr)
+            if (OdDbProxyEntityPtr proxy = standIn(object, version); !proxy.isNull())
+                object = proxy;
         Facts f(d.facts);
         f.ref("owner", object->ownerId());
         VersionFiler filer(db, version, recordName);

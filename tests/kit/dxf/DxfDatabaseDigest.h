@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbProxyEntity.h"
 
 #include <cstdint>
 #include <string>
@@ -37,10 +38,12 @@ std::vector<ObjectDigest> digest(OdDbDatabase* db);
 std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom = ~OdUInt64(0));
 
 // The same for a file of another format: recordName gives the record name a file of the version
-// gives an object, "" for an object the file leaves out (OdDxfWriter::recordName for DXF).
+// gives an object, "" for an object the file leaves out (OdDxfWriter::recordName for DXF); standIn
+// the proxy the file holds in place of an entity it cannot hold (OdDxfWriter::standIn for DXF).
 typedef OdString (*RecordNameOf)(const OdDbObject* object, OdDb::DwgVersion version);
-std::vector<ObjectDigest> digestFor(
-    OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom, RecordNameOf recordName);
+typedef OdDbProxyEntityPtr (*StandInOf)(const OdDbObject* object, OdDb::DwgVersion version);
+std::vector<ObjectDigest> digestFor(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom,
+    RecordNameOf recordName, StandInOf standIn = nullptr);
 
 // Compares two digests object by object (in handle order, so handles are matched one to one),
 // numbers at the relative tolerance, references through that matching. A reference to a handle

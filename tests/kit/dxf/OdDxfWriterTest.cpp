@@ -223,7 +223,7 @@ TEST(OdDxfWriter, RealsInTheShortestFormThatKeepsThem)
     }
 }
 
-TEST(OdDxfWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
+TEST(OdDxfWriter, OpaqueRecordsGoBackOnlyToTheirVersionAndAsProxiesToOthers)
 {
     // An entity the kit does not model, read from a 2004 file.
     const std::vector<std::pair<int, std::string>> groups = { { 100, "AcDbMyShape" }, { 10, "1.5" }, { 20, "2.25" },
@@ -248,14 +248,22 @@ TEST(OdDxfWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
     const std::vector<std::pair<int, std::string>> ownGroups(own, written.end());
     EXPECT_EQ(ownGroups, groups);
 
+    // Another version gets a proxy entity of the class in its place, at its handle, without the
+    // groups it cannot take; the class stays listed for the proxy.
     log.lines.clear();
     const std::string other = dxftest::writeDxf(db, OdDb::kDHL_1027);
     EXPECT_TRUE(Records(other, "MYSHAPE").empty());
+    const auto proxies = Records(other, "ACAD_PROXY_ENTITY");
+    ASSERT_EQ(proxies.size(), 1u);
+    EXPECT_NE(std::find(proxies.front().begin(), proxies.front().end(), std::pair<int, std::string>(5, "80")),
+        proxies.front().end());
+    EXPECT_EQ(std::find(proxies.front().begin(), proxies.front().end(), std::pair<int, std::string>(1, "payload")),
+        proxies.front().end());
+    EXPECT_NE(other.find("AcDbMyShape"), std::string::npos);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines.front().find("1 MYSHAPE record left out"), std::string::npos) << log.lines.front();
+    EXPECT_NE(log.lines.front().find("1 MYSHAPE entity written as a proxy entity without graphics (it draws nothing)"), std::string::npos)
+        << log.lines.front();
     EXPECT_NE(log.lines.front().find("AC1027"), std::string::npos);
-    // Its class is not listed either.
-    EXPECT_EQ(other.find("AcDbMyShape"), std::string::npos);
 }
 
 // A hatch is solid when its file says so (group 70), whatever its pattern name: a gradient fill
