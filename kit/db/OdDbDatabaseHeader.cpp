@@ -1,6 +1,7 @@
 // Header variables of the database: typed getters and setters, and access by name.
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbArrowBlocks.h"
 #include "kit/db/OdDbDatabaseImpl.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbDimStyleTable.h"
@@ -283,8 +284,10 @@ OdDbObjectId idByName(OdDbDatabase& db, Kind k, const OdString& name)
 {
     if (name.isEmpty())
         return OdDbObjectId();
+    // A drawing that is read gives its header last, when its blocks are there: a built-in arrow it
+    // names without holding its block gets one.
     if (k == Kind::IDBLOCK)
-        return odDbArrowBlockId(db, name);
+        return db.isDatabaseLoading() ? odDbResolveArrowBlock(db, name) : odDbArrowBlockId(db, name);
     if (k == Kind::IDMLSTYLE) {
         OdDbDictionaryPtr styles = OdDbDictionary::cast(db.getMLStyleDictionaryId(false).openObject().get());
         const OdDbObjectId id = styles.isNull() ? OdDbObjectId() : styles->getAt(name);

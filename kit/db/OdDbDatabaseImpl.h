@@ -62,8 +62,8 @@ struct OdDbDatabaseImpl {
 
 // The block an arrow name stands for: "" and "." the null id (closed filled arrow); otherwise the
 // block of that name, or of the name with a leading underscore ("DOT" finds "_DOT"). A missing block
-// is made (empty; built-in arrows get the underscore) unless the database is loading, where the
-// null id is answered.
+// is made (a built-in arrow with its shape, see odDbResolveArrowBlock; another name empty) unless
+// the database is loading, where the null id is answered.
 OdDbObjectId odDbArrowBlockId(OdDbDatabase& db, const OdString& name);
 
 // Sets every header variable to its English or metric default; ids are left null.

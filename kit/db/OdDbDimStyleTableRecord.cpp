@@ -1,5 +1,6 @@
 #include "kit/db/OdDbDimStyleTableRecord.h"
 
+#include "kit/db/OdDbArrowBlocks.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDatabaseImpl.h"
@@ -61,10 +62,6 @@ OdRxClass* classOfKind(const char* kind)
     return nullptr;
 }
 
-const OdChar* const kBuiltInArrows[] = { L"_CLOSEDBLANK", L"_CLOSED", L"_DOT", L"_ARCHTICK", L"_OBLIQUE", L"_OPEN",
-    L"_ORIGIN", L"_ORIGIN2", L"_OPEN90", L"_OPEN30", L"_DOTSMALL", L"_DOTBLANK", L"_SMALL", L"_BOXBLANK", L"_BOXFILLED",
-    L"_DATUMBLANK", L"_DATUMFILLED", L"_INTEGRAL", L"_NONE" };
-
 } // namespace
 
 OdDbObjectId odDbArrowBlockId(OdDbDatabase& db, const OdString& name)
@@ -80,12 +77,10 @@ OdDbObjectId odDbArrowBlockId(OdDbDatabase& db, const OdString& name)
         id = blocks->getAt(underscored);
     if (!id.isNull() || db.isDatabaseLoading())
         return id;
-    OdString newName = name;
-    for (const OdChar* builtIn : kBuiltInArrows)
-        if (OdDbSymUtil::namesEqual(underscored, OdString(builtIn)))
-            newName = OdString(builtIn);
+    if (odDbIsBuiltInArrow(name))
+        return odDbResolveArrowBlock(db, name);
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-    block->setName(newName);
+    block->setName(name);
     blocks->upgradeOpen();
     return blocks->add(block);
 }

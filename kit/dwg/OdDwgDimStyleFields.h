@@ -62,9 +62,9 @@ inline constexpr OdDwgDimField kOdDwgDimFields[] = {
     { OdDb::vAC12, OdDb::vAC14, 'D', "DIMGAP" },
     { OdDb::vAC12, OdDb::vAC14, 'T', "DIMPOST" },
     { OdDb::vAC12, OdDb::vAC14, 'T', "DIMAPOST" },
-    { OdDb::vAC12, OdDb::vAC14, 'T', "" }, // DIMBLK by name
-    { OdDb::vAC12, OdDb::vAC14, 'T', "" }, // DIMBLK1 by name
-    { OdDb::vAC12, OdDb::vAC14, 'T', "" }, // DIMBLK2 by name
+    { OdDb::vAC12, OdDb::vAC14, 'T', "DIMBLK" }, // by name
+    { OdDb::vAC12, OdDb::vAC14, 'T', "DIMBLK1" }, // by name
+    { OdDb::vAC12, OdDb::vAC14, 'T', "DIMBLK2" }, // by name
     { OdDb::vAC12, OdDb::vAC14, 'S', "DIMCLRD" },
     { OdDb::vAC12, OdDb::vAC14, 'S', "DIMCLRE" },
     { OdDb::vAC12, OdDb::vAC14, 'S', "DIMCLRT" },

@@ -1,5 +1,6 @@
 #include "kit/dwg/OdDwgReader.h"
 
+#include "kit/db/OdDbArrowBlocks.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbProxyGraphics.h"
 #include "kit/dwg/OdDwgClassReader.h"
@@ -55,6 +56,11 @@ void OdDwgReader::read(OdDbDatabase& database, const char* data, std::size_t siz
         objects.read();
         ctx.runDeferred();
         header.apply(ctx);
+        // Dimension overrides of release 14 and older name their arrow blocks; later files refer
+        // to them by handle.
+        if (file.version <= OdDb::vAC14) {
+            odDbArrowOverridesByHandle(database);
+        }
         const OdBinaryData preview = odDwgReadPreview(file.preview, ctx);
         if (!preview.isEmpty()) {
             database.setThumbnailBitmap(preview.data(), preview.size());

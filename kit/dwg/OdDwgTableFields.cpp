@@ -1,7 +1,9 @@
 // The symbol tables of a DWG file: the control objects (the kit's tables) and their records, field
 // by field in the order of each version.
+#include "kit/db/OdDbArrowBlocks.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDimStyleTable.h"
 #include "kit/db/OdDbDimStyleTableRecord.h"
 #include "kit/db/OdDbLayerTable.h"
@@ -25,6 +27,7 @@
 #include "kit/dwg/OdDwgReadContext.h"
 #include "kit/runtime/OdError.h"
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -513,6 +516,29 @@ void ReadDimStyle(OdDwgObjectIn& in, OdDbObject* object)
     const auto& setters = DimSetters();
     for (const OdDwgDimField& f : kOdDwgDimFields) {
         if (v < f.from || v > f.to) {
+            continue;
+        }
+        // Files of release 14 and older name the arrow blocks; the blocks are read later, and a
+        // built-in arrow named without its block gets one.
+        if (f.code == 'T' && std::strncmp(f.name, "DIMBLK", 6) == 0) {
+            const OdString name = in.tv();
+            const OdDbObjectId styleId = in.ctx().db().getOdDbObjectId(OdDbHandle(in.handle), false);
+            const std::string variable = f.name;
+            OdDwgReadContext* ctx = &in.ctx();
+            ctx->defer([ctx, styleId, name, variable] {
+                OdDbDimStyleTableRecordPtr s = OdDbDimStyleTableRecord::cast(styleId.openObject(OdDb::kForWrite).get());
+                if (s.isNull() || name.isEmpty()) {
+                    return;
+                }
+                const OdDbObjectId block = odDbResolveArrowBlock(ctx->db(), name);
+                if (variable == "DIMBLK") {
+                    s->setDimblk(block);
+                } else if (variable == "DIMBLK1") {
+                    s->setDimblk1(block);
+                } else {
+                    s->setDimblk2(block);
+                }
+            });
             continue;
         }
         const auto it = f.name[0] != '\0' ? setters.find(f.name) : setters.end();

@@ -4,6 +4,7 @@
 #include "kit/db/OdDb2dVertex.h"
 #include "kit/db/OdDb3dPolyline.h"
 #include "kit/db/OdDb3dPolylineVertex.h"
+#include "kit/db/OdDbArrowBlocks.h"
 #include "kit/db/OdDbAttribute.h"
 #include "kit/db/OdDbBlockBegin.h"
 #include "kit/db/OdDbBlockEnd.h"
@@ -274,6 +275,11 @@ void Reader::run()
     m_ctx.resolveDeferredBlocks();
     m_ctx.linkDictionaryEntries();
     m_header.apply(m_ctx);
+    // Dimension overrides of release 14 and older name their arrow blocks; later files refer to
+    // them by handle.
+    if (m_ctx.version() <= OdDb::kDHL_1014) {
+        odDbArrowOverridesByHandle(db);
+    }
     OdDxfDrawingCompletion::finish(m_ctx);
     db.setOriginalFileVersion(m_ctx.version());
 }

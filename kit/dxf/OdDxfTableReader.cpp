@@ -1,5 +1,6 @@
 #include "kit/dxf/OdDxfTableReader.h"
 
+#include "kit/db/OdDbArrowBlocks.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDimStyleTable.h"
@@ -839,8 +840,9 @@ void OdDxfTableReader::readDimStyle(const OdDxfFields& f, OdDbSymbolTableRecord*
                 style->setDimtfillclr(IndexColor(g.integer));
             }
             break;
-        // Files before release 13 name the arrow blocks (later ones refer to them by handle);
-        // the blocks come after the tables.
+        // Files of release 14 and older name the arrow blocks (later ones refer to them by
+        // handle); the blocks come after the tables. A built-in arrow named without its block
+        // gets one.
         case 5:
         case 6:
         case 7: {
@@ -855,12 +857,13 @@ void OdDxfTableReader::readDimStyle(const OdDxfFields& f, OdDbSymbolTableRecord*
                 if (s.isNull()) {
                     return;
                 }
+                const OdDbObjectId block = odDbResolveArrowBlock(*s->database(), name);
                 if (code == 5) {
-                    s->setDimblk(name);
+                    s->setDimblk(block);
                 } else if (code == 6) {
-                    s->setDimblk1(name);
+                    s->setDimblk1(block);
                 } else {
-                    s->setDimblk2(name);
+                    s->setDimblk2(block);
                 }
             });
             break;
