@@ -2,4 +2,4 @@
 
 #include "kit/runtime/OdRxClass.h"
 
-KV_DB_DEFINE_MEMBERS(OdDb3dSolid, OdDbOpaqueEntity, L"AcDb3dSolid", L"3DSOLID", 0, 0, 0)
+KV_DB_DEFINE_MEMBERS(OdDb3dSolid, OdDbModelerGeometry, L"AcDb3dSolid", L"3DSOLID", 0, 0, 0)

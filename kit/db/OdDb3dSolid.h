@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kit/db/OdDbOpaqueEntity.h"
+#include "kit/db/OdDbModelerGeometry.h"
 
 // A solid body of the solid modeler; its model data is kept as read.
-class OdDb3dSolid : public OdDbOpaqueEntity {
+class OdDb3dSolid : public OdDbModelerGeometry {
     KV_RX_DECLARE_MEMBERS(OdDb3dSolid)
 
 protected:

@@ -2,4 +2,4 @@
 
 #include "kit/runtime/OdRxClass.h"
 
-KV_DB_DEFINE_MEMBERS(OdDbBody, OdDbOpaqueEntity, L"AcDbBody", L"BODY", 0, 0, 0)
+KV_DB_DEFINE_MEMBERS(OdDbBody, OdDbModelerGeometry, L"AcDbBody", L"BODY", 0, 0, 0)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kit/db/OdDbOpaqueEntity.h"
+#include "kit/db/OdDbModelerGeometry.h"
 
 // A non-manifold body of the solid modeler; its model data is kept as read.
-class OdDbBody : public OdDbOpaqueEntity {
+class OdDbBody : public OdDbModelerGeometry {
     KV_RX_DECLARE_MEMBERS(OdDbBody)
 
 protected:

@@ -2,4 +2,4 @@
 
 #include "kit/runtime/OdRxClass.h"
 
-KV_DB_DEFINE_MEMBERS(OdDbRegion, OdDbOpaqueEntity, L"AcDbRegion", L"REGION", 0, 0, 0)
+KV_DB_DEFINE_MEMBERS(OdDbRegion, OdDbModelerGeometry, L"AcDbRegion", L"REGION", 0, 0, 0)

@@ -8,6 +8,7 @@
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbLayerTableRecord.h"
+#include "kit/db/OdDbModelerGeometry.h"
 #include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbProxyEntity.h"
@@ -20,6 +21,7 @@
 #include "kit/db/OdDbTable.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgCrc.h"
+#include "kit/dwg/OdDwgModelerFields.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
@@ -588,7 +590,13 @@ void OdDwgObjectWriter::writeObject(const OdDbObject* object, OdUInt64 handle, O
     } else if (const OdDbProxyObject* proxyObject = t.proxy ? OdDbProxyObject::cast(object).get() : nullptr) {
         odDwgWriteProxy(out, proxyObject->proxyData());
     } else if (const OdDbOpaqueData* data = OdDbWritePlan::opaqueDataOf(object)) {
-        odDwgWriteOpaqueData(out, *data);
+        // A model read from another version or format goes in as its SAT text.
+        const OdDbModelerGeometry* model = OdDbModelerGeometry::cast(object).get();
+        if (model != nullptr && !(data->hasDwgData() && data->dwgVersion == static_cast<int>(m_ctx.version()))) {
+            odDwgWriteSat(out, model->satText());
+        } else {
+            odDwgWriteOpaqueData(out, *data);
+        }
     }
     frame(out, type);
     m_objects.entries.back().handle = handle;

@@ -2,11 +2,13 @@
 
 #include "kit/db/OdDbArrowBlocks.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbModelerGeometry.h"
 #include "kit/db/OdDbProxyGraphics.h"
 #include "kit/dwg/OdDwgClassReader.h"
 #include "kit/dwg/OdDwgContainer.h"
 #include "kit/dwg/OdDwgFile.h"
 #include "kit/dwg/OdDwgHeaderReader.h"
+#include "kit/dwg/OdDwgModelerFields.h"
 #include "kit/dwg/OdDwgObjectReader.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgPreview.h"
@@ -82,4 +84,5 @@ void OdDwgReader::install()
     (void)g_installed;
     OdDbDatabase::setFileReader(OdDb::kDwg, &ReadDwgFile);
     OdDbProxyGraphics::setLwPolylineReader(&odDwgReadProxyLwPolyline);
+    OdDbModelerGeometry::setDwgSatReader(&odDwgReadSat);
 }

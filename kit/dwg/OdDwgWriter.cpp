@@ -3,6 +3,7 @@
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbModelerGeometry.h"
 #include "kit/db/OdDbOpaqueData.h"
 #include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbProxyEntity.h"
@@ -11,6 +12,7 @@
 #include "kit/dwg/OdDwgFileWriterR18.h"
 #include "kit/dwg/OdDwgFileWriterR21.h"
 #include "kit/dwg/OdDwgHeaderWriter.h"
+#include "kit/dwg/OdDwgModelerFields.h"
 #include "kit/dwg/OdDwgObjectWriter.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 #include "kit/dwg/OdDwgWriteContext.h"
@@ -32,15 +34,19 @@ bool IsWritten(OdDb::DwgVersion version)
 }
 
 // The DWG format's decisions for the write plan: opaque records go back only into a file of the
-// version their bits were read from; the class list lists the kit classes without a fixed type
-// number.
+// version their bits were read from, solids, regions and bodies also as SAT text into the versions
+// that keep that form; the class list lists the kit classes without a fixed type number.
 class DwgFormat : public OdDbWritePlan::Format {
 public:
-    OdString opaqueReason(const OdDbObject*, const OdDbOpaqueData& data, OdDb::DwgVersion version) const override
+    OdString opaqueReason(const OdDbObject* object, const OdDbOpaqueData& data, OdDb::DwgVersion version) const override
     {
-        if (!data.hasDwgData() || data.dwgVersion != static_cast<int>(version))
-            return L"their data is not from a DWG file of that version";
-        return OdString();
+        if (data.hasDwgData() && data.dwgVersion == static_cast<int>(version))
+            return OdString();
+        // A solid, region or body whose model the version holds as SAT text.
+        const OdDbModelerGeometry* model = OdDbModelerGeometry::cast(object).get();
+        if (model != nullptr && odDwgWritesSat(version) && !model->satText().empty())
+            return OdString();
+        return L"their data is not from a DWG file of that version";
     }
     // Proxy entities have a form of their own (ACAD_PROXY_ENTITY).
     OdString classReason(const OdRxClass* written, OdDb::DwgVersion) const override

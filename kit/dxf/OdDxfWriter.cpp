@@ -10,6 +10,7 @@
 #include "kit/db/OdDbDimStyleTableRecord.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbLayerTableRecord.h"
+#include "kit/db/OdDbModelerGeometry.h"
 #include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbPolyFaceMesh.h"
@@ -70,7 +71,8 @@ bool IsListedClass(const OdString& dxfName, OdDb::DwgVersion version)
 }
 
 // The DXF format's decisions for the write plan: opaque records go back only into a file of the
-// version their groups were read from; the CLASSES section lists the kit's listed classes.
+// version their groups were read from, solids, regions and bodies also as SAT text into the versions
+// that keep that form; the CLASSES section lists the kit's listed classes.
 class DxfFormat : public OdDbWritePlan::Format {
 public:
     OdString opaqueReason(const OdDbObject* object, const OdDbOpaqueData& data, OdDb::DwgVersion version) const override
@@ -79,9 +81,13 @@ public:
         // Records of a table kind the reader did not know.
         if (opaque != nullptr && opaque->originalDxfName() == L"TABLE")
             return L"tables of unknown kinds are not written";
-        if (!data.hasDxfDataOf(version))
-            return L"their data is not from a DXF file of that version";
-        return OdString();
+        if (data.hasDxfDataOf(version))
+            return OdString();
+        // A solid, region or body whose model the version holds as SAT text.
+        const OdDbModelerGeometry* model = OdDbModelerGeometry::cast(object).get();
+        if (model != nullptr && OdDbModelerGeometry::holdsSat(version) && !model->satText().empty())
+            return OdString();
+        return L"their data is not from a DXF file of that version";
     }
     bool listsClass(const OdString& dxfName, OdDb::DwgVersion version) const override
     {
