@@ -65,6 +65,15 @@ std::string OdDbModelerGeometry::satText() const
     return std::string();
 }
 
+OdString OdDbModelerGeometry::satReason(bool fileKeepsSat) const
+{
+    if (!fileKeepsSat)
+        return L"files of this version keep models in a form the kit does not write";
+    if (satText().empty())
+        return L"the model read is not SAT text, the one form the kit converts";
+    return OdString();
+}
+
 void OdDbModelerGeometry::dxfOutFields(OdDbDxfFiler* filer) const
 {
     const std::string sat = opaqueData().hasDxfDataOf(filer->dwgVersion()) ? std::string() : satText();

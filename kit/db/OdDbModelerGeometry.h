@@ -24,6 +24,10 @@ public:
     // Whether a file of the version holds the model with the entity, as SAT text (files up to 2010).
     static bool holdsSat(OdDb::DwgVersion version) { return version <= OdDb::kDHL_1024; }
 
+    // Why a file cannot take the model as SAT text, for the log: empty when it can (the file keeps
+    // models in that form and the data read gives the text).
+    OdString satReason(bool fileKeepsSat) const;
+
     // The groups as read when they come from a DXF file of the version written; otherwise the model
     // as SAT text.
     void dxfOutFields(OdDbDxfFiler* filer) const override;

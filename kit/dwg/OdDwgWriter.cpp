@@ -42,10 +42,9 @@ public:
     {
         if (data.hasDwgData() && data.dwgVersion == static_cast<int>(version))
             return OdString();
-        // A solid, region or body whose model the version holds as SAT text.
-        const OdDbModelerGeometry* model = OdDbModelerGeometry::cast(object).get();
-        if (model != nullptr && odDwgWritesSat(version) && !model->satText().empty())
-            return OdString();
+        // A solid, region or body goes in with its model as SAT text where the version keeps that form.
+        if (const OdDbModelerGeometry* model = OdDbModelerGeometry::cast(object).get())
+            return model->satReason(odDwgWritesSat(version));
         return L"their data is not from a DWG file of that version";
     }
     // Proxy entities have a form of their own (ACAD_PROXY_ENTITY).

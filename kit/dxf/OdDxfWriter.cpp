@@ -83,10 +83,9 @@ public:
             return L"tables of unknown kinds are not written";
         if (data.hasDxfDataOf(version))
             return OdString();
-        // A solid, region or body whose model the version holds as SAT text.
-        const OdDbModelerGeometry* model = OdDbModelerGeometry::cast(object).get();
-        if (model != nullptr && OdDbModelerGeometry::holdsSat(version) && !model->satText().empty())
-            return OdString();
+        // A solid, region or body goes in with its model as SAT text where the version keeps that form.
+        if (const OdDbModelerGeometry* model = OdDbModelerGeometry::cast(object).get())
+            return model->satReason(OdDbModelerGeometry::holdsSat(version));
         return L"their data is not from a DXF file of that version";
     }
     bool listsClass(const OdString& dxfName, OdDb::DwgVersion version) const override

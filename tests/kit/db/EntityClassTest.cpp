@@ -33,6 +33,7 @@
 #include "kit/db/OdDbMPolygon.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbMline.h"
+#include "kit/db/OdDbModelerGeometry.h"
 #include "kit/db/OdDbNurbSurface.h"
 #include "kit/db/OdDbOle2Frame.h"
 #include "kit/db/OdDbOpaqueEntity.h"
@@ -101,6 +102,7 @@ TEST(EntityClasses, CreateByDescriptorAndFollowTheParentChain)
     OdRxClass* const dimension = OdDbDimension::desc();
     OdRxClass* const vertex = OdDbVertex::desc();
     OdRxClass* const opaque = OdDbOpaqueEntity::desc();
+    OdRxClass* const modeler = OdDbModelerGeometry::desc();
     OdRxClass* const surface = OdDbSurface::desc();
     OdRxClass* const underlay = OdDbUnderlayReference::desc();
 
@@ -154,10 +156,10 @@ TEST(EntityClasses, CreateByDescriptorAndFollowTheParentChain)
         { OdDbRay::desc(), L"AcDbRay", L"RAY", { curve, entity } },
         { OdDbXline::desc(), L"AcDbXline", L"XLINE", { curve, entity } },
         { OdDbShape::desc(), L"AcDbShape", L"SHAPE", { entity } },
-        { OdDbRegion::desc(), L"AcDbRegion", L"REGION", { opaque, entity } },
+        { OdDbRegion::desc(), L"AcDbRegion", L"REGION", { modeler, opaque, entity } },
         { OdDbMLeader::desc(), L"AcDbMLeader", L"MULTILEADER", { opaque, entity } },
-        { OdDb3dSolid::desc(), L"AcDb3dSolid", L"3DSOLID", { opaque, entity } },
-        { OdDbBody::desc(), L"AcDbBody", L"BODY", { opaque, entity } },
+        { OdDb3dSolid::desc(), L"AcDb3dSolid", L"3DSOLID", { modeler, opaque, entity } },
+        { OdDbBody::desc(), L"AcDbBody", L"BODY", { modeler, opaque, entity } },
         { OdDbOle2Frame::desc(), L"AcDbOle2Frame", L"OLE2FRAME", { opaque, entity } },
         { OdDbExtrudedSurface::desc(), L"AcDbExtrudedSurface", L"EXTRUDEDSURFACE", { surface, opaque, entity } },
         { OdDbLoftedSurface::desc(), L"AcDbLoftedSurface", L"LOFTEDSURFACE", { surface, opaque, entity } },

@@ -179,11 +179,11 @@ TEST(Explode, LeadersGiveLinesAndAnArrowhead)
     EXPECT_EQ(blocks[0]->scaleFactors().sx, 0.18);
     EXPECT_NEAR(blocks[0]->rotation(), std::atan2(-3, -4), 1e-12);
 
-    // Drawing a leader draws its pieces.
+    // Drawing a leader draws its pieces: the arrow block, and in it the dot and its line.
     Recorder recorder;
     recorder.run(leader.get());
     EXPECT_EQ(recorder.of("nurbs").size(), 1u);
-    EXPECT_EQ(recorder.of("draw").size(), 1u); // the arrow block
+    EXPECT_EQ(recorder.of("draw").size(), 3u);
 }
 
 TEST(Explode, MultilinesGiveElementLinesCapsAndFills)

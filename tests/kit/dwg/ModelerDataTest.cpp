@@ -131,3 +131,24 @@ TEST(ModelerData, CorpusSolidKeepsItsModelThroughDxf)
         EXPECT_EQ(again->satText(), sat);
     }
 }
+
+TEST(ModelerData, BinaryModelsGoInAsProxiesWithTheReason)
+{
+    // The solids and the region of this 2004 drawing keep their model as binary data.
+    const std::string bytes = dwgtest::corpusBytes("realworld/sample_AC1018.dwg");
+    if (bytes.empty())
+        GTEST_SKIP() << "no shared drawings";
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dwgtest::readDwg(bytes);
+    db->setAppServices(&log);
+    OdDbDatabasePtr dxf = dxftest::readDxf(dxftest::writeDxf(db, OdDb::kDHL_1015));
+    OdDbProxyEntityPtr solid = OdDbProxyEntity::cast(dxf->getOdDbObjectId(OdDbHandle(0xD65)).openObject().get());
+    ASSERT_FALSE(solid.isNull());
+    EXPECT_EQ(solid->originalDxfName(), OdString(L"3DSOLID"));
+    int lines = 0;
+    for (const std::string& line : log.lines)
+        lines += line.find("2 3DSOLID entities written as proxy entities without graphics (they draw nothing): "
+                           "the model read is not SAT text")
+            != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}

@@ -97,11 +97,13 @@ TEST(StandInCorpus, MultileadersTablesAndSolidsShowInFilesOf2000)
         for (const std::string& line : log.lines)
             proxyLines += line.find(" written as ") != std::string::npos && line.find(" proxy entit") != std::string::npos;
         EXPECT_EQ(proxyLines, static_cast<int>(asProxies.size()));
-        for (const std::string& line : log.lines)
-            if (line.find("MULTILEADER") != std::string::npos)
+        for (const std::string& line : log.lines) {
+            if (line.find("MULTILEADER") != std::string::npos) {
                 EXPECT_NE(line.find(": 15 MULTILEADER entities written as proxy entities with their graphics"),
                     std::string::npos)
                     << line;
+            }
+        }
         OdDb3dSolidPtr solid = OdDb3dSolid::cast(after.at(0xD65));
         ASSERT_FALSE(solid.isNull());
         EXPECT_EQ(solid->satText(), OdDb3dSolid::cast(before.at(0xD65))->satText());
