@@ -617,22 +617,12 @@ void WriterGeometry::text(const OdGePoint3d& position, const OdGeVector3d& norma
 
 void WriterGeometry::nurbs(const OdGeNurbCurve3d& curve)
 {
-    if (!curve.isWellDefined())
-        return;
-    const double start = curve.startParam();
-    const double end = curve.endParam();
-    if (!(end > start) || !std::isfinite(start) || !std::isfinite(end))
-        return;
     // Each span between knots in pieces (one piece where the curve is straight there).
-    std::vector<double> breaks { start };
-    for (int i = 0; i < curve.numKnots(); ++i) {
-        const double knot = curve.knotAt(i);
-        if (knot > breaks.back() && knot < end)
-            breaks.push_back(knot);
-    }
-    breaks.push_back(end);
+    const std::vector<double> breaks = curve.spanBreaks();
+    if (breaks.empty())
+        return;
     const int pieces = curve.degree() == 1 && !curve.isRational() ? 1 : kCurvePieces;
-    std::vector<OdGePoint3d> points { curve.evalPoint(start) };
+    std::vector<OdGePoint3d> points { curve.evalPoint(breaks.front()) };
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i)
         for (int k = 1; k <= pieces; ++k)
             points.push_back(curve.evalPoint(breaks[i] + (breaks[i + 1] - breaks[i]) * k / pieces));

@@ -7,6 +7,8 @@
 #include "kit/ge/OdGeNurbEval.h"
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 // What the planar and the spatial NURBS curves keep and answer alike: degree, knots, control points,
 // weights (none for a non-rational curve), the periodic flag and the fit data, kept exactly as given;
@@ -31,6 +33,25 @@ public:
     int numKnots() const { return m_knots.length(); }
     double knotAt(int i) const { return m_knots.getDoubleArray().at(static_cast<unsigned>(i)); }
     const OdGeKnotVector& knots() const { return m_knots; }
+    // Where the polynomial pieces meet: the range's start, each distinct knot inside the range and
+    // its end. Empty when the definition is not well defined or its range is empty or not finite.
+    std::vector<double> spanBreaks() const
+    {
+        if (!isWellDefined())
+            return {};
+        const double start = rangeStart();
+        const double end = rangeEnd();
+        if (!(end > start) || !std::isfinite(start) || !std::isfinite(end))
+            return {};
+        std::vector<double> breaks { start };
+        for (int i = 0; i < numKnots(); ++i) {
+            const double knot = knotAt(i);
+            if (knot > breaks.back() && knot < end)
+                breaks.push_back(knot);
+        }
+        breaks.push_back(end);
+        return breaks;
+    }
 
     // The knot values go into knots, which keeps its own tolerance; weights is empty when the curve
     // is not rational.

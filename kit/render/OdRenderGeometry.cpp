@@ -361,20 +361,10 @@ void OdRenderDevice::drawInfiniteLine(const OdRenderPoint& base, const OdRenderP
 
 void OdRenderDevice::nurbs(const OdGeNurbCurve3d& curve)
 {
-    if (!curve.isWellDefined())
-        return;
-    const double start = curve.startParam();
-    const double end = curve.endParam();
-    if (!(end > start) || !std::isfinite(start) || !std::isfinite(end))
-        return;
     // Pieces from knot to knot within the range: polynomial there, so a cubic piece is exact.
-    std::vector<double> breaks { start };
-    for (int i = 0; i < curve.numKnots(); ++i) {
-        const double knot = curve.knotAt(i);
-        if (knot > breaks.back() && knot < end)
-            breaks.push_back(knot);
-    }
-    breaks.push_back(end);
+    const std::vector<double> breaks = curve.spanBreaks();
+    if (breaks.empty())
+        return;
     OdRenderPath path;
     if (curve.degree() == 1 && !curve.isRational()) {
         for (double t : breaks)

@@ -14,6 +14,7 @@
 #include "kit/db/OdDbDimValues.h"
 #include "kit/db/OdDbDimension.h"
 #include "kit/db/OdDbDxfUtil.h"
+#include "kit/db/OdDbLeader.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbPolyline.h"
 #include "kit/runtime/OdAnsiString.h"
@@ -145,4 +146,35 @@ TEST(ArrowBlocksByName, BuiltInNamesGiveBlocksOfTheirShapeAndOthersNone)
     EXPECT_TRUE(EntitiesOf(odDbResolveArrowBlock(*db, L"_NONE")).empty());
     EXPECT_TRUE(odDbResolveArrowBlock(*db, L"MyArrow").isNull());
     EXPECT_TRUE(odDbResolveArrowBlock(*db, L".").isNull());
+}
+
+TEST(ArrowBlocksByName, Release14DwgLeaderKeepsItsArrowBlock)
+{
+    // The leader of this drawing overrides its arrow by name ("OPEN30"); the drawing holds _OPEN30.
+    const std::string bytes = dwgtest::corpusBytes("libredwg/r14/Leader.dwg");
+    if (bytes.empty())
+        GTEST_SKIP() << "no shared drawings";
+    const auto expectArrow = [](OdDbDatabase* db) {
+        const OdDbObjectId open30 = Block(db, L"_OPEN30");
+        ASSERT_FALSE(open30.isNull());
+        EXPECT_FALSE(EntitiesOf(open30).empty());
+        OdDbLeaderPtr leader;
+        for (const OdDbEntityPtr& e : EntitiesOf(db->getModelSpaceId()))
+            if (leader.isNull())
+                leader = OdDbLeader::cast(e.get());
+        ASSERT_FALSE(leader.isNull());
+        EXPECT_TRUE(odDbDimOverride(*leader, 5).isNull());
+        const OdResBufPtr arrow = odDbDimOverride(*leader, 342);
+        ASSERT_FALSE(arrow.isNull());
+        EXPECT_EQ(arrow->getHandle(), open30.getHandle());
+    };
+    OdDbDatabasePtr db = dwgtest::readDwg(bytes);
+    {
+        SCOPED_TRACE("as read");
+        expectArrow(db);
+    }
+    SCOPED_TRACE("DXF");
+    expectArrow(dxftest::readDxf(dxftest::writeDxf(db, OdDb::kDHL_1015)));
+    SCOPED_TRACE("DWG");
+    expectArrow(dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015)));
 }
