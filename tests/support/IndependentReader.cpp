@@ -181,8 +181,9 @@ std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files)
 const std::vector<NotCarried>& notCarried()
 {
     static const std::vector<NotCarried> rows = {
-        // Records the kit keeps unmodelled go only to a file of their own format and version;
-        // c5-proxies writes them as proxy entities with their graphics.
+        // Records the kit keeps unmodelled go only to a file of their own format and version; other
+        // files hold them as proxy entities (the reader counts those as ACAD_PROXY_ENTITY), with
+        // one log line per class and count, which the counts are not checked against yet.
         { "MULTILEADER", "*", "c5-proxies (issue 103, item 2)" },
         { "3DSOLID", "*", "c5-proxies (issue 103, item 2)" },
         { "REGION", "*", "c5-proxies (issue 103, item 2)" },
@@ -190,6 +191,7 @@ const std::vector<NotCarried>& notCarried()
         { "ACAD_TABLE", "*", "c5-proxies (issue 103, item 2)" },
         { "PDFUNDERLAY", "*", "c5-proxies (issue 103, item 2)" },
         { "SECTION", "*", "c5-proxies (issue 103, item 2)" },
+        { "ACAD_PROXY_ENTITY", "*", "issue 103, item 2 (proxy counts against the log)" },
         // The DWG reader leaves out the block references of the 2013 dimension drawings.
         { "INSERT", "*", "c1-dwgread (issue 101)" },
         // A written helix is read elsewhere as a spline: an open fault of the DWG writer.
