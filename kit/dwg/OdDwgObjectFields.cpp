@@ -463,10 +463,10 @@ void odDwgReadProxy(OdDwgObjectIn& in, OdDbObject* object)
             const OdUInt32 version = static_cast<OdUInt32>(in.data.bl());
             const OdUInt32 maintenance = static_cast<OdUInt32>(in.data.bl());
             data.drawingFormat = version | (maintenance << 16);
-            data.originalDataFormat = in.data.b() ? OdDbProxyData::kDxfFormat : OdDbProxyData::kDwgFormat;
         } else {
             data.drawingFormat = static_cast<OdUInt32>(in.data.bl());
         }
+        data.originalDataFormat = in.data.b() ? OdDbProxyData::kDxfFormat : OdDbProxyData::kDwgFormat;
     }
     if (const OdDwgReadContext::ClassInfo* info = in.ctx().classByType(data.applicationClassId)) {
         data.className = info->className;

@@ -472,8 +472,9 @@ void odDwgWriteOpaqueData(OdDwgObjectOut& out, const OdDbOpaqueData& data)
     WriteReferences(out, data.dwgReferences);
 }
 
-// A proxy: the class of the custom object (its number in the file's class list), its version, then
-// the custom data as its bits and the objects it refers to.
+// A proxy: the class of the custom object (its number in the file's class list), the format the
+// object was in when it became a proxy and whether its data is in DXF form, then the custom data as
+// its bits and the objects it refers to.
 void odDwgWriteProxy(OdDwgObjectOut& out, const OdDbProxyData& data)
 {
     const OdDb::DwgVersion v = out.version();
@@ -482,10 +483,10 @@ void odDwgWriteProxy(OdDwgObjectOut& out, const OdDbProxyData& data)
         if (v >= OdDb::vAC32) {
             out.data.bl(static_cast<OdInt32>(data.drawingFormat & 0xFFFF));
             out.data.bl(static_cast<OdInt32>((data.drawingFormat >> 16) & 0x7FFF));
-            out.data.b(data.originalDataFormat == OdDbProxyData::kDxfFormat);
         } else {
             out.data.bl(static_cast<OdInt32>(data.drawingFormat));
         }
+        out.data.b(data.originalDataFormat == OdDbProxyData::kDxfFormat);
     }
     out.data.appendBits(data.data.data(), data.dataBits);
     WriteReferences(out, data.references);

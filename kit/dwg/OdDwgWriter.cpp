@@ -55,8 +55,8 @@ public:
         return odDwgWriterOf(written) == nullptr ? OdString(L"the DWG writer has no form for this class") : OdString();
     }
     // A proxy goes into the file when its references are DWG references (a DXF file gives group
-    // codes instead) and its data is DWG data, or DXF data from 2018 on, where the file says which.
-    OdString proxyReason(const OdDbObject* object, OdDb::DwgVersion version) const override
+    // codes instead); its data goes in either form, the file says which.
+    OdString proxyReason(const OdDbObject* object, OdDb::DwgVersion) const override
     {
         const OdDbProxyEntity* proxy = OdDbProxyEntity::cast(object).get();
         if (proxy == nullptr)
@@ -66,8 +66,6 @@ public:
             if (reference.code < 0 || reference.code > 0xF)
                 return L"its references are in DXF form";
         }
-        if (data.originalDataFormat == OdDbProxyData::kDxfFormat && version < OdDb::kDHL_1032)
-            return L"its data is in DXF form";
         return OdString();
     }
     // An opaque entity of another program that no block owns (an object of its owner, as a DWG file

@@ -107,10 +107,15 @@ std::vector<EntityCounts> RunCounts(const std::vector<std::string>& files, const
         e.read = true;
         e.failure.clear();
         e.error = doc.HasMember("error") && doc["error"].IsInt() ? doc["error"].GetInt() : 0;
-        if (doc.HasMember("counts") && doc["counts"].IsObject()) {
-            for (const auto& m : doc["counts"].GetObject()) {
-                if (m.value.IsInt()) {
-                    e.counts[m.name.GetString()] = m.value.GetInt();
+        e.proxiesWithGraphics = doc.HasMember("proxiesWithGraphics") && doc["proxiesWithGraphics"].IsInt()
+            ? doc["proxiesWithGraphics"].GetInt()
+            : 0;
+        for (auto [key, into] : { std::pair { "counts", &e.counts }, std::pair { "proxies", &e.proxies } }) {
+            if (doc.HasMember(key) && doc[key].IsObject()) {
+                for (const auto& m : doc[key].GetObject()) {
+                    if (m.value.IsInt()) {
+                        (*into)[m.name.GetString()] = m.value.GetInt();
+                    }
                 }
             }
         }
@@ -181,17 +186,10 @@ std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files)
 const std::vector<NotCarried>& notCarried()
 {
     static const std::vector<NotCarried> rows = {
-        // Records the kit keeps unmodelled go only to a file of their own format and version; other
-        // files hold them as proxy entities (the reader counts those as ACAD_PROXY_ENTITY), with
-        // one log line per class and count, which the counts are not checked against yet.
-        { "MULTILEADER", "*", "c5-proxies (issue 103, item 2)" },
-        { "3DSOLID", "*", "c5-proxies (issue 103, item 2)" },
-        { "REGION", "*", "c5-proxies (issue 103, item 2)" },
-        { "MESH", "*", "c5-proxies (issue 103, item 2)" },
-        { "ACAD_TABLE", "*", "c5-proxies (issue 103, item 2)" },
-        { "PDFUNDERLAY", "*", "c5-proxies (issue 103, item 2)" },
-        { "SECTION", "*", "c5-proxies (issue 103, item 2)" },
-        { "ACAD_PROXY_ENTITY", "*", "issue 103, item 2 (proxy counts against the log)" },
+        // The DWG reader leaves out regions, those of the authoring program's own 2004 file too;
+        // the 2000 and 2004 files hold them as themselves (later ones as proxies, which it shows).
+        { "REGION", "DWG AC1015", "the independent reader" },
+        { "REGION", "DWG AC1018", "the independent reader" },
         // The DWG reader leaves out the block references of the 2013 dimension drawings.
         { "INSERT", "*", "c1-dwgread (issue 101)" },
         // A written helix is read elsewhere as a spline: an open fault of the DWG writer.
@@ -235,7 +233,10 @@ std::string compareCounts(
         const int writtenCount = w == written.counts.end() ? 0 : w->second;
         // A source in which the reader met classes it does not handle counts fewer entities of
         // those classes than the drawing holds: the written file may show more of them.
-        const bool sourceShort = (source.error & kUnhandledClass) != 0 && writtenCount > sourceCount;
+        const auto proxies = written.proxies.find(type);
+        const int proxyCount = proxies == written.proxies.end() ? 0 : proxies->second;
+        const bool sourceShort = ((source.error & kUnhandledClass) != 0 && writtenCount > sourceCount)
+            || (sourceCount == 0 && writtenCount <= proxyCount);
         if (!excepted && !sourceShort && sourceCount != writtenCount) {
             differences += (differences.empty() ? "" : ", ") + type + " " + std::to_string(sourceCount) + " -> "
                 + std::to_string(writtenCount);

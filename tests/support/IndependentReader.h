@@ -18,6 +18,12 @@ struct EntityCounts {
     // The DWG reader's error bits (values below its critical errors); 0 for DXF files.
     int error = 0;
     std::map<std::string, int> counts;
+    // Of those, the proxy entities, by the class they stand for.
+    std::map<std::string, int> proxies;
+    // Proxy entities with graphics the DWG reader found: it sizes their data short by the size of
+    // their graphics, and reports a value out of its bounds (error bit 64) where that comes out
+    // below zero.
+    int proxiesWithGraphics = 0;
 };
 
 // "" when the independent DWG reader is installed, else the one line a test that needs it skips
@@ -46,7 +52,8 @@ const std::vector<NotCarried>& notCarried();
 // Compares what a reader found in a written file with what one found in its source: "" when the
 // written file was read with no error of its own (none the source did not have) and every type
 // counts the same, less the types the target may not carry (where the reader left out classes of
-// the source it does not handle, the written file may show more); otherwise the differences. With
+// the source it does not handle, the written file may show more, and proxies of a class it did not
+// show in the source); otherwise the differences. With
 // `types`, only those types are compared (source and written file read by different programs).
 std::string compareCounts(const EntityCounts& source, const EntityCounts& written, const std::string& target,
     const std::set<std::string>* types = nullptr);

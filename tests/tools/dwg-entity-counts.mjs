@@ -1,13 +1,18 @@
 // Prints, for each DWG file named, one JSON line with what an independent DWG reader (the npm
 // package @mlightcad/libredwg-web, used only as a reader of files) finds in it:
-//   {"file": ..., "error": <the reader's error bits>, "counts": {"LINE": 3, ...}}
+//   {"file": ..., "error": <the reader's error bits>, "counts": {"LINE": 3, ...},
+//    "proxies": {"MULTILEADER": 1, ...}, "proxiesWithGraphics": <number>}
 //   {"file": ..., "failed": "..."}           when it cannot read the file
 //
 //   node dwg-entity-counts.mjs <folder the package is installed in> <list file: one path a line>
 //
 // Counted are the entities of the model space and the paper layouts that the reader gives, under
 // their DXF type names (polylines by kind: POLYLINE2D, POLYLINE3D), block reference attributes as
-// ATTRIB. The reader's state does not always survive the file before (it can fail inside on the
+// ATTRIB; a proxy entity counts under the DXF name of the class it stands for, from the file's class
+// list (ACAD_PROXY_ENTITY when the list does not name it; a live section under the reader's own name
+// for it), and once more under "proxies". Proxies with graphics are counted apart:
+// the reader takes the size of their graphics once more off the size of their data, and reports a
+// value out of its bounds where the data is shorter than the graphics. The reader's state does not always survive the file before (it can fail inside on the
 // next one, or refuse it): after a failure the file is read once more by a new instance of the
 // reader, and a worker process that still stops is followed by a new one from the next file, which
 // answers "failed" for the file it stopped on. Several workers share the list.
@@ -16,6 +21,9 @@ import { readFileSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+
+// Classes the reader names otherwise than their DXF name.
+const READER_NAMES = { SECTIONOBJECT: 'SECTION' };
 
 const [readerDir, listFile, workerFlag] = process.argv.slice(2);
 
@@ -36,11 +44,21 @@ function countsOf(reader, file) {
         return { file, failed: `error ${read.error}` };
     }
     const counts = {};
-    for (const entity of reader.convert(read.data).entities) {
-        counts[entity.type] = (counts[entity.type] ?? 0) + 1;
+    const proxies = {};
+    let proxiesWithGraphics = 0;
+    const drawing = reader.convert(read.data);
+    for (const entity of drawing.entities) {
+        let type = entity.type;
+        if (type === 'ACAD_PROXY_ENTITY') {
+            const name = drawing.classes?.[entity.proxyEntityClassId - 500]?.dxfName;
+            type = READER_NAMES[name] ?? name ?? type;
+            proxies[type] = (proxies[type] ?? 0) + 1;
+            proxiesWithGraphics += entity.graphicsDataSize > 0 ? 1 : 0;
+        }
+        counts[type] = (counts[type] ?? 0) + 1;
     }
     reader.dwg_free(read.data);
-    return { file, error: read.error, counts };
+    return { file, error: read.error, counts, proxies, proxiesWithGraphics };
 }
 
 async function work(files) {

@@ -1,7 +1,8 @@
 // Every shared drawing written as DWG in each version the writer writes and as DXF, then read by
 // other programs: an independent DWG reader for DWG files, ezdxf for DXF files. Where that reader
 // reads the source drawing, it reads each written file with no error of its own and finds the same
-// entities by type, less those the target cannot carry yet (one table, IndependentReader.cpp).
+// entities by type (an entity written as a proxy counts under its class), less those the target
+// cannot carry yet (one table, IndependentReader.cpp).
 // One run of each reader over all written files keeps the check short.
 #include "DwgReadSupport.h"
 #include "DxfTestFiles.h"
@@ -61,6 +62,16 @@ int OpenFaultBits(const std::string& target)
         }
     }
     return 0;
+}
+
+// The reader sizes the data of a proxy entity with graphics short by the size of its graphics: a
+// proxy whose data is shorter than its graphics (one standing in for an entity the file cannot
+// hold has none) gets a size below zero, a value out of its bounds. That bit of a written DWG file
+// with such proxies is the reader's, not the writer's.
+constexpr int kOutOfBounds = 64;
+int ProxyGraphicsBits(const Target& target, const kvtest::EntityCounts& written)
+{
+    return target.type == OdDb::kDwg && written.proxiesWithGraphics > 0 ? kOutOfBounds : 0;
 }
 
 TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
@@ -133,6 +144,7 @@ TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
         const Target& target = kTargets[t];
         int judged = 0;
         int readWithoutError = 0;
+        int proxySizeOnly = 0;
         int equal = 0;
         std::string failures;
         for (std::size_t s = 0; s < read.size(); ++s) {
@@ -145,7 +157,12 @@ TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
             kvtest::EntityCounts after = counts[out];
             const bool open = after.read && (after.error & ~before.error & ~OpenFaultBits(target.name)) == 0;
             readWithoutError += after.read && (after.error & ~before.error) == 0 ? 1 : 0;
-            after.error &= ~OpenFaultBits(target.name);
+            const int proxyBits = ProxyGraphicsBits(target, after);
+            proxySizeOnly += after.read && (after.error & ~before.error) != 0
+                    && (after.error & ~before.error & ~proxyBits) == 0
+                ? 1
+                : 0;
+            after.error &= ~(OpenFaultBits(target.name) | proxyBits);
             const bool sameReader = (fs::path(read[s]).extension() == ".dwg") == (target.type == OdDb::kDwg);
             const std::string differences
                 = kvtest::compareCounts(before, after, target.name, sameReader ? nullptr : &dwgTypes);
@@ -156,7 +173,8 @@ TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
             }
         }
         std::cout << target.name << ": " << judged << " written files whose source the other program reads; "
-                  << readWithoutError << " read there with no error, " << equal << " with the same entities\n";
+                  << readWithoutError << " read there with no error, " << proxySizeOnly
+                  << " more with only the reader's proxy size error, " << equal << " with the same entities\n";
         EXPECT_EQ(failures, "") << "written as " << target.name;
     }
     fs::remove_all(folder);

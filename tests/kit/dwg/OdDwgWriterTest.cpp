@@ -263,10 +263,11 @@ TEST(OdDwgWriter, LongLinetypePatternsReadBackWhole)
     }
 }
 
-// A proxy entity is written as a proxy and reads back with its names and data, when the file can
-// hold its data: DXF-form data only from 2018 on (where the file says which form it is), and
-// references only as DWG references (a DXF file gives them as group codes). Otherwise a proxy of
-// its class without its data stands in for it.
+// A proxy entity is written as a proxy and reads back with its names and data, in DWG or DXF form
+// (the file says which), when the file can hold its references: only as DWG references (a DXF file
+// gives them as group codes). Otherwise a proxy of its class without its data stands in for it.
+// Its record ends with the drawing format, the data-form bit and the data, the data running to the
+// object's references (one bit short, other readers gave the data a negative size).
 TEST(OdDwgWriter, ProxyEntitiesKeepTheirDataWhenTheFileCanHoldIt)
 {
     OdDbDatabasePtr db = dxftest::madeInCode();
@@ -278,6 +279,7 @@ TEST(OdDwgWriter, ProxyEntitiesKeepTheirDataWhenTheFileCanHoldIt)
         data.originalDataFormat = format;
         data.data = OdBinaryData { 1, 2, 3, 4 };
         data.dataBits = 32;
+        data.drawingFormat = 27;
         data.references.append({ referenceCode, db->getLayerZeroId() });
         proxy->setProxyData(data);
         return Append(db, proxy);
@@ -300,14 +302,29 @@ TEST(OdDwgWriter, ProxyEntitiesKeepTheirDataWhenTheFileCanHoldIt)
         EXPECT_EQ(read->proxyData().references[0].id.getHandle(), db->getLayerZeroId().getHandle());
         const OdDbProxyEntityPtr dxf = readProxy(back, dxfData);
         ASSERT_FALSE(dxf.isNull());
-        EXPECT_EQ(dxf->proxyData().data.isEmpty(), version.version != OdDb::kDHL_1032);
-        EXPECT_EQ(dxf->proxyData().originalDataFormat == OdDbProxyData::kDxfFormat, version.version == OdDb::kDHL_1032);
+        EXPECT_EQ(dxf->proxyData().data.size(), 4u);
+        EXPECT_EQ(dxf->proxyData().originalDataFormat, OdDbProxyData::kDxfFormat);
+        EXPECT_EQ(dxf->proxyData().drawingFormat, 27u);
         const OdDbProxyEntityPtr withoutData = readProxy(back, dxfReferences);
         ASSERT_FALSE(withoutData.isNull());
         EXPECT_EQ(Narrow(withoutData->originalDxfName()), "TCH_WINDOW");
         EXPECT_TRUE(withoutData->proxyData().data.isEmpty());
         EXPECT_TRUE(withoutData->proxyData().references.isEmpty());
     }
+
+    // The record's last fields, counted back from where its references start.
+    const std::string bytes = dwgtest::writeDwg(db, OdDb::kDHL_1015);
+    const std::size_t at = ObjectOffset(bytes, dxfData.getHandle().value());
+    ASSERT_NE(at, 0u);
+    OdDwgBitReader bits(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, bytes.size() - at, OdDb::kDHL_1015);
+    bits.ms();
+    const std::uint64_t start = bits.position();
+    EXPECT_EQ(bits.bs(), 0x1F2) << "proxy entity";
+    const std::uint64_t dataEnd = start + static_cast<OdUInt32>(bits.rl());
+    bits.seek(dataEnd - 32 - 1 - 10);
+    EXPECT_EQ(bits.bl(), 27) << "drawing format";
+    EXPECT_TRUE(bits.b()) << "data in DXF form";
+    EXPECT_EQ(bits.rl(), 0x04030201) << "data";
 }
 
 // An entity the file cannot hold as its own record (here an entity of another program read from a
