@@ -9,7 +9,8 @@
 set -euo pipefail
 
 CONVERTER_PACKAGES=(cmake ninja-build g++ ccache pkg-config rapidjson-dev libfreetype-dev liblzma-dev libsnappy-dev
-                    libcairo2-dev zlib1g-dev hershey-fonts-data libjpeg-dev fonts-dejavu-core)
+                    libcairo2-dev zlib1g-dev hershey-fonts-data libjpeg-dev fonts-dejavu-core
+                    fonts-wqy-microhei)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf clang libclang-rt-14-dev qpdf poppler-utils
                librsvg2-bin nodejs)
 

@@ -1,0 +1,409 @@
+#include "database/text/KvShxFilesManage.h"
+#include "foundation/KvIconv.h"
+#include "foundation/KvKernel.h"
+#include "tests/database/text/ShxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <iconv.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GeneratedFontsEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        KvIconv::setDataFilePath(std::string(Kv::GetDllPath()) + "kviconv.data");
+        KvIconv::Instance()->init(KvIconv::dataFilePath());
+    }
+};
+const testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new GeneratedFontsEnvironment);
+
+fs::path fontFolder()
+{
+    return fs::path(Kv::GetShxFileDir());
+}
+
+long long idOf(const KvShxFile* font)
+{
+    return static_cast<long long>(reinterpret_cast<intptr_t>(font));
+}
+
+// The registry over the generated folder, started once for the program.
+KvShxFilesManage& registry()
+{
+    static KvShxFilesManage* instance = [] {
+        auto* r = new KvShxFilesManage();
+        r->Init();
+        return r;
+    }();
+    return *instance;
+}
+
+KvShxFile* font(const char* name, bool bigFont = false)
+{
+    return registry().LoadShxFile(name, bigFont, false);
+}
+
+struct Glyph {
+    bool found = false;
+    const KvShxFile::stuShxPline* strokes = nullptr;
+    const KvShxFile::stuShxData* data = nullptr;
+    double advance = 0;
+};
+
+Glyph glyphOf(KvShxFile* f, unsigned short code)
+{
+    Glyph g;
+    double height = 0, width = 0, inkLeft = 0;
+    g.strokes = f->Get(code, g.advance, height, width, g.found, &inkLeft, &g.data);
+    return g;
+}
+
+// A Hershey glyph as the ".jhf" file gives it: margins and strokes of (x, y), y pointing down.
+struct HersheyGlyph {
+    int left = 0, right = 0;
+    std::vector<std::vector<std::pair<int, int>>> strokes;
+};
+
+// The index-th glyph of the file (every glyph of these files fits one line).
+HersheyGlyph hersheyGlyph(const char* path, int index)
+{
+    std::ifstream in(path);
+    std::string line;
+    for (int i = 0; i <= index; ++i)
+        std::getline(in, line);
+    HersheyGlyph g;
+    const int pairs = std::stoi(line.substr(5, 3));
+    g.left = line[8] - 'R';
+    g.right = line[9] - 'R';
+    g.strokes.emplace_back();
+    for (int i = 1; i < pairs; ++i) {
+        const char x = line[8 + 2 * i], y = line[9 + 2 * i];
+        if (x == ' ')
+            g.strokes.emplace_back();
+        else
+            g.strokes.back().emplace_back(x - 'R', y - 'R');
+    }
+    return g;
+}
+
+std::vector<std::vector<TbGePoint2d>> strokesInOrder(const KvShxFile::stuShxPline* list)
+{
+    auto strokes = strokesOf(list);
+    std::reverse(strokes.begin(), strokes.end()); // the list runs from the last stroke to the first
+    return strokes;
+}
+
+// The Unicode character of a double-byte code of the code page (0 when it has none).
+uint32_t unicodeOf(const char* codePage, unsigned code)
+{
+    iconv_t cd = iconv_open("UTF-32LE", codePage);
+    char in[2] = { char(code >> 8), char(code & 0xFF) };
+    unsigned char out[8] = {};
+    char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t inLeft = 2, outLeft = sizeof out;
+    const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == size_t(-1) || outLeft != 4)
+        return 0;
+    return out[0] | out[1] << 8 | out[2] << 16 | uint32_t(out[3]) << 24;
+}
+
+struct FreeTypeFace {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    explicit FreeTypeFace(const fs::path& path, long index = 0)
+    {
+        if (FT_Init_FreeType(&library) == 0)
+            FT_New_Face(library, path.c_str(), index, &face);
+    }
+    ~FreeTypeFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+} // namespace
+
+TEST(GeneratedFonts, FolderHoldsEveryFile)
+{
+    for (const char* name : { "txt.shx", "simplex.shx", "hztxt.shx", "gbcbig.shx", "whgtxt.shx", "whgdtxt.shx",
+             "whtgtxt.shx", "whtmtxt.shx", "ltypeshp.shx", "syadobe.otf", "stadobe.otf", "simsun.ttc", "NOTICE" }) {
+        EXPECT_TRUE(fs::is_regular_file(fontFolder() / name)) << name;
+    }
+    std::ifstream notice(fontFolder() / "NOTICE");
+    const std::string text { std::istreambuf_iterator<char>(notice), std::istreambuf_iterator<char>() };
+    EXPECT_NE(text.find("Dr.\n        A. V. Hershey"), std::string::npos);
+    EXPECT_NE(text.find("WenQuanYi"), std::string::npos);
+}
+
+TEST(GeneratedFonts, RegistryOpensTheDefaultsAndTheSampleFont)
+{
+    KvShxFilesManage& r = registry();
+    std::vector<KvStringA> failed;
+    r.GetLoadFailedShxFile(failed);
+    EXPECT_TRUE(failed.empty());
+    KvShxFile::ShxFileFormat format {};
+    ASSERT_TRUE(r.GetShxFileFormat(r.GetIdForShxFileName("txt.shx", nullptr, false, false), format));
+    EXPECT_EQ(format, KvShxFile::kShxShape);
+    ASSERT_TRUE(r.GetShxFileFormat(r.GetIdForShxFileName("hztxt.shx", nullptr, true, false), format));
+    EXPECT_EQ(format, KvShxFile::kShxBigfont);
+    KvShxFile* sample = r.GetDefSamplexTxtShx();
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(std::string(r.GetShxFileName(idOf(sample)).c_str()), "simplex.shx");
+    EXPECT_TRUE(glyphOf(sample, 'A').strokes != nullptr);
+}
+
+TEST(GeneratedFonts, TextFontsDrawEveryPrintableCharacterAndTheSigns)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+    };
+    for (const Case& c : { Case { "txt.shx", KV_HERSHEY_FUTURAL }, Case { "simplex.shx", KV_HERSHEY_ROWMANS } }) {
+        SCOPED_TRACE(c.name);
+        KvShxFile* f = font(c.name);
+        ASSERT_NE(f, nullptr);
+        for (unsigned short code = 33; code <= 129; ++code)
+            EXPECT_NE(glyphOf(f, code).strokes, nullptr) << code;
+        const Glyph space = glyphOf(f, ' ');
+        EXPECT_TRUE(space.found);
+        EXPECT_EQ(space.strokes, nullptr);
+        EXPECT_GT(space.advance, 0);
+
+        // The height is the ink top of "H" (glyphs are in font units times 2).
+        double height = 0, below = 0, spaceWidth = 0;
+        registry().GetShxFileParam(idOf(f), height, below, spaceWidth);
+        EXPECT_DOUBLE_EQ(height, glyphOf(f, 'H').data->inkTop / 2);
+
+        // The strokes are the source's points, upright on the baseline at the bottom of "H".
+        int baseline = 0;
+        for (const auto& stroke : hersheyGlyph(c.source, 'H' - 32).strokes)
+            for (const auto& p : stroke)
+                baseline = std::max(baseline, p.second);
+        for (const char ch : { 'A', 'g', '0' }) {
+            const HersheyGlyph source = hersheyGlyph(c.source, ch - 32);
+            const Glyph g = glyphOf(f, static_cast<unsigned short>(ch));
+            const auto strokes = strokesInOrder(g.strokes);
+            ASSERT_EQ(strokes.size(), source.strokes.size()) << ch;
+            for (size_t s = 0; s < strokes.size(); ++s) {
+                ASSERT_EQ(strokes[s].size(), source.strokes[s].size()) << ch;
+                for (size_t i = 0; i < strokes[s].size(); ++i) {
+                    EXPECT_EQ(strokes[s][i].x, 2.0 * (source.strokes[s][i].first - source.left)) << ch;
+                    EXPECT_EQ(strokes[s][i].y, 2.0 * (baseline - source.strokes[s][i].second)) << ch;
+                }
+            }
+            EXPECT_EQ(g.advance, 2.0 * (source.right - source.left)) << ch;
+        }
+    }
+
+    // The "%%" signs are the font's own glyphs, never the placeholder.
+    KvShxFilesManage& r = registry();
+    const long long txt = r.GetIdForShxFileName("txt.shx", nullptr, false, false);
+    const char* text = "%%d%%p%%c";
+    for (const char* at = text; *at != 0;) {
+        double advance = 0, height = 0, width = 0;
+        int length = 0;
+        KvShxFilesManage::CharType type {};
+        const KvShxFile::stuShxPline* strokes = nullptr;
+        ASSERT_TRUE(r.GetData(txt, KvShxFilesManage::kInvalidShxId, at, advance, height, length, type, strokes, width,
+            nullptr, 0));
+        EXPECT_NE(strokes, nullptr);
+        EXPECT_NE(strokes, r.GetDefCharData().plines);
+        ASSERT_GT(length, 0);
+        at += length;
+    }
+    IKvShxFilesManage::GlyphStrokes degree;
+    EXPECT_EQ(r.GetGlyphStrokes("txt", 0xB0, degree), 1);
+    EXPECT_FALSE(degree.strokes.empty());
+}
+
+namespace {
+
+// The definition lengths of a big font's index, read from its header.
+std::vector<unsigned> bigFontLengths(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> b { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const unsigned count = b[27] | b[28] << 8;
+    const unsigned ranges = b[29] | b[30] << 8;
+    std::vector<unsigned> lengths;
+    for (unsigned i = 0; i < count; ++i) {
+        const size_t at = 31 + 4 * ranges + 8 * i;
+        lengths.push_back(b[at + 2] | b[at + 3] << 8);
+    }
+    return lengths;
+}
+
+// Every point of the glyph inside its cell (advance by cell height, from the origin).
+bool insideCell(const Glyph& g)
+{
+    for (const auto& stroke : strokesOf(g.strokes))
+        for (const TbGePoint2d& p : stroke)
+            if (p.x < 0 || p.x > g.advance || p.y < 0 || p.y > g.data->cellHeight)
+                return false;
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+struct BigFontCase {
+    const char* name;
+    const char* codePage;
+    std::vector<std::pair<unsigned, unsigned>> required; // code ranges every code of must draw
+    bool symbols; // the symbols of rows A1-A9 the face has
+};
+
+const std::vector<std::pair<unsigned, unsigned>> kGb2312 { { 0xB0A1, 0xF7FE }, { 0xA4A1, 0xA4F3 },
+    { 0xA5A1, 0xA5F6 } };
+
+class GeneratedBigFont : public testing::TestWithParam<BigFontCase> { };
+
+} // namespace
+
+TEST_P(GeneratedBigFont, DrawsItsCodePageInsideItsCells)
+{
+    const FreeTypeFace face(fontFolder() / "syadobe.otf");
+    ASSERT_NE(face.face, nullptr);
+    const BigFontCase& c = GetParam();
+    {
+        KvShxFile* f = font(c.name, true);
+        ASSERT_NE(f, nullptr);
+        size_t drawn = 0;
+        auto check = [&](unsigned code) {
+            if ((code & 0xFF) < 0xA1 || (code & 0xFF) > 0xFE)
+                return;
+            const uint32_t unicode = unicodeOf(c.codePage, code);
+            if (unicode == 0) // GB2312 leaves D7FA-D7FE empty
+                return;
+            const Glyph g = glyphOf(f, static_cast<unsigned short>(code));
+            EXPECT_NE(g.strokes, nullptr) << std::hex << code;
+            if (g.strokes != nullptr) {
+                EXPECT_TRUE(insideCell(g)) << std::hex << code;
+                ++drawn;
+            }
+        };
+        for (const auto& [first, last] : c.required)
+            for (unsigned code = first; code <= last; ++code)
+                check(code);
+        if (c.symbols) {
+            for (unsigned code = 0xA1A2; code <= 0xA9FE; ++code) {
+                const uint32_t unicode = unicodeOf(c.codePage, code);
+                if ((code & 0xFF) < 0xA1 || unicode == 0 || unicode == 0x3000)
+                    continue;
+                // The face's empty glyphs stand for characters it lacks.
+                const FT_UInt index = FT_Get_Char_Index(face.face, unicode);
+                if (index != 0 && FT_Load_Glyph(face.face, index, FT_LOAD_NO_SCALE) == 0
+                    && face.face->glyph->outline.n_contours > 0)
+                    check(code);
+            }
+            EXPECT_NE(glyphOf(f, 0xA1E3).strokes, nullptr);
+        }
+        EXPECT_GT(drawn, 2000u);
+        for (const unsigned length : bigFontLengths(fontFolder() / c.name))
+            ASSERT_LE(length, 4095u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, GeneratedBigFont,
+    testing::Values(BigFontCase { "hztxt.shx", "CP936", kGb2312, true },
+        BigFontCase { "gbcbig.shx", "CP936", kGb2312, true },
+        BigFontCase { "whgtxt.shx", "CP949", { { 0xB0A1, 0xC8FE } }, false }),
+    [](const testing::TestParamInfo<BigFontCase>& info) { return std::string(info.param.name).substr(0, 5); });
+
+TEST(GeneratedFonts, BigFontTextsMeasureTheirCells)
+{
+    KvShxFilesManage& r = registry();
+    const long long txt = r.GetIdForShxFileName("txt.shx", nullptr, false, false);
+    struct Case {
+        const char* bigFont;
+        const char* text;
+        double width;
+    };
+    const Case cases[] = {
+        { "hztxt.shx", "\xD6\xD0\xCE\xC4", 20.0 },
+        { "gbcbig.shx", "\xD6\xD0\xCE\xC4", 2 * 10 * 134.0 / 184.0 },
+        { "whgtxt.shx", "\xC7\xD1\xB1\xDB", 20.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bigFont);
+        const long long big = idOf(font(c.bigFont, true));
+        EXPECT_NEAR(r.ComputeShxTextWidth(c.text, txt, big, 10, 1, false), c.width, 1e-9);
+        for (const char* at = c.text; *at != 0;) {
+            double advance = 0, height = 0, width = 0;
+            int length = 0;
+            KvShxFilesManage::CharType type {};
+            const KvShxFile::stuShxPline* strokes = nullptr;
+            ASSERT_TRUE(r.GetData(txt, big, at, advance, height, length, type, strokes, width, nullptr, 0));
+            EXPECT_NE(strokes, nullptr);
+            EXPECT_NE(strokes, r.GetDefCharData().plines);
+            ASSERT_EQ(length, 2);
+            at += length;
+        }
+    }
+}
+
+TEST(GeneratedFonts, LinetypeShapesDrawByNameAndAsAPlainShapeFile)
+{
+    KvShxFilesManage& r = registry();
+    const long long id = idOf(font("ltypeshp.shx"));
+    std::ifstream in(fontFolder() / "ltypeshp.shx", std::ios::binary);
+    const ShxFixtures::Bytes bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const OpenedShxFont plain = openShxFont(bytes, "shapes.shx");
+    ASSERT_TRUE(plain.opened);
+    KvShxFile* fixed = font("ltypeshp.shx");
+    for (const char* name : { "TRACK1", "ZIG", "BOX", "CIRC1", "BAT", "AMZIGZAG" }) {
+        SCOPED_TRACE(name);
+        unsigned short number = 0;
+        ASSERT_TRUE(r.GetQwmFormSymbolName(id, name, number));
+        const Glyph drawn = glyphOf(fixed, number);
+        ASSERT_NE(drawn.strokes, nullptr);
+        unsigned short plainNumber = 0;
+        ASSERT_TRUE(plain.font->GetQwmFormSymbolName(name, plainNumber));
+        EXPECT_EQ(plainNumber, number);
+        const auto a = strokesOf(drawn.strokes);
+        const auto b = strokesOf(glyphOf(plain.font.get(), number).strokes);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t s = 0; s < a.size(); ++s) {
+            ASSERT_EQ(a[s].size(), b[s].size());
+            for (size_t i = 0; i < a[s].size(); ++i)
+                EXPECT_TRUE(a[s][i].isEqualTo(b[s][i]));
+        }
+    }
+}
+
+TEST(GeneratedFonts, TrueTypeNamesOpenTheChineseFace)
+{
+    const FreeTypeFace reference(fontFolder() / "syadobe.otf");
+    ASSERT_NE(reference.face, nullptr);
+    EXPECT_STREQ(reference.face->family_name, "WenQuanYi Micro Hei");
+    EXPECT_NE(FT_Get_Char_Index(reference.face, 0x4E2D), 0u);
+    EXPECT_NE(FT_Get_Char_Index(reference.face, 'A'), 0u);
+    for (const char* name : { "stadobe.otf", "simsun.ttc" }) {
+        const FreeTypeFace other(fontFolder() / name);
+        ASSERT_NE(other.face, nullptr) << name;
+        EXPECT_STREQ(other.face->family_name, reference.face->family_name);
+        EXPECT_EQ(other.face->num_glyphs, reference.face->num_glyphs);
+        EXPECT_EQ(other.face->num_faces, reference.face->num_faces);
+    }
+}
