@@ -52,6 +52,7 @@
 #include "database/tables/TbDbTextStyleTable.h"
 #include "database/tables/TbDbViewport.h"
 #include "database/tables/TbDbViewportTable.h"
+#include "database/text/KvTextDraw.h"
 #include "database/text/TbDbMText.h"
 #include "display/graphunit/GraphUnitOpt.h"
 #include "geometry/facade/KvTextPlacement.h"
@@ -59,6 +60,24 @@
 #include <map>
 
 namespace {
+
+// The text tools' measure of SHX text: the SHX text drawer over the wide text with the style.
+double measureWithTextDrawer(const std::wstring& text, const KvTextPlacement::DrawerStyle& drawerStyle, bool trimLast)
+{
+    KvNewText::KvTextStyle style;
+    style.horzMode = drawerStyle.horzMode;
+    style.vertMode = drawerStyle.vertMode;
+    style.font = reinterpret_cast<KvShxFile*>(static_cast<intptr_t>(drawerStyle.textFont));
+    style.bigFont = reinterpret_cast<KvShxFile*>(static_cast<intptr_t>(drawerStyle.bigFont));
+    style.height = drawerStyle.height;
+    style.widthFactor = drawerStyle.widthFactor;
+    style.obliqueAngle = drawerStyle.oblique;
+    style.codePage = drawerStyle.codePage;
+    std::wstring run = text;
+    KvNewText::KvTextDraw drawer;
+    drawer.init(run, &style, 0.0);
+    return drawer.ComputeShxTextWidth(trimLast, nullptr, nullptr);
+}
 
 // One row of the start-up registration. A null display name leaves it empty.
 struct ClassRow {
@@ -273,6 +292,7 @@ void Kv::InitArx()
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.
     KvTextPlacement::SetPlacement(&GraphUnitOpt::ComputeText);
+    KvTextPlacement::SetShxDrawerWidth(&measureWithTextDrawer);
 }
 
 void Kv::AdvanceUnInitArx()
@@ -282,6 +302,7 @@ void Kv::AdvanceUnInitArx()
 void Kv::UnInitArx()
 {
     KvTextPlacement::SetPlacement(nullptr);
+    KvTextPlacement::SetShxDrawerWidth(nullptr);
     ArxData::Instance()->UnInit();
 }
 

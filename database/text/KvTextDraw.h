@@ -1,7 +1,11 @@
 #pragma once
 
+#include "database/text/KvTextIterator.h"
 #include "database/text/KvTextStyle.h"
 #include "foundation/KvStringA.h"
+
+#include <memory>
+#include <string>
 
 class GraphUnitOpt;
 class KvShxFile;
@@ -10,12 +14,9 @@ class TbGePoint2d;
 
 namespace KvNewText {
 
-// Draws one run of SHX text with a style into a graph-unit builder: prepared once with init, then
-// drawn with ShxDraw.
-//
-// The drawer walks no character iterator yet: it keeps the narrow text and draws it through the
-// builder's direct SHX renderer, which measures, places and strokes the text with the registry's
-// glyphs.
+// Measures and draws one run of SHX text with a style: prepared once with init, then measured with
+// ComputeShxTextWidth and drawn with ShxDraw. The codes come from a character iterator over the text,
+// the glyphs from the SHX registry (its placeholder standing in for a code the font lacks).
 class KvTextDraw {
 public:
     KvTextDraw();
@@ -23,17 +24,25 @@ public:
     KvTextDraw(const KvTextDraw&) = delete;
     KvTextDraw& operator=(const KvTextDraw&) = delete;
 
-    // Prepares the text with the style, which must outlive the drawer's use; size is kept, not read.
-    // Answers 1.
+    // Prepares the narrow text, turned into wide characters with the style's code page. Answers 1.
     int init(KvStringA& text, KvTextStyle* style, double size);
-    // Measures the prepared text, places it at the insertion point (through matrix when given) and
-    // emits its strokes into the builder. Nothing without a prepared style.
+    // Prepares the wide text with the style, which must outlive the drawer's use: the style's text font
+    // or the registry's default text font, its big font, an iterator over the text. size is kept, not
+    // read. Answers 1.
+    int init(std::wstring& text, KvTextStyle* style, double size);
+    // The width of the text from the iterator's position to its end (measuring does not rewind: a
+    // second measurement without init is 0). trimLast leaves out the blank after the last glyph's ink;
+    // firstOffset receives the first glyph's ink left and glyphTop the highest ink top, both scaled.
+    double ComputeShxTextWidth(bool trimLast, double* firstOffset, double* glyphTop);
+    // Places the text at the insertion point (through matrix when given) and puts its strokes, with the
+    // underlines and overlines the text toggles, into one graph unit of the builder. Nothing when the
+    // builder's display parameters build nothing, the text is empty or the unit cannot be made.
     void ShxDraw(GraphUnitOpt* builder, const TbGePoint2d& insertion, const TbGeMatrix2d* matrix);
 
 private:
     KvShxFile* m_textFont = nullptr;
     KvShxFile* m_bigFont = nullptr;
-    KvStringA m_text;
+    std::unique_ptr<KvTextIterator> m_iterator;
     KvTextStyle* m_style = nullptr;
     double m_size = 0.0;
 };

@@ -24,6 +24,9 @@ class TbGeEllipArc2d;
 class TbGeMatrix2d;
 class TbGeMatrix3d;
 class TbGeNurbCurve2d;
+namespace KvNewText {
+class KvTextDraw;
+}
 
 namespace ODDRAWING {
 struct stuODDrawingEntityGLExchangeData;
@@ -47,6 +50,9 @@ struct stuTrueTypeOutline;
 // refuse it), the property record is built and attached, and the unit is handed over. A refused
 // unit or a failed allocation frees whatever was built and emits nothing.
 class GraphUnitOpt {
+    // The SHX text drawer builds its unit with the builder's guard, frame and unit allocation.
+    friend class KvNewText::KvTextDraw;
+
 public:
     // Points per integer point run, and the largest viewport boundary kept.
     static constexpr unsigned c_uiMaxCoordArraySize = 5120;

@@ -354,8 +354,8 @@ TEST_F(TextTest, TrueTypeTextWithoutGlyphsDrawsNothing)
 
 TEST_F(TextTest, ShxTextStrokesGoIntoOneUnitOfLineStrips)
 {
-    builder->ShxText(TbGePoint2d(0, 0), "%%uAB", KvTextPlacement::kTextLeft, KvTextPlacement::kTextBase, kOther, 0, 10,
-        0, 1, 0, false, false, false, nullptr, 0, 0);
+    builder->ShxText_VBO(TbGePoint2d(0, 0), "%%uAB", KvTextPlacement::kTextLeft, KvTextPlacement::kTextBase, kOther, 0,
+        10, 0, 1, 0, false, false, false, nullptr, 0);
     ASSERT_EQ(builder->units.size(), 1u);
     // The width the registry measures (0.6 x 10 for each of the 5 bytes) and the height.
     const auto b = boxes();
@@ -379,11 +379,11 @@ TEST_F(TextTest, ShxTextStrokesGoIntoOneUnitOfLineStrips)
 
     // A param that must not draw, and an empty text, make no unit.
     m_param.lineProperty.dwVisible = 0;
-    builder->ShxText(TbGePoint2d(0, 0), "AB", KvTextPlacement::kTextLeft, KvTextPlacement::kTextBase, kOther, 0, 10, 0,
-        1, 0, false, false, false, nullptr, 0, 0);
+    builder->ShxText_VBO(TbGePoint2d(0, 0), "AB", KvTextPlacement::kTextLeft, KvTextPlacement::kTextBase, kOther, 0, 10,
+        0, 1, 0, false, false, false, nullptr, 0);
     m_param.lineProperty.dwVisible = 1;
-    builder->ShxText(TbGePoint2d(0, 0), "", KvTextPlacement::kTextLeft, KvTextPlacement::kTextBase, kOther, 0, 10, 0, 1,
-        0, false, false, false, nullptr, 0, 0);
+    builder->ShxText_VBO(TbGePoint2d(0, 0), "", KvTextPlacement::kTextLeft, KvTextPlacement::kTextBase, kOther, 0, 10, 0,
+        1, 0, false, false, false, nullptr, 0);
     EXPECT_EQ(builder->units.size(), 1u);
 }
 

@@ -1,4 +1,9 @@
 #include "database/text/KvShxFilesManage.h"
+#include "database/text/KvTextIterator.h"
+#include "database/core/KvArx.h"
+#include "foundation/KernelData.h"
+#include "geometry/facade/KvExtents.h"
+#include "geometry/facade/KvTDrawing.h"
 #include "foundation/KvIconv.h"
 #include "foundation/KvKernel.h"
 #include "tests/database/text/ShxTestSupport.h"
@@ -277,6 +282,11 @@ struct BigFontCase {
 const std::vector<std::pair<unsigned, unsigned>> kGb2312 { { 0xB0A1, 0xF7FE }, { 0xA4A1, 0xA4F3 },
     { 0xA5A1, 0xA5F6 } };
 
+void PrintTo(const BigFontCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GeneratedBigFont : public testing::TestWithParam<BigFontCase> { };
 
 } // namespace
@@ -406,4 +416,77 @@ TEST(GeneratedFonts, TrueTypeNamesOpenTheChineseFace)
         EXPECT_EQ(other.face->num_glyphs, reference.face->num_glyphs);
         EXPECT_EQ(other.face->num_faces, reference.face->num_faces);
     }
+}
+
+TEST(GeneratedFonts, IteratorTakesChineseFromTheBigFont)
+{
+    KvShxFile* txt = font("txt.shx");
+    KvShxFile* hztxt = font("hztxt.shx", true);
+    ASSERT_EQ(hztxt->codePage, 39);
+    struct Case {
+        std::wstring text;
+        KvShxFile* textFont;
+    };
+    // The escape and the wide character alike give the code page 936 code of the big font.
+    for (const Case& c : { Case { L"\\U+4E2D", txt }, Case { L"\\U+4E2D", nullptr }, Case { L"\u4E2D", txt } }) {
+        KvNewText::KvTextIterator it(c.text, c.textFont, hztxt, 0);
+        EXPECT_EQ(it.nextChar(), 0xD6D0);
+        EXPECT_TRUE(it.fromBigFont);
+        EXPECT_TRUE(it.wide);
+    }
+
+    // The degree sign of CJK dimension texts (narrow A1 E3 in code page 936, U+00B0): the text font's
+    // degree sign where it has one, else the big font's A1E3; never the bare 0xB0.
+    std::wstring degree;
+    ASSERT_TRUE(KvIconv::multiByteToWideChar("\xA1\xE3", degree, 39, false));
+    ASSERT_EQ(degree, L"\u00B0");
+    KvNewText::KvTextIterator withSign(degree, txt, hztxt, 39);
+    EXPECT_EQ(withSign.nextChar(), 127);
+    const OpenedShxFont plain = openShxFont(
+        KvShxWriter::ShapeFile({ { 0, KvShxWriter::FontInfo("plain", 10, 2, 0) },
+            { 'A', KvShxWriter::Definition("A", { 0x14, 0x00 }) } }),
+        "plain.shx");
+    ASSERT_TRUE(plain.opened);
+    KvNewText::KvTextIterator withoutSign(degree, plain.font.get(), hztxt, 39);
+    EXPECT_EQ(withoutSign.nextChar(), 0xA1E3);
+    EXPECT_TRUE(withoutSign.fromBigFont);
+
+    // "\M+n" escapes without a big font: the character of the numbered code page, as Unicode.
+    struct Escape {
+        const wchar_t* text;
+        int page;
+        unsigned code;
+    };
+    for (const Escape& e : { Escape { L"\\M+5B0A1", 39, 0xB0A1 }, Escape { L"\\M+18140", 38, 0x8140 },
+             Escape { L"\\M+2A440", 41, 0xA440 }, Escape { L"\\M+3B0A1", 40, 0xB0A1 },
+             Escape { L"\\M+48861", 42, 0x8861 } }) {
+        wchar_t unicode = 0;
+        ASSERT_EQ(KvIconv::Instance()->codepageToUnicode(wchar_t(e.code), e.page, unicode, nullptr), 0) << e.page;
+        KvNewText::KvTextIterator it(e.text, nullptr, nullptr, 0);
+        EXPECT_EQ(it.nextChar(), int(unicode)) << e.page;
+    }
+    KvNewText::KvTextIterator ah(L"\\M+5B0A1", nullptr, nullptr, 0);
+    EXPECT_EQ(ah.nextChar(), 0x554A);
+    EXPECT_TRUE(ah.wide);
+}
+
+TEST(GeneratedFonts, TextDrawerAndRegistryMeasureAlike)
+{
+    // The single-line text of the shared sample drawing, style "Standard" (font "txt"), height 5.
+    KernelData::Instance()->m_pShxFilesManage = &registry();
+    Kv::InitArx();
+    const long long txt = idOf(font("txt.shx"));
+    auto width = [&](bool useDrawer) {
+        KvExtents box;
+        KvT::CalcTextWidth(box, TbGePoint3d(0, 0, 0), TbGeVector3d(0, 0, 1), 0, 5, 1, 0, "Jen teksto simpla, cxu ne?",
+            false, false, false, KvTextPlacement::kTextLeft, KvTextPlacement::kTextBase, txt, 0, nullptr, "", false,
+            false, 0, 0, true, useDrawer, 30);
+        return box.maxX - box.minX;
+    };
+    const double drawer = width(true);
+    const double registryWidth = width(false);
+    Kv::UnInitArx();
+    KernelData::Instance()->m_pShxFilesManage = nullptr;
+    EXPECT_GT(drawer, 0.0);
+    EXPECT_NEAR(drawer, registryWidth, 1e-9);
 }
