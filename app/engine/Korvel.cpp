@@ -22,6 +22,7 @@
 #include "database/tables/TbDbAbstractViewTableRecordImp.h"
 #include "database/tables/TbDbViewportTableRecord.h"
 #include "database/text/KvShxFilesManage.h"
+#include "database/text/KvTrueTypeFontManager.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvRegen.h"
 #include "display/view/KvViewData.h"
@@ -71,9 +72,12 @@ int InitKorvel(IKorvel* host)
     if (!data->m_bInit) {
         Kv3d::init(false);
         data->Init();
-        // The kernel start creates the SHX font registry, which loads the default fonts.
+        // The kernel start creates the SHX font registry, which loads the default fonts, and the
+        // TrueType font manager, which loads the default TrueType font.
         KvKernelServices services = Kv::GetKernelServices();
         services.createShxFilesManage = []() -> IKvShxFilesManage* { return new KvShxFilesManage(); };
+        services.createTrueTypeFontManager = &KvTTF::CreateTrueTypeFontManager;
+        services.trueTypeSelfTest = &KvTTF::KvTrueTypeFont2::Init;
         Kv::SetKernelServices(services);
         Kv::InitKernel();
         Kv::InitArx();

@@ -1,5 +1,6 @@
 #include "database/text/KvShxFilesManage.h"
 #include "database/text/KvTextIterator.h"
+#include "database/text/KvTrueTypeFontManager.h"
 #include "database/core/KvArx.h"
 #include "foundation/KernelData.h"
 #include "geometry/facade/KvExtents.h"
@@ -489,4 +490,30 @@ TEST(GeneratedFonts, TextDrawerAndRegistryMeasureAlike)
     KernelData::Instance()->m_pShxFilesManage = nullptr;
     EXPECT_GT(drawer, 0.0);
     EXPECT_NEAR(drawer, registryWidth, 1e-9);
+}
+
+TEST(GeneratedFonts, TrueTypeTextMeasuresWithTheDefaultFace)
+{
+    // The multiline text of the shared drawing 2007/Text.dxf, style "Standard" naming "arial.ttf", which
+    // is not shipped: the default face measures it.
+    KvTTF::KvTrueTypeFontManager manager;
+    ASSERT_TRUE(manager.init());
+    KernelData::Instance()->m_pShxFilesManage = &registry();
+    KernelData::Instance()->m_pTrueTypeFontManager = &manager;
+    const std::string text = "This a multiline text to check if libredwg is able to read this in the current file format "
+                             "version";
+    KvExtents box;
+    KvT::CalceTrueTypeFontSize(text.c_str(), 0.2, 1, "arial.ttf", box, nullptr);
+    KernelData::Instance()->m_pTrueTypeFontManager = nullptr;
+    KernelData::Instance()->m_pShxFilesManage = nullptr;
+    KvTTF::KvTrueTypeFont* face = manager.getFont("arial.ttf");
+    ASSERT_EQ(face, manager.defaultFont);
+    double advances = 0;
+    for (const char c : text) {
+        Kv::stuTrueTypeOutline outline;
+        ASSERT_EQ(face->getFillTriangle(wchar_t(c), outline), 0);
+        advances += outline.advance->x;
+    }
+    EXPECT_GT(advances, 0.0);
+    EXPECT_NEAR(box.maxX - box.minX, advances * 0.2 / face->above, 1e-9);
 }

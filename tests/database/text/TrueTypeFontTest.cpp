@@ -1,0 +1,328 @@
+#include "database/text/KvShxFilesManage.h"
+#include "database/text/KvTrueTypeFont.h"
+#include "database/text/KvTrueTypeFontManager.h"
+#include "foundation/KernelData.h"
+#include "foundation/KvFileMem.h"
+#include "foundation/KvKernel.h"
+#include "geometry/facade/KvExtents.h"
+#include "geometry/facade/KvTDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using KvTTF::KvTrueTypeContent;
+using KvTTF::KvTrueTypeFont;
+using KvTTF::KvTrueTypeFontManager;
+
+namespace {
+
+fs::path fixture(const std::string& name)
+{
+    return fs::path(KV_TEST_DATA_DIR) / "fonts" / name;
+}
+
+const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The generated WenQuanYi Micro Hei collection beside the test program.
+fs::path collection()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path() / "fonts" / "syadobe.otf";
+}
+
+int open(KvTrueTypeFont& font, const fs::path& path, const std::string& faceName = "", int letter = 0)
+{
+    KvTrueTypeContent content;
+    content.faceName = faceName;
+    content.measureCharKind = letter;
+    return font.initialize(KvStringA(path.string().c_str()), content);
+}
+
+struct Outline {
+    std::vector<TbGePoint3d> points;
+    Kv::stuTrueTypeOutline raw;
+};
+
+Outline outlineOf(KvTrueTypeFont& font, wchar_t c)
+{
+    Outline o;
+    EXPECT_EQ(font.getFillTriangle(c, o.raw), 0) << int(c);
+    if (o.raw.vertices != nullptr)
+        for (int i = 0; i < o.raw.vertices->length(); ++i)
+            o.points.push_back((*o.raw.vertices)[i]);
+    return o;
+}
+
+bool finite(const Outline& o)
+{
+    for (const TbGePoint3d& p : o.points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    return std::isfinite(o.raw.box->minX()) && std::isfinite(o.raw.box->maxY()) && std::isfinite(o.raw.advance->x);
+}
+
+} // namespace
+
+TEST(TrueTypeFont, MeasuresTheFaceWithItsReferenceLetter)
+{
+    if (!fs::exists(kDejaVu))
+        GTEST_SKIP() << "DejaVu Sans not installed";
+    KvTrueTypeFont dejavu;
+    ASSERT_EQ(open(dejavu, kDejaVu), 0);
+    // The reference letter "A" of d font units comes out 1000 output units tall.
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, kDejaVu.c_str(), 0, &face), 0);
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    FT_Load_Glyph(face, FT_Get_Char_Index(face, 'A'), FT_LOAD_NO_SCALE);
+    const double h = double(os2->usWinAscent) + os2->usWinDescent;
+    const double k = std::trunc(h / double(face->glyph->metrics.horiBearingY) * 1000);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    EXPECT_EQ(dejavu.height, k);
+    EXPECT_GT(dejavu.above, 999);
+    EXPECT_LE(dejavu.above, 1000);
+    EXPECT_FALSE(dejavu.isNotTrueTypeFormat);
+
+    // A space: no contours, no triangles, its box the advance; no-break space and tab draw as space.
+    const Outline space = outlineOf(dejavu, L' ');
+    EXPECT_TRUE(space.points.empty());
+    EXPECT_TRUE(space.raw.faces->empty());
+    EXPECT_EQ(space.raw.box->minX(), 0);
+    EXPECT_EQ(space.raw.box->maxX(), space.raw.advance->x);
+    EXPECT_GT(space.raw.advance->x, 0);
+    for (const wchar_t c : { wchar_t(0xA0), wchar_t(9) })
+        EXPECT_EQ(outlineOf(dejavu, c).raw.advance->x, space.raw.advance->x);
+}
+
+TEST(TrueTypeFont, ReferenceLetterFormatAndSymbolArea)
+{
+    KvTrueTypeFont byA;
+    KvTrueTypeFont byM;
+    ASSERT_EQ(open(byA, fixture("shapes.ttf"), "", 0), 0);
+    ASSERT_EQ(open(byM, fixture("shapes.ttf"), "", 1), 0);
+    // "M" is twice as tall as "A": half the height, up to the truncation.
+    EXPECT_NEAR(byM.height, byA.height / 2, 1);
+    // "A" 700 units tall at the truncated scale (1428 / 1000).
+    EXPECT_NEAR(byA.above, 700 * byA.ftData->scale, 1e-9);
+    EXPECT_NEAR(byA.above, 1000, 1);
+
+    KvTrueTypeFont cff;
+    ASSERT_EQ(open(cff, fixture("cff.otf")), 0);
+    EXPECT_TRUE(cff.isNotTrueTypeFormat);
+
+    KvTrueTypeFont symbol;
+    ASSERT_EQ(open(symbol, fixture("symbol.ttf")), 0);
+    EXPECT_EQ(symbol.ftData->symbolOffset, 0xF000u);
+    EXPECT_TRUE(symbol.hasCharacter(L'A'));
+    const Outline a = outlineOf(symbol, L'A');
+    EXPECT_FALSE(a.points.empty());
+    EXPECT_NEAR(a.raw.box->maxY(), symbol.above, 1e-9);
+}
+
+TEST(TrueTypeFont, OutlinesAreShiftedFlattenedAndSplit)
+{
+    KvTrueTypeFont font;
+    ASSERT_EQ(open(font, fixture("shapes.ttf")), 0);
+    const double scale = font.ftData->scale;
+    // The rectangle from x 100 to 300: only the shifted x values.
+    for (const TbGePoint3d& p : outlineOf(font, L'R').points)
+        EXPECT_TRUE(std::fabs(p.x - 110 * scale) < 1e-9 || std::fabs(p.x - 310 * scale) < 1e-9) << p.x;
+
+    // On, off, on: the quadratic's samples at t = 0.25 and 0.5 are outline points.
+    auto has = [&](const Outline& o, double x, double y) {
+        for (const TbGePoint3d& p : o.points)
+            if (std::fabs(p.x - x * scale) < 1e-9 && std::fabs(p.y - y * scale) < 1e-9)
+                return true;
+        return false;
+    };
+    const Outline q = outlineOf(font, L'q');
+    EXPECT_TRUE(has(q, 110, 0) && has(q, 210, 150) && has(q, 310, 200) && has(q, 510, 0));
+    // Two control points in a row make one curve of degree three: its middle at (300, 300).
+    KvTTF::KVPOINT run[4] = { { 100, 0, 1 }, { 200, 400, 0 }, { 400, 400, 0 }, { 500, 0, 1 } };
+    KvTTF::KVPOINT middle;
+    KvTrueTypeFont::PointOnBez(run, 3, 0.5, &middle);
+    EXPECT_NEAR(middle.x, 300, 1e-12);
+    EXPECT_NEAR(middle.y, 300, 1e-12);
+    EXPECT_FALSE(outlineOf(font, L'w').points.empty());
+
+    // Sixty off-curve points in a row: built, every value finite.
+    const Outline z = outlineOf(font, L'z');
+    EXPECT_FALSE(z.points.empty());
+    EXPECT_TRUE(finite(z));
+}
+
+TEST(TrueTypeFont, CollectionFacesAndVerticalText)
+{
+    if (!fs::exists(collection()))
+        GTEST_SKIP() << "the generated font folder is missing";
+    struct Case {
+        const char* faceName;
+        const char* family;
+        bool vertical;
+    };
+    const Case cases[] = {
+        { "@WenQuanYi Micro Hei Mono", "WenQuanYi Micro Hei Mono", true },
+        { "WenQuanYi Micro Hei Mono", "WenQuanYi Micro Hei Mono", false },
+        { "No Such Family", "WenQuanYi Micro Hei", false },
+    };
+    for (const Case& c : cases) {
+        KvTrueTypeFont font;
+        ASSERT_EQ(open(font, collection(), c.faceName), 0) << c.faceName;
+        EXPECT_STREQ(font.ftData->face->family_name, c.family);
+        EXPECT_EQ(font.ftData->vertical, c.vertical);
+        if (!c.vertical)
+            continue;
+        // U+4E2D is turned a quarter about its metrics box's centre; "A" is not.
+        KvTrueTypeFont upright;
+        ASSERT_EQ(open(upright, collection(), "WenQuanYi Micro Hei Mono"), 0);
+        const TbGeBoundBlock2d turned = *outlineOf(font, 0x4E2D).raw.box;
+        const TbGeBoundBlock2d plain = *outlineOf(upright, 0x4E2D).raw.box;
+        EXPECT_NEAR(turned.maxX() - turned.minX(), plain.maxY() - plain.minY(), 1e-6);
+        EXPECT_NEAR(turned.maxY() - turned.minY(), plain.maxX() - plain.minX(), 1e-6);
+        EXPECT_NEAR(turned.minX() + turned.maxX(), plain.minX() + plain.maxX(), 1e-6);
+        const TbGeBoundBlock2d a = *outlineOf(font, L'A').raw.box;
+        const TbGeBoundBlock2d b = *outlineOf(upright, L'A').raw.box;
+        EXPECT_EQ(a.maxY(), b.maxY());
+        EXPECT_EQ(a.maxX(), b.maxX());
+    }
+}
+
+TEST(TrueTypeFont, HostileFacesFailCleanly)
+{
+    struct Case {
+        const char* name;
+        int expected;
+    };
+    // usWinAscent + usWinDescent 0, a reference letter of zero height, no character map.
+    for (const Case& c : { Case { "zeroheight.ttf", 3 }, Case { "flatletter.ttf", 3 }, Case { "nocmap.ttf", 3 } }) {
+        KvTrueTypeFont font;
+        EXPECT_EQ(open(font, fixture(c.name)), c.expected) << c.name;
+        EXPECT_EQ(font.above, 1000.0) << c.name;
+        Kv::stuTrueTypeOutline outline;
+        const int answer = font.getFillTriangle(L'A', outline);
+        EXPECT_TRUE(answer == 0 || answer == 1 || answer == 5) << c.name;
+    }
+    // A file cut in half, read through a file in memory.
+    std::ifstream in(fixture("shapes.ttf"), std::ios::binary);
+    const std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    for (const size_t size : { bytes.size() / 2, size_t(12), size_t(1) }) {
+        auto file = std::make_unique<KvFileMem>();
+        ASSERT_TRUE(file->InitData(bytes.data(), size));
+        KvTrueTypeFont font;
+        const int result = font.initialize(std::move(file), KvTrueTypeContent {});
+        EXPECT_TRUE(result == 1 || result == 3 || result == 4 || result == 0) << size;
+        Kv::stuTrueTypeOutline outline;
+        if (result == 0 && font.getFillTriangle(L'A', outline) == 0) {
+            EXPECT_TRUE(std::isfinite(outline.box->maxY()));
+        }
+    }
+    KvTrueTypeFont missing;
+    EXPECT_EQ(open(missing, fixture("nosuch.ttf")), 1);
+    EXPECT_EQ(missing.above, 1000.0);
+}
+
+namespace {
+
+// The font folder of this test program (the SHX registry tests' environment points it at a temporary
+// folder), emptied for each test.
+class TrueTypeManagerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fonts = fs::path(Kv::GetShxFileDir());
+        fs::remove_all(fonts);
+        fs::create_directories(fonts);
+    }
+    void TearDown() override { fs::remove_all(fonts); }
+    void put(const std::string& name, const fs::path& from = fixture("shapes.ttf"))
+    {
+        fs::copy_file(from, fonts / name, fs::copy_options::overwrite_existing);
+    }
+    fs::path fonts;
+};
+
+} // namespace
+
+TEST_F(TrueTypeManagerTest, NamesMeetInOneKeyAndFilesAreFoundWithTheirExtension)
+{
+    put("syadobe.otf");
+    put("simsun.ttc", fixture("symbol.ttf"));
+    KvTrueTypeFontManager manager;
+    ASSERT_TRUE(manager.init());
+    KvTrueTypeFont* byName = manager.getFont("SYADOBE.OTF");
+    EXPECT_EQ(manager.getFont("syadobe"), byName);
+    EXPECT_EQ(manager.getFont("/a/b/syadobe.otf"), byName);
+    EXPECT_EQ(byName, manager.defaultFont);
+    EXPECT_TRUE(manager.isAlreadyNetworkLoaded("SyAdobe.otf"));
+
+    // "SimSun" finds simsun.ttc; an unknown name is the default font, remembered under its key.
+    KvTrueTypeFont* simsun = manager.getFont("SimSun");
+    ASSERT_NE(simsun, manager.defaultFont);
+    EXPECT_EQ(simsun->ftData->symbolOffset, 0xF000u);
+    EXPECT_EQ(manager.getFont("nosuch"), manager.defaultFont);
+    EXPECT_EQ(manager.fonts.count("nosuch"), 1u);
+    EXPECT_EQ(manager.getFont("nosuch"), manager.defaultFont);
+    for (const char* name : { "", ".", ".." })
+        EXPECT_EQ(manager.getFont(name), manager.defaultFont) << name;
+
+    // Registering: in place of the default; an offered font under another font's key is destroyed.
+    auto* offered = new KvTrueTypeFont();
+    manager.AddTTFFile("nosuch.ttf", offered);
+    EXPECT_EQ(manager.getFont("nosuch"), offered);
+    manager.AddTTFFile("simsun", new KvTrueTypeFont()); // destroyed (LeakSanitizer watches)
+    EXPECT_EQ(manager.getFont("simsun"), simsun);
+    // The same font under two keys is destroyed once.
+    manager.AddTTFFile("another", simsun);
+}
+
+TEST_F(TrueTypeManagerTest, MissingDefaultFontAnswersAFontWithoutAFace)
+{
+    KvTrueTypeFontManager manager;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.init());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("error:load syadobe.otf font failed"), std::string::npos);
+    EXPECT_TRUE(manager.isAlreadyNetworkLoaded("SYADOBE.otf"));
+    KvTrueTypeFont* font = manager.getFont("arial");
+    EXPECT_EQ(font, manager.defaultFont);
+    Kv::stuTrueTypeOutline outline;
+    EXPECT_EQ(font->getFillTriangle(L'A', outline), 5);
+    EXPECT_EQ(font->glyphUnitHeight(), 1000.0);
+    bool answered = true;
+    manager.NetworkLoadShxFile("x.ttf", [&](bool loaded) { answered = loaded; });
+    EXPECT_FALSE(answered);
+}
+
+TEST_F(TrueTypeManagerTest, TextToolsMeasureWithTheManagersFonts)
+{
+    if (!fs::exists(kDejaVu))
+        GTEST_SKIP() << "DejaVu Sans not installed";
+    put("dejavusans.ttf", kDejaVu);
+    KvTrueTypeFontManager manager;
+    manager.init();
+    KvShxFilesManage registry;
+    KernelData::Instance()->m_pTrueTypeFontManager = &manager;
+    KernelData::Instance()->m_pShxFilesManage = &registry;
+    KvExtents box;
+    double top = 0;
+    KvT::CalceTrueTypeFontSize("ab", 10, 1, "dejavusans", box, &top);
+    KernelData::Instance()->m_pTrueTypeFontManager = nullptr;
+    KernelData::Instance()->m_pShxFilesManage = nullptr;
+    KvTrueTypeFont* font = manager.getFont("dejavusans");
+    ASSERT_NE(font, manager.defaultFont);
+    const Outline a = outlineOf(*font, L'a');
+    const Outline b = outlineOf(*font, L'b');
+    EXPECT_NEAR(box.maxX - box.minX, (a.raw.advance->x + b.raw.advance->x) * 10 / font->above, 1e-9);
+    EXPECT_NEAR(top, std::max(a.raw.box->maxY(), b.raw.box->maxY()) * 10 / font->above, 1e-9);
+}
