@@ -3,32 +3,49 @@
 #include "display/gi/stuDisplayParam.h"
 #include "display/store/KvClipPoints.h"
 #include "display/store/KvSubEntityIdArray.h"
-#include "display/view/KvViewData.h"
-#include "geometry/facade/TbGePoint3d.h"
+#include "display/vertex/KvGLVBOMemPoolsBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
 
 constexpr double kSide = double(SpaceData::c_uiX2);
+// Bytes of one slab of index blocks.
+constexpr size_t kSlabBytes = 64 * 1024;
 
-// Whether the ordered box overlaps the open index square.
-bool overlapsSquare(double minX, double minY, double maxX, double maxY)
+// The heads of the index blocks stay within the sizes their entries are found by.
+static_assert(sizeof(SpaceData::stuGraphUnit) == SpaceData::c_uiGraphUnitSize);
+static_assert(sizeof(SpaceData::stuData) == SpaceData::GraphUnitTostuDataSize);
+static_assert(sizeof(SpaceData::stuSearchSpaceUnit) == SpaceData::c_uiSearchSpaceUnitSize);
+static_assert(sizeof(SpaceData::stuSearchPane) == SpaceData::c_uiSearchPaneSize);
+static_assert(sizeof(SpaceData::stuPriUnit) == SpaceData::c_uiPriUnitSize);
+static_assert(sizeof(SpaceData::stuPubUnit) == SpaceData::c_uiPubUnitSize);
+static_assert(sizeof(SpaceData::stuDiGui) <= SpaceData::c_uiDiGuiSize);
+
+void* zeroAlloc(size_t bytes)
 {
-    return maxX > 0.0 && minX < kSide && maxY > 0.0 && minY < kSide;
+    void* block = std::calloc(1, bytes);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
 }
 
-uint32_t clampToSquare(double value)
+// A graph-unit block as made or reset: every unit free and zero but for its index, linked to the
+// next one.
+void initDataBody(SpaceData::stuData* block)
 {
-    return static_cast<uint32_t>(std::clamp(value, 0.0, kSide));
-}
-
-bool finite(double x1, double y1, double x2, double y2)
-{
-    return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+    SpaceData::stuGraphUnit* units = block->Units();
+    std::memset(static_cast<void*>(units), 0, sizeof(SpaceData::stuGraphUnit) * SpaceData::c_uiBlockUnits);
+    for (uint32_t i = 0; i < SpaceData::c_uiBlockUnits; ++i) {
+        units[i].uiIndexInBlock = i;
+        units[i].pPrevious = i + 1 < SpaceData::c_uiBlockUnits ? &units[i + 1] : nullptr;
+    }
+    block->pFirstFree = &units[0];
 }
 
 } // namespace
@@ -36,36 +53,332 @@ bool finite(double x1, double y1, double x2, double y2)
 SpaceData::SpaceData(KvViewBase* view)
     : m_pView(view)
 {
+    m_root.uiX1 = c_uiX1;
+    m_root.uiY1 = c_uiY1;
+    m_root.uiX2 = c_uiX2;
+    m_root.uiY2 = c_uiY2;
+    m_root.uiShift = c_uiSpaceByteNum;
+    for (int k = 0; k < kSizeClasses; ++k) {
+        const uint32_t capacity = 2u << k;
+        m_privatePools[k].blockSize = sizeof(stuPrivateData) + capacity * sizeof(stuPriUnit);
+        m_publicPools[k].blockSize = sizeof(stuPublicData) + capacity * sizeof(stuPubUnit);
+    }
+    m_poolMaps = { &m_mapV2fLine, &m_mapV3fLine, &m_mapV3fPoint, &m_mapV3fTriangle, &m_mapV3fLineFill, &m_mapV3fT2f };
 }
 
 SpaceData::~SpaceData()
 {
-    ReSet();
+    for (stuData* block = m_pDataChain; block != nullptr;) {
+        stuData* next = block->pNext;
+        for (uint32_t i = 0; i < c_uiBlockUnits; ++i)
+            FreePropData(&block->Units()[i]);
+        std::free(block);
+        block = next;
+    }
+    m_pDataChain = m_pDataFree = nullptr;
+    FreeAllDiGui();
+    FreeAllPrivate();
+    FreeAllPublic();
+    FreeAllSearchSpace();
+    ClearStaticObject();
+    ClearClipPoints();
+    for (KvVBO::KvGLVBOMemPoolsBase* pools : m_memPools)
+        delete pools;
 }
 
-void SpaceData::ReSet()
+int SpaceData::ReSet()
 {
-    for (stuGraphUnit* unit : m_units) {
-        FreePropData(unit);
-        std::free(unit);
+    EmptyGrid();
+    m_pDataFree = m_pDataChain;
+    for (stuData* block = m_pDataChain; block != nullptr; block = block->pNext) {
+        for (uint32_t i = 0; i < c_uiBlockUnits; ++i)
+            FreePropData(&block->Units()[i]);
+        block->pNextFree = block->pNext;
+        initDataBody(block);
     }
-    m_units.clear();
-    m_staticSentinel.pNextResult = nullptr;
     ClearClipPoints();
+    return 1;
 }
+
+void SpaceData::EmptyGrid()
+{
+    DelAllSearchSpace();
+    DelAllPrivate();
+    DelAllPublic();
+    DelAllDiGui();
+    m_root.uiX1 = c_uiX1;
+    m_root.uiY1 = c_uiY1;
+    m_root.uiX2 = c_uiX2;
+    m_root.uiY2 = c_uiY2;
+    m_root.uiShift = c_uiSpaceByteNum;
+    m_root.uiLeaf = 0;
+    m_pCurrent = &m_root;
+    ClearStaticObject();
+}
+
+// ---- Pools of records ----
+
+void* SpaceData::BlockPool::Take()
+{
+    void* block = freeList;
+    if (block != nullptr) {
+        freeList = *static_cast<void**>(block);
+    } else {
+        if (slabUsed == 0 || cursor + blockSize > kSlabBytes) {
+            if (slabUsed == slabs.size())
+                slabs.push_back(static_cast<char*>(zeroAlloc(kSlabBytes)));
+            ++slabUsed;
+            cursor = 0;
+        }
+        block = slabs[slabUsed - 1] + cursor;
+        cursor += blockSize;
+    }
+    std::memset(block, 0, blockSize);
+    ++inUse;
+    return block;
+}
+
+void SpaceData::BlockPool::Give(void* block)
+{
+    *static_cast<void**>(block) = freeList;
+    freeList = block;
+    --inUse;
+}
+
+void SpaceData::BlockPool::Reset()
+{
+    slabUsed = 0;
+    cursor = 0;
+    freeList = nullptr;
+    inUse = 0;
+}
+
+void SpaceData::BlockPool::Release()
+{
+    for (char* slab : slabs)
+        std::free(slab);
+    slabs.clear();
+    Reset();
+}
+
+int SpaceData::SizeClass(uint32_t capacity)
+{
+    int k = 0;
+    while (k + 1 < kSizeClasses && (2u << k) < capacity)
+        ++k;
+    return k;
+}
+
+void SpaceData::NewSearchSpace(stuSearchSpaceUnit*& unit)
+{
+    unit = m_root.pNextFree;
+    if (unit != nullptr) {
+        m_root.pNextFree = unit->pNextFree;
+        unit->pNextFree = nullptr;
+        return;
+    }
+    unit = static_cast<stuSearchSpaceUnit*>(zeroAlloc(sizeof(stuSearchSpaceUnit)));
+    unit->pNext = m_root.pNext;
+    m_root.pNext = unit;
+}
+
+void SpaceData::NewPrivate(stuPrivateData*& block, uint32_t capacity)
+{
+    const int k = SizeClass(capacity);
+    block = static_cast<stuPrivateData*>(m_privatePools[k].Take());
+    block->uiCapacity = 2u << k;
+    for (uint32_t i = 0; i < block->uiCapacity; ++i)
+        block->Entries()[i].uiIndex = i;
+}
+
+void SpaceData::NewPublic(stuPublicData*& block, uint32_t capacity)
+{
+    const int k = SizeClass(capacity);
+    block = static_cast<stuPublicData*>(m_publicPools[k].Take());
+    block->uiCapacity = 2u << k;
+    for (uint32_t i = 0; i < block->uiCapacity; ++i)
+        block->Entries()[i].uiIndex = i;
+}
+
+void SpaceData::NewDiGui(stuDiGui*& record)
+{
+    record = static_cast<stuDiGui*>(zeroAlloc(c_uiDiGuiSize));
+    record->pNext = m_pDiGuiChain;
+    m_pDiGuiChain = record;
+}
+
+void SpaceData::NewDiGuiMultiThread(stuDiGui*& record)
+{
+    record = static_cast<stuDiGui*>(zeroAlloc(c_uiDiGuiSize));
+}
+
+void SpaceData::DelDiGuiMultiThread(stuDiGui* record)
+{
+    std::free(record);
+}
+
+void SpaceData::DelPrivate(stuPrivateData* block)
+{
+    m_privatePools[SizeClass(block->uiCapacity)].Give(block);
+}
+
+void SpaceData::DelPublic(stuPublicData* block)
+{
+    m_publicPools[SizeClass(block->uiCapacity)].Give(block);
+}
+
+void SpaceData::DelAllPrivate()
+{
+    for (BlockPool& pool : m_privatePools)
+        pool.Reset();
+}
+
+void SpaceData::DelAllPublic()
+{
+    for (BlockPool& pool : m_publicPools)
+        pool.Reset();
+}
+
+void SpaceData::DelAllSearchSpace()
+{
+    constexpr size_t kPastChain = offsetof(stuSearchSpaceUnit, pNextFree);
+    for (stuSearchSpaceUnit* unit = m_root.pNext; unit != nullptr; unit = unit->pNext) {
+        std::memset(reinterpret_cast<char*>(unit) + kPastChain, 0, sizeof(stuSearchSpaceUnit) - kPastChain);
+        unit->pNextFree = unit->pNext;
+    }
+    std::memset(reinterpret_cast<char*>(&m_root) + offsetof(stuSearchSpaceUnit, uiX1), 0,
+        sizeof(stuSearchSpaceUnit) - offsetof(stuSearchSpaceUnit, uiX1));
+    m_root.pNextFree = m_root.pNext;
+}
+
+void SpaceData::DelAllDiGui()
+{
+    for (stuDiGui* record = m_pDiGuiChain; record != nullptr; record = record->pNext) {
+        record->pSpace = nullptr;
+        record->pPrivate = nullptr;
+        record->pUnit = nullptr;
+        record->pNextItem = record->pNext;
+    }
+    m_pDiGuiFree = m_pDiGuiChain;
+}
+
+void SpaceData::FreeAllPrivate()
+{
+    for (BlockPool& pool : m_privatePools)
+        pool.Release();
+}
+
+void SpaceData::FreeAllPublic()
+{
+    for (BlockPool& pool : m_publicPools)
+        pool.Release();
+}
+
+void SpaceData::FreeAllSearchSpace()
+{
+    for (stuSearchSpaceUnit* unit = m_root.pNext; unit != nullptr;) {
+        stuSearchSpaceUnit* next = unit->pNext;
+        std::free(unit);
+        unit = next;
+    }
+    m_root = stuSearchSpaceUnit {};
+    m_pCurrent = &m_root;
+}
+
+void SpaceData::FreeAllDiGui()
+{
+    for (stuDiGui* record = m_pDiGuiChain; record != nullptr;) {
+        stuDiGui* next = record->pNext;
+        std::free(record);
+        record = next;
+    }
+    m_pDiGuiChain = m_pDiGuiFree = nullptr;
+}
+
+SpaceData::stuMemoryCount SpaceData::MemoryCount() const
+{
+    stuMemoryCount count;
+    for (const stuData* block = m_pDataChain; block != nullptr; block = block->pNext)
+        ++count.graphUnitBlocks;
+    for (const stuSearchSpaceUnit* unit = m_root.pNext; unit != nullptr; unit = unit->pNext)
+        ++count.searchSpaceUnits;
+    for (const stuDiGui* record = m_pDiGuiChain; record != nullptr; record = record->pNext)
+        ++count.diGuiRecords;
+    size_t slabs = 0;
+    for (int k = 0; k < kSizeClasses; ++k) {
+        count.privateBlocks += m_privatePools[k].inUse;
+        count.publicBlocks += m_publicPools[k].inUse;
+        slabs += m_privatePools[k].slabs.size() + m_publicPools[k].slabs.size();
+    }
+    count.bytes = count.graphUnitBlocks * c_uiDataSize + count.searchSpaceUnits * sizeof(stuSearchSpaceUnit)
+        + count.diGuiRecords * c_uiDiGuiSize + slabs * kSlabBytes;
+    return count;
+}
+
+// ---- Graph units ----
 
 SpaceData::stuGraphUnit* SpaceData::NewUnit(bool pooled, stuGraphUnit* previous)
 {
-    auto* unit = static_cast<stuGraphUnit*>(std::calloc(1, sizeof(stuGraphUnit)));
-    if (unit == nullptr)
-        return nullptr;
-    if (pooled)
-        m_units.insert(unit);
+    stuGraphUnit* unit = nullptr;
+    if (!pooled) {
+        unit = static_cast<stuGraphUnit*>(std::calloc(1, sizeof(stuGraphUnit)));
+        if (unit == nullptr)
+            return nullptr;
+    } else {
+        if (m_pDataFree == nullptr) {
+            auto* block = static_cast<stuData*>(std::calloc(1, c_uiDataSize));
+            if (block == nullptr)
+                return nullptr;
+            try {
+                m_dataBlocks.insert(block);
+            } catch (const std::bad_alloc&) {
+                std::free(block);
+                return nullptr;
+            }
+            initDataBody(block);
+            block->pNext = m_pDataChain;
+            m_pDataChain = block;
+            m_pDataFree = block;
+        }
+        stuData* block = m_pDataFree;
+        unit = block->pFirstFree;
+        block->pFirstFree = unit->pPrevious;
+        unit->pPrevious = nullptr;
+        if (block->pFirstFree == nullptr) {
+            m_pDataFree = block->pNextFree;
+            block->pNextFree = nullptr;
+        }
+    }
     if (previous != nullptr) {
         unit->pPrevious = previous;
         previous->pNext = unit;
     }
     return unit;
+}
+
+bool SpaceData::IsPoolUnit(const stuGraphUnit* unit) const
+{
+    if (unit->uiIndexInBlock >= c_uiBlockUnits)
+        return false;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(unit) - uintptr_t(unit->uiIndexInBlock) * sizeof(stuGraphUnit)
+        - sizeof(stuData);
+    return m_dataBlocks.count(reinterpret_cast<const stuData*>(address)) != 0;
+}
+
+void SpaceData::ReturnUnit(stuGraphUnit* unit)
+{
+    auto* block = reinterpret_cast<stuData*>(
+        reinterpret_cast<char*>(unit - unit->uiIndexInBlock) - sizeof(stuData));
+    const uint32_t index = unit->uiIndexInBlock;
+    std::memset(static_cast<void*>(unit), 0, sizeof(stuGraphUnit));
+    unit->uiIndexInBlock = index;
+    unit->pPrevious = block->pFirstFree;
+    const bool wasFull = block->pFirstFree == nullptr;
+    block->pFirstFree = unit;
+    if (wasFull) {
+        block->pNextFree = m_pDataFree;
+        m_pDataFree = block;
+    }
 }
 
 void SpaceData::TakeSubEntityIds(const Kv::stuDisplayParam* param, stuGraphUnit* unit, long long outerId) const
@@ -78,162 +391,54 @@ void SpaceData::TakeSubEntityIds(const Kv::stuDisplayParam* param, stuGraphUnit*
     unit->llId = outerId;
 }
 
-// Add mode 2 makes every unit static. Otherwise, with clip, the segment from (x1, y1) to (x2, y2)
-// is clipped to the square: the unit takes the clipped ends, or, when nothing remains, mode 0
-// drops it and any other mode keeps the unclipped box, static unless it overlaps the square.
-// Without clip, a box outside the square is dropped (mode 0) or made static.
-bool SpaceData::BulidGraphUnitNew(const Kv::stuDisplayParam* param, long long outerId, stuGraphUnit*& out, double x1,
-    double y1, double x2, double y2, long long id, bool pooled, stuGraphUnit* previous, bool clip, bool secondFlag,
-    int addMode)
-{
-    out = nullptr;
-    bool isStatic = false;
-    bool clipped = false;
-    if (addMode == 2) {
-        isStatic = true;
-    } else if (clip) {
-        double cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
-        double ox1 = 0, oy1 = 0, ox2 = 0, oy2 = 0;
-        uint8_t code1 = 0, code2 = 0;
-        if (LineClipDouble(cx1, cy1, cx2, cy2, ox1, oy1, ox2, oy2, code1, code2)) {
-            clipped = code1 != 0 || code2 != 0;
-            x1 = ox1;
-            y1 = oy1;
-            x2 = ox2;
-            y2 = oy2;
-        } else {
-            if (addMode == 0)
-                return false;
-            clipped = true;
-            isStatic = !overlapsSquare(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-        }
-    } else if (!overlapsSquare(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))) {
-        if (addMode == 0)
-            return false;
-        isStatic = true;
-    }
+// ---- The grid's geometry and the stamp ----
 
-    stuGraphUnit* unit = NewUnit(pooled, previous);
-    if (unit == nullptr)
-        return false;
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
-    unit->llId = id;
-    unit->dX = x1;
-    unit->dY = y1;
-    unit->fWidth = static_cast<float>(x2 - x1);
-    unit->fHeight = static_cast<float>(y2 - y1);
-    if (clipped)
-        unit->uiFlag |= kFlagClipped;
-    if (param != nullptr && param->ucUnitFlag1 != 0)
-        unit->uiFlag |= kFlagParam1;
-    if (secondFlag)
-        unit->uiFlag |= kFlagParam2;
-    if (isStatic)
-        unit->uiFlag |= kFlagStatic;
-    unit->pClipPoints = param != nullptr ? param->pClipPoints : nullptr;
-    TakeSubEntityIds(param, unit, outerId);
-    out = unit;
-    return true;
+void SpaceData::CalcPosAtSearchSpace(const double& l, const double& b, const double& r, const double& t,
+    const uint32_t& x1, const uint32_t& y1, const uint32_t& x2, const uint32_t& y2, const uint32_t& shift,
+    uint32_t& rowFirst, uint32_t& colFirst, uint32_t& rowLast, uint32_t& colLast)
+{
+    // Each side clamped into the square first, so the conversion is always defined (a value that
+    // is not a number goes to the lower side).
+    auto side = [](double v, uint32_t lo, uint32_t hi) -> uint32_t {
+        if (v > double(hi))
+            return hi;
+        return v >= double(lo) ? static_cast<uint32_t>(v) : lo;
+    };
+    const uint32_t L = side(l, x1, x2);
+    const uint32_t B = side(b, y1, y2);
+    const uint32_t R = side(r, x1, x2);
+    const uint32_t T = side(t, y1, y2);
+    rowFirst = colFirst = 0;
+    rowLast = colLast = 7;
+    if (y1 < B)
+        rowFirst = (B - y1 - 1) >> shift;
+    if (x1 < L)
+        colFirst = (L - x1 - 1) >> shift;
+    if (T < y2)
+        rowLast = (T - y1) >> shift;
+    if (R < x2)
+        colLast = (R - x1) >> shift;
 }
 
-// With clip the segment is clipped to the square in integers, its ends ordered by x, and a
-// segment falling to the right gets the descending bit; without clip the box must overlap the
-// square and is clamped into it. A clip-point set whose boundary box (the last two points of its
-// first polygon, when that has more than 5 points) holds the unit's box is not needed by the unit.
-bool SpaceData::BulidGraphUnit(const Kv::stuDisplayParam* param, bool firstFlag, const std::deque<long long>*,
-    long long outerId, KvClipPoints* clipPoints, KvViewData* viewData, long long, stuGraphUnit*& out, double x1,
-    double y1, double x2, double y2, long long id, bool pooled, stuGraphUnit* previous, bool clip, unsigned,
-    bool secondFlag, bool alwaysClip)
+void SpaceData::ProcRangeToMaxSpace(double& x1, double& y1, double& x2, double& y2)
 {
-    out = nullptr;
-    if (!finite(x1, y1, x2, y2))
-        return false;
-    uint32_t ux1 = 0, uy1 = 0, ux2 = 0, uy2 = 0;
-    bool descending = false;
-    bool clipped = false;
-    if (clip) {
-        uint8_t code1 = 0, code2 = 0;
-        if (!LineClip(x1, y1, x2, y2, ux1, uy1, ux2, uy2, code1, code2))
-            return false;
-        clipped = code1 != 0 || code2 != 0;
-        if (ux1 > ux2) {
-            std::swap(ux1, ux2);
-            std::swap(uy1, uy2);
-        }
-        if (uy1 > uy2) {
-            std::swap(uy1, uy2);
-            descending = true;
-        }
-    } else {
-        if (x1 > x2)
-            std::swap(x1, x2);
-        if (y1 > y2)
-            std::swap(y1, y2);
-        if (!overlapsSquare(x1, y1, x2, y2))
-            return false;
-        ux1 = clampToSquare(x1);
-        uy1 = clampToSquare(y1);
-        ux2 = clampToSquare(x2);
-        uy2 = clampToSquare(y2);
-    }
-
-    stuGraphUnit* unit = NewUnit(pooled, previous);
-    if (unit == nullptr)
-        return false;
-    unit->dX = static_cast<float>(ux1);
-    unit->dY = static_cast<float>(uy1);
-    unit->fWidth = static_cast<float>(ux2 - ux1);
-    unit->fHeight = static_cast<float>(uy2 - uy1);
-    unit->llId = id;
-    if (descending)
-        unit->uiFlag |= kFlagDescending;
-    if (clipped)
-        unit->uiFlag |= kFlagClipped;
-    if (firstFlag)
-        unit->uiFlag |= kFlagParam1;
-    if (secondFlag)
-        unit->uiFlag |= kFlagParam2;
-
-    unit->pClipPoints = clipPoints;
-    if (clipPoints != nullptr && !clipPoints->m_polygons.empty() && clipPoints->m_polygons[0]->length() > 5
-        && !alwaysClip && viewData != nullptr) {
-        const TbGeMatrix3d& toDoc = viewData->m_matLogicToDoc;
-        double minX = TbGePoint3d(unit->dX, 0.0, 0.0).transformBy(toDoc).x;
-        double maxX = TbGePoint3d(unit->dX + unit->fWidth, 0.0, 0.0).transformBy(toDoc).x;
-        double minY = TbGePoint3d(0.0, unit->dY, 0.0).transformBy(toDoc).y;
-        double maxY = TbGePoint3d(0.0, unit->dY + unit->fHeight, 0.0).transformBy(toDoc).y;
-        if (minX > maxX)
-            std::swap(minX, maxX);
-        if (minY > maxY)
-            std::swap(minY, maxY);
-        const TbArray<TbGePoint2d>& polygon = *clipPoints->m_polygons[0];
-        const TbGePoint2d& boxMin = polygon[polygon.length() - 2];
-        const TbGePoint2d& boxMax = polygon[polygon.length() - 1];
-        if (minX >= boxMin.x && minY >= boxMin.y && maxX <= boxMax.x && maxY <= boxMax.y)
-            unit->pClipPoints = nullptr;
-    } else if (alwaysClip) {
-        unit->uiFlag |= kFlagAlwaysClip;
-    }
-    TakeSubEntityIds(param, unit, outerId);
-    out = unit;
-    return true;
+    for (double* v : { &x1, &y1, &x2, &y2 })
+        *v = std::clamp(*v, 0.0, kSide);
 }
 
-void SpaceData::AddGraphUnit(stuGraphUnit* unit)
+void SpaceData::IncreaseRetFlagCount()
 {
-    if (unit == nullptr)
+    if (m_uiRetFlag > 0xFEFFFFFFu) {
+        m_uiRetFlag = c_uiRetFlagMinCount;
+        for (stuData* block = m_pDataChain; block != nullptr; block = block->pNext)
+            for (uint32_t i = 0; i < c_uiBlockUnits; ++i)
+                block->Units()[i].uiFlag &= ~uint32_t(kFlagRetMask);
         return;
-    const double left = std::max(unit->dX, 0.0);
-    const double bottom = std::max(unit->dY, 0.0);
-    const double right = std::min(unit->dX + unit->fWidth, kSide);
-    const double top = std::min(unit->dY + unit->fHeight, kSide);
-    if (!(right > 0.0 && left < kSide && top > 0.0 && bottom < kSide))
-        return;
-    // The unit belongs to the grid from here on; the store keeps it until it is released.
+    }
+    m_uiRetFlag += c_uiRetFlagIncreaseValue;
 }
+
+// ---- Static objects and the least window query ----
 
 SpaceData::stuGraphUnit* SpaceData::FindUnits(double x1, double y1, double x2, double y2)
 {
@@ -242,12 +447,16 @@ SpaceData::stuGraphUnit* SpaceData::FindUnits(double x1, double y1, double x2, d
     const double bottom = std::min(y1, y2);
     const double top = std::max(y1, y2);
     std::vector<stuGraphUnit*> found;
-    for (stuGraphUnit* unit : m_units) {
-        if ((unit->uiFlag & kFlagStatic) != 0 || unit->pIndex != nullptr)
-            continue;
-        if (unit->dX > right || unit->dX + unit->fWidth < left || unit->dY > top || unit->dY + unit->fHeight < bottom)
-            continue;
-        found.push_back(unit);
+    for (stuData* block = m_pDataChain; block != nullptr; block = block->pNext) {
+        for (uint32_t i = 0; i < c_uiBlockUnits; ++i) {
+            stuGraphUnit* unit = &block->Units()[i];
+            if ((unit->uiFlag & kFlagStatic) != 0 || unit->pIndex == nullptr)
+                continue;
+            if (unit->dX > right || unit->dX + unit->fWidth < left || unit->dY > top
+                || unit->dY + unit->fHeight < bottom)
+                continue;
+            found.push_back(unit);
+        }
     }
     std::sort(found.begin(), found.end(), [](const stuGraphUnit* a, const stuGraphUnit* b) {
         return a->llId != b->llId ? a->llId < b->llId : std::make_pair(a->dX, a->dY) < std::make_pair(b->dX, b->dY);
@@ -359,7 +568,7 @@ void SpaceData::Free(stuGraphUnit* unit, bool pooled, stuGraphUnit* previous)
             unit->pPrevious->pNext = nullptr;
         unit->pPrevious = nullptr;
     }
-    if (pooled && m_units.count(unit) != 0) {
+    if (pooled && IsPoolUnit(unit)) {
         DelGrapUnit(unit);
         return;
     }
@@ -369,10 +578,13 @@ void SpaceData::Free(stuGraphUnit* unit, bool pooled, stuGraphUnit* previous)
     std::free(unit);
 }
 
+// Every unit leaves the grid or the static list before it goes back to its block, so that no
+// index entry is left pointing at a recycled unit.
 void SpaceData::DelGrapUnit(stuGraphUnit*& unit)
 {
     if (unit == nullptr)
         return;
+    DelGraphUnitPriPubConnection(unit);
     stuGraphUnit* last = unit;
     while (last->pNext != nullptr)
         last = last->pNext;
@@ -381,8 +593,7 @@ void SpaceData::DelGrapUnit(stuGraphUnit*& unit)
         if ((current->uiFlag & kFlagStatic) != 0)
             DeleteStaticObject(current);
         FreePropData(current);
-        m_units.erase(current);
-        std::free(current);
+        ReturnUnit(current);
         current = before;
     }
     unit = nullptr;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,13 +19,23 @@ struct KvSubEntityIdArray;
 struct stuDisplayParam;
 } // namespace Kv
 
+class TbGeMatrix2d;
+class TbGePoint2d;
+
+namespace KvVBO {
+class KvGLVBOMemPoolsBase;
+} // namespace KvVBO
+
 // The display store of one display handle: the graph units drawn into it, with their kind, box in
-// the logic frame and property record, the list of static objects (units never indexed), and the
-// clip-point sets of its units.
+// the logic frame and property record, linked to the other units of their entity; a hierarchical
+// grid over the index square [0, 2^30] x [0, 2^30] that finds units by their boxes; the list of
+// static objects (units never in the grid); and the clip-point sets and vertex pools of its units.
 //
-// Units are single heap records; the store owns the units it made for the store ("pooled") and
-// frees them with their records, while units made for a caller are the caller's. The grid index
-// is not kept yet: a unit added for indexing stays owned by the store without an index entry.
+// Every record is pooled: graph units in blocks of 32, grid cells in search-space units of 8 x 8
+// cells (a full cell is refined into a child unit, down to cells 2^12 wide), index entries in
+// blocks of a cell, and work items of the insertion. Records are recycled through free lists and
+// go back to the heap only when the store is destroyed. Units made for a caller (not pooled) are
+// single heap records the caller releases.
 class SpaceData {
 public:
     // The index square of the logic frame.
@@ -31,8 +43,38 @@ public:
     static constexpr uint32_t c_uiY1 = 0;
     static constexpr uint32_t c_uiX2 = 0x40000000;
     static constexpr uint32_t c_uiY2 = 0x40000000;
-    // A centre-line coordinate of a wide polyline fill that is not to be drawn.
+    // Cell shift of the top level: top cells are 2^27 wide.
+    static constexpr uint32_t c_uiSpaceByteNum = 27;
+    static constexpr uint32_t c_uiInvalid = 0xFFFFFFFF;
+    // A coordinate just outside the square (also a centre-line coordinate of a wide polyline fill
+    // that is not to be drawn).
     static constexpr uint32_t c_uiInvalidCoordinateValue = 0x40000002;
+    // The query stamp runs from the first value in steps to the last, then wraps.
+    static constexpr uint32_t c_uiRetFlagMinCount = 0x01000000;
+    static constexpr uint32_t c_uiRetFlagIncreaseValue = 0x01000000;
+    static constexpr uint32_t c_uiRetFlagMaxConnt = 0xFF000000;
+    // Sizes of the records. Index blocks here start with fewer entries and grow to 32, so their
+    // byte sizes vary; the figures give the full block.
+    static constexpr uint32_t c_uiGraphUnitSize = 96;
+    static constexpr uint32_t c_uiDataSize = 3104;
+    static constexpr uint32_t GraphUnitTostuDataSize = 32;
+    static constexpr uint32_t c_uiSearchSpaceUnitSize = 1576;
+    static constexpr uint32_t c_uiSearchPaneSize = 24;
+    static constexpr uint32_t c_uiPriUnitSize = 16;
+    static constexpr uint32_t c_uiPrivateSize = 544;
+    static constexpr uint32_t PriUnitToPrivateDataSize = 32;
+    static constexpr uint32_t c_uiPubUnitSize = 24;
+    static constexpr uint32_t c_uiPublicSize = 832;
+    static constexpr uint32_t PubUnitToPublicDataSize = 64;
+    static constexpr uint32_t c_uiDiGuiSize = 48;
+    static constexpr uint32_t c_uiTypeFlagSize = 16;
+    static constexpr uint32_t c_uiDoubleSize = 8;
+    static constexpr uint32_t c_uiUnIntSize = 4;
+    // Units and entries a block holds at most; cells a search-space unit has; the shift at and
+    // below which a search-space unit is a leaf.
+    static constexpr uint32_t c_uiBlockUnits = 32;
+    static constexpr uint32_t c_uiPaneNum = 64;
+    static constexpr uint32_t c_uiLeafShift = 12;
 
     // Kinds of graph units: bits 8 to 15 of the flag word.
     enum GraphUnitKind : uint32_t {
@@ -88,6 +130,8 @@ public:
         kFlagStatic = 0x80000,
         kFlagAlwaysClip = 0x100000,
         kFlagOpenGLOption = 0x200000,
+        kFlagVertexStorage = 0x30000,
+        kFlagRetMask = 0xFF000000,
     };
 
     // One graph unit: a box in the logic frame (lower-left corner, width and height), a kind and a
@@ -107,6 +151,115 @@ public:
         double dY;
         float fWidth;
         float fHeight;
+    };
+
+    struct stuPrivateData;
+    struct stuPublicData;
+    struct stuSearchSpaceUnit;
+
+    // A block of 32 graph units: the allocation chain, the list of blocks with free units, and the
+    // first free unit (free units are linked through pPrevious).
+    struct stuData {
+        stuData* pNext;
+        stuData* pNextFree;
+        stuGraphUnit* pFirstFree;
+        uint64_t ullReserved;
+        stuGraphUnit* Units() { return reinterpret_cast<stuGraphUnit*>(this + 1); }
+    };
+
+    // One cell of a search-space unit. The private slot is null, the cell's private block, or a
+    // child search-space unit that refines the cell (the pointer with bit 0 set); a cell that has
+    // a child never gets a private block again. Then the cell's public blocks, and those of them
+    // that have a free entry.
+    struct stuSearchPane {
+        uintptr_t uiPrivate;
+        stuPublicData* pPublic;
+        stuPublicData* pPublicFree;
+
+        stuSearchSpaceUnit* Child() const
+        {
+            return (uiPrivate & 1u) != 0 ? reinterpret_cast<stuSearchSpaceUnit*>(uiPrivate & ~uintptr_t(1)) : nullptr;
+        }
+        stuPrivateData* Private() const
+        {
+            return (uiPrivate & 1u) == 0 ? reinterpret_cast<stuPrivateData*>(uiPrivate) : nullptr;
+        }
+    };
+
+    // An 8 x 8 grid over the square x1, y1 (inclusive) to x2, y2; cells are 2^shift wide, row r
+    // and column c is cell 8r + c, rows along y. The root is embedded in the store and its links
+    // head the allocation chain and the free list of all other units.
+    struct stuSearchSpaceUnit {
+        stuSearchSpaceUnit* pNext;
+        stuSearchSpaceUnit* pNextFree;
+        uint32_t uiX1;
+        uint32_t uiY1;
+        uint32_t uiX2;
+        uint32_t uiY2;
+        uint32_t uiShift;
+        uint32_t uiLeaf; // bit 0: cells are never refined, every unit placed here is public
+        stuSearchPane panes[64];
+    };
+
+    // Private entry: a unit held by one cell alone, and the entry's place in its block.
+    struct stuPriUnit {
+        stuGraphUnit* pUnit;
+        uint32_t uiIndex;
+    };
+    // Private block of one cell: the owning cell (the free-list link while free), the occupancy
+    // mask, and the number of entries that follow the head (2, 4, 8, 16 or 32; a full block of
+    // fewer than 32 entries is replaced by one twice as large).
+    struct stuPrivateData {
+        union {
+            stuSearchPane* pCell;
+            stuPrivateData* pNextFree;
+        };
+        uint32_t uiMask;
+        uint32_t uiCapacity;
+        stuPriUnit* Entries() { return reinterpret_cast<stuPriUnit*>(this + 1); }
+    };
+
+    // Public entry: one of the entries of a unit that spans several cells (or lies in a leaf); the
+    // unit's index entry is its latest entry, each entry leads to the one made before it.
+    struct stuPubUnit {
+        stuGraphUnit* pUnit;
+        stuPubUnit* pEarlier;
+        uint32_t uiIndex;
+    };
+    // Public block: links of the cell's list of blocks (the next one is the free-list link while
+    // free) and of its list of blocks with a free entry (both null while full), the owning cell,
+    // the occupancy mask and the number of entries (a cell's first block has 2, each further one
+    // twice as many as the cell's newest, at most 32).
+    struct stuPublicData {
+        stuPublicData* pNext;
+        stuPublicData* pPrev;
+        stuPublicData* pNextFree;
+        stuPublicData* pPrevFree;
+        stuSearchPane* pCell;
+        uint32_t uiMask;
+        uint32_t uiCapacity;
+        stuPubUnit* Entries() { return reinterpret_cast<stuPubUnit*>(this + 1); }
+    };
+
+    // A work item that replaces recursion in insertion: the search-space unit to insert into, a
+    // full private block whose units move there, and a unit to insert. Items link through pNextItem
+    // into work lists, and the free list; pNext is the allocation chain.
+    struct stuDiGui {
+        stuDiGui* pNext;
+        stuDiGui* pNextItem;
+        stuSearchSpaceUnit* pSpace;
+        stuPrivateData* pPrivate;
+        stuGraphUnit* pUnit;
+    };
+
+    // What the store holds, for benchmarks and tests.
+    struct stuMemoryCount {
+        size_t graphUnitBlocks = 0;
+        size_t searchSpaceUnits = 0; // besides the root
+        size_t privateBlocks = 0; // in use
+        size_t publicBlocks = 0; // in use
+        size_t diGuiRecords = 0;
+        size_t bytes = 0; // every record the store allocated, free ones included
     };
 
     // A run of points in the logic frame as doubles.
@@ -285,12 +438,13 @@ public:
         KvVBOObject* pVBOObject;
     };
 
+    // An empty store: the root covers the index square with shift 27; nothing is allocated.
     explicit SpaceData(KvViewBase* view);
-    // Frees every unit the store owns with its record, and every clip-point set.
+    // Releases every record with what it owns, and every clip-point set and pool set.
     virtual ~SpaceData();
-    // Drops every unit the store owns with its record, the static-object list and every clip-point
-    // set: the store is empty again.
-    void ReSet();
+    // Empties the store and keeps its memory: every graph unit is free again (its property data
+    // released), the grid, the static-object list and the clip-point sets are empty. Returns 1.
+    int ReSet();
     SpaceData(const SpaceData&) = delete;
     SpaceData& operator=(const SpaceData&) = delete;
 
@@ -298,29 +452,92 @@ public:
     KvViewData* ViewData() const { return m_pViewData; }
     void SetViewData(KvViewData* viewData) { m_pViewData = viewData; }
 
+    // The range of cells of the search-space unit (square x1, y1, x2, y2, shift) that the box l, b,
+    // r, t touches. A box side on a cell border belongs to both neighbouring cells.
+    static void CalcPosAtSearchSpace(const double& l, const double& b, const double& r, const double& t,
+        const uint32_t& x1, const uint32_t& y1, const uint32_t& x2, const uint32_t& y2, const uint32_t& shift,
+        uint32_t& rowFirst, uint32_t& colFirst, uint32_t& rowLast, uint32_t& colLast);
+    // Clamps each value into [0, 2^30].
+    static void ProcRangeToMaxSpace(double& x1, double& y1, double& x2, double& y2);
+    // Advances the query stamp; from the last value it wraps to the first and clears the stamp of
+    // every unit.
+    void IncreaseRetFlagCount();
+    uint32_t GetRetFlagCount() const { return m_uiRetFlag; }
+
     // Makes a unit for the box x1, y1, x2, y2 (any corner order) with id; see the implementation
     // for the clipping and add-mode rules. pooled: the store owns the unit, else the caller. The
     // unit follows previous in its entity chain. False (out null) when the unit is dropped.
     bool BulidGraphUnitNew(const Kv::stuDisplayParam* param, long long outerId, stuGraphUnit*& out, double x1,
         double y1, double x2, double y2, long long id, bool pooled, stuGraphUnit* previous, bool clip, bool secondFlag,
         int addMode);
-    // The older entry, whose box is kept in integers inside the index square. ids, depth and value
-    // are not read.
+    // The older entry, whose box lies on whole logic units inside the index square. ids, depth
+    // and value are not read.
     bool BulidGraphUnit(const Kv::stuDisplayParam* param, bool firstFlag, const std::deque<long long>* ids,
         long long outerId, KvClipPoints* clipPoints, KvViewData* viewData, long long depth, stuGraphUnit*& out,
         double x1, double y1, double x2, double y2, long long id, bool pooled, stuGraphUnit* previous, bool clip,
         unsigned value, bool secondFlag, bool alwaysClip);
 
-    // Hands a unit to the index when its box overlaps the index square.
+    // Indexes a unit when its box overlaps the index square, else does nothing.
     void AddGraphUnit(stuGraphUnit* unit);
-    // The units the store keeps in the index square whose boxes meet the logic-frame window x1, y1,
-    // x2, y2 (any corner order), linked through pNextResult in creation order of their ids; the
-    // first, or null. Least form of the grid query: every unit is tested.
+    // Indexes a unit, starting at the search-space unit where the last insertion ended when the
+    // box lies in its square.
+    void Add(stuGraphUnit* unit);
+    // Places the unit in the search-space unit space; deeper work goes at the front of list.
+    void AddData(stuGraphUnit* unit, stuSearchSpaceUnit* space, stuDiGui* list);
+    // Takes the whole entity chain of unit (units before and after it) out of the grid.
+    void DelGraphUnitPriPubConnection(stuGraphUnit* unit);
+    // DelGraphUnitPriPubConnection for every unit of a result list (linked through pNextResult).
+    void DelPriPubConnection(stuGraphUnit* list);
+    // Moves every entity chain of a result list by dx, dy and indexes it again; a unit moved
+    // wholly out of the square is left out of the grid.
+    void Move(stuGraphUnit* list, double dx, double dy);
+    // Maps every typed unit through m and rebuilds the grid; units outside go to the static list.
+    int reBuildSearchSpace(const TbGeMatrix2d& m);
+
+    // The units the store keeps in the grid whose boxes meet the logic-frame window x1, y1, x2, y2
+    // (any corner order), linked through pNextResult in creation order of their ids; the first, or
+    // null. Every unit is tested.
     stuGraphUnit* FindUnits(double x1, double y1, double x2, double y2);
-    // The static-object list: push at the front, unlink, first unit.
+    // The static-object list: push at the front, unlink, forget all, first unit.
     void AddStaticObject(stuGraphUnit* unit);
     void DeleteStaticObject(stuGraphUnit* unit);
+    void ClearStaticObject() { m_staticSentinel.pNextResult = nullptr; }
     stuGraphUnit* GetStaticObject() const { return m_staticSentinel.pNextResult; }
+
+    // Records of the pools. New* take one from the free list, else allocate it (zero-filled);
+    // Del* put one back; DelAll* put back every one, keeping the memory; FreeAll* release them.
+    void NewSearchSpace(stuSearchSpaceUnit*& unit);
+    // A private or public block of capacity entries (2 to 32, a power of two).
+    void NewPrivate(stuPrivateData*& block, uint32_t capacity = 2);
+    void NewPublic(stuPublicData*& block, uint32_t capacity = 2);
+    void NewDiGui(stuDiGui*& record);
+    // Records taken from the heap outside every list, for a query that runs beside others.
+    static void NewDiGuiMultiThread(stuDiGui*& record);
+    static void DelDiGuiMultiThread(stuDiGui* record);
+    void DelPrivate(stuPrivateData* block);
+    void DelPublic(stuPublicData* block);
+    void DelAllPrivate();
+    void DelAllPublic();
+    void DelAllSearchSpace();
+    void DelAllDiGui();
+    void FreeAllPrivate();
+    void FreeAllPublic();
+    void FreeAllSearchSpace();
+    void FreeAllDiGui();
+    void FreeAllOleData() {}
+    void FreeAllImageData() {}
+
+    // The grid as it stands, and what the store holds.
+    const stuSearchSpaceUnit& RootSearchSpace() const { return m_root; }
+    stuSearchSpaceUnit* CurrentSearchSpace() const { return m_pCurrent; }
+    stuData* FirstGraphUnitBlock() const { return m_pDataChain; }
+    stuData* FirstFreeGraphUnitBlock() const { return m_pDataFree; }
+    stuMemoryCount MemoryCount() const;
+    // Walks the whole store and tells the first broken rule: units and their entries point at each
+    // other, a unit's entries sit in one search-space unit, masks match the used entries, public
+    // bits match the entries, free lists and non-full lists are whole, static units are on the
+    // static list alone. Empty when all hold.
+    std::string CheckInvariants() const;
 
     // Typing: the unit takes the record and the kind; the record takes the line property.
     static void BulidViewPort(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuViewPortPropery* record);
@@ -361,31 +578,93 @@ public:
     // A new clip-point set numbered 1, 2, ... 65536 and then 1 again, kept by the store.
     KvClipPoints* AllocClipPoints();
     void ClearClipPoints();
-    // A sub-entity id array of the path (see KvSubEntityIdArray::Create); null for a null deque.
+    // A sub-entity id array of the path (see KvSubEntityIdArray::Create): the ids from the back
+    // of the deque to its front; null for a null or empty deque and for one that holds 0.
     Kv::KvSubEntityIdArray* AllocSubEntityId(std::deque<long long>* ids);
 
-    // Cohen-Sutherland clip of a segment to the index square; the ends are clipped in place. True
-    // when a part remains: then the outputs hold the clipped ends (truncated to integers by
+    // Cohen-Sutherland clip of a segment to [0, maxX] x [0, maxY]; the ends are clipped in place.
+    // True when a part remains: then the outputs hold the clipped ends (truncated to integers by
     // LineClip). False otherwise, with every output 0xFFFFFFFF (4294967295.0). The codes tell
-    // whether each end lay outside (1 left, 2 right, 4 below, 8 above). A coordinate that is not
-    // finite rejects the segment.
+    // whether each end lay outside before clipping (1 left, 2 right, 4 below, 8 above). A
+    // coordinate that is not finite rejects the segment. The short forms clip to the index square.
+    bool LineClip(double& x1, double& y1, double& x2, double& y2, uint32_t& maxX, uint32_t& maxY, uint32_t& ux1,
+        uint32_t& uy1, uint32_t& ux2, uint32_t& uy2, uint8_t& code1, uint8_t& code2) const;
     bool LineClip(double& x1, double& y1, double& x2, double& y2, uint32_t& ux1, uint32_t& uy1, uint32_t& ux2,
         uint32_t& uy2, uint8_t& code1, uint8_t& code2) const;
+    bool LineClipDouble(double& x1, double& y1, double& x2, double& y2, uint32_t& maxX, uint32_t& maxY, double& ox1,
+        double& oy1, double& ox2, double& oy2, uint8_t& code1, uint8_t& code2) const;
     bool LineClipDouble(double& x1, double& y1, double& x2, double& y2, double& ox1, double& oy1, double& ox2,
         double& oy2, uint8_t& code1, uint8_t& code2) const;
-    // LineClip on copies: the segment given stays as it was.
+    // The same on copies: the segment given stays as it was.
     bool LineClipNoModifyParam(double x1, double y1, double x2, double y2, uint32_t& ux1, uint32_t& uy1, uint32_t& ux2,
         uint32_t& uy2, uint8_t& code1, uint8_t& code2) const;
+    bool LineClipDoubleNoModifyParam(double x1, double y1, double x2, double y2, double& ox1, double& oy1,
+        double& ox2, double& oy2, uint8_t& code1, uint8_t& code2) const;
+    // Clips the polygon to the index square (see KvT::RegionClip).
+    bool RegionClip(std::vector<TbGePoint2d>& polygon) const;
 
 private:
-    // A zeroed unit, kept by the store when pooled, linked behind previous.
+    // A unit from the blocks (pooled) or a single zeroed heap record, linked behind previous.
     stuGraphUnit* NewUnit(bool pooled, stuGraphUnit* previous);
+    // Whether the unit lies in one of the store's blocks.
+    bool IsPoolUnit(const stuGraphUnit* unit) const;
+    // Puts a pooled unit back on its block's free list (its property data already released).
+    void ReturnUnit(stuGraphUnit* unit);
     void TakeSubEntityIds(const Kv::stuDisplayParam* param, stuGraphUnit* unit, long long outerId) const;
+    void InsertPrivate(stuSearchPane& pane, stuGraphUnit* unit, stuDiGui* list, stuSearchSpaceUnit* space,
+        uint32_t row, uint32_t col);
+    void InsertPublic(stuSearchPane& pane, stuGraphUnit* unit);
+    void RemoveEntries(stuGraphUnit* unit);
+    // Empties the grid and the static-object list, keeping units and memory.
+    void EmptyGrid();
+    bool ClipToSquare(double& x1, double& y1, double& x2, double& y2, double maxX, double maxY, uint8_t& code1,
+        uint8_t& code2) const;
 
-    stuGraphUnit m_staticSentinel {};
+    struct BlockPool {
+        size_t blockSize = 0;
+        std::vector<char*> slabs;
+        size_t slabUsed = 0; // slabs handed out from, the last one up to cursor
+        size_t cursor = 0;
+        void* freeList = nullptr;
+        size_t inUse = 0;
+        void* Take();
+        void Give(void* block);
+        void Reset();
+        void Release();
+    };
+    static constexpr int kSizeClasses = 5; // capacities 2, 4, 8, 16, 32
+    static int SizeClass(uint32_t capacity);
+
+    stuSearchSpaceUnit m_root {};
+    stuData* m_pDataChain = nullptr;
+    stuData* m_pDataFree = nullptr;
+    std::unordered_set<const stuData*> m_dataBlocks;
+    BlockPool m_privatePools[kSizeClasses];
+    BlockPool m_publicPools[kSizeClasses];
+    stuDiGui* m_pDiGuiChain = nullptr;
+    stuDiGui* m_pDiGuiFree = nullptr;
+    // Scratch of segment clipping: outcode of the end being moved and the last border point.
+    mutable uint8_t m_ucOutCode = 0;
+    mutable double m_dClipX = 0.0;
+    mutable double m_dClipY = 0.0;
+    stuSearchSpaceUnit* m_pCurrent = &m_root;
+    uint32_t m_uiRetFlag = c_uiRetFlagMinCount;
+    uint32_t m_uiCellWidth = 0;
     std::vector<KvClipPoints*> m_clipPoints;
     uint32_t m_uiClipPointSerial = 0;
+    stuGraphUnit m_staticSentinel {};
     KvViewBase* m_pView;
     KvViewData* m_pViewData = nullptr;
-    std::unordered_set<stuGraphUnit*> m_units;
+    // Vertex pool sets by layer key and colour key, one map per vertex layout (two-dimensional
+    // lines, lines, points, triangles, line fills, textured images), every pool set made, and the
+    // six maps in that order.
+    using PoolMap = std::unordered_map<uint64_t, std::unordered_map<uint32_t, KvVBO::KvGLVBOMemPoolsBase*>>;
+    PoolMap m_mapV2fLine;
+    PoolMap m_mapV3fLine;
+    PoolMap m_mapV3fPoint;
+    PoolMap m_mapV3fTriangle;
+    PoolMap m_mapV3fLineFill;
+    PoolMap m_mapV3fT2f;
+    std::vector<KvVBO::KvGLVBOMemPoolsBase*> m_memPools;
+    std::vector<PoolMap*> m_poolMaps;
 };

@@ -17,6 +17,16 @@ KvVBOObject::~KvVBOObject()
     }
 }
 
+void KvVBOObject::reCalcStokeLineSize(double)
+{
+}
+
+void KvVBOObject::doReCalcStokeLineSize(double factor)
+{
+    for (KvVBOObject* object = this; object != nullptr; object = object->m_pNext)
+        object->reCalcStokeLineSize(factor);
+}
+
 void KvVBOObject::SetIndex(unsigned short*& indices, int)
 {
     std::free(indices);

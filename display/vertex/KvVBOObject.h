@@ -24,6 +24,11 @@ public:
 
     // The layout number.
     virtual int GetType() = 0;
+    // Recomputes the stroke widths of the object for a change of scale of the logic frame; the
+    // base has none.
+    virtual void reCalcStokeLineSize(double factor);
+    // reCalcStokeLineSize on every object of the chain.
+    void doReCalcStokeLineSize(double factor);
     // Takes a heap index list (malloc); the base frees it. The caller's pointer is null afterwards.
     virtual void SetIndex(unsigned short*& indices, int count);
 

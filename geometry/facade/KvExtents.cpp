@@ -4,6 +4,19 @@
 
 #include <algorithm>
 
+KvExtents::KvExtents(const TbGePoint2d& min, const TbGePoint2d& max)
+{
+    set(min, max);
+}
+
+KvExtents& KvExtents::addExt(const KvExtents& other)
+{
+    if (!other.xSet || !other.ySet)
+        return *this;
+    addPoint(TbGePoint2d(other.minX, other.minY));
+    return addPoint(TbGePoint2d(other.maxX, other.maxY));
+}
+
 KvExtents& KvExtents::set(const TbGePoint2d& min, const TbGePoint2d& max)
 {
     minX = min.x;
@@ -33,8 +46,12 @@ void KvExtents::addX(double x)
         xSet = true;
         return;
     }
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
+    // A value between the two bounds, in either order, changes nothing (a box set inverted stays
+    // as it was); one below both lowers the minimum, one above both raises the maximum.
+    if (x < minX && x < maxX)
+        minX = x;
+    else if (x > maxX && x > minX)
+        maxX = x;
 }
 
 void KvExtents::addY(double y)
@@ -44,6 +61,8 @@ void KvExtents::addY(double y)
         ySet = true;
         return;
     }
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
+    if (y < minY && y < maxY)
+        minY = y;
+    else if (y > maxY && y > minY)
+        maxY = y;
 }

@@ -16,14 +16,16 @@ public:
     bool ySet = false;
 
     KvExtents() = default;
-
     // Minimum and maximum exactly as given (not reordered); both ranges set.
+    KvExtents(const TbGePoint2d& min, const TbGePoint2d& max);
+
     KvExtents& set(const TbGePoint2d& min, const TbGePoint2d& max);
     // Grows the box by the point's x and y.
     KvExtents& addPoint(const TbGePoint2d& point);
     KvExtents& addPoint(const TbGePoint3d& point);
-
-private:
+    // Grows one range: an unset range becomes the single value.
     void addX(double x);
     void addY(double y);
+    // Adds both corners of other when both its ranges are set; otherwise nothing changes.
+    KvExtents& addExt(const KvExtents& other);
 };
