@@ -393,33 +393,6 @@ void SpaceData::TakeSubEntityIds(const Kv::stuDisplayParam* param, stuGraphUnit*
 
 // ---- The grid's geometry and the stamp ----
 
-void SpaceData::CalcPosAtSearchSpace(const double& l, const double& b, const double& r, const double& t,
-    const uint32_t& x1, const uint32_t& y1, const uint32_t& x2, const uint32_t& y2, const uint32_t& shift,
-    uint32_t& rowFirst, uint32_t& colFirst, uint32_t& rowLast, uint32_t& colLast)
-{
-    // Each side clamped into the square first, so the conversion is always defined (a value that
-    // is not a number goes to the lower side).
-    auto side = [](double v, uint32_t lo, uint32_t hi) -> uint32_t {
-        if (v > double(hi))
-            return hi;
-        return v >= double(lo) ? static_cast<uint32_t>(v) : lo;
-    };
-    const uint32_t L = side(l, x1, x2);
-    const uint32_t B = side(b, y1, y2);
-    const uint32_t R = side(r, x1, x2);
-    const uint32_t T = side(t, y1, y2);
-    rowFirst = colFirst = 0;
-    rowLast = colLast = 7;
-    if (y1 < B)
-        rowFirst = (B - y1 - 1) >> shift;
-    if (x1 < L)
-        colFirst = (L - x1 - 1) >> shift;
-    if (T < y2)
-        rowLast = (T - y1) >> shift;
-    if (R < x2)
-        colLast = (R - x1) >> shift;
-}
-
 void SpaceData::ProcRangeToMaxSpace(double& x1, double& y1, double& x2, double& y2)
 {
     for (double* v : { &x1, &y1, &x2, &y2 })

@@ -456,7 +456,24 @@ public:
     // r, t touches. A box side on a cell border belongs to both neighbouring cells.
     static void CalcPosAtSearchSpace(const double& l, const double& b, const double& r, const double& t,
         const uint32_t& x1, const uint32_t& y1, const uint32_t& x2, const uint32_t& y2, const uint32_t& shift,
-        uint32_t& rowFirst, uint32_t& colFirst, uint32_t& rowLast, uint32_t& colLast);
+        uint32_t& rowFirst, uint32_t& colFirst, uint32_t& rowLast, uint32_t& colLast)
+    {
+        // Each side clamped into the square first, so the conversion is always defined (a value
+        // that is not a number goes to the lower side).
+        auto side = [](double v, uint32_t lo, uint32_t hi) -> uint32_t {
+            if (v > double(hi))
+                return hi;
+            return v >= double(lo) ? static_cast<uint32_t>(v) : lo;
+        };
+        const uint32_t L = side(l, x1, x2);
+        const uint32_t B = side(b, y1, y2);
+        const uint32_t R = side(r, x1, x2);
+        const uint32_t T = side(t, y1, y2);
+        rowFirst = y1 < B ? (B - y1 - 1) >> shift : 0;
+        colFirst = x1 < L ? (L - x1 - 1) >> shift : 0;
+        rowLast = T < y2 ? (T - y1) >> shift : 7;
+        colLast = R < x2 ? (R - x1) >> shift : 7;
+    }
     // Clamps each value into [0, 2^30].
     static void ProcRangeToMaxSpace(double& x1, double& y1, double& x2, double& y2);
     // Advances the query stamp; from the last value it wraps to the first and clears the stamp of

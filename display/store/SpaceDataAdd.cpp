@@ -241,15 +241,16 @@ void SpaceData::Add(stuGraphUnit* unit)
     while (stuDiGui* item = work.pNextItem) {
         work.pNextItem = item->pNextItem;
         item->pNextItem = nullptr;
-        m_pCurrent = item->pSpace;
+        stuSearchSpaceUnit* target = item->pSpace;
+        m_pCurrent = target;
         if (stuPrivateData* block = item->pPrivate) {
             for (uint32_t i = 0; i < block->uiCapacity; ++i)
                 if ((block->uiMask & (1u << i)) != 0)
-                    AddData(block->Entries()[i].pUnit, m_pCurrent, &work);
+                    AddData(block->Entries()[i].pUnit, target, &work);
             DelPrivate(block);
         }
         if (item->pUnit != nullptr)
-            AddData(item->pUnit, m_pCurrent, &work);
+            AddData(item->pUnit, target, &work);
         item->pSpace = nullptr;
         item->pPrivate = nullptr;
         item->pUnit = nullptr;
@@ -258,6 +259,8 @@ void SpaceData::Add(stuGraphUnit* unit)
     }
 }
 
+// A unit that falls into one cell that has a child goes down into the child at once: where a
+// unit ends up does not depend on the order of insertion, so this is the same as queueing it.
 void SpaceData::AddData(stuGraphUnit* unit, stuSearchSpaceUnit* space, stuDiGui* list)
 {
     unit->pIndex = nullptr;
@@ -265,24 +268,30 @@ void SpaceData::AddData(stuGraphUnit* unit, stuSearchSpaceUnit* space, stuDiGui*
     const double b = std::max(unit->dY, 0.0);
     const double r = std::min(unit->dX + unit->fWidth, kSide);
     const double t = std::min(unit->dY + unit->fHeight, kSide);
-    uint32_t rowFirst = 0, colFirst = 0, rowLast = 0, colLast = 0;
-    CalcPosAtSearchSpace(l, b, r, t, space->uiX1, space->uiY1, space->uiX2, space->uiY2, space->uiShift, rowFirst,
-        colFirst, rowLast, colLast);
-    if (rowFirst > rowLast || colFirst > colLast)
-        return;
-    const bool single = (space->uiLeaf & 1u) == 0 && rowFirst == rowLast && colFirst == colLast;
-    for (uint32_t row = rowFirst; row <= rowLast; ++row)
-        for (uint32_t col = colFirst; col <= colLast; ++col) {
-            stuSearchPane& pane = space->panes[8 * row + col];
-            if (single)
-                InsertPrivate(pane, unit, list, space, row, col);
-            else
-                InsertPublic(pane, unit);
+    for (;;) {
+        uint32_t rowFirst = 0, colFirst = 0, rowLast = 0, colLast = 0;
+        CalcPosAtSearchSpace(l, b, r, t, space->uiX1, space->uiY1, space->uiX2, space->uiY2, space->uiShift,
+            rowFirst, colFirst, rowLast, colLast);
+        if (rowFirst > rowLast || colFirst > colLast)
+            return;
+        const bool single = (space->uiLeaf & 1u) == 0 && rowFirst == rowLast && colFirst == colLast;
+        if (single) {
+            stuSearchPane& pane = space->panes[8 * rowFirst + colFirst];
+            if (stuSearchSpaceUnit* child = pane.Child()) {
+                space = child;
+                m_pCurrent = child;
+                continue;
+            }
+            unit->uiFlag &= ~uint32_t(kFlagPublic);
+            InsertPrivate(pane, unit, list, space, rowFirst, colFirst);
+            return;
         }
-    if (single)
-        unit->uiFlag &= ~uint32_t(kFlagPublic);
-    else
+        for (uint32_t row = rowFirst; row <= rowLast; ++row)
+            for (uint32_t col = colFirst; col <= colLast; ++col)
+                InsertPublic(space->panes[8 * row + col], unit);
         unit->uiFlag |= kFlagPublic;
+        return;
+    }
 }
 
 void SpaceData::InsertPrivate(
