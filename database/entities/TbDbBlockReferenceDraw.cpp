@@ -181,7 +181,7 @@ private:
         if (m_pTraits->XCLIPFRAME() != 0)
             m_frame = *polygon;
         if (!dragging) {
-            clip->initMinMax(*polygon, inverted);
+            clip->initMinMax(polygon, TbGeMatrix3d(), inverted);
             bool frontOn = false;
             bool backOn = false;
             double front = 0.0;
@@ -193,8 +193,8 @@ private:
             for (size_t i = 0; i < parent->m_polygons.size(); ++i)
                 clip->addData(*parent->m_polygons[i], parent->m_inverted[i]);
             if (!dragging) {
-                clip->mergeMinMax(*parent);
-                clip->mergeFrontBackClip(*parent);
+                clip->mergeMinMax(parent, TbGeMatrix3d());
+                clip->mergeFrontBackClip(parent);
             }
         }
         m_pSetClip = std::make_unique<KvSetClipPoints>(m_pTraits, clip);

@@ -1,5 +1,7 @@
 #include "display/store/KvClipPoints.h"
 
+#include "geometry/facade/KvExtents.h"
+
 #include "geometry/facade/TbGeMatrix3d.h"
 #include "geometry/facade/TbGePoint3d.h"
 
@@ -33,29 +35,59 @@ TbArray<TbGePoint2d>* KvClipPoints::allocData(bool inverted)
     return polygon;
 }
 
-void KvClipPoints::initMinMax(const TbArray<TbGePoint2d>& polygon, bool inverted)
+void KvClipPoints::clearDraw(bool)
 {
-    m_boxValid = polygon.length() > 0;
-    m_boxInverted = inverted;
-    for (int i = 0; i < polygon.length(); ++i) {
-        const TbGePoint2d& p = polygon[i];
-        if (i == 0) {
-            m_boxMin = m_boxMax = p;
-            continue;
-        }
-        m_boxMin.set(std::min(m_boxMin.x, p.x), std::min(m_boxMin.y, p.y));
-        m_boxMax.set(std::max(m_boxMax.x, p.x), std::max(m_boxMax.y, p.y));
-    }
+    m_drawList.clear();
 }
 
-void KvClipPoints::mergeMinMax(const KvClipPoints& other)
+void KvClipPoints::initDraw(const std::vector<stuOpenGLDraw>& list)
 {
-    if (!m_boxValid || m_boxInverted || !other.m_boxValid || other.m_boxInverted)
+    m_drawListInit = true;
+    m_drawList = list;
+}
+
+void KvClipPoints::initMinMax(TbArray<TbGePoint2d>* points, const TbGeMatrix3d& m, bool inverted)
+{
+    m_boxValid = false;
+    m_empty = false;
+    if (points == nullptr || points->length() == 0)
         return;
-    m_boxMin.set(std::max(m_boxMin.x, other.m_boxMin.x), std::max(m_boxMin.y, other.m_boxMin.y));
-    m_boxMax.set(std::min(m_boxMax.x, other.m_boxMax.x), std::min(m_boxMax.y, other.m_boxMax.y));
-    if (m_boxMin.x > m_boxMax.x || m_boxMin.y > m_boxMax.y)
+    m_boxInverted = inverted;
+    KvExtents box;
+    for (int i = 0; i < points->length(); ++i)
+        box.addPoint((*points)[i]);
+    m_boxMin.set(box.minX, box.minY);
+    m_boxMax.set(box.maxX, box.maxY);
+    m_boxValid = true;
+    calcInMinMax(m);
+}
+
+// Inside a clipped block reference drawn within another, an entity must pass both clips: the
+// quick box becomes the overlap of both boxes, or is given up where the two kinds of box differ.
+void KvClipPoints::mergeMinMax(KvClipPoints* other, const TbGeMatrix3d& m)
+{
+    if (other == nullptr)
+        return;
+    if (other->m_empty) {
         m_empty = true;
+    } else if (!other->m_boxValid) {
+        m_boxValid = false;
+    } else if (!m_boxValid) {
+        m_boxMin = other->m_boxMin;
+        m_boxMax = other->m_boxMax;
+        m_boxInverted = other->m_boxInverted;
+        m_boxValid = true;
+        calcInMinMax(m);
+    } else if (m_boxInverted != other->m_boxInverted) {
+        m_boxValid = false;
+    } else if (other->m_boxMin.x < m_boxMax.x && other->m_boxMax.x > m_boxMin.x && other->m_boxMin.y < m_boxMax.y
+        && other->m_boxMax.y > m_boxMin.y) {
+        m_boxMin.set(std::max(m_boxMin.x, other->m_boxMin.x), std::max(m_boxMin.y, other->m_boxMin.y));
+        m_boxMax.set(std::min(m_boxMax.x, other->m_boxMax.x), std::min(m_boxMax.y, other->m_boxMax.y));
+        calcInMinMax(m);
+    } else {
+        m_empty = true;
+    }
 }
 
 void KvClipPoints::initFrontBackClip(bool frontOn, bool backOn, double front, double back)
@@ -66,15 +98,19 @@ void KvClipPoints::initFrontBackClip(bool frontOn, bool backOn, double front, do
     m_backClip = back;
 }
 
-void KvClipPoints::mergeFrontBackClip(const KvClipPoints& other)
+// The nearer front clip and the farther back clip of the two win: the larger front distance and
+// the smaller back distance.
+void KvClipPoints::mergeFrontBackClip(KvClipPoints* other)
 {
-    if (!m_frontClipOn && other.m_frontClipOn) {
+    if (other == nullptr)
+        return;
+    if (other->m_frontClipOn) {
+        m_frontClip = m_frontClipOn ? std::max(m_frontClip, other->m_frontClip) : other->m_frontClip;
         m_frontClipOn = true;
-        m_frontClip = other.m_frontClip;
     }
-    if (!m_backClipOn && other.m_backClipOn) {
+    if (other->m_backClipOn) {
+        m_backClip = m_backClipOn ? std::min(m_backClip, other->m_backClip) : other->m_backClip;
         m_backClipOn = true;
-        m_backClip = other.m_backClip;
     }
 }
 

@@ -29,14 +29,22 @@ public:
     void addData(const TbArray<TbGePoint2d>& polygon, bool inverted);
     // A new empty polygon (growing by 8) owned by the set, with its inverted flag.
     TbArray<TbGePoint2d>* allocData(bool inverted);
-    // The box from the points of polygon (drawing coordinates) and its inverted flag.
-    void initMinMax(const TbArray<TbGePoint2d>& polygon, bool inverted);
-    // Narrows a non-inverted box to its overlap with other's non-inverted box (an entity must lie
-    // inside both clips); a box of another kind is kept as it is.
-    void mergeMinMax(const KvClipPoints& other);
+    // Empties the draw list (the argument is not read).
+    void clearDraw(bool all);
+    // The draw list becomes a copy of list and counts as made.
+    void initDraw(const std::vector<stuOpenGLDraw>& list);
+    // The box of the points (drawing coordinates) with its inverted flag, and its box mapped by m;
+    // without points the box is not valid. The empty flag is cleared.
+    void initMinMax(TbArray<TbGePoint2d>* points, const TbGeMatrix3d& m, bool inverted);
+    // Merges the box of the set of an enclosing clip: an empty other makes this empty; a box missing
+    // on other's side, or of the other inverted kind, is given up; with no box here other's is
+    // taken; overlapping boxes give their intersection, disjoint ones make this empty. The mapped
+    // box follows m.
+    void mergeMinMax(KvClipPoints* other, const TbGeMatrix3d& m);
     void initFrontBackClip(bool frontOn, bool backOn, double front, double back);
-    // Takes on the front and back clips of other where this set has none.
-    void mergeFrontBackClip(const KvClipPoints& other);
+    // Takes on other's front and back clips: the larger front and the smaller back distance where
+    // both are on.
+    void mergeFrontBackClip(KvClipPoints* other);
     // Zeroes the temporary draw data.
     void clearTempDrawData();
     // The mapped box: the box of the two box corners transformed by m (z = 0), each axis ordered.

@@ -68,6 +68,40 @@ SpaceData::SpaceData(KvViewBase* view)
 
 SpaceData::~SpaceData()
 {
+    FreeAllData();
+    FreeAllDiGui();
+    FreeAllPrivate();
+    FreeAllPublic();
+    FreeAllSearchSpace();
+    ClearStaticObject();
+    ClearClipPoints();
+    // Every pool set goes, whether or not a view could release them before.
+    FreeAllMemPoolForLayerNew();
+    m_memPools.clear();
+}
+
+int SpaceData::ReSet()
+{
+    EmptyGrid();
+    DelAllData();
+    ClearClipPoints();
+    clearAllVBO();
+    return 1;
+}
+
+void SpaceData::DelAllData()
+{
+    m_pDataFree = m_pDataChain;
+    for (stuData* block = m_pDataChain; block != nullptr; block = block->pNext) {
+        for (uint32_t i = 0; i < c_uiBlockUnits; ++i)
+            FreePropData(&block->Units()[i]);
+        block->pNextFree = block->pNext;
+        initDataBody(block);
+    }
+}
+
+void SpaceData::FreeAllData()
+{
     for (stuData* block = m_pDataChain; block != nullptr;) {
         stuData* next = block->pNext;
         for (uint32_t i = 0; i < c_uiBlockUnits; ++i)
@@ -76,28 +110,7 @@ SpaceData::~SpaceData()
         block = next;
     }
     m_pDataChain = m_pDataFree = nullptr;
-    FreeAllDiGui();
-    FreeAllPrivate();
-    FreeAllPublic();
-    FreeAllSearchSpace();
-    ClearStaticObject();
-    ClearClipPoints();
-    for (KvVBO::KvGLVBOMemPoolsBase* pools : m_memPools)
-        delete pools;
-}
-
-int SpaceData::ReSet()
-{
-    EmptyGrid();
-    m_pDataFree = m_pDataChain;
-    for (stuData* block = m_pDataChain; block != nullptr; block = block->pNext) {
-        for (uint32_t i = 0; i < c_uiBlockUnits; ++i)
-            FreePropData(&block->Units()[i]);
-        block->pNextFree = block->pNext;
-        initDataBody(block);
-    }
-    ClearClipPoints();
-    return 1;
+    m_dataBlocks.clear();
 }
 
 void SpaceData::EmptyGrid()
@@ -462,69 +475,6 @@ void SpaceData::DeleteStaticObject(stuGraphUnit* unit)
         unit->pNextResult->pIndex = before;
 }
 
-namespace {
-
-void typeUnit(SpaceData::stuGraphUnit* unit, void* record, SpaceData::GraphUnitKind kind)
-{
-    unit->pProperty = record;
-    unit->uiFlag |= uint32_t(kind) << 8;
-}
-
-} // namespace
-
-void SpaceData::BulidTempDrawLines(
-    stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuTempDrawLinesPropery* record)
-{
-    typeUnit(unit, record, kTempDrawLines);
-    record->pGraphProperty = property;
-}
-
-void SpaceData::BulidThickLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThickLinePropery* record)
-{
-    typeUnit(unit, record, kThickLine);
-    record->pGraphProperty = property;
-}
-
-void SpaceData::BulidThickLines(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThickLinesPropery* record)
-{
-    typeUnit(unit, record, kThickLines);
-    record->pGraphProperty = property;
-}
-
-void SpaceData::BulidThicksLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThicksLinePropery* record)
-{
-    typeUnit(unit, record, kThicksLine);
-    record->pGraphProperty = property;
-}
-
-void SpaceData::BulidViewPort(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuViewPortPropery* record)
-{
-    typeUnit(unit, record, kViewPort);
-    record->pGraphProperty = property;
-}
-
-void SpaceData::BulidSelectLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuSelectLinePropery* record)
-{
-    typeUnit(unit, record, kSelectLine);
-    record->pGraphProperty = property;
-}
-
-void SpaceData::BulidPermanentGrid(
-    stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuPermanentGridPropery* record)
-{
-    typeUnit(unit, record, kPermanentGrid);
-    record->pGraphProperty = property;
-}
-
-void SpaceData::BulidOpenGLObject(
-    stuGraphUnit* unit, const uint32_t* layerIsShow, stuOpenGLObjectPropery* record, bool option)
-{
-    typeUnit(unit, record, kOpenGLObject);
-    if (option)
-        unit->uiFlag |= kFlagOpenGLOption;
-    record->pdwLayerIsShow = layerIsShow;
-}
-
 void SpaceData::Free(stuGraphUnit* unit, bool pooled, stuGraphUnit* previous)
 {
     if (unit == nullptr)
@@ -549,6 +499,23 @@ void SpaceData::Free(stuGraphUnit* unit, bool pooled, stuGraphUnit* previous)
         unit->pNext->pPrevious = nullptr;
     FreePropData(unit);
     std::free(unit);
+}
+
+void SpaceData::DelGrapUnitAndPriPubConnection(stuGraphUnit*& unit)
+{
+    DelGraphUnitPriPubConnection(unit);
+    DelGrapUnit(unit);
+}
+
+void SpaceData::Del(stuGraphUnit*& list)
+{
+    DelPriPubConnection(list);
+    for (stuGraphUnit* unit = list; unit != nullptr;) {
+        stuGraphUnit* next = unit->pNextResult;
+        DelGrapUnit(unit);
+        unit = next;
+    }
+    list = nullptr;
 }
 
 // Every unit leaves the grid or the static list before it goes back to its block, so that no
@@ -578,6 +545,12 @@ KvClipPoints* SpaceData::AllocClipPoints()
     auto* set = new KvClipPoints(m_uiClipPointSerial);
     m_clipPoints.push_back(set);
     return set;
+}
+
+void SpaceData::clearClipPointsTempDrawData()
+{
+    for (KvClipPoints* set : m_clipPoints)
+        set->clearTempDrawData();
 }
 
 void SpaceData::ClearClipPoints()

@@ -75,6 +75,53 @@ public:
     static constexpr uint32_t c_uiBlockUnits = 32;
     static constexpr uint32_t c_uiPaneNum = 64;
     static constexpr uint32_t c_uiLeafShift = 12;
+    // Sizes of the property records and their chain nodes. The builder allocates the records it
+    // makes by their own size; two of them (the loop data and the wide-arc record) leave out fields
+    // the store never reads and are smaller.
+    static constexpr uint32_t c_uiCircleProperySize = 32;
+    static constexpr uint32_t c_uiArcProperySize = 56;
+    static constexpr uint32_t c_uiEllipseProperySize = 48;
+    static constexpr uint32_t c_uiDisperseCircleProperySize = 16;
+    static constexpr uint32_t c_uiDisperseCircleProperyUnitSize = 32;
+    static constexpr uint32_t c_uiDisperseArcProperySize = 16;
+    static constexpr uint32_t c_uiDisperseArcProperyUnitSize = 32;
+    static constexpr uint32_t c_uiDisperseEllipseProperySize = 16;
+    static constexpr uint32_t c_uiDisperseEllipseProperyUnitSize = 32;
+    static constexpr uint32_t c_uiQuarteredDisperseCircleProperySize = 40;
+    static constexpr uint32_t c_uiQuarteredDisperseEllipseProperySize = 40;
+    static constexpr uint32_t c_uiSolidFillProperySize = 24;
+    static constexpr uint32_t c_uiLoopDataSize = 56;
+    static constexpr uint32_t c_uiDashedLineProperySize = 24;
+    static constexpr uint32_t c_uiPatternFillProperySize = 16;
+    static constexpr uint32_t c_uiPlLineFillProperySize = 72;
+    static constexpr uint32_t c_uiPlDashedLineFillProperySize = 32;
+    static constexpr uint32_t c_uiPlDashedArcFillProperySize = 24;
+    static constexpr uint32_t c_uiTrueTypeLoopDataSize = 40;
+    static constexpr uint32_t c_uiOleProperySize = 72;
+    static constexpr uint32_t c_uiPermanentGridProperySize = 16;
+    static constexpr uint32_t c_uiSelectLineProperySize = 8;
+    static constexpr uint32_t c_uiShxTextProperySize = 16;
+    static constexpr uint32_t c_uiShxTextProperyUnitSize = 32;
+    static constexpr uint32_t c_uiShxTextProperyExSize = 16;
+    static constexpr uint32_t c_uiShxTextProperyUnitExSize = 80;
+    static constexpr uint32_t c_uiThickLineProperySize = 16;
+    static constexpr uint32_t c_uiThickLinesProperySize = 24;
+    static constexpr uint32_t c_uiThickLinesProperyUnitSize = 32;
+    static constexpr uint32_t c_uiThicksLineProperySize = 72;
+    static constexpr uint32_t c_uiLinesProperySize = 16;
+    static constexpr uint32_t c_uiLinesProperyUnitSize = 32;
+    static constexpr uint32_t c_uiTempDrawLinesProperySize = 16;
+    static constexpr uint32_t c_uiTempDrawLinesProperyUnitSize = 32;
+    static constexpr uint32_t c_uiUnitDoubleArraySize = 32;
+    static constexpr uint32_t c_uiDashedLineProperyUnitSize = 32;
+    static constexpr uint32_t c_uiPatternFillLineProperyUnitSize = 32;
+    static constexpr uint32_t c_uiPlArcFillProperySize = 88;
+    static constexpr uint32_t c_uiPlDashedLineFillProperyUnitSize = 96;
+    static constexpr uint32_t c_uiTrueTypeProperySize = 128;
+    static constexpr uint32_t c_uiImageProperySize = 96;
+    static constexpr uint32_t c_uiViewPortProperySize = 80;
+    static constexpr uint32_t c_uiOwnerDrawProperySize = 40;
+    static constexpr uint32_t c_uiOpenGLObjectProperySize = 16;
 
     // Kinds of graph units: bits 8 to 15 of the flag word.
     enum GraphUnitKind : uint32_t {
@@ -431,6 +478,94 @@ public:
         int32_t iValue;
         uint32_t uiValue;
     };
+    // Records of kinds the builder here does not make; the store keeps their fields and releases
+    // what they own. Fields named unread are the drawing side's.
+    struct stuShxTextPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        stuShxTextProperyUnit* pPoints;
+    };
+    // A run of integer points with 48 further bytes of the drawing side.
+    struct stuShxTextProperyUnitEx {
+        uint32_t uiNum;
+        uint32_t* pX;
+        uint32_t* pY;
+        stuShxTextProperyUnitEx* pNext;
+        uint64_t unread[6];
+    };
+    struct stuShxTextProperyEx {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        stuShxTextProperyUnitEx* pPoints;
+    };
+    struct stuCirclePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        double geometry[3];
+    };
+    struct stuArcPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        double geometry[6];
+    };
+    struct stuEllipsePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        double geometry[5];
+    };
+    struct stuDisperseCirclePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        stuDashedLineProperyUnit* pPoints;
+    };
+    // An ellipse by its centre and the signed offsets of one quarter.
+    struct stuQuarteredDisperseEllipsePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        uint32_t uiCenterX;
+        uint32_t uiCenterY;
+        uint32_t uiNum;
+        int32_t* pDX;
+        int32_t* pDY;
+    };
+    struct stuPlDashedArcFillPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        uint64_t unread;
+        stuPlDashedLineFillProperyUnit* pDashedOutlines;
+    };
+    // One contour of a TrueType fill: points and a third array of the drawing side.
+    struct stuTrueTypeLoopData {
+        uint32_t uiNum;
+        double* pX;
+        double* pY;
+        void* pExtra;
+        stuTrueTypeLoopData* pNext;
+    };
+    struct stuTrueTypePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        uint64_t unread1[9];
+        stuTrueTypeLoopData* pContours;
+        uint64_t unread2[3];
+        void* pBuffer;
+        uint64_t unread3;
+    };
+    // An image: four corners, and two buffers owned together.
+    struct stuImagePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        double ptA[2];
+        double ptB[2];
+        double ptC[2];
+        double ptD[2];
+        uint64_t unread;
+        void* pImageData;
+        void* pImageData2;
+    };
+    struct stuOlePropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        double ptA[2];
+        double ptB[2];
+        double ptC[2];
+        double ptD[2];
+    };
+    struct stuOwnerDrawPropery {
+        Kv::stuLineGraphProperty* pGraphProperty;
+        double ptPos[2];
+        uint64_t unread[2];
+    };
+
     // A unit whose geometry is a vertex object (the head of its chain, owned by the record); the shown
     // word is the layer's.
     struct stuOpenGLObjectPropery {
@@ -566,6 +701,37 @@ public:
     static void BulidThickLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThickLinePropery* record);
     static void BulidThickLines(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThickLinesPropery* record);
     static void BulidThicksLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuThicksLinePropery* record);
+    static void BulidShxText(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuShxTextPropery* record);
+    static void BulidCircle(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuCirclePropery* record);
+    static void BulidDisperseCircle(
+        stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuDisperseCirclePropery* record);
+    static void BulidQuarteredDisperseCircle(
+        stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuQuarteredDisperseCirclePropery* record);
+    static void BulidArc(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuArcPropery* record);
+    static void BulidDisperseArc(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuDisperseArcPropery* record);
+    static void BulidEllipse(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuEllipsePropery* record);
+    static void BulidDisperseEllipse(
+        stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuDisperseEllipsePropery* record);
+    static void BulidQuarteredDisperseEllipse(
+        stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuQuarteredDisperseEllipsePropery* record);
+    static void BulidLines(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuLinesPropery* record);
+    static void BulidSolidFill(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuSolidFillPropery* record);
+    static void BulidDashedLine(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuDashedLinePropery* record);
+    static void BulidPatternFill(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuPatternFillPropery* record);
+    static void BulidPlLineFill(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuPlLineFillPropery* record);
+    static void BulidPlDashedLineFill(
+        stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuPlDashedLineFillPropery* record);
+    static void BulidPlArcFill(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuPlArcFillPropery* record);
+    static void BulidPlDashedArcFill(
+        stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuPlDashedArcFillPropery* record);
+    static void BulidTrueTypeFill(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuTrueTypePropery* record);
+    static void BulidImage(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuImagePropery* record);
+    static void BulidShxTextEx(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuShxTextProperyEx* record);
+    static void BulidOwnerDrawPropery(
+        stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuOwnerDrawPropery* record);
+    static void BulidOle(stuGraphUnit* unit, Kv::stuLineGraphProperty* property, stuOlePropery* record);
+    // A line's property is the line-graph record itself.
+    static void BulidLine(stuGraphUnit* unit, void* lineProperty);
     // Also sets the option bit 0x200000 when option is set.
     static void BulidOpenGLObject(
         stuGraphUnit* unit, const uint32_t* layerIsShow, stuOpenGLObjectPropery* record, bool option);
@@ -591,10 +757,44 @@ public:
     static void FreePlDashedLineFill(stuPlDashedLineFillPropery* record);
     static void FreePropPlLineFill(stuPlLineFillPropery* record);
     static void FreePropSolidFill(stuSolidFillPropery* record);
+    static void FreeImageData(stuGraphUnit*) {}
+    static void FreeOleData(stuGraphUnit*) {}
+    // Takes the unit's entity chain out of the grid, then DelGrapUnit.
+    void DelGrapUnitAndPriPubConnection(stuGraphUnit*& unit);
+    // Releases a result list (linked through pNextResult): every chain leaves the grid, then every
+    // result unit's chain goes back to the pool. The reference ends null.
+    void Del(stuGraphUnit*& list);
+    // Releases every record of every unit and frees every unit, keeping the blocks.
+    void DelAllData();
+    // Releases every record and every graph-unit block.
+    void FreeAllData();
 
     // A new clip-point set numbered 1, 2, ... 65536 and then 1 again, kept by the store.
     KvClipPoints* AllocClipPoints();
     void ClearClipPoints();
+    void clearClipPointsTempDrawData();
+
+    // Housekeeping passed on to every pool set, in creation order.
+    bool isHaveDirtyDataInMemPools();
+    void reSetDrawStatus();
+    void clearGlBuffer(bool all);
+    void invalidVboVAoEbo();
+    void reLoadAllGlBuffer(bool a, bool b);
+    void getMemPoolsTestParam(unsigned long& pools, unsigned long& blocks, unsigned long& vertices);
+    void getMemPoolsUseMemory(unsigned long& bytes);
+    // Appends every OpenGLObject unit, in block and unit order; whether the vector is not empty.
+    bool GetAllOpenGLObject(std::vector<stuGraphUnit*>& units);
+    // Destroys every pool set of the six maps and empties them (the vector of sets stays).
+    void FreeAllMemPoolForLayerNew();
+    // Releases all pools: 1, or 0 when the view has no window (then the graphics checks are quiet
+    // meanwhile). Without a view or a pool set nothing is done and the answer is 1.
+    int clearAllVBO();
+    // The pool sets, for the vertex layer.
+    std::vector<KvVBO::KvGLVBOMemPoolsBase*>& MemPools() { return m_memPools; }
+    std::unordered_map<uint64_t, std::unordered_map<uint32_t, KvVBO::KvGLVBOMemPoolsBase*>>& GetPoolMap(int layout)
+    {
+        return *m_poolMaps[size_t(layout)];
+    }
     // A sub-entity id array of the path (see KvSubEntityIdArray::Create): the ids from the back
     // of the deque to its front; null for a null or empty deque and for one that holds 0.
     Kv::KvSubEntityIdArray* AllocSubEntityId(std::deque<long long>* ids);

@@ -1,6 +1,7 @@
 #include "display/store/SpaceData.h"
 
 #include "display/store/KvSubEntityIdArray.h"
+#include "display/vertex/KvGraphUnitBaseHelp.h"
 #include "display/vertex/KvVBOObject.h"
 #include "display/view/KvDisplay.h"
 
@@ -112,12 +113,17 @@ void SpaceData::FreePropData(stuGraphUnit* unit)
     unit->pClipPoints = nullptr;
     if ((unit->uiFlag & 0xFD00) == 0)
         return; // untyped, or a line whose property is the line property itself
-    FreePropDataEx(unit->pProperty, unit->uiFlag);
-}
-
-void SpaceData::FreePropDataEx(void* record, uint32_t flags)
-{
-    switch ((flags & kFlagKindMask) >> 8) {
+    void* record = unit->pProperty;
+    switch ((unit->uiFlag & kFlagKindMask) >> 8) {
+    case kShxText:
+        freeRecordWithRuns<stuShxTextPropery>(record);
+        break;
+    case kShxTextEx:
+        freeRecordWithRuns<stuShxTextProperyEx>(record);
+        break;
+    case kDisperseCircle:
+        freeRecordWithRuns<stuDisperseCirclePropery>(record);
+        break;
     case kPatternFill:
         if (record != nullptr)
             FreeUnitDoubleArray(static_cast<stuPatternFillPropery*>(record)->pLines);
@@ -132,6 +138,13 @@ void SpaceData::FreePropDataEx(void* record, uint32_t flags)
     case kQuarteredDisperseCircle:
         FreeQuarteredDisperseCircle(static_cast<stuQuarteredDisperseCirclePropery*>(record));
         break;
+    case kQuarteredDisperseEllipse:
+        if (auto* ellipse = static_cast<stuQuarteredDisperseEllipsePropery*>(record)) {
+            std::free(ellipse->pDX);
+            std::free(ellipse->pDY);
+        }
+        std::free(record);
+        break;
     case kDashedLine:
         FreePropDataDashedLine(static_cast<stuDashedLinePropery*>(record));
         break;
@@ -140,6 +153,11 @@ void SpaceData::FreePropDataEx(void* record, uint32_t flags)
         break;
     case kPlDashedLineFill:
         FreePlDashedLineFill(static_cast<stuPlDashedLineFillPropery*>(record));
+        break;
+    case kPlDashedArcFill:
+        if (record != nullptr)
+            freeRuns(static_cast<stuPlDashedArcFillPropery*>(record)->pDashedOutlines);
+        std::free(record);
         break;
     case kPlLineFill:
         FreePropPlLineFill(static_cast<stuPlLineFillPropery*>(record));
@@ -156,27 +174,55 @@ void SpaceData::FreePropDataEx(void* record, uint32_t flags)
     case kThickLines:
         freeRecordWithRuns<stuThickLinesPropery>(record);
         break;
+    case kTrueTypeFill:
+        if (auto* trueType = static_cast<stuTrueTypePropery*>(record)) {
+            std::free(trueType->pBuffer);
+            for (stuTrueTypeLoopData* contour = trueType->pContours; contour != nullptr;) {
+                stuTrueTypeLoopData* next = contour->pNext;
+                std::free(contour->pX);
+                std::free(contour->pY);
+                std::free(contour->pExtra);
+                std::free(contour);
+                contour = next;
+            }
+        }
+        std::free(record);
+        break;
+    case kImage:
+        if (auto* image = static_cast<stuImagePropery*>(record); image != nullptr && image->pImageData != nullptr) {
+            std::free(image->pImageData);
+            std::free(image->pImageData2);
+        }
+        std::free(record);
+        break;
     case kViewPort: {
         auto* viewPort = static_cast<stuViewPortPropery*>(record);
         if (viewPort != nullptr) {
-            std::free(viewPort->pX);
-            std::free(viewPort->pY);
+            if (viewPort->uiNum != 0) {
+                std::free(viewPort->pX);
+                std::free(viewPort->pY);
+            }
             if (viewPort->pDisplay != nullptr)
                 KvDisplay::Release(viewPort->pDisplay);
         }
         std::free(record);
         break;
     }
-    case kOpenGLObject: {
-        auto* object = static_cast<stuOpenGLObjectPropery*>(record);
-        if (object != nullptr)
-            delete object->pVBOObject; // with the objects chained behind it
+    case kOpenGLObject:
+        KvGraphUnitBaseHelp::Clear(unit);
         std::free(record);
         break;
-    }
     default:
-        // Records that own nothing besides themselves.
+        // Records that own nothing besides themselves (the owner-draw record included).
         std::free(record);
         break;
     }
+}
+
+void SpaceData::FreePropDataEx(void* record, uint32_t flags)
+{
+    stuGraphUnit unit {};
+    unit.pProperty = record;
+    unit.uiFlag = flags;
+    FreePropData(&unit);
 }
