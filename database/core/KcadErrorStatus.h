@@ -28,6 +28,7 @@ enum ErrorStatus : int {
     // Stored data came up short or is malformed.
     eBadStoredData = 360,
     eAlreadyCloned = 3001,
+    eNotSupported = 20017,
     eNotAvailable = 20050,
     eTableBeingIterated = 20051,
 };

@@ -1,5 +1,6 @@
 #include "database/dimensions/TbDb2LineAngularDimension.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "foundation/KvFloat.h"
 
@@ -20,6 +21,18 @@ TbRxObject* makeTbDb2LineAngularDimension()
 TbDb2LineAngularDimension::TbDb2LineAngularDimension()
     : TbDbDimension(new TbDb2LineAngularDimensionImp(this))
 {
+}
+
+TbDb2LineAngularDimension::TbDb2LineAngularDimension(const TbGePoint3d& xLine1Start, const TbGePoint3d& xLine1End, const TbGePoint3d& xLine2Start, const TbGePoint3d& xLine2End, const TbGePoint3d& arcPoint, const char* text, TbDbObjectId style)
+    : TbDb2LineAngularDimension()
+{
+    TbDb2LineAngularDimensionImp* imp = kindImp();
+    imp->m_xLine1Start = xLine1Start;
+    imp->m_xLine1End = xLine1End;
+    imp->m_xLine2Start = xLine2Start;
+    imp->m_xLine2End = xLine2End;
+    imp->m_arcPoint = arcPoint;
+    setTextAndStyle(text, style);
 }
 
 TbDb2LineAngularDimension::~TbDb2LineAngularDimension() = default;
@@ -128,13 +141,14 @@ Kcad::ErrorStatus TbDb2LineAngularDimension::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDb2LineAngularDimensionImp* imp = kindImp();
-    filer->readPoint3d(&imp->m_xLine1Start);
-    filer->readPoint3d(&imp->m_xLine1End);
-    filer->readPoint3d(&imp->m_xLine2Start);
-    filer->readPoint3d(&imp->m_xLine2End);
-    filer->readPoint3d(&imp->m_arcPoint);
-    filer->readBool(&imp->m_extArcOn);
-    return Kcad::eOk;
+    KvFilerStatus reads;
+    reads << filer->readPoint3d(&imp->m_xLine1Start);
+    reads << filer->readPoint3d(&imp->m_xLine1End);
+    reads << filer->readPoint3d(&imp->m_xLine2Start);
+    reads << filer->readPoint3d(&imp->m_xLine2End);
+    reads << filer->readPoint3d(&imp->m_arcPoint);
+    reads << filer->readBool(&imp->m_extArcOn);
+    return reads;
 }
 
 Kcad::ErrorStatus TbDb2LineAngularDimension::transformBy(const TbGeMatrix3d& transform)
@@ -146,5 +160,37 @@ Kcad::ErrorStatus TbDb2LineAngularDimension::transformBy(const TbGeMatrix3d& tra
     imp->m_xLine2Start.transformBy(transform);
     imp->m_xLine2End.transformBy(transform);
     imp->m_arcPoint.transformBy(transform);
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDb2LineAngularDimension::getGripPoints(
+    TbArray<TbGePoint3d>& points, TbArray<int>&, TbArray<int>&) const
+{
+    assertReadEnabled();
+    const TbDb2LineAngularDimensionImp* imp = kindImp();
+    if (IsMoveText()) {
+        points.append(imp->m_textPosition);
+        if (!imp->m_arcPoint.isEqualTo(imp->m_textPosition))
+            points.append(imp->m_arcPoint);
+    } else {
+        points.append(imp->m_arcPoint);
+    }
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDb2LineAngularDimension::moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset)
+{
+    assertWriteEnabled();
+    if (indices.isEmpty())
+        return Kcad::eOk;
+    const bool moveText = IsMoveText();
+    const int arcGrip = moveText ? 1 : 0;
+    if (moveText && indices[0] == 0) {
+        setTextPosition(textPosition() + offset);
+    } else if (indices[0] == arcGrip) {
+        const TbGePoint3d moved = arcPoint() + offset;
+        setArcPoint(moved);
+        setTextPosition(moved);
+    }
     return Kcad::eOk;
 }

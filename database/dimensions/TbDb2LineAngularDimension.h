@@ -23,6 +23,8 @@ class TbDb2LineAngularDimension : public TbDbDimension {
 
 public:
     TbDb2LineAngularDimension();
+    // A dimension of the two lines and a point on the dimension arc, with the override text (null or empty: none) and the style.
+    TbDb2LineAngularDimension(const TbGePoint3d& xLine1Start, const TbGePoint3d& xLine1End, const TbGePoint3d& xLine2Start, const TbGePoint3d& xLine2End, const TbGePoint3d& arcPoint, const char* text, TbDbObjectId style);
     ~TbDb2LineAngularDimension() override;
 
     TbGePoint3d xLine1Start() const;
@@ -44,6 +46,14 @@ public:
     // The common part, then xLine1Start, xLine1End, xLine2Start, xLine2End, arcPoint transformed; the other values keep
     // theirs.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+
+    // With a text that moves on its own the text position and, when it stands apart, the arc point;
+    // else the arc point alone. Moving the arc point takes the text along; the default-text-position
+    // flag keeps its value.
+    Kcad::ErrorStatus getGripPoints(
+        TbArray<TbGePoint3d>& points, TbArray<int>& osnapModes, TbArray<int>& geomIds) const override;
+    // Moves what the first index names by offset; an index of no grip, or none, changes nothing. 0.
+    Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset) override;
 
 private:
     TbDb2LineAngularDimensionImp* kindImp() const;

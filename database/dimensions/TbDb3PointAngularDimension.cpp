@@ -1,5 +1,6 @@
 #include "database/dimensions/TbDb3PointAngularDimension.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "foundation/KvFloat.h"
 
@@ -20,6 +21,17 @@ TbRxObject* makeTbDb3PointAngularDimension()
 TbDb3PointAngularDimension::TbDb3PointAngularDimension()
     : TbDbDimension(new TbDb3PointAngularDimensionImp(this))
 {
+}
+
+TbDb3PointAngularDimension::TbDb3PointAngularDimension(const TbGePoint3d& centerPoint, const TbGePoint3d& xLine1Point, const TbGePoint3d& xLine2Point, const TbGePoint3d& arcPoint, const char* text, TbDbObjectId style)
+    : TbDb3PointAngularDimension()
+{
+    TbDb3PointAngularDimensionImp* imp = kindImp();
+    imp->m_centerPoint = centerPoint;
+    imp->m_xLine1Point = xLine1Point;
+    imp->m_xLine2Point = xLine2Point;
+    imp->m_arcPoint = arcPoint;
+    setTextAndStyle(text, style);
 }
 
 TbDb3PointAngularDimension::~TbDb3PointAngularDimension() = default;
@@ -114,12 +126,13 @@ Kcad::ErrorStatus TbDb3PointAngularDimension::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDb3PointAngularDimensionImp* imp = kindImp();
-    filer->readPoint3d(&imp->m_centerPoint);
-    filer->readPoint3d(&imp->m_xLine1Point);
-    filer->readPoint3d(&imp->m_xLine2Point);
-    filer->readPoint3d(&imp->m_arcPoint);
-    filer->readBool(&imp->m_extArcOn);
-    return Kcad::eOk;
+    KvFilerStatus reads;
+    reads << filer->readPoint3d(&imp->m_centerPoint);
+    reads << filer->readPoint3d(&imp->m_xLine1Point);
+    reads << filer->readPoint3d(&imp->m_xLine2Point);
+    reads << filer->readPoint3d(&imp->m_arcPoint);
+    reads << filer->readBool(&imp->m_extArcOn);
+    return reads;
 }
 
 Kcad::ErrorStatus TbDb3PointAngularDimension::transformBy(const TbGeMatrix3d& transform)

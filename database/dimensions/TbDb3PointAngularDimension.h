@@ -21,6 +21,8 @@ class TbDb3PointAngularDimension : public TbDbDimension {
 
 public:
     TbDb3PointAngularDimension();
+    // A dimension of the vertex, a point on each leg and a point on the dimension arc, with the override text (null or empty: none) and the style.
+    TbDb3PointAngularDimension(const TbGePoint3d& centerPoint, const TbGePoint3d& xLine1Point, const TbGePoint3d& xLine2Point, const TbGePoint3d& arcPoint, const char* text, TbDbObjectId style);
     ~TbDb3PointAngularDimension() override;
 
     TbGePoint3d centerPoint() const;

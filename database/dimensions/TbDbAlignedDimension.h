@@ -21,6 +21,8 @@ class TbDbAlignedDimension : public TbDbDimension {
 
 public:
     TbDbAlignedDimension();
+    // A dimension of the two extension-line origins and the dimension-line point, with the override text (null or empty: none) and the style.
+    TbDbAlignedDimension(const TbGePoint3d& xLine1Point, const TbGePoint3d& xLine2Point, const TbGePoint3d& dimLinePoint, const char* text, TbDbObjectId style);
     ~TbDbAlignedDimension() override;
 
     TbGePoint3d xLine1Point() const;
@@ -37,6 +39,14 @@ public:
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
     // The common part, then xLine1Point, xLine2Point, dimLinePoint transformed; the other values keep theirs.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+
+    // The two extension-line origins and the dimension-line point. Moving an origin re-centres the
+    // dimension line between the origins at its distance from them; grips 2 and 3 move the
+    // dimension-line point and the text together.
+    Kcad::ErrorStatus getGripPoints(
+        TbArray<TbGePoint3d>& points, TbArray<int>& osnapModes, TbArray<int>& geomIds) const override;
+    // Moves what the first index names by offset; an index of no grip, or none, changes nothing. 0.
+    Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset) override;
 
 private:
     TbDbAlignedDimensionImp* kindImp() const;

@@ -1,5 +1,6 @@
 #include "database/dimensions/TbDbArcDimension.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "foundation/KvFloat.h"
 
@@ -20,6 +21,17 @@ TbRxObject* makeTbDbArcDimension()
 TbDbArcDimension::TbDbArcDimension()
     : TbDbDimension(new TbDbArcDimensionImp(this))
 {
+}
+
+TbDbArcDimension::TbDbArcDimension(const TbGePoint3d& centerPoint, const TbGePoint3d& xLine1Point, const TbGePoint3d& xLine2Point, const TbGePoint3d& arcPoint, const char* text, TbDbObjectId style)
+    : TbDbArcDimension()
+{
+    TbDbArcDimensionImp* imp = kindImp();
+    imp->m_centerPoint = centerPoint;
+    imp->m_xLine1Point = xLine1Point;
+    imp->m_xLine2Point = xLine2Point;
+    imp->m_arcPoint = arcPoint;
+    setTextAndStyle(text, style);
 }
 
 TbDbArcDimension::~TbDbArcDimension() = default;
@@ -198,26 +210,21 @@ Kcad::ErrorStatus TbDbArcDimension::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDbArcDimensionImp* imp = kindImp();
-    // A single-precision field whose read fails becomes 0.
-    auto readFloat = [filer](float& value) {
-        double read = 0.0;
-        filer->readReal(&read);
-        value = KvNarrowToFloat(read);
-    };
-    filer->readPoint3d(&imp->m_arcPoint);
-    filer->readPoint3d(&imp->m_xLine1Point);
-    filer->readPoint3d(&imp->m_xLine2Point);
-    filer->readPoint3d(&imp->m_centerPoint);
-    filer->readBool(&imp->m_isPartial);
-    readFloat(imp->m_arcStartParam);
-    readFloat(imp->m_arcEndParam);
-    filer->readBool(&imp->m_hasLeader);
-    filer->readPoint3d(&imp->m_leader1Point);
-    filer->readPoint3d(&imp->m_leader2Point);
+    KvFilerStatus reads;
+    reads << filer->readPoint3d(&imp->m_arcPoint);
+    reads << filer->readPoint3d(&imp->m_xLine1Point);
+    reads << filer->readPoint3d(&imp->m_xLine2Point);
+    reads << filer->readPoint3d(&imp->m_centerPoint);
+    reads << filer->readBool(&imp->m_isPartial);
+    reads << readFloatField(filer, imp->m_arcStartParam);
+    reads << readFloatField(filer, imp->m_arcEndParam);
+    reads << filer->readBool(&imp->m_hasLeader);
+    reads << filer->readPoint3d(&imp->m_leader1Point);
+    reads << filer->readPoint3d(&imp->m_leader2Point);
     signed char arcSymbolType = imp->m_arcSymbolType;
-    filer->readInt8(&arcSymbolType);
+    reads << filer->readInt8(&arcSymbolType);
     imp->m_arcSymbolType = arcSymbolType;
-    return Kcad::eOk;
+    return reads;
 }
 
 Kcad::ErrorStatus TbDbArcDimension::transformBy(const TbGeMatrix3d& transform)

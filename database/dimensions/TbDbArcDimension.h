@@ -28,6 +28,8 @@ class TbDbArcDimension : public TbDbDimension {
 
 public:
     TbDbArcDimension();
+    // A dimension of the centre, the two ends of the measured arc and a point on the dimension arc, with the override text (null or empty: none) and the style.
+    TbDbArcDimension(const TbGePoint3d& centerPoint, const TbGePoint3d& xLine1Point, const TbGePoint3d& xLine2Point, const TbGePoint3d& arcPoint, const char* text, TbDbObjectId style);
     ~TbDbArcDimension() override;
 
     TbGePoint3d arcPoint() const;
@@ -60,6 +62,10 @@ public:
     // The common part, then arcPoint, xLine1Point, xLine2Point, centerPoint, leader1Point, leader2Point transformed;
     // the other values keep theirs.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+
+protected:
+    // The generator makes no block of this kind: a transform moves the block it was given.
+    bool isGeneratedKind() const override { return false; }
 
 private:
     TbDbArcDimensionImp* kindImp() const;

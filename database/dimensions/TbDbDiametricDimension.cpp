@@ -1,5 +1,6 @@
 #include "database/dimensions/TbDbDiametricDimension.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "foundation/KvFloat.h"
 
@@ -20,6 +21,16 @@ TbRxObject* makeTbDbDiametricDimension()
 TbDbDiametricDimension::TbDbDiametricDimension()
     : TbDbDimension(new TbDbDiametricDimensionImp(this))
 {
+}
+
+TbDbDiametricDimension::TbDbDiametricDimension(const TbGePoint3d& chordPoint, const TbGePoint3d& farChordPoint, double leaderLength, const char* text, TbDbObjectId style)
+    : TbDbDiametricDimension()
+{
+    TbDbDiametricDimensionImp* imp = kindImp();
+    imp->m_chordPoint = chordPoint;
+    imp->m_farChordPoint = farChordPoint;
+    imp->m_leaderLength = KvNarrowToFloat(leaderLength);
+    setTextAndStyle(text, style);
 }
 
 TbDbDiametricDimension::~TbDbDiametricDimension() = default;
@@ -114,18 +125,13 @@ Kcad::ErrorStatus TbDbDiametricDimension::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDbDiametricDimensionImp* imp = kindImp();
-    // A single-precision field whose read fails becomes 0.
-    auto readFloat = [filer](float& value) {
-        double read = 0.0;
-        filer->readReal(&read);
-        value = KvNarrowToFloat(read);
-    };
-    filer->readPoint3d(&imp->m_chordPoint);
-    filer->readPoint3d(&imp->m_farChordPoint);
-    readFloat(imp->m_leaderLength);
-    readFloat(imp->m_extArcStartAngle);
-    readFloat(imp->m_extArcEndAngle);
-    return Kcad::eOk;
+    KvFilerStatus reads;
+    reads << filer->readPoint3d(&imp->m_chordPoint);
+    reads << filer->readPoint3d(&imp->m_farChordPoint);
+    reads << readFloatField(filer, imp->m_leaderLength);
+    reads << readFloatField(filer, imp->m_extArcStartAngle);
+    reads << readFloatField(filer, imp->m_extArcEndAngle);
+    return reads;
 }
 
 Kcad::ErrorStatus TbDbDiametricDimension::transformBy(const TbGeMatrix3d& transform)

@@ -22,6 +22,8 @@ class TbDbDiametricDimension : public TbDbDimension {
 
 public:
     TbDbDiametricDimension();
+    // A dimension of the two opposite points on the curve and the leader length, with the override text (null or empty: none) and the style.
+    TbDbDiametricDimension(const TbGePoint3d& chordPoint, const TbGePoint3d& farChordPoint, double leaderLength, const char* text, TbDbObjectId style);
     ~TbDbDiametricDimension() override;
 
     TbGePoint3d chordPoint() const;

@@ -2,12 +2,18 @@
 
 #include "database/core/ArxData.h"
 #include "database/core/ArxScopeGuards.h"
+#include "database/core/KvFilerStatus.h"
 #include "database/core/KvTbut.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/dimensions/TbDbDimStyleTableRecord.h"
+#include "database/entities/TbDbExtents.h"
 #include "database/core/KvToolFunctions.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "foundation/KvFloat.h"
 
+#include <algorithm>
+#include <cmath>
 #include <strings.h>
 
 TB_DEFINE_MEMBERS(TbDbDimension)
@@ -97,7 +103,36 @@ resbuf* findRealPair(resbuf* brace, int code, bool& anyOfCode)
     return nullptr;
 }
 
+// Whether the matrix turns and scales evenly: a positive determinant and three axes of one length.
+bool isUniformScaleRotation(const TbGeMatrix3d& transform)
+{
+    if (!(transform.det() > 0.0))
+        return false;
+    TbGePoint3d origin;
+    TbGeVector3d axes[3];
+    transform.getCoordSystem(origin, axes[0], axes[1], axes[2]);
+    double shortest = axes[0].length();
+    double longest = shortest;
+    for (const TbGeVector3d& axis : axes) {
+        shortest = std::min(shortest, axis.length());
+        longest = std::max(longest, axis.length());
+    }
+    return longest - shortest <= 1e-9 * longest;
+}
+
 } // namespace
+
+TbGeMatrix3d TbDbDimensionImp::dimBlockTransform(const TbGeVector3d& normal) const
+{
+    double rotation = m_blockRotation;
+    if (std::fabs(rotation) > 1e10)
+        rotation = 0.0;
+    TbGePoint3d position = m_blockPosition;
+    position.transformBy(TbGeMatrix3d::worldToPlane(normal));
+    return TbGeMatrix3d::planeToWorld(normal) * TbGeMatrix3d::translation(position - TbGePoint3d::kOrigin)
+        * TbGeMatrix3d::scaling(m_blockScale[0], m_blockScale[1], m_blockScale[2])
+        * TbGeMatrix3d::rotation(rotation, TbGeVector3d::kZAxis, TbGePoint3d::kOrigin);
+}
 
 TbDbDimensionImp::TbDbDimensionImp(TbDbDimension* dimension)
     : TbDbEntityImp(dimension)
@@ -124,6 +159,12 @@ TbDbDimension::TbDbDimension(TbDbDimensionImp* imp)
 }
 
 TbDbDimension::~TbDbDimension() = default;
+
+void TbDbDimension::setTextAndStyle(const char* text, TbDbObjectId style)
+{
+    setDimensionText(text);
+    setDimensionStyle(style);
+}
 
 TbDbDimensionImp* TbDbDimension::dimensionImp() const
 {
@@ -333,6 +374,98 @@ bool TbDbDimension::needsRegeneration() const
     return (dimensionImp()->m_flags & TbDbDimensionImp::kNeedsRegeneration) != 0;
 }
 
+TbGeMatrix3d TbDbDimension::dimBlockTransform() const
+{
+    assertReadEnabled();
+    return dimensionImp()->dimBlockTransform(normal());
+}
+
+bool TbDbDimension::IsMoveText() const
+{
+    assertReadEnabled();
+    const TbDbObjectId styleId = dimensionImp()->m_dimensionStyle;
+    if (styleId.isNull())
+        return false;
+    TbDbObject* object = nullptr;
+    if (Kv::tbdbOpenTbDbObject(object, styleId, TbDb::kForRead) != Kcad::eOk || object == nullptr)
+        return false;
+    bool moveText = false;
+    if (object->isKindOf(TbDbDimStyleTableRecord::desc()))
+        moveText = static_cast<TbDbDimStyleTableRecord*>(object)->dimtmove() != 0;
+    object->close();
+    return moveText;
+}
+
+// ---- Life cycle and copies -----------------------------------------------------------------------
+
+void TbDbDimension::modified(const TbDbObject* object)
+{
+    TbDbEntity::modified(object);
+    SetUpDimBlock(true);
+}
+
+void TbDbDimension::objectClose(const TbDbObject* object)
+{
+    TbDbEntity::objectClose(object);
+    if (ArxData::Instance()->readCallOption)
+        SetUpDimBlock(false);
+}
+
+TbRxObject* TbDbDimension::clone() const
+{
+    TbRxObject* copy = TbDbEntity::clone();
+    const TbDbObjectId block = dimensionImp()->m_block;
+    if (copy != nullptr && !block.isNull() && copy->isKindOf(TbDbDimension::desc())) {
+        auto* dimension = static_cast<TbDbDimension*>(copy);
+        dimension->dimensionImp()->m_block = block;
+        dimension->SetUpDimBlock(false);
+    }
+    return copy;
+}
+
+Kcad::ErrorStatus TbDbDimension::deepClone(
+    TbDbObject* owner, TbDbObject*& clone, TbDbIdMapping& mapping, bool isPrimary) const
+{
+    const Kcad::ErrorStatus status = TbDbEntity::deepClone(owner, clone, mapping, isPrimary);
+    if (status == Kcad::eOk && clone != nullptr && clone->isKindOf(TbDbDimension::desc())) {
+        auto* dimension = static_cast<TbDbDimension*>(clone);
+        if (!dimension->dimensionImp()->m_block.isNull())
+            dimension->SetUpDimBlock(false);
+    }
+    return status;
+}
+
+// ---- The block as a block reference --------------------------------------------------------------
+
+void TbDbDimension::makeBlockReference(TbDbBlockReference& reference) const
+{
+    const TbDbDimensionImp* imp = dimensionImp();
+    reference.setBlockTableRecord(imp->m_block);
+    reference.setPosition(imp->m_blockPosition);
+    reference.setRotation(imp->m_blockRotation);
+    reference.setScaleFactors(TbGeScale3d(imp->m_blockScale[0], imp->m_blockScale[1], imp->m_blockScale[2]));
+}
+
+Kcad::ErrorStatus TbDbDimension::getGeomExtents(TbDbExtents& box, bool) const
+{
+    assertReadEnabled();
+    if (dimensionImp()->m_block.isNull())
+        return Kcad::eInvalidInput;
+    TbDbBlockReference reference;
+    makeBlockReference(reference);
+    return reference.getGeomExtents(box);
+}
+
+Kcad::ErrorStatus TbDbDimension::explode(TbArray<void*>& pieces) const
+{
+    assertReadEnabled();
+    if (dimensionImp()->m_block.isNull())
+        return Kcad::eOk;
+    TbDbBlockReference reference;
+    makeBlockReference(reference);
+    return reference.explode(pieces);
+}
+
 // ---- Overrides -----------------------------------------------------------------------------------
 
 double TbDbDimension::GetDimVarDouble(int code) const
@@ -409,6 +542,11 @@ Kcad::ErrorStatus TbDbDimension::transformBy(const TbGeMatrix3d& transform)
     assertWriteEnabled(true, true, true, true, true);
     if (ArxData::Instance()->dimTransformSuppressed)
         return Kcad::eOk;
+    const bool even = isUniformScaleRotation(transform);
+    if (!even && !isGeneratedKind()) {
+        placeBlockAsReference(transform);
+        return Kcad::eOk;
+    }
     TbGePoint3d origin(0, 0, 0);
     TbGePoint3d tip(10, 0, 0);
     origin.transformBy(transform);
@@ -418,7 +556,7 @@ Kcad::ErrorStatus TbDbDimension::transformBy(const TbGeMatrix3d& transform)
     imp->m_blockPosition.transformBy(transform);
     imp->m_blockRotation
         = KvNarrowToFloat(imp->m_blockRotation + v.angleTo(TbGeVector3d::kXAxis, -TbGeVector3d::kZAxis));
-    SetUpDimBlock(false);
+    SetUpDimBlock(!even);
     const double factor = v.length() / 10.0;
     for (float& scale : imp->m_blockScale)
         scale = KvNarrowToFloat(scale * factor);
@@ -426,24 +564,32 @@ Kcad::ErrorStatus TbDbDimension::transformBy(const TbGeMatrix3d& transform)
     return Kcad::eOk;
 }
 
-Kcad::ErrorStatus TbDbDimension::transformByExplode(const TbGeMatrix3d& transform)
+void TbDbDimension::placeBlockAsReference(const TbGeMatrix3d& transform)
 {
-    assertWriteEnabled(true, true, true, true, true);
     TbDbDimensionImp* imp = dimensionImp();
-    TbDbBlockReference block(imp->m_blockPosition, imp->m_block);
-    block.setRotation(imp->m_blockRotation);
-    block.setScaleFactors(TbGeScale3d(imp->m_blockScale[0], imp->m_blockScale[1], imp->m_blockScale[2]));
-    block.transformBy(transform);
-    imp->m_blockPosition = block.position();
-    imp->m_blockRotation = KvNarrowToFloat(block.rotation());
-    const TbGeScale3d scale = block.scaleFactors();
+    TbDbBlockReference reference;
+    makeBlockReference(reference);
+    reference.transformBy(transform);
+    imp->m_blockPosition = reference.position();
+    imp->m_blockRotation = KvNarrowToFloat(reference.rotation());
+    const TbGeScale3d scale = reference.scaleFactors();
     imp->m_blockScale[0] = KvNarrowToFloat(scale.sx);
     imp->m_blockScale[1] = KvNarrowToFloat(scale.sy);
     imp->m_blockScale[2] = KvNarrowToFloat(scale.sz);
     imp->m_textPosition.transformBy(transform);
     SetUpDimBlock(false);
-    CDisabledBrowseAssert_TbDbDimension_transformBy commonPartOff;
-    transformBy(transform);
+}
+
+Kcad::ErrorStatus TbDbDimension::transformByExplode(const TbGeMatrix3d& transform)
+{
+    assertWriteEnabled(true, true, true, true, true);
+    placeBlockAsReference(transform);
+    {
+        CDisabledBrowseAssert_TbDbDimension_transformBy commonPartOff;
+        transformBy(transform);
+    }
+    // The kind's transform declared a change; the block has been placed, not made stale.
+    SetUpDimBlock(false);
     return Kcad::eOk;
 }
 
@@ -479,6 +625,14 @@ Kcad::ErrorStatus TbDbDimension::dwgOutFields(TbDbDwgFiler* filer) const
     return Kcad::eOk;
 }
 
+Kcad::ErrorStatus TbDbDimension::readFloatField(TbDbDwgFiler* filer, float& value)
+{
+    double read = 0.0;
+    const Kcad::ErrorStatus status = filer->readReal(&read);
+    value = KvNarrowToFloat(read);
+    return status;
+}
+
 Kcad::ErrorStatus TbDbDimension::dwgInFields(TbDbDwgFiler* filer)
 {
     const Kcad::ErrorStatus status = TbDbEntity::dwgInFields(filer);
@@ -486,61 +640,57 @@ Kcad::ErrorStatus TbDbDimension::dwgInFields(TbDbDwgFiler* filer)
         return status;
     TbDbDimensionImp* imp = dimensionImp();
     const bool webFile = filer->filerType() == TbDb::kWebFileFiler;
-    auto readFloat = [filer](float& value) {
-        double read = 0.0;
-        filer->readReal(&read);
-        value = KvNarrowToFloat(read);
-    };
-    filer->readPoint3d(&imp->m_textPosition);
+    KvFilerStatus reads;
+    reads << filer->readPoint3d(&imp->m_textPosition);
     int flag = 0;
     if (webFile) {
         signed char read = 0;
-        filer->readInt8(&read);
+        reads << filer->readInt8(&read);
         flag = read;
     } else {
-        filer->readInt(&flag);
+        reads << filer->readInt(&flag);
     }
     if (flag == 1)
         imp->m_flags |= TbDbDimensionImp::kDefaultTextPosition;
     else
         imp->m_flags &= static_cast<uint16_t>(~TbDbDimensionImp::kDefaultTextPosition);
-    readFloat(imp->m_elevation);
+    reads << readFloatField(filer, imp->m_elevation);
     if (webFile) {
-        filer->readStringVar(imp->m_dimensionText);
+        reads << filer->readStringVar(imp->m_dimensionText);
     } else {
         KvStringA text;
-        filer->readString(text);
+        reads << filer->readString(text);
         imp->m_dimensionText.SetString(text.c_str());
     }
-    readFloat(imp->m_textRotation);
+    reads << readFloatField(filer, imp->m_textRotation);
     if (webFile) {
         signed char attachment = imp->m_textAttachment;
         signed char spacing = imp->m_lineSpacingStyle;
-        filer->readInt8(&attachment);
-        filer->readInt8(&spacing);
+        reads << filer->readInt8(&attachment);
+        reads << filer->readInt8(&spacing);
         imp->m_textAttachment = attachment;
         imp->m_lineSpacingStyle = spacing;
     } else {
-        filer->readObjectId(imp->m_dimensionStyle);
+        reads << filer->readObjectId(imp->m_dimensionStyle);
         int attachment = imp->m_textAttachment;
         int spacing = imp->m_lineSpacingStyle;
-        filer->readInt(&attachment);
-        filer->readInt(&spacing);
+        reads << filer->readInt(&attachment);
+        reads << filer->readInt(&spacing);
         imp->m_textAttachment = static_cast<int8_t>(attachment);
         imp->m_lineSpacingStyle = static_cast<int8_t>(spacing);
     }
-    readFloat(imp->m_lineSpacingFactor);
-    readFloat(imp->m_horizontalRotation);
+    reads << readFloatField(filer, imp->m_lineSpacingFactor);
+    reads << readFloatField(filer, imp->m_horizontalRotation);
     if (!webFile)
-        filer->readObjectId(imp->m_block);
-    filer->readPoint3d(&imp->m_blockPosition);
-    readFloat(imp->m_blockRotation);
+        reads << filer->readObjectId(imp->m_block);
+    reads << filer->readPoint3d(&imp->m_blockPosition);
+    reads << readFloatField(filer, imp->m_blockRotation);
     TbGeScale3d scale;
-    filer->readScale3d(&scale);
+    reads << filer->readScale3d(&scale);
     imp->m_blockScale[0] = KvNarrowToFloat(scale.sx);
     imp->m_blockScale[1] = KvNarrowToFloat(scale.sy);
     imp->m_blockScale[2] = KvNarrowToFloat(scale.sz);
-    return Kcad::eOk;
+    return reads;
 }
 
 std::list<TbDbObjectId>* TbDbDimension::GetInnerFileListId() const

@@ -3,13 +3,17 @@
 #include "database/core/KvStringVariable.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbEntityImp.h"
+#include "geometry/facade/TbGeMatrix3d.h"
 #include "geometry/facade/TbGePoint3d.h"
 #include "geometry/facade/TbGeScale3d.h"
 
 #include <cstdint>
 #include <list>
 
+class TbDbBlockReference;
 class TbDbDimension;
+class TbDbExtents;
+class TbDbIdMapping;
 
 // Implementation of TbDbDimension: where the dimension's anonymous block is placed, the text and
 // its settings, the style and the state flags. Scales, elevation and angles are kept in single
@@ -32,11 +36,21 @@ public:
     float m_lineSpacingFactor = 1.0f;
     float m_horizontalRotation = 0.0f;
     KvStringVariable m_dimensionText;
+    // Arrow block names given by name before a block of that name existed (DIMBLK, DIMBLK1,
+    // DIMBLK2, DIMLDRBLK); they are neither filed nor copied.
+    KvStringVariable m_pendingDimblk;
+    KvStringVariable m_pendingDimblk1;
+    KvStringVariable m_pendingDimblk2;
+    KvStringVariable m_pendingDimldrblk;
     TbDbObjectId m_dimensionStyle;
     TbDbObjectId m_block;
     int8_t m_textAttachment = 8;
     int8_t m_lineSpacingStyle = 1;
     uint16_t m_flags = kDefaultTextPosition;
+
+    // The matrix that places the block: the block position in the plane of the normal, the block
+    // scale and the block rotation about Z (a rotation beyond 1e10 in size counts as 0).
+    TbGeMatrix3d dimBlockTransform(const TbGeVector3d& normal) const;
 };
 
 // The base of the dimension kinds ("DIMENSION"): a measurement shown through an anonymous block
@@ -44,10 +58,10 @@ public:
 // Dimension variables may be overridden per dimension in the "ACAD" extended data, in a "DSTYLE"
 // group of (group code, value) pairs between braces.
 //
-// Least form, to be extended, not replaced: it has the common fields (block placement, text
-// position and settings, override text, style), the regeneration flag, the real-valued overrides
-// (DIMSCALE among them), filing and the transforms a block explode needs; the nine kinds derive
-// from it. It does not draw or rebuild its block.
+// The block is marked for regeneration by every change (through the modified notice) unless the
+// change happens while a drawing is read: a dimension closed inside a read scope keeps the block it
+// was read with. Moving the dimension moves its block instead. It does not draw or rebuild its
+// block yet.
 class TbDbDimension : public TbDbEntity {
     TB_DECLARE_MEMBERS(TbDbDimension)
 
@@ -92,6 +106,26 @@ public:
     // Sets (true) or clears the needs-regeneration flag; no open check.
     void SetUpDimBlock(bool needsRegeneration);
     bool needsRegeneration() const;
+    // The matrix that maps block coordinates to world coordinates.
+    TbGeMatrix3d dimBlockTransform() const;
+    // Whether the dimension's style lets the text move on its own (its DIMTMOVE is not 0); false
+    // without a style or when the style does not open as a dimension style.
+    bool IsMoveText() const;
+
+    // Every change marks the block for regeneration.
+    void modified(const TbDbObject* object) override;
+    // Closed inside a read scope, the dimension keeps the block it was read with.
+    void objectClose(const TbDbObject* object) override;
+    // A copy of the fields that shares the source's block (and then needs no regeneration).
+    TbRxObject* clone() const override;
+    // The object's deep clone; a clone that carries a block needs no regeneration. The status of
+    // the object's deep clone.
+    Kcad::ErrorStatus deepClone(
+        TbDbObject* owner, TbDbObject*& clone, TbDbIdMapping& mapping, bool isPrimary) const override;
+    // The extents and the pieces of the block placed as a block reference; without a block 3 for
+    // the extents (box unchanged) and no pieces with 0 for the explode.
+    Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool flag = false) const override;
+    Kcad::ErrorStatus explode(TbArray<void*>& pieces) const override;
 
     // The real of the first "DSTYLE" pair of the group code whose value is a real; 0.0 without one.
     double GetDimVarDouble(int code) const;
@@ -103,8 +137,11 @@ public:
     Kcad::ErrorStatus setDimscale(double value);
 
     // Moves the block with the dimension: its position and the text position are transformed, the
-    // rotation turns and the scales grow with the image of the x axis; the flag is cleared. While
-    // the dimension transform is suppressed this common part does nothing. 0.
+    // rotation turns and the scales grow with the image of the x axis; the flag is cleared. A
+    // matrix that mirrors or scales unevenly cannot be followed by one angle and one factor: a
+    // kind whose block the generator builds is then marked for regeneration, any other kind has
+    // its block placed as a block reference of the block would be. While the dimension transform
+    // is suppressed this common part does nothing. 0.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
     // The transform of a dimension copied out of an exploded block reference: the block placement
     // moves as a block reference of the block would, the text position is transformed, the flag is
@@ -113,7 +150,8 @@ public:
 
     // The entity's fields, then the common fields of a dimension; each kind appends its own. The
     // web drawing file carries the block and the style through the inner id list; the other filers
-    // carry the style, and the block only in a deep clone (a copy gets the null block).
+    // carry the style, and the block only in a deep clone (a copy gets the null block). Reading
+    // answers the first failed read (the values read before it stay).
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
     // The block id, then the style id, in one list shared by every dimension and refilled by each
@@ -125,6 +163,22 @@ public:
 
 protected:
     explicit TbDbDimension(TbDbDimensionImp* imp);
+
+    // Stores the text and the style as their setters do: the last step of a value constructor.
+    void setTextAndStyle(const char* text, TbDbObjectId style);
+    // Whether the dimension generator builds this kind's block (false for the ordinate, arc-length
+    // and jogged radius kinds, which keep the block they were given).
+    virtual bool isGeneratedKind() const { return true; }
+    // A single-precision field read as a real into a double set to 0 first; the read's status.
+    static Kcad::ErrorStatus readFloatField(TbDbDwgFiler* filer, float& value);
+
+private:
+    // The block placed as a block reference of the block would be after transform; the text
+    // position transformed; the regeneration flag cleared.
+    void placeBlockAsReference(const TbGeMatrix3d& transform);
+    // A temporary block reference of the block at the block's placement.
+    void makeBlockReference(TbDbBlockReference& reference) const;
+
 };
 
 // The create function of the runtime class.

@@ -1,5 +1,6 @@
 #include "database/dimensions/TbDbOrdinateDimension.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "foundation/KvFloat.h"
 
@@ -20,6 +21,16 @@ TbRxObject* makeTbDbOrdinateDimension()
 TbDbOrdinateDimension::TbDbOrdinateDimension()
     : TbDbDimension(new TbDbOrdinateDimensionImp(this))
 {
+}
+
+TbDbOrdinateDimension::TbDbOrdinateDimension(bool useXAxis, const TbGePoint3d& definingPoint, const TbGePoint3d& leaderEndPoint, const char* text, TbDbObjectId style)
+    : TbDbOrdinateDimension()
+{
+    TbDbOrdinateDimensionImp* imp = kindImp();
+    imp->m_usingXAxis = useXAxis;
+    imp->m_definingPoint = definingPoint;
+    imp->m_leaderEndPoint = leaderEndPoint;
+    setTextAndStyle(text, style);
 }
 
 TbDbOrdinateDimension::~TbDbOrdinateDimension() = default;
@@ -114,12 +125,13 @@ Kcad::ErrorStatus TbDbOrdinateDimension::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDbOrdinateDimensionImp* imp = kindImp();
-    filer->readBoolean(&imp->m_usingXAxis);
-    filer->readBoolean(&imp->m_usingYAxis);
-    filer->readPoint3d(&imp->m_origin);
-    filer->readPoint3d(&imp->m_definingPoint);
-    filer->readPoint3d(&imp->m_leaderEndPoint);
-    return Kcad::eOk;
+    KvFilerStatus reads;
+    reads << filer->readBoolean(&imp->m_usingXAxis);
+    reads << filer->readBoolean(&imp->m_usingYAxis);
+    reads << filer->readPoint3d(&imp->m_origin);
+    reads << filer->readPoint3d(&imp->m_definingPoint);
+    reads << filer->readPoint3d(&imp->m_leaderEndPoint);
+    return reads;
 }
 
 Kcad::ErrorStatus TbDbOrdinateDimension::transformBy(const TbGeMatrix3d& transform)

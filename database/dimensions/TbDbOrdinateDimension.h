@@ -22,6 +22,8 @@ class TbDbOrdinateDimension : public TbDbDimension {
 
 public:
     TbDbOrdinateDimension();
+    // A dimension of the X ordinate (else Y), the feature point and the leader end, with the override text (null or empty: none) and the style.
+    TbDbOrdinateDimension(bool useXAxis, const TbGePoint3d& definingPoint, const TbGePoint3d& leaderEndPoint, const char* text, TbDbObjectId style);
     ~TbDbOrdinateDimension() override;
 
     TbGePoint3d origin() const;
@@ -40,6 +42,10 @@ public:
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
     // The common part, then origin, definingPoint, leaderEndPoint transformed; the other values keep theirs.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+
+protected:
+    // The generator makes no block of this kind: a transform moves the block it was given.
+    bool isGeneratedKind() const override { return false; }
 
 private:
     TbDbOrdinateDimensionImp* kindImp() const;

@@ -1,5 +1,6 @@
 #include "database/dimensions/TbDbRadialDimension.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "foundation/KvFloat.h"
 
@@ -20,6 +21,17 @@ TbRxObject* makeTbDbRadialDimension()
 TbDbRadialDimension::TbDbRadialDimension()
     : TbDbDimension(new TbDbRadialDimensionImp(this))
 {
+}
+
+TbDbRadialDimension::TbDbRadialDimension(const TbGePoint3d& center, const TbGePoint3d& chordPoint, double leaderLength, const char* text, TbDbObjectId style)
+    : TbDbRadialDimension()
+{
+    TbDbRadialDimensionImp* imp = kindImp();
+    imp->m_center = center;
+    imp->m_chordPoint = chordPoint;
+    imp->m_leaderLength = KvNarrowToFloat(leaderLength);
+    imp->m_extArcEndAngle = KvNarrowToFloat(6.283185307179586);
+    setTextAndStyle(text, style);
 }
 
 TbDbRadialDimension::~TbDbRadialDimension() = default;
@@ -114,18 +126,13 @@ Kcad::ErrorStatus TbDbRadialDimension::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDbRadialDimensionImp* imp = kindImp();
-    // A single-precision field whose read fails becomes 0.
-    auto readFloat = [filer](float& value) {
-        double read = 0.0;
-        filer->readReal(&read);
-        value = KvNarrowToFloat(read);
-    };
-    filer->readPoint3d(&imp->m_center);
-    filer->readPoint3d(&imp->m_chordPoint);
-    readFloat(imp->m_leaderLength);
-    readFloat(imp->m_extArcStartAngle);
-    readFloat(imp->m_extArcEndAngle);
-    return Kcad::eOk;
+    KvFilerStatus reads;
+    reads << filer->readPoint3d(&imp->m_center);
+    reads << filer->readPoint3d(&imp->m_chordPoint);
+    reads << readFloatField(filer, imp->m_leaderLength);
+    reads << readFloatField(filer, imp->m_extArcStartAngle);
+    reads << readFloatField(filer, imp->m_extArcEndAngle);
+    return reads;
 }
 
 Kcad::ErrorStatus TbDbRadialDimension::transformBy(const TbGeMatrix3d& transform)

@@ -22,6 +22,8 @@ class TbDbRadialDimension : public TbDbDimension {
 
 public:
     TbDbRadialDimension();
+    // A dimension of the centre, the point on the curve and the leader length; the extension arc ends at 2 pi, with the override text (null or empty: none) and the style.
+    TbDbRadialDimension(const TbGePoint3d& center, const TbGePoint3d& chordPoint, double leaderLength, const char* text, TbDbObjectId style);
     ~TbDbRadialDimension() override;
 
     TbGePoint3d center() const;

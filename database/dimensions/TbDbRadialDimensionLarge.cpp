@@ -1,5 +1,6 @@
 #include "database/dimensions/TbDbRadialDimensionLarge.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "foundation/KvFloat.h"
 
@@ -20,6 +21,18 @@ TbRxObject* makeTbDbRadialDimensionLarge()
 TbDbRadialDimensionLarge::TbDbRadialDimensionLarge()
     : TbDbDimension(new TbDbRadialDimensionLargeImp(this))
 {
+}
+
+TbDbRadialDimensionLarge::TbDbRadialDimensionLarge(const TbGePoint3d& center, const TbGePoint3d& chordPoint, const TbGePoint3d& overrideCenter, const TbGePoint3d& jogPoint, double jogAngle, const char* text, TbDbObjectId style)
+    : TbDbRadialDimensionLarge()
+{
+    TbDbRadialDimensionLargeImp* imp = kindImp();
+    imp->m_center = center;
+    imp->m_chordPoint = chordPoint;
+    imp->m_overrideCenter = overrideCenter;
+    imp->m_jogPoint = jogPoint;
+    imp->m_jogAngle = KvNarrowToFloat(jogAngle);
+    setTextAndStyle(text, style);
 }
 
 TbDbRadialDimensionLarge::~TbDbRadialDimensionLarge() = default;
@@ -120,6 +133,24 @@ Kcad::ErrorStatus TbDbRadialDimensionLarge::setExtArcEndAngle(double value)
     return Kcad::eOk;
 }
 
+Kcad::ErrorStatus TbDbRadialDimensionLarge::setOverrideCenterPP(const TbGePoint3d&)
+{
+    assertWriteEnabled();
+    return Kcad::eNotSupported;
+}
+
+Kcad::ErrorStatus TbDbRadialDimensionLarge::setJogPointPP(const TbGePoint3d&)
+{
+    assertWriteEnabled();
+    return Kcad::eNotSupported;
+}
+
+Kcad::ErrorStatus TbDbRadialDimensionLarge::setTextPositionPP(const TbGePoint3d&)
+{
+    assertWriteEnabled();
+    return Kcad::eNotSupported;
+}
+
 Kcad::ErrorStatus TbDbRadialDimensionLarge::dwgOutFields(TbDbDwgFiler* filer) const
 {
     const Kcad::ErrorStatus status = TbDbDimension::dwgOutFields(filer);
@@ -142,20 +173,15 @@ Kcad::ErrorStatus TbDbRadialDimensionLarge::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDbRadialDimensionLargeImp* imp = kindImp();
-    // A single-precision field whose read fails becomes 0.
-    auto readFloat = [filer](float& value) {
-        double read = 0.0;
-        filer->readReal(&read);
-        value = KvNarrowToFloat(read);
-    };
-    filer->readPoint3d(&imp->m_center);
-    filer->readPoint3d(&imp->m_chordPoint);
-    filer->readPoint3d(&imp->m_overrideCenter);
-    filer->readPoint3d(&imp->m_jogPoint);
-    readFloat(imp->m_jogAngle);
-    readFloat(imp->m_extArcStartAngle);
-    readFloat(imp->m_extArcEndAngle);
-    return Kcad::eOk;
+    KvFilerStatus reads;
+    reads << filer->readPoint3d(&imp->m_center);
+    reads << filer->readPoint3d(&imp->m_chordPoint);
+    reads << filer->readPoint3d(&imp->m_overrideCenter);
+    reads << filer->readPoint3d(&imp->m_jogPoint);
+    reads << readFloatField(filer, imp->m_jogAngle);
+    reads << readFloatField(filer, imp->m_extArcStartAngle);
+    reads << readFloatField(filer, imp->m_extArcEndAngle);
+    return reads;
 }
 
 Kcad::ErrorStatus TbDbRadialDimensionLarge::transformBy(const TbGeMatrix3d& transform)

@@ -24,6 +24,8 @@ class TbDbRadialDimensionLarge : public TbDbDimension {
 
 public:
     TbDbRadialDimensionLarge();
+    // A dimension of the centre, the point on the arc, the shown centre, the jog point and the jog angle, with the override text (null or empty: none) and the style.
+    TbDbRadialDimensionLarge(const TbGePoint3d& center, const TbGePoint3d& chordPoint, const TbGePoint3d& overrideCenter, const TbGePoint3d& jogPoint, double jogAngle, const char* text, TbDbObjectId style);
     ~TbDbRadialDimensionLarge() override;
 
     TbGePoint3d center() const;
@@ -40,6 +42,11 @@ public:
     Kcad::ErrorStatus setExtArcStartAngle(double value);
     double extArcEndAngle() const;
     Kcad::ErrorStatus setExtArcEndAngle(double value);
+    // Not supported: each declares the write (so the block is marked for regeneration), stores
+    // nothing and answers 20017.
+    Kcad::ErrorStatus setOverrideCenterPP(const TbGePoint3d& value);
+    Kcad::ErrorStatus setJogPointPP(const TbGePoint3d& value);
+    Kcad::ErrorStatus setTextPositionPP(const TbGePoint3d& value);
 
     // The dimension's fields, then center, chordPoint, overrideCenter, jogPoint, jogAngle, extArcStartAngle,
     // extArcEndAngle.
@@ -47,6 +54,10 @@ public:
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
     // The common part, then center, chordPoint, overrideCenter, jogPoint transformed; the other values keep theirs.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+
+protected:
+    // The generator makes no block of this kind: a transform moves the block it was given.
+    bool isGeneratedKind() const override { return false; }
 
 private:
     TbDbRadialDimensionLargeImp* kindImp() const;

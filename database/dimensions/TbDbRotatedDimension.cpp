@@ -1,5 +1,6 @@
 #include "database/dimensions/TbDbRotatedDimension.h"
 
+#include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "foundation/KvFloat.h"
 
@@ -20,6 +21,17 @@ TbRxObject* makeTbDbRotatedDimension()
 TbDbRotatedDimension::TbDbRotatedDimension()
     : TbDbDimension(new TbDbRotatedDimensionImp(this))
 {
+}
+
+TbDbRotatedDimension::TbDbRotatedDimension(double rotation, const TbGePoint3d& xLine1Point, const TbGePoint3d& xLine2Point, const TbGePoint3d& dimLinePoint, const char* text, TbDbObjectId style)
+    : TbDbRotatedDimension()
+{
+    TbDbRotatedDimensionImp* imp = kindImp();
+    imp->m_rotation = rotation;
+    imp->m_xLine1Point = xLine1Point;
+    imp->m_xLine2Point = xLine2Point;
+    imp->m_dimLinePoint = dimLinePoint;
+    setTextAndStyle(text, style);
 }
 
 TbDbRotatedDimension::~TbDbRotatedDimension() = default;
@@ -114,12 +126,13 @@ Kcad::ErrorStatus TbDbRotatedDimension::dwgInFields(TbDbDwgFiler* filer)
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     TbDbRotatedDimensionImp* imp = kindImp();
-    filer->readReal(&imp->m_rotation);
-    filer->readPoint3d(&imp->m_xLine1Point);
-    filer->readPoint3d(&imp->m_xLine2Point);
-    filer->readPoint3d(&imp->m_dimLinePoint);
-    filer->readReal(&imp->m_oblique);
-    return Kcad::eOk;
+    KvFilerStatus reads;
+    reads << filer->readReal(&imp->m_rotation);
+    reads << filer->readPoint3d(&imp->m_xLine1Point);
+    reads << filer->readPoint3d(&imp->m_xLine2Point);
+    reads << filer->readPoint3d(&imp->m_dimLinePoint);
+    reads << filer->readReal(&imp->m_oblique);
+    return reads;
 }
 
 Kcad::ErrorStatus TbDbRotatedDimension::transformBy(const TbGeMatrix3d& transform)
@@ -129,5 +142,55 @@ Kcad::ErrorStatus TbDbRotatedDimension::transformBy(const TbGeMatrix3d& transfor
     imp->m_xLine1Point.transformBy(transform);
     imp->m_xLine2Point.transformBy(transform);
     imp->m_dimLinePoint.transformBy(transform);
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbRotatedDimension::getGripPoints(TbArray<TbGePoint3d>& points, TbArray<int>&, TbArray<int>&) const
+{
+    assertReadEnabled();
+    const TbDbRotatedDimensionImp* imp = kindImp();
+    points.append(imp->m_xLine1Point);
+    points.append(imp->m_xLine2Point);
+    if (IsMoveText()) {
+        points.append(imp->m_textPosition);
+        if (!imp->m_dimLinePoint.isEqualTo(imp->m_textPosition))
+            points.append(imp->m_dimLinePoint);
+    } else {
+        points.append(imp->m_dimLinePoint);
+    }
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbRotatedDimension::moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset)
+{
+    assertWriteEnabled();
+    if (indices.isEmpty())
+        return Kcad::eOk;
+    switch (indices[0]) {
+    case 0:
+        setXLine1Point(xLine1Point() + offset);
+        break;
+    case 1:
+        setXLine2Point(xLine2Point() + offset);
+        break;
+    case 2: {
+        const bool moveText = IsMoveText();
+        const TbGePoint3d moved = (moveText ? textPosition() : dimLinePoint()) + offset;
+        useSetTextPosition();
+        setTextPosition(moved);
+        if (!moveText)
+            setDimLinePoint(moved);
+        break;
+    }
+    case 3: {
+        const TbGePoint3d moved = dimLinePoint() + offset;
+        useSetTextPosition();
+        setTextPosition(moved);
+        setDimLinePoint(moved);
+        break;
+    }
+    default:
+        break;
+    }
     return Kcad::eOk;
 }

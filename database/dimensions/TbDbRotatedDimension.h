@@ -22,6 +22,8 @@ class TbDbRotatedDimension : public TbDbDimension {
 
 public:
     TbDbRotatedDimension();
+    // A dimension of rotation, the two extension-line origins and the dimension-line point, with the override text (null or empty: none) and the style.
+    TbDbRotatedDimension(double rotation, const TbGePoint3d& xLine1Point, const TbGePoint3d& xLine2Point, const TbGePoint3d& dimLinePoint, const char* text, TbDbObjectId style);
     ~TbDbRotatedDimension() override;
 
     double rotation() const;
@@ -40,6 +42,13 @@ public:
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
     // The common part, then xLine1Point, xLine2Point, dimLinePoint transformed; the other values keep theirs.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+
+    // The two extension-line origins, then with a text that moves on its own the text position and,
+    // when it stands apart, the dimension-line point; else the dimension-line point.
+    Kcad::ErrorStatus getGripPoints(
+        TbArray<TbGePoint3d>& points, TbArray<int>& osnapModes, TbArray<int>& geomIds) const override;
+    // Moves what the first index names by offset; an index of no grip, or none, changes nothing. 0.
+    Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset) override;
 
 private:
     TbDbRotatedDimensionImp* kindImp() const;

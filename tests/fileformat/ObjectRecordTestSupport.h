@@ -31,10 +31,11 @@ protected:
         Kv::UnInitArx();
     }
 
-    // Runs body with a fresh save of db as the current write; the bytes written.
-    Bytes writeWith(const std::function<void()>& body, bool points2d = false)
+    // Runs body with a fresh save of db as the current write (reals as floats with floatReals);
+    // the bytes written.
+    Bytes writeWith(const std::function<void()>& body, bool points2d = false, bool floatReals = false)
     {
-        KvFileWriteStream stream(false, points2d);
+        KvFileWriteStream stream(floatReals, points2d);
         EXPECT_TRUE(stream.Create(m_dir.file("written.bin")));
         m_write = std::make_unique<KvFileWrite>(&stream, db.get());
         KvFileObject::InitWriteStatus(m_write.get());
@@ -55,12 +56,13 @@ protected:
     }
 
     // Makes the bytes the current read of a fresh load into into (entity file version 11).
-    void startReading(const Bytes& bytes, TbDbDatabase* into, int entityVersion = 11, bool points2d = false)
+    void startReading(
+        const Bytes& bytes, TbDbDatabase* into, int entityVersion = 11, bool points2d = false, bool floatReals = false)
     {
         writeFileBytes(m_dir.file("read.bin"), bytes);
         m_readStream = std::make_unique<KvFileReadStream>();
         ASSERT_TRUE(m_readStream->Open(m_dir.file("read.bin")));
-        m_readStream->Init(false, points2d);
+        m_readStream->Init(floatReals, points2d);
         m_read = std::make_unique<KvFileRead>(m_readStream.get(), into, nullptr);
         m_read->SetEntityFileVersion(entityVersion);
         KvFileObject::InitReadStatus(m_read.get());

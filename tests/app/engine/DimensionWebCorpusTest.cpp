@@ -5,15 +5,38 @@
 #include "app/engine/KvFileImp.h"
 #include "app/oda/KvDwgInit.h"
 #include "app/oda/KvDwgModule.h"
+#include "app/oda/KvWriteOpt.h"
+#include "conversion/KvOdString.h"
 #include "database/core/KrxDbgUtils.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
+#include "database/dimensions/TbDb2LineAngularDimension.h"
+#include "database/dimensions/TbDb3PointAngularDimension.h"
+#include "database/dimensions/TbDbAlignedDimension.h"
+#include "database/dimensions/TbDbArcDimension.h"
+#include "database/dimensions/TbDbDiametricDimension.h"
 #include "database/dimensions/TbDbDimStyleTable.h"
+#include "database/dimensions/TbDbOrdinateDimension.h"
+#include "database/dimensions/TbDbRadialDimension.h"
+#include "database/dimensions/TbDbRadialDimensionLarge.h"
+#include "database/dimensions/TbDbRotatedDimension.h"
+#include "database/tables/TbDbBlockTable.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
+#include "display/view/KvRegen.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDimension.h"
+#include "kit/db/OdDbObjectIterator.h"
+#include "app/oda/KvOpenSave.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -159,6 +182,178 @@ TEST_F(DimensionWebCorpusTest, DimensionStylesKeepEveryItem)
             EXPECT_EQ(items.at("dimzin"), "8");
             EXPECT_EQ(items.at("dimtofl"), "1");
         }
+    }
+}
+
+std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string text(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string pointText(const TbGePoint3d& p)
+{
+    return text("(%.9g %.9g %.9g)", p.x, p.y, p.z);
+}
+
+// A dimension as text: its class, common values, style and block by name, its kind's values, and
+// whether its block waits for regeneration. Floats are written at single precision.
+std::string describe(const TbDbDimension& d)
+{
+    std::string out = d.isA()->name() + " text " + pointText(d.textPosition()) + " default "
+        + std::to_string(d.isUsingDefaultTextPosition()) + " \"" + d.dimensionText() + "\""
+        + text(" %.7g %.7g %.7g %.7g %d %d", d.elevation(), d.textRotation(), d.textLineSpacingFactor(),
+            d.horizontalRotation(), d.textAttachment(), d.textLineSpacingStyle())
+        + " block " + KrxDbgUtils::getSymbolTableRecordName(d.dimBlockId(), true) + " at "
+        + pointText(d.dimBlockPosition())
+        + text(" %.7g %.7g %.7g %.7g", d.dimBlockRotation(), d.dimBlockScale().sx, d.dimBlockScale().sy,
+            d.dimBlockScale().sz)
+        + " style " + KrxDbgUtils::getSymbolTableRecordName(d.dimensionStyle(), true)
+        + (d.needsRegeneration() ? " REGENERATE" : "") + " |";
+    if (auto* k = dynamic_cast<const TbDbRotatedDimension*>(&d))
+        out += text(" %.9g %.9g ", k->rotation(), k->oblique()) + pointText(k->xLine1Point())
+            + pointText(k->xLine2Point()) + pointText(k->dimLinePoint());
+    if (auto* k = dynamic_cast<const TbDbAlignedDimension*>(&d))
+        out += text(" %.9g ", k->oblique()) + pointText(k->xLine1Point()) + pointText(k->xLine2Point())
+            + pointText(k->dimLinePoint());
+    if (auto* k = dynamic_cast<const TbDb3PointAngularDimension*>(&d))
+        out += pointText(k->centerPoint()) + pointText(k->xLine1Point()) + pointText(k->xLine2Point())
+            + pointText(k->arcPoint()) + std::to_string(k->extArcOn());
+    if (auto* k = dynamic_cast<const TbDb2LineAngularDimension*>(&d))
+        out += pointText(k->xLine1Start()) + pointText(k->xLine1End()) + pointText(k->xLine2Start())
+            + pointText(k->xLine2End()) + pointText(k->arcPoint()) + std::to_string(k->extArcOn());
+    if (auto* k = dynamic_cast<const TbDbArcDimension*>(&d))
+        out += pointText(k->arcPoint()) + pointText(k->xLine1Point()) + pointText(k->xLine2Point())
+            + pointText(k->centerPoint()) + pointText(k->leader1Point()) + pointText(k->leader2Point())
+            + text(" %d %.7g %.7g %d %d", k->isPartial(), k->arcStartParam(), k->arcEndParam(), k->hasLeader(),
+                k->arcSymbolType());
+    if (auto* k = dynamic_cast<const TbDbDiametricDimension*>(&d))
+        out += pointText(k->chordPoint()) + pointText(k->farChordPoint())
+            + text(" %.7g %.7g %.7g", k->leaderLength(), k->extArcStartAngle(), k->extArcEndAngle());
+    if (auto* k = dynamic_cast<const TbDbRadialDimension*>(&d))
+        out += pointText(k->center()) + pointText(k->chordPoint())
+            + text(" %.7g %.7g %.7g", k->leaderLength(), k->extArcStartAngle(), k->extArcEndAngle());
+    if (auto* k = dynamic_cast<const TbDbRadialDimensionLarge*>(&d))
+        out += pointText(k->center()) + pointText(k->chordPoint()) + pointText(k->overrideCenter())
+            + pointText(k->jogPoint())
+            + text(" %.7g %.7g %.7g", k->jogAngle(), k->extArcStartAngle(), k->extArcEndAngle());
+    if (auto* k = dynamic_cast<const TbDbOrdinateDimension*>(&d))
+        out += pointText(k->origin()) + pointText(k->definingPoint()) + pointText(k->leaderEndPoint())
+            + text(" %d %d", k->isUsingXAxis(), k->isUsingYAxis());
+    return out;
+}
+
+// Every dimension of every block of the database by handle, described.
+std::map<uint64_t, std::string> dimensionsOf(TbDbDatabase& database)
+{
+    std::map<uint64_t, std::string> dimensions;
+    TbDbSymbolTablePointer<TbDbBlockTable> table(&database, TbDb::kForRead);
+    TbDbBlockTableIterator* rawTable = nullptr;
+    if (table.openStatus() != Kcad::eOk || table->newIterator(rawTable) != Kcad::eOk)
+        return dimensions;
+    std::unique_ptr<TbDbBlockTableIterator> blocks(rawTable);
+    for (; !blocks->done(); blocks->step()) {
+        TbDbBlockTableRecord* block = nullptr;
+        if (blocks->getRecord(block) != Kcad::eOk)
+            continue;
+        TbDbBlockTableRecordIterator* raw = nullptr;
+        block->newIterator(raw, true, true);
+        std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
+        for (; it != nullptr && !it->done(); it->step(true, true)) {
+            TbDbObjectId id;
+            it->getEntityId(id);
+            TbDbObjectPointer<TbDbObject> entity(id, TbDb::kForRead);
+            if (entity.openStatus() != Kcad::eOk || !entity->isKindOf(TbDbDimension::desc()))
+                continue;
+            TbDbHandle handle;
+            entity->getAcDbHandle(handle);
+            dimensions[uint64_t(handle)] = describe(*static_cast<TbDbDimension*>(entity.object()));
+        }
+        block->close();
+    }
+    return dimensions;
+}
+
+TEST_F(DimensionWebCorpusTest, DimensionsKeepTheirValuesAndBlocksThroughAWebDrawing)
+{
+    const struct {
+        const char* drawing;
+        size_t atLeast;
+    } drawings[] = {
+        { "acadsharp/sample_AC1009_ascii.dxf", 11 },
+        { "libredwg/2000/entities-2d.dxf", 1 },
+        { "libredwg/2000/entities-3d.dxf", 1 },
+        { "libredwg/r11/entities-2d.dxf", 1 },
+    };
+    for (const auto& drawing : drawings) {
+        SCOPED_TRACE(drawing.drawing);
+        const std::string path = bridgetest::CorpusFile(drawing.drawing);
+        if (path.empty())
+            GTEST_SKIP() << "shared drawings not present";
+        TbDbDatabase* source = read(path);
+        ASSERT_NE(source, nullptr);
+        const auto before = dimensionsOf(*source);
+        EXPECT_GE(before.size(), drawing.atLeast);
+        for (const auto& [handle, description] : before) {
+            EXPECT_EQ(description.find("REGENERATE"), std::string::npos) << std::hex << handle << ": " << description;
+            EXPECT_EQ(description.find("block  at"), std::string::npos) << std::hex << handle << " has no block";
+        }
+        EXPECT_EQ(dimensionsOf(*throughWeb(*source)), before);
+    }
+}
+
+// The aligned dimension (handle 45) of the drawing has a block that reaches beyond every other
+// entity: the drawing's extents end at its corner, and a window cut keeps it only when the window
+// meets the block.
+TEST_F(DimensionWebCorpusTest, TheBlockOfADimensionIsItsExtent)
+{
+    const std::string path = bridgetest::CorpusFile("libredwg/2000/entities-2d.dxf");
+    if (path.empty())
+        GTEST_SKIP() << "shared drawings not present";
+    TbDbDatabase* source = read(path);
+    ASSERT_NE(source, nullptr);
+    double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
+    ASSERT_TRUE(Kv::GetTbDbDatabaseBound(source, minX, minY, minZ, maxX, maxY, maxZ, TbDbObjectId()));
+    EXPECT_NEAR(maxX, 8.127279, 1e-6);
+    EXPECT_NEAR(maxY, 9.127279, 1e-6);
+    // The web drawing reads back with the same extents.
+    TbDbDatabase* back = throughWeb(*source);
+    ASSERT_TRUE(Kv::GetTbDbDatabaseBound(back, minX, minY, minZ, maxX, maxY, maxZ, TbDbObjectId()));
+    EXPECT_NEAR(maxX, 8.127279, 1e-6);
+    EXPECT_NEAR(maxY, 9.127279, 1e-6);
+
+    const struct {
+        TbGePoint3d first;
+        TbGePoint3d second;
+        size_t dimensions;
+    } windows[] = {
+        { TbGePoint3d(0, 0, 0), TbGePoint3d(5, 5, 0), 0 },
+        { TbGePoint3d(6, 6, 0), TbGePoint3d(10, 10, 0), 1 },
+    };
+    int n = 0;
+    for (const auto& window : windows) {
+        const std::string target = m_folder + "/cut" + std::to_string(n++) + ".dxf";
+        IKvDwg::stuClipData clip;
+        clip.type = 2;
+        clip.firstCorner = window.first;
+        clip.secondCorner = window.second;
+        clip.outputPath = target;
+        KvWriteOpt writer;
+        ASSERT_EQ(writer.CutDwg(source, &clip), 0);
+        OdDbDatabasePtr cut;
+        KvStringA error;
+        ASSERT_TRUE(KvOpenSave::Open(KvStringA(target), nullptr, cut, error, 64, true, nullptr, false, true, true));
+        OdDbBlockTablePtr table = cut->getBlockTableId().safeOpenObject();
+        OdDbBlockTableRecordPtr block = table->getAt(OdString(clip.blockName.c_str(), CP_ANSI_1252)).safeOpenObject();
+        size_t dimensions = 0;
+        for (OdDbObjectIteratorPtr it = block->newIterator(); !it->done(); it->step())
+            dimensions += it->entity()->isKindOf(OdDbDimension::desc()) ? 1 : 0;
+        EXPECT_EQ(dimensions, window.dimensions) << window.first.x;
     }
 }
 
