@@ -179,7 +179,6 @@ Kcad::ErrorStatus TbDbBlockReference::explodeImp(
                     dimension->transformByExplode(transform);
                     if (dimension->dimscale() > 1e-9)
                         dimension->setDimscale(scale.sx * dimension->dimscale());
-                    dimension->SetUpDimBlock(false);
                 } else {
                     if (kind == TbDbPolyline::desc())
                         static_cast<TbDbPolyline*>(copy)->sclaeWidth(scale.sx);
@@ -189,6 +188,10 @@ Kcad::ErrorStatus TbDbBlockReference::explodeImp(
                     }
                 }
                 common(*source, copy);
+                // A dimension's copy draws the block it was copied with: the changes made to it
+                // here leave that block current.
+                if (copy->isKindOf(TbDbDimension::desc()))
+                    static_cast<TbDbDimension*>(copy)->SetUpDimBlock(false);
             }
         }
     }
