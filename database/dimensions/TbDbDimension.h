@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/core/KvStringVariable.h"
+#include "database/dimensions/TbDbDimStyleTableRecord.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbEntityImp.h"
 #include "geometry/facade/TbGeMatrix3d.h"
@@ -8,9 +9,11 @@
 #include "geometry/facade/TbGeScale3d.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 
 class TbDbBlockReference;
+struct resbuf;
 class TbDbDimension;
 class TbDbExtents;
 class TbDbIdMapping;
@@ -127,14 +130,60 @@ public:
     Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool flag = false) const override;
     Kcad::ErrorStatus explode(TbArray<void*>& pieces) const override;
 
-    // The real of the first "DSTYLE" pair of the group code whose value is a real; 0.0 without one.
+    // ---- Dimension-variable overrides ----
+    // Overrides live in the "ACAD" extended data, in a "DSTYLE" group of (1070 group code, value)
+    // pairs between the braces 1002 "{" and 1002 "}". A value is taken only in the form of its kind:
+    // an integer (1070 or 1071) for integers, flags, colours and line weights, a real (1040), a text
+    // (1000) or a handle text (1005) for ids. The getters answer the first such pair of the code,
+    // else 0, 0.0 or "" (an id: the style's value). The setters replace that pair's value; a pair of
+    // the code holding another kind gets a value of the right kind; a new pair goes after the
+    // group's first pair. 0.
+    int GetDimVarInt(int code) const;
+    Kcad::ErrorStatus SetDimVarInt(int code, int value);
     double GetDimVarDouble(int code) const;
-    // Replaces the value of that pair, or inserts a new pair (after the group's first pair) when
-    // the code has none; a pair of the code with a value of another kind blocks the write. 0.
     Kcad::ErrorStatus SetDimVarDouble(int code, double value);
-    // The DIMSCALE override (group code 40); 0.0 when it is not overridden.
-    double dimscale() const;
-    Kcad::ErrorStatus setDimscale(double value);
+    KvStringA GetDimVarString(int code) const;
+    Kcad::ErrorStatus SetDimVarString(int code, const char* text);
+    // The id of the handle the override holds, null when the handle names nothing in the
+    // dimension's database; without an override the style's id.
+    TbDbObjectId GetDimVarObjectId(int code) const;
+    // Stores the object's handle text (empty when the object does not open).
+    Kcad::ErrorStatus SetDimVarObjectId(int code, TbDbObjectId id);
+
+    // The pairs of the "DSTYLE" group of an "ACAD" chain as the overrides read them, up to the
+    // closing brace: visit(group code, value node) for each. False when the chain has no group.
+    static bool ForEachOverridePair(resbuf* chain, const std::function<void(int, const resbuf*)>& visit);
+    // Whether a value node holds a value the overrides take as that type (5003 an integer, 5001 a
+    // real, 5005 a text or handle).
+    static bool IsOverrideOfType(int valueType, const resbuf* value);
+
+    // The named overrides of every variable of TbDbDimVars.h, through its group code: a flag is
+    // true for exactly 1, a colour is made from its colour index (by block without an override).
+#define TB_DIMVAR(NAME, SETTER, KIND, ...)                                                                             \
+    TB_DIMVAR_ACCESSOR(KIND, virtual TbDimVarT_##KIND NAME() const;                                                    \
+        virtual Kcad::ErrorStatus SETTER(TbDimVarArg_##KIND value);)
+#include "database/dimensions/TbDbDimVars.h"
+#undef TB_DIMVAR
+    // DIMPOST and DIMAPOST as texts of the caller's own, and the decimal separator (0 without an
+    // override).
+    KvStringA dimpost() const;
+    virtual Kcad::ErrorStatus setDimpost(const char* text);
+    KvStringA dimapost() const;
+    Kcad::ErrorStatus setDimapost(const char* text);
+    char dimdsep() const;
+    Kcad::ErrorStatus setDimdsep(char separator);
+    // An arrow block by name: a block of that name in the dimension's database becomes the
+    // override (and the pending name is cleared); without one the name waits as the pending name
+    // (a null or empty name clears it) and the override stays. 0.
+    Kcad::ErrorStatus setDimblk(const char* name);
+    Kcad::ErrorStatus setDimblk1(const char* name);
+    Kcad::ErrorStatus setDimblk2(const char* name);
+    Kcad::ErrorStatus setDimldrblk(const char* name);
+    // The pending arrow names, "" when none.
+    const char* getDimblk() const;
+    const char* getDimblk1() const;
+    const char* getDimblk2() const;
+    const char* getDimldrblk() const;
 
     // Moves the block with the dimension: its position and the text position are transformed, the
     // rotation turns and the scales grow with the image of the x axis; the flag is cleared. A
@@ -178,6 +227,8 @@ private:
     void placeBlockAsReference(const TbGeMatrix3d& transform);
     // A temporary block reference of the block at the block's placement.
     void makeBlockReference(TbDbBlockReference& reference) const;
+    // The arrow block by name behind setDimblk(const char*) and its siblings.
+    Kcad::ErrorStatus setArrowByName(const char* name, KvStringVariable& pending, int code);
 
 };
 

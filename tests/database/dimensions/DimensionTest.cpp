@@ -55,14 +55,15 @@ TEST_F(DimensionTest, RealOverridesLiveInTheDstyleGroup)
             "1040:0.250000", "1070:41", "1040:0.500000", "1002:}" }));
     EXPECT_EQ(dimension.GetDimVarDouble(41), 0.5);
 
-    // A pair of the code holding a value of another kind is passed over and blocks the write.
+    // A pair of the code holding a value of another kind is passed over, and a write gives it a
+    // value of the right kind.
     TbDbDimension other;
     resbuf* chain = Kv::tbutBuildList(1001, "ACAD", 1000, "dstyle", 1002, "{", 1070, 40, 1070, 7, 1002, "}", 0);
     ASSERT_EQ(other.setXData(chain), Kcad::eOk);
     Kv::tbutRelRb(chain);
     EXPECT_EQ(other.dimscale(), 0.0);
     other.setDimscale(2.0);
-    EXPECT_EQ(other.dimscale(), 0.0);
+    EXPECT_EQ(other.dimscale(), 2.0);
 }
 
 TEST_F(DimensionTest, TransformForExplodeMovesTheBlockLikeAReference)
