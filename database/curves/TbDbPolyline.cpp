@@ -35,7 +35,7 @@ struct Foot {
     TbGePoint2d point;
 };
 
-Foot nearestFoot(const std::vector<TbDbPolylineImp::stuVertex>& vertices, const TbGePoint2d& p, bool extend)
+Foot nearestFoot(const std::vector<TbDbPolylineImp::stuPoint>& vertices, const TbGePoint2d& p, bool extend)
 {
     const size_t last = vertices.size() - 2;
     Foot best;
@@ -145,18 +145,16 @@ Kcad::ErrorStatus TbDbPolyline::setConstantWidth(double width)
     TbDbPolylineImp* imp = polylineImp();
     imp->m_constantWidth = static_cast<float>(width);
     const double constant = imp->m_constantWidth;
-    for (TbDbPolylineImp::stuVertex& vertex : imp->m_vertices) {
+    for (TbDbPolylineImp::stuPoint& vertex : imp->m_vertices) {
         if (constant > 0.0) {
-            const bool hadWidths = vertex.startWidth != 0.0 || vertex.endWidth != 0.0;
-            if (hadWidths) {
+            if (vertex.hasWidths()) {
                 vertex.startWidth = constant;
                 vertex.endWidth = constant;
             } else {
                 vertex = TbDbPolylineImp::CreateData(vertex.point, vertex.bulge, constant, constant);
             }
         } else {
-            vertex.startWidth = 0.0;
-            vertex.endWidth = 0.0;
+            vertex = TbDbPolylineImp::CreateData(vertex.point, vertex.bulge, 0.0, 0.0);
         }
     }
     return Kcad::eOk;
@@ -172,19 +170,19 @@ Kcad::ErrorStatus TbDbPolyline::getConstantWidth(double& width) const
 TbDbPolyline::PolylineType TbDbPolyline::getType() const
 {
     assertReadEnabled();
-    return static_cast<PolylineType>(polylineImp()->m_type);
+    return static_cast<PolylineType>(polylineImp()->getType());
 }
 
 void TbDbPolyline::setType(PolylineType type)
 {
     assertWriteEnabled();
-    polylineImp()->m_type = static_cast<int8_t>(type);
+    polylineImp()->setType(static_cast<int8_t>(type));
 }
 
 bool TbDbPolyline::getAllData(std::vector<TbGePoint3d>& points, std::vector<double>& bulges,
     std::vector<double>& startWidths, std::vector<double>& endWidths) const
 {
-    for (const TbDbPolylineImp::stuVertex& vertex : polylineImp()->m_vertices) {
+    for (const TbDbPolylineImp::stuPoint& vertex : polylineImp()->m_vertices) {
         points.push_back(vertex.point);
         bulges.push_back(vertex.bulge);
         startWidths.push_back(vertex.startWidth);
@@ -206,11 +204,32 @@ Kcad::ErrorStatus TbDbPolyline::getPointAt(unsigned index, TbGePoint3d& point) c
 Kcad::ErrorStatus TbDbPolyline::setPointAt(unsigned index, const TbGePoint3d& point)
 {
     assertWriteEnabled();
+    TbDbPolylineImp::stuPoint* record = polylineImp()->GetData(index);
+    if (record == nullptr)
+        return Kcad::eInvalidIndex;
+    record->point = point;
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbPolyline::setPointAt(unsigned index, const TbGePoint2d& point)
+{
+    return setPointAt(index, TbGePoint3d(point.x, point.y, 0.0));
+}
+
+Kcad::ErrorStatus TbDbPolyline::removeVertexAt(unsigned index)
+{
+    assertWriteEnabled();
     auto& vertices = polylineImp()->m_vertices;
     if (index >= vertices.size())
         return Kcad::eInvalidIndex;
-    vertices[index].point = point;
+    vertices.erase(vertices.begin() + index);
     return Kcad::eOk;
+}
+
+void TbDbPolyline::modified(const TbDbObject* object)
+{
+    TbDbCurve::modified(object);
+    polylineImp()->modified();
 }
 
 Kcad::ErrorStatus TbDbPolyline::transformBy(const TbGeMatrix3d& transform)
@@ -234,10 +253,10 @@ Kcad::ErrorStatus TbDbPolyline::getBulgeAt(unsigned index, double& bulge) const
 Kcad::ErrorStatus TbDbPolyline::setBulgeAt(unsigned index, double bulge)
 {
     assertWriteEnabled();
-    auto& vertices = polylineImp()->m_vertices;
-    if (index >= vertices.size())
+    TbDbPolylineImp::stuPoint* record = polylineImp()->GetData(index);
+    if (record == nullptr)
         return Kcad::eInvalidIndex;
-    vertices[index].bulge = KvT::IsEqual(bulge, 0.0, KvBase::kDblEpsilon) ? 0.0 : bulge;
+    *record = TbDbPolylineImp::CreateData(record->point, bulge, record->startWidth, record->endWidth);
     return Kcad::eOk;
 }
 
@@ -252,12 +271,26 @@ Kcad::ErrorStatus TbDbPolyline::getWidthsAt(unsigned index, double& startWidth, 
     return Kcad::eOk;
 }
 
+Kcad::ErrorStatus TbDbPolyline::setWidthsAt(unsigned index, double startWidth, double endWidth)
+{
+    assertWriteEnabled();
+    TbDbPolylineImp::stuPoint* record = polylineImp()->GetData(index);
+    if (record == nullptr)
+        return Kcad::eInvalidIndex;
+    *record = TbDbPolylineImp::CreateData(record->point, record->bulge, startWidth, endWidth);
+    return Kcad::eOk;
+}
+
 Kcad::ErrorStatus TbDbPolyline::sclaeWidth(double factor)
 {
     assertWriteEnabled();
     if (factor < 1e-7)
         return Kcad::eInvalidInput;
-    for (auto& vertex : polylineImp()->m_vertices) {
+    TbDbPolylineImp* imp = polylineImp();
+    imp->m_constantWidth *= static_cast<float>(factor);
+    for (auto& vertex : imp->m_vertices) {
+        if (!vertex.hasWidths())
+            continue;
         vertex.startWidth *= factor;
         vertex.endWidth *= factor;
     }

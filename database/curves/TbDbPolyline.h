@@ -12,12 +12,12 @@ class TbDbPolylineImp;
 // The lightweight polyline ("LWPOLYLINE"): a chain of vertices, each with a bulge (the arc to the
 // next vertex) and start and end widths, over its implementation TbDbPolylineImp.
 //
-// This is the least form the entities use as a tool (a spline intersects, splits and measures
-// itself through a polyline of its samples). What it does not do yet:
+// Entities also use it as a tool (a spline intersects, splits and measures itself through a
+// polyline of its samples). What it does not do yet:
 // - every segment is treated as straight: bulges are stored and read back but no query follows
 //   the arcs;
-// - it has no elevation of its own (each vertex keeps its z);
-// - it does not draw itself and has no extents, grips or snaps.
+// - its elevation is only filed (each vertex keeps its z);
+// - it has no extents, grips or snaps.
 //
 // It keeps a closed flag, a constant width and a type: type 0 is an ordinary lightweight polyline,
 // type 2 one that stands for a 3D polyline (every vertex keeps its own z); other values are kept as
@@ -54,10 +54,18 @@ public:
     // x and y of the vertex; 24 and (0, 0) when it does not exist.
     Kcad::ErrorStatus getPointAt(unsigned index, TbGePoint2d& point) const;
     Kcad::ErrorStatus setPointAt(unsigned index, const TbGePoint3d& point);
+    // x and y of the vertex, with z 0; 24 when it does not exist.
+    Kcad::ErrorStatus setPointAt(unsigned index, const TbGePoint2d& point);
+    // Removes the vertex; 24 when it does not exist.
+    Kcad::ErrorStatus removeVertexAt(unsigned index);
     Kcad::ErrorStatus getBulgeAt(unsigned index, double& bulge) const;
     Kcad::ErrorStatus setBulgeAt(unsigned index, double bulge);
     Kcad::ErrorStatus getWidthsAt(unsigned index, double& startWidth, double& endWidth) const;
-    // Multiplies every width by factor; 3 and no change for a factor below 1e-7.
+    // Rebuilds the vertex with its bulge and these widths as given (no -1 rule; negatives become 0);
+    // 24 when it does not exist.
+    Kcad::ErrorStatus setWidthsAt(unsigned index, double startWidth, double endWidth);
+    // Multiplies every vertex width by factor and the constant width by it in float; 3 and no change
+    // for a factor below 1e-7.
     Kcad::ErrorStatus sclaeWidth(double factor);
 
     void setClosed(bool closed);
@@ -96,6 +104,8 @@ public:
     // from entity file version 7 on.
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
+    // Every write drops the temporary curve and the kept extents.
+    void modified(const TbDbObject* object) override;
 
     TbDbPolylineImp* polylineImp() const;
 };

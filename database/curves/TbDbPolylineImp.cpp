@@ -1,6 +1,8 @@
 #include "database/curves/TbDbPolylineImp.h"
 #include "database/core/TbDbDwgFiler.h"
 
+#include "curvelib/TbGePolyline2d.h"
+#include "database/core/ArxData.h"
 #include "database/core/KvToolFunctions.h"
 #include "database/entities/TbDbEntityIntersetWith.h"
 #include "database/entities/TbDbLine.h"
@@ -63,20 +65,80 @@ TbDbPolylineImp::TbDbPolylineImp(TbDbEntity* entity)
 {
 }
 
-TbDbPolylineImp::~TbDbPolylineImp() = default;
+TbDbPolylineImp::~TbDbPolylineImp()
+{
+    FreeAllData();
+}
 
-TbDbPolylineImp::stuVertex TbDbPolylineImp::CreateData(
+TbDbPolylineImp::stuPoint TbDbPolylineImp::CreateData(
     const TbGePoint3d& point, double bulge, double startWidth, double endWidth)
 {
-    stuVertex vertex;
-    vertex.point = point;
-    vertex.bulge = KvT::IsEqual(bulge, 0.0, KvBase::kDblEpsilon) ? 0.0 : bulge;
+    stuPoint record;
+    record.point = point;
     // Widths of at most 1e-5 at both ends are none at all.
-    if (startWidth > 1e-5 || endWidth > 1e-5) {
-        vertex.startWidth = std::max(startWidth, 0.0);
-        vertex.endWidth = std::max(endWidth, 0.0);
+    const bool widths = startWidth > 1e-5 || endWidth > 1e-5;
+    const bool hasBulge = !KvT::IsEqual(bulge, 0.0, KvBase::kDblEpsilon);
+    if (hasBulge)
+        record.bulge = bulge;
+    if (widths) {
+        record.startWidth = std::max(startWidth, 0.0);
+        record.endWidth = std::max(endWidth, 0.0);
     }
-    return vertex;
+    record.kind = hasBulge ? (widths ? kBulgeWidthPoint : kBulgePoint) : (widths ? kWidthPoint : kPoint);
+    return record;
+}
+
+TbDbPolylineImp::stuPoint* TbDbPolylineImp::CopyData(const stuPoint* record)
+{
+    return record != nullptr ? new stuPoint(*record) : nullptr;
+}
+
+void TbDbPolylineImp::FreeData(stuPoint*& record)
+{
+    delete record;
+    record = nullptr;
+}
+
+void TbDbPolylineImp::FreeAllData()
+{
+    m_vertices.clear();
+    modified();
+}
+
+TbDbPolylineImp::stuPoint* TbDbPolylineImp::GetData(unsigned index)
+{
+    return index < m_vertices.size() ? &m_vertices[index] : nullptr;
+}
+
+const TbDbPolylineImp::stuPoint* TbDbPolylineImp::GetData(unsigned index) const
+{
+    return index < m_vertices.size() ? &m_vertices[index] : nullptr;
+}
+
+TbDbPolylineImp::stuPoint* TbDbPolylineImp::GetEndData()
+{
+    return m_vertices.empty() ? nullptr : &m_vertices.back();
+}
+
+TbDbPolylineImp::stuPoint* TbDbPolylineImp::GetDataEx(unsigned index, stuPoint*& previous)
+{
+    stuPoint* record = GetData(index);
+    previous = record != nullptr && index > 0 ? &m_vertices[index - 1] : nullptr;
+    return record;
+}
+
+void TbDbPolylineImp::modified()
+{
+    ArxData* arx = ArxData::Instance();
+    if (arx->sideTables != nullptr) {
+        auto& curves = arx->sideTables->polylineCurves;
+        const auto found = curves.find(this);
+        if (found != curves.end()) {
+            delete found->second;
+            curves.erase(found);
+        }
+    }
+    ExtentsCache_discard();
 }
 
 void TbDbPolylineImp::ResolveWidths(double& startWidth, double& endWidth) const
@@ -228,19 +290,16 @@ Kcad::ErrorStatus TbDbPolylineImp::dwgOutFields(TbDbDwgFiler* filer) const
         status = filer->writeReal(m_constantWidth);
     if (status == Kcad::eOk)
         status = filer->writeReal(m_elevation);
-    for (const stuVertex& vertex : m_vertices) {
+    for (const stuPoint& vertex : m_vertices) {
         if (status != Kcad::eOk)
             return status;
-        const bool widths = vertex.startWidth != 0.0 || vertex.endWidth != 0.0;
-        const bool bulge = vertex.bulge != 0.0;
-        const signed char kind = bulge ? (widths ? 4 : 3) : (widths ? 2 : 1);
-        status = filer->writeInt8(kind);
+        status = filer->writeInt8(vertex.kind);
         for (const double value : { vertex.point.x, vertex.point.y, vertex.point.z })
             if (status == Kcad::eOk)
                 status = filer->writeReal(value);
-        if (status == Kcad::eOk && bulge)
+        if (status == Kcad::eOk && vertex.hasBulge())
             status = filer->writeReal(vertex.bulge);
-        if (status == Kcad::eOk && widths) {
+        if (status == Kcad::eOk && vertex.hasWidths()) {
             status = filer->writeReal(vertex.startWidth);
             if (status == Kcad::eOk)
                 status = filer->writeReal(vertex.endWidth);
@@ -255,7 +314,7 @@ Kcad::ErrorStatus TbDbPolylineImp::dwgOutFields(TbDbDwgFiler* filer) const
 
 Kcad::ErrorStatus TbDbPolylineImp::dwgInFields(TbDbDwgFiler* filer)
 {
-    m_vertices.clear();
+    FreeAllData();
     signed char closed = 0;
     double constantWidth = 0.0;
     double elevation = 0.0;
@@ -313,7 +372,7 @@ bool TbDbPolylineImp::ImpWorldDraw(
         return true;
     std::vector<TbGePoint2d> points;
     points.reserve(m_vertices.size() + 1);
-    for (const stuVertex& vertex : m_vertices)
+    for (const stuPoint& vertex : m_vertices)
         points.push_back(vertex.point.convertXYPlanar2d());
     if (getStateFlag(kPolylineClosed))
         points.push_back(points.front());

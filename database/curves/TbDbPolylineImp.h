@@ -3,10 +3,12 @@
 #include "database/core/KcadErrorStatus.h"
 #include "database/core/TbDb.h"
 #include "database/entities/TbDbEntityImp.h"
+#include "database/entities/TbDbEntityImpExtentsCache.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
 
+#include <cstdint>
 #include <vector>
 
 class GraphUnitOpt;
@@ -24,17 +26,58 @@ class TbGiWorldDraw;
 // Modes are TbDb::Intersect (this polyline is "this", the line, arc or other polyline the
 // argument). Extension bits: 1 this polyline's start may be extended, 2 its end, 4 the argument's
 // start, 8 its end; only end segments extend, and only beyond the polyline's own ends.
-class TbDbPolylineImp : public TbDbEntityImp {
+//
+// The vertices are kept in order in one vector, so indexed access takes constant time. Each record
+// has a kind that says which values it carries: 1 the point only, 2 the point and the two widths,
+// 3 the point and the bulge, 4 all of them. Values a kind does not carry read as 0.
+//
+// A change (modified, or the vertices freed) drops the polyline's temporary 2D curve from the side
+// tables and forgets the kept extents, so the next query recomputes both.
+class TbDbPolylineImp : public TbDbEntityImp, public TbDbEntityImpExtentsCache {
 public:
-    struct stuVertex {
+    struct stuPoint {
+        int8_t kind = kPoint;
         TbGePoint3d point;
         double bulge = 0.0;
         double startWidth = 0.0;
         double endWidth = 0.0;
+
+        bool hasBulge() const { return kind == kBulgePoint || kind == kBulgeWidthPoint; }
+        bool hasWidths() const { return kind == kWidthPoint || kind == kBulgeWidthPoint; }
     };
+    enum : int8_t { kPoint = 1, kWidthPoint = 2, kBulgePoint = 3, kBulgeWidthPoint = 4 };
 
     explicit TbDbPolylineImp(TbDbEntity* entity);
+    // Frees the vertices (and with them the temporary curve).
     ~TbDbPolylineImp() override;
+
+    // A record of the kind its values call for: a bulge within 1e-10 of 0 is none, widths are kept
+    // only when one of them is above 1e-5, and negative widths become 0.
+    static stuPoint CreateData(const TbGePoint3d& point, double bulge, double startWidth, double endWidth);
+    // A new copy of the record, of the same kind; null for null. The caller frees it with FreeData.
+    static stuPoint* CopyData(const stuPoint* record);
+    // Frees a record made by CopyData and nulls the pointer.
+    static void FreeData(stuPoint*& record);
+    // Frees every vertex and invalidates the caches.
+    void FreeAllData();
+    // Record index, or null when there is none.
+    stuPoint* GetData(unsigned index);
+    const stuPoint* GetData(unsigned index) const;
+    // The last record, or null for no vertices.
+    stuPoint* GetEndData();
+    // Record index and its predecessor (null for the first); null and null when there is no record index.
+    stuPoint* GetDataEx(unsigned index, stuPoint*& previous);
+    // The -1 rule of the vertex operations: widths of exactly -1 take the constant width above 0.
+    void ResolveWidths(double& startWidth, double& endWidth) const;
+
+    // The elevation, kept as a float.
+    double elevation() const { return m_elevation; }
+    void setElevation(double elevation) { m_elevation = static_cast<float>(elevation); }
+    int8_t getType() const { return m_type; }
+    void setType(int8_t type) { m_type = type; }
+
+    // The polyline changed: its temporary curve is dropped and its kept extents forgotten.
+    void modified();
 
     // With a line; self when the line is a segment of this polyline (then a segment sharing an end
     // with the line is skipped). The line's ends are open (extendable) as the two flags say.
@@ -56,12 +99,6 @@ public:
     static bool IsAddIntersectPoint(bool isFirst, bool isLast, const TbGePoint2d& point, const TbGePoint2d& start,
         const TbGePoint2d& end, int extendBits, bool forThis);
 
-    // A vertex record: a bulge within 1e-10 of 0 is 0, widths both within 1e-5 are none, negative
-    // widths are 0.
-    static stuVertex CreateData(const TbGePoint3d& point, double bulge, double startWidth, double endWidth);
-    // The -1 rule of the vertex operations: widths of exactly -1 take the constant width above 0.
-    void ResolveWidths(double& startWidth, double& endWidth) const;
-
     // Draws the polyline into the builder with the display parameters current there, through the
     // matrix when given: its vertices as one polyline (closed back to the first vertex when the
     // polyline is closed), every segment straight; widths are not drawn. flag, uniformScale and
@@ -72,7 +109,7 @@ public:
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const;
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);
 
-    std::vector<stuVertex> m_vertices;
+    std::vector<stuPoint> m_vertices;
     float m_constantWidth = 0.0f;
     float m_elevation = 0.0f;
     int8_t m_type = 0;

@@ -117,6 +117,17 @@ TbGePoint2d VUVAZAComputeViewCenterPoint::Do(
     return TbGePoint2d(point.x + d.x * along, point.y + d.y * along);
 }
 
+int cmd_mirrorpt(const double* base, const double* normal, const double* point, double* result)
+{
+    if (base == nullptr || normal == nullptr || point == nullptr || result == nullptr)
+        return -1;
+    const double along = (point[0] - base[0]) * normal[0] + (point[1] - base[1]) * normal[1]
+        + (point[2] - base[2]) * normal[2];
+    for (int i = 0; i < 3; ++i)
+        result[i] = point[i] - 2.0 * along * normal[i];
+    return 0;
+}
+
 namespace Kv {
 
 TbGePoint2d VUVAZAComputeViewCenterPoint_Do(

@@ -19,6 +19,11 @@ public:
 int gr_getucs_2(double* originOut, double* xOut, double* yOut, double* zOut, TbGePoint3d origin,
     TbGeVector3d xDirection, TbGeVector3d yDirection);
 
+// The point mirrored about the plane through base with the given normal, which is taken as it is
+// (a unit vector is expected): result = point - 2 ((point - base) . normal) normal. 0; -1 when any
+// pointer is null.
+int cmd_mirrorpt(const double* base, const double* normal, const double* point, double* result);
+
 namespace Kv {
 TbGePoint2d VUVAZAComputeViewCenterPoint_Do(
     TbGePoint2d center, TbGeVector3d viewDirection, double twist, TbGePoint3d target, double elevation);

@@ -29,6 +29,7 @@ TEST(ViewCenterPoint, PlanAndTiltedViews)
         { { 3, 7 }, { 0, 1, 0 }, 0.0, { 1, 1, 0 }, 0.0, -2, 1 },
         // A tilted view (45 degrees): the centre above the target is carried down to the elevation.
         { { 0, 1 }, { 0, -1, 1 }, 0.0, { 0, 0, 0 }, 0.0, 0, std::sqrt(2.0) },
+        { { 0, 2 }, { 0, -1, 1 }, 0.0, { 0, 0, 0 }, 0.0, 0, 2.8284271247461903 },
     };
     for (const Case& row : cases) {
         const TbGePoint2d centre
@@ -54,4 +55,25 @@ TEST(ViewCenterPoint, FrameOfTwoDirections)
     EXPECT_EQ(gr_getucs_2(nullptr, x, nullptr, z, TbGePoint3d(), TbGeVector3d(1, 0, 0), TbGeVector3d(2, 0, 0)), 0);
     EXPECT_EQ(x[0], 1.0);
     EXPECT_EQ(z[2], 1.0);
+}
+
+TEST(ViewCenterPoint, MirrorPointAboutAPlane)
+{
+    const double base[3] = { 0, 0, 0 };
+    const double normal[3] = { 1, 0, 0 };
+    const double point[3] = { 3, 4, 5 };
+    double result[3] = { 0, 0, 0 };
+    EXPECT_EQ(cmd_mirrorpt(base, normal, point, result), 0);
+    EXPECT_EQ(result[0], -3.0);
+    EXPECT_EQ(result[1], 4.0);
+    EXPECT_EQ(result[2], 5.0);
+    // A plane off the origin: base (0, 0, 1), normal +Z.
+    const double raised[3] = { 0, 0, 1 };
+    const double up[3] = { 0, 0, 1 };
+    EXPECT_EQ(cmd_mirrorpt(raised, up, point, result), 0);
+    EXPECT_EQ(result[2], -3.0);
+    EXPECT_EQ(cmd_mirrorpt(nullptr, normal, point, result), -1);
+    EXPECT_EQ(cmd_mirrorpt(base, nullptr, point, result), -1);
+    EXPECT_EQ(cmd_mirrorpt(base, normal, nullptr, result), -1);
+    EXPECT_EQ(cmd_mirrorpt(base, normal, point, nullptr), -1);
 }
