@@ -6,6 +6,7 @@
 #include "database/core/TbDbSysVarUndoObject.h"
 #include "database/core/TbDbXrecord.h"
 #include "database/core/TbRxDictionary.h"
+#include "database/curves/TbDbHatch.h"
 #include "database/curves/TbDbMline.h"
 #include "database/curves/TbDbMlineStyle.h"
 #include "database/curves/TbDbPolyline.h"
@@ -278,6 +279,7 @@ void Kv::InitArx()
     Kv::SetClassCreateFunction("TbDbEllipse", &makeTbDbEllipse);
     Kv::SetClassCreateFunction("TbDbSpline", &makeTbDbSpline);
     Kv::SetClassCreateFunction("TbDbPolyline", &makeTbDbPolyline);
+    Kv::SetClassCreateFunction("TbDbHatch", &makeTbDbHatch);
     Kv::SetClassCreateFunction("TbDbDimension", &makeTbDbDimension);
     Kv::SetClassCreateFunction("TbDbRotatedDimension", &makeTbDbRotatedDimension);
     Kv::SetClassCreateFunction("TbDbAlignedDimension", &makeTbDbAlignedDimension);

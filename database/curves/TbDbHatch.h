@@ -1,12 +1,15 @@
 #pragma once
 
+#include "database/core/KvStringVariable.h"
 #include "database/core/TbCmColor.h"
 #include "database/entities/TbDbEntity.h"
-#include "database/entities/TbDbEntityImp.h"
+#include "database/entities/TbDbEntityImpExtentsCache.h"
+#include "database/entities/TbDbEntityImpODDrawing.h"
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGePoint2d.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,28 +19,29 @@ class TbGeCurve2d;
 class TbGeMatrix3d;
 class TbGiWorldDraw;
 
-// Implementation of TbDbHatch: the boundary loops, the pattern with its definition lines (in single
-// precision, with the pattern scale and angle applied as drawings store them) and the gradient.
-class TbDbHatchImp : public TbDbEntityImp {
+// Implementation of TbDbHatch: the boundary loops, the pattern with its definition lines and the
+// gradient. Angles, scales, positions, dash lengths and gradient values are kept in single
+// precision, as the hatch's record stores them.
+class TbDbHatchImp : public TbDbEntityImpODDrawing, public TbDbEntityImpExtentsCache {
 public:
-    // One boundary loop: a polyline loop (type bit 2) keeps vertices and bulges (the bulge list may
-    // be shorter), an edge loop owns
-    // its curves with one edge type each (1 segment, 2 circular arc, 3 elliptical arc, 4 NURBS).
-    struct Loop {
-        Loop() = default;
-        Loop(Loop&&) = default;
-        Loop& operator=(Loop&&) = default;
-        Loop(const Loop&) = delete;
-        Loop& operator=(const Loop&) = delete;
+    static const char* const kSolidFillPatternName;
 
-        int type = 0;
+    enum : int8_t { kPolylineLoopKind = 1, kEdgeLoopKind = 2, kEndOfLoops = 3 };
+
+    // One boundary loop. A polyline loop (kind 1) keeps its vertices with one bulge each; an edge
+    // loop (kind 2) owns its curves with one edge type each (1 segment, 2 circular arc, 3 elliptical
+    // arc, 4 NURBS), the two lists always of one length.
+    struct stuLoopData {
+        int8_t kind = kPolylineLoopKind;
+        int8_t loopType = 0;
         TbArray<TbGePoint2d> vertices;
         TbArray<double> bulges;
         std::vector<std::unique_ptr<TbGeCurve2d>> curves;
         TbArray<int> edgeTypes;
     };
-    // One definition line of the pattern.
-    struct PatternLine {
+    // One definition line of the pattern: the lines' direction, a point they pass through, the step
+    // from one line of the family to the next and the dashes (positive drawn, negative gap, 0 a dot).
+    struct stuFillLine {
         float angle = 0.0f;
         float baseX = 0.0f;
         float baseY = 0.0f;
@@ -46,6 +50,12 @@ public:
         std::vector<float> dashes;
     };
 
+    // What the record can count: gradient colours and values in a signed byte, pattern lines and
+    // the dashes of one line in a signed 16-bit word.
+    static constexpr size_t kMaxGradientEntries = 127;
+    static constexpr size_t kMaxPatternLines = 32767;
+    static constexpr size_t kMaxDashes = 32767;
+
     explicit TbDbHatchImp(TbDbHatch* hatch);
     ~TbDbHatchImp() override;
 
@@ -53,40 +63,58 @@ public:
     // itself yet: nothing is drawn and the answer is false.
     bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const;
 
-    std::vector<Loop> m_loops;
-    std::vector<PatternLine> m_patternLines;
-    KvStringA m_patternName = "SOLID";
-    KvStringA m_gradientName;
+    // 0 when every count fits its field of the record, else 3.
+    Kcad::ErrorStatus CheckRecordCounts() const;
+    // The hatch's own fields of the record (after the entity's).
+    Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const;
+    // Reads them back; stops at the first value the filer cannot give and answers its status.
+    Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);
+
+    // Whether an edge type has curve data (1 to 4).
+    static bool IsEdgeType(int edgeType) { return edgeType >= 1 && edgeType <= 4; }
+
+    std::vector<std::unique_ptr<stuLoopData>> m_loops;
+    std::vector<stuFillLine> m_patternLines;
     TbArray<TbCmColor> m_gradientColors;
-    TbArray<double> m_gradientValues;
-    double m_patternAngle = 0.0;
-    double m_patternScale = 1.0;
-    double m_patternSpace = 1.0;
-    double m_pixelSize = 0.0;
-    double m_elevation = 0.0;
-    double m_gradientAngle = 0.0;
-    double m_gradientShift = 0.0;
-    double m_shadeTint = 0.0;
-    int m_hatchStyle = 0;
-    int m_objectType = 0;
-    int m_patternType = 1;
-    int m_gradientType = 0;
+    std::vector<float> m_gradientValues;
+    float m_patternAngle = 0.0f;
+    float m_patternScale = 1.0f;
+    float m_patternSpace = 1.0f;
+    float m_shadeTint = 0.0f;
+    float m_gradientShift = 0.0f;
+    float m_gradientAngle = 0.0f;
+    float m_pixelSize = 2.0f;
+    float m_elevation = 0.0f;
+    KvStringVariable m_patternName { kSolidFillPatternName };
+    KvStringVariable m_gradientName;
+    KvStringVariable m_materialFile;
+    int8_t m_patternType = 1;
+    int8_t m_hatchStyle = 0;
+    int8_t m_objectType = 0;
+    int8_t m_gradientType = 0;
+    // The pattern has a second family of lines at 90 degrees.
     bool m_patternDouble = false;
+    // The gradient is made of one colour and its tint.
     bool m_oneColorMode = false;
 };
 
 // A hatch ("HATCH"): boundary loops in the plane of the normal at an elevation, filled with a
-// pattern, solid or with a gradient. Values as the drawing formats number them: hatch style 0
-// normal, 1 outer, 2 ignore; object type 0 hatch, 1 gradient; pattern type 0 user-defined,
-// 1 predefined, 2 custom-defined; gradient type 0 predefined, 1 user-defined.
+// pattern, solid or with a gradient. Values as the drawing formats number them (the enumerations
+// below); the setters take them as integers and keep the low byte.
 //
 // Getters declare the read and setters the write. Setting the pattern scale or angle leaves the
-// stored definition lines as they are.
+// stored definition lines as they are. Loop statuses: 2 for a loop index without loop or a loop of
+// the other kind, 3 for an empty or uneven list or an edge type outside 1 to 4.
 class TbDbHatch : public TbDbEntity {
     TB_DECLARE_MEMBERS(TbDbHatch)
 
 public:
-    // No loops, the predefined pattern "SOLID".
+    enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
+    enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
+    enum HatchObjectType { kHatchObject = 0, kGradientObject = 1 };
+    enum GradientPatternType { kPreDefinedGradient = 0, kUserDefinedGradient = 1 };
+
+    // No loops, the predefined pattern "SOLID", scale and space 1, pixel size 2.
     TbDbHatch();
     ~TbDbHatch() override;
 
@@ -94,9 +122,13 @@ public:
     Kcad::ErrorStatus setHatchStyle(int style);
     int hatchObjectType() const;
     Kcad::ErrorStatus setHatchObjectType(int type);
+    bool isGradient() const;
+    bool isHatch() const;
 
     int patternType() const;
+    // "" when no name is set.
     KvStringA patternName() const;
+    // A null or empty name leaves no name.
     Kcad::ErrorStatus setPattern(int type, const char* name);
     double patternAngle() const;
     Kcad::ErrorStatus setPatternAngle(double angle);
@@ -110,6 +142,9 @@ public:
     Kcad::ErrorStatus setPixelSize(double size);
     double elevation() const;
     Kcad::ErrorStatus setElevation(double elevation);
+    // "" when none is set.
+    KvStringA materialFile() const;
+    void setMaterialFile(const char* file);
     // True when the pattern name begins with "SOLID" in any letter case.
     bool isSolid() const;
 
@@ -126,34 +161,63 @@ public:
     Kcad::ErrorStatus setShadeTintValue(double value);
     // The colours and their values, replacing what the arrays held.
     void getGradientColors(TbArray<TbCmColor>& colours, TbArray<double>& values) const;
+    // Keeps copies of both lists as given (the values in single precision); the counts need not agree.
     Kcad::ErrorStatus setGradientColors(const TbArray<TbCmColor>& colours, const TbArray<double>& values);
+    // Not provided: 20050, nothing changed.
+    Kcad::ErrorStatus getGradientColors(unsigned int& count, TbCmColor*& colours, double*& values) const;
+    Kcad::ErrorStatus setGradientColors(unsigned int count, TbCmColor* colours, double* values);
+    Kcad::ErrorStatus evaluateGradientColorAt(double value, TbCmColor& colour) const;
 
     int numLoops() const;
-    // 0 for an index out of range.
+    // The loop's type flags (0 to 255); 0 for an index without loop.
     int loopTypeAt(int index) const;
     // A polyline loop: its type gets bit 2. Vertex i takes bulge i; a vertex beyond a shorter bulge
-    // list has bulge 0 (an empty list: all), and bulges beyond the vertices are dropped. 3 for an
-    // empty vertex list.
+    // list has bulge 0, and bulges beyond the vertices are dropped. 3 for an empty vertex list.
     Kcad::ErrorStatus appendLoop(int loopType, const TbArray<TbGePoint2d>& vertices, const TbArray<double>& bulges);
-    // An edge loop: its type loses bit 2 and the hatch takes the curves over. 3, with the curves
-    // left to the caller, for an empty curve list or one whose length differs from the edge types'.
+    // An edge loop: its type loses bit 2 and the hatch takes the curves over. 3, with the curves left
+    // to the caller, for an empty curve list, one whose length differs from the edge types', a null
+    // curve or an edge type outside 1 to 4.
     Kcad::ErrorStatus appendLoop(int loopType, const TbArray<TbGeCurve2d*>& curves, const TbArray<int>& edgeTypes);
-    // A polyline loop's type, vertices and bulges (the arrays are replaced); 24 for an index out of
-    // range, 3 for an edge loop.
+    // Replace the loop at index by one built as appendLoop builds it, after the same checks; 2, with
+    // the curves left to the caller, when there is no loop at index.
+    Kcad::ErrorStatus setLoopAt(
+        int index, int loopType, const TbArray<TbGePoint2d>& vertices, const TbArray<double>& bulges);
+    Kcad::ErrorStatus setLoopAt(
+        int index, int loopType, const TbArray<TbGeCurve2d*>& curves, const TbArray<int>& edgeTypes);
+    // 2 when there is no loop at index.
+    Kcad::ErrorStatus removeLoopAt(int index);
+    Kcad::ErrorStatus removeAllLoop();
+    // A polyline loop's type, vertices and bulges (the arrays are replaced); 2, arrays untouched, for
+    // an index without loop or an edge loop.
     Kcad::ErrorStatus getLoopAt(
         int index, int& loopType, TbArray<TbGePoint2d>& vertices, TbArray<double>& bulges) const;
-    // An edge loop's type, curves and edge types; the curves stay the hatch's. 24 for an index out
-    // of range, 3 for a polyline loop.
+    // An edge loop's type, curves and edge types; the curves stay the hatch's. 2, arrays untouched,
+    // for an index without loop or a polyline loop.
     Kcad::ErrorStatus getLoopAt(
         int index, int& loopType, TbArray<TbGeCurve2d*>& curves, TbArray<int>& edgeTypes) const;
 
     int numPatternDefinitions() const;
-    // 24 for an index out of range.
+    // The line's values; its dashes are appended to what dashes holds. 3 for an index out of range.
     Kcad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY, double& offsetX,
         double& offsetY, TbArray<double>& dashes) const;
     // Stored in single precision.
     Kcad::ErrorStatus addPatternDefinition(
         double angle, double baseX, double baseY, double offsetX, double offsetY, const TbArray<double>& dashes);
+    Kcad::ErrorStatus clearPatternDefinition();
+    // Multiplies every definition line's base point, offset and dashes by factor; angles and the
+    // pattern scale stay.
+    void ScalePattern(double factor);
+
+    // The record: the entity's fields, the hatch's (packed types, pattern, gradient, definition
+    // lines, loops ended by a 3, pixel size, gradient colours and values, material file, and the
+    // elevation as a double from entity file version 2 on), then the pre-generated display data.
+    // 3 with nothing written when a count does not fit the record (more than 127 gradient colours
+    // or values, more than 32767 definition lines or dashes in one line).
+    Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
+    Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
 
     TbDbHatchImp* hatchImp() const;
 };
+
+// The create function of the runtime class.
+TbRxObject* makeTbDbHatch();

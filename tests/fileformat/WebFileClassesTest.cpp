@@ -38,7 +38,6 @@ const NotFiled kNotFiled[] = {
     { "TbDbObject", "the base of every object", nullptr },
     { "TbDbSymbolTable", "the base of the tables", nullptr },
     { "TbDbDatabase", "the drawing itself", nullptr },
-    { "TbDbHatch", "its filing comes with issue 118", [] { return new TbDbHatch(); } },
 };
 
 void collect(const TbRxClass* cls, std::vector<const TbRxClass*>& out)
@@ -166,8 +165,8 @@ TEST_F(WebFileClassesTest, EveryObjectClassIsCreatableOrNamedAsLeftOut)
 }
 
 // A drawing with hatches and multiline texts in model space, in a block, owned by a proxy and in a
-// dictionary: the file leaves out each hatch, says so per class, and reads back with the rest, the
-// multiline texts among them.
+// dictionary, and a bare object no reader can create in the dictionary: the file leaves out that
+// object, says so per class, and reads back with the rest, hatches and multiline texts among them.
 TEST_F(WebFileClassesTest, TheWriterLeavesOutWhatNoReaderCanCreate)
 {
     const TbDbObjectId model = db->modelSpace();
@@ -194,6 +193,9 @@ TEST_F(WebFileClassesTest, TheWriterLeavesOutWhatNoReaderCanCreate)
         TbDbObjectId id;
         ASSERT_EQ(root->setAt("NOTE", note, id), Kcad::eOk);
         note->close();
+        auto* bare = new TbDbObject();
+        ASSERT_EQ(root->setAt("BARE", bare, id), Kcad::eOk);
+        bare->close();
     }
 
     TestTempDir dir;
@@ -205,22 +207,24 @@ TEST_F(WebFileClassesTest, TheWriterLeavesOutWhatNoReaderCanCreate)
         log = capture.finish();
     }
     EXPECT_TRUE(kvtest::hasLogLine(log,
-        "KvFileWrite: 2 objects of class TbDbHatch (HATCH) left out: a web drawing reader cannot create the class"))
+        "KvFileWrite: 1 object of class TbDbObject left out: a web drawing reader cannot create the class"))
         << log;
     EXPECT_EQ(log.find("class TbDbMText"), std::string::npos) << log;
-    EXPECT_NE(log.find(" object records written, 2 objects left out"), std::string::npos) << log;
+    EXPECT_EQ(log.find("class TbDbHatch"), std::string::npos) << log;
+    EXPECT_NE(log.find(" object records written, 1 object left out"), std::string::npos) << log;
 
     ASSERT_EQ(KvFileOpt::readFile(path.c_str(), target.get(), nullptr), 0);
     std::vector<TbDbObjectId> modelIds = entitiesIn(target->modelSpace());
-    EXPECT_EQ(classesOf(modelIds), (std::vector<std::string> { "TbDbLine", "TbDbMText", "TbDbProxyEntity" }));
+    EXPECT_EQ(classesOf(modelIds),
+        (std::vector<std::string> { "TbDbLine", "TbDbHatch", "TbDbMText", "TbDbProxyEntity" }));
     {
         TbDbSymbolTablePointer<TbDbBlockTable> table(target.get(), TbDb::kForRead);
         TbDbObjectId part;
         ASSERT_EQ(table->getAt("PART", part), Kcad::eOk);
-        EXPECT_EQ(classesOf(entitiesIn(part)), (std::vector<std::string> { "TbDbCircle" }));
+        EXPECT_EQ(classesOf(entitiesIn(part)), (std::vector<std::string> { "TbDbHatch", "TbDbCircle" }));
     }
-    ASSERT_EQ(modelIds.size(), 3u);
-    TbDbObjectPointer<TbDbProxyEntity> readBack(modelIds[2], TbDb::kForRead);
+    ASSERT_EQ(modelIds.size(), 4u);
+    TbDbObjectPointer<TbDbProxyEntity> readBack(modelIds[3], TbDb::kForRead);
     ASSERT_NE(readBack.object(), nullptr);
     ASSERT_EQ(readBack->proxyImp()->ownedIds()->size(), 2u);
     EXPECT_NE(TbDbObjectPointer<TbDbMText>(readBack->proxyImp()->ownedIds()->front(), TbDb::kForRead).object(), nullptr);
@@ -229,6 +233,8 @@ TEST_F(WebFileClassesTest, TheWriterLeavesOutWhatNoReaderCanCreate)
     TbDbObjectId note;
     ASSERT_EQ(root->getAt("NOTE", note), Kcad::eOk);
     EXPECT_NE(TbDbObjectPointer<TbDbMText>(note, TbDb::kForRead).object(), nullptr);
+    TbDbObjectId bare;
+    EXPECT_NE(root->getAt("BARE", bare), Kcad::eOk);
 }
 
 // A record the reader cannot place fails the read and names itself: its index among the records
@@ -242,8 +248,8 @@ TEST_F(WebFileClassesTest, ARecordThatCannotBePlacedIsNamed)
         const char* line;
     };
     const Case cases[] = {
-        { 47, 3279,
-            "KvFileRead: record 0 (file id 1, class TbDbHatch (47)) cannot be read, code 3279: this reader cannot "
+        { 25, 3279,
+            "KvFileRead: record 0 (file id 1, class TbDbObject (25)) cannot be read, code 3279: this reader cannot "
             "create an object of the class" },
         { 999, 3279,
             "KvFileRead: record 0 (file id 1, class id 999, unknown) cannot be read, code 3279: this reader cannot "

@@ -194,9 +194,8 @@ const std::vector<NotCarried>& notCarried()
         { "INSERT", "*", "c1-dwgread (issue 101)" },
         // A written helix is read elsewhere as a spline: an open fault of the DWG writer.
         { "SPLINE", "*", "issue 103, item 1 (the helix record)" },
-        // Web drawings do not file multiline texts and hatches yet.
+        // Web drawings do not file multiline texts yet.
         { "MTEXT", "kvweb DWG", "issue 106" },
-        { "HATCH", "kvweb DWG", "issue 118" },
     };
     return rows;
 }

@@ -48,11 +48,8 @@ using clitest::runCommand;
 const std::string kSucceeded = "{\"code\":0,\"message\":\"true\"}";
 const std::string kReadFailed = "{\"code\":1,\"message\":\"false\"}";
 
-// The classes a web drawing does not carry yet, with the issue that adds each. Removing the row
-// makes the corpus round trip fail today: many shared drawings hold hatches.
-const std::map<std::string, const char*> kNotCarriedYet = {
-    { "AcDbHatch", "issue 118 (hatch filing)" },
-};
+// The classes a web drawing does not carry yet, with the issue that adds each: none left.
+const std::map<std::string, const char*> kNotCarriedYet = {};
 
 std::string narrow(const OdString& text)
 {
@@ -333,9 +330,9 @@ INSTANTIATE_TEST_SUITE_P(Corpus, WebDrawingRoundTrip, ::testing::ValuesIn(corpus
     });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WebDrawingRoundTrip);
 
-// A drawing of our own with a line, a multiline text and a hatch: its web drawing reads back with the
-// line and the multiline text, and the log names the class left out.
-TEST(WebDrawingLeftOut, ALineStaysAndTheClassesLeftOutAreNamed)
+// A drawing of our own with a line, a multiline text and a hatch: its web drawing reads back with all
+// three, and the log names nothing left out.
+TEST(WebDrawingLeftOut, ALineAMultilineTextAndAHatchComeBack)
 {
     const fs::path source = fs::path(clitest::programFolder()) / KV_TEST_DATA_DIR / "dxf" / "line_mtext_hatch.dxf";
     clitest::TempFolder folder;
@@ -345,10 +342,7 @@ TEST(WebDrawingLeftOut, ALineStaysAndTheClassesLeftOutAreNamed)
         EXPECT_EQ(runCommand({ conversionCommand(source, folder.path(), "web.kvweb") }), kSucceeded);
         log = capture.finish();
     }
-    EXPECT_TRUE(clitest::hasLogLine(log,
-        "KvFileWrite: 1 object of class TbDbHatch (HATCH) left out: a web drawing reader cannot create the class"))
-        << log;
-    EXPECT_EQ(log.find("class TbDbMText"), std::string::npos) << log;
+    EXPECT_EQ(log.find("left out: a web drawing reader cannot create the class"), std::string::npos) << log;
 
     const fs::path web = fs::path(folder.path()) / "web.kvweb";
     ASSERT_EQ(runCommand({ conversionCommand(web, folder.path(), "back.dxf") }), kSucceeded);
@@ -356,7 +350,8 @@ TEST(WebDrawingLeftOut, ALineStaysAndTheClassesLeftOutAreNamed)
     ASSERT_TRUE(back.read);
     const auto model = back.blocks.find("*MODEL_SPACE");
     ASSERT_NE(model, back.blocks.end());
-    EXPECT_EQ(model->second.counts, (std::map<std::string, int> { { "AcDbLine", 1 }, { "AcDbMText", 1 } }));
+    EXPECT_EQ(model->second.counts,
+        (std::map<std::string, int> { { "AcDbHatch", 1 }, { "AcDbLine", 1 }, { "AcDbMText", 1 } }));
     EXPECT_NE(fileText(fs::path(folder.path()) / "back.dxf").find("\nTwo\\Plines\r\n"), std::string::npos);
     const auto line = model->second.shapes.find(0x30);
     ASSERT_NE(line, model->second.shapes.end());
@@ -390,7 +385,7 @@ TEST(WebDrawingLeftOut, ARecordOfAClassTheReaderCannotCreateFailsNamed)
         short classId;
         const char* named;
     };
-    for (const Case& c : { Case { 47, "class TbDbHatch (47)) cannot be read, code 3279" },
+    for (const Case& c : { Case { 25, "class TbDbObject (25)) cannot be read, code 3279" },
              Case { 999, "class id 999, unknown) cannot be read, code 3279" } }) {
         std::string patched = written;
         std::memcpy(patched.data() + at, &c.classId, 2);

@@ -219,12 +219,13 @@ TEST_F(RuntimeClassTest, CachedDescriptorsFollowTheTree)
 
 TEST(RuntimeClassStartTest, CreateFunctionsComeFromTheNameTable)
 {
-    // The hatch: a row with a create column that no library fills yet.
-    Kv::SetClassCreateFunction("TbDbHatch", &makeMarker);
+    // A row with a create column takes its class's function from the table; a row without one
+    // makes nothing even when the table names a function for it.
     Kv::SetClassCreateFunction("TbDbObject", &makeMarker);
     Kv::InitArx();
     TbRxObject* made = named("TbDbHatch")->create();
-    EXPECT_NE(made, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->isA(), named("TbDbHatch"));
     delete made;
     EXPECT_EQ(named("TbDbObject")->create(), nullptr) << "its row has no create function";
 
@@ -233,12 +234,7 @@ TEST(RuntimeClassStartTest, CreateFunctionsComeFromTheNameTable)
     EXPECT_EQ(dictionary->isA(), named("TbRxDictionary"));
     delete dictionary;
     Kv::UnInitArx();
-
-    Kv::SetClassCreateFunction("TbDbHatch", nullptr);
     Kv::SetClassCreateFunction("TbDbObject", nullptr);
-    Kv::InitArx();
-    EXPECT_EQ(named("TbDbHatch")->create(), nullptr);
-    Kv::UnInitArx();
 }
 
 TEST_F(RuntimeClassTest, DictionaryOwnsWhatItHolds)
