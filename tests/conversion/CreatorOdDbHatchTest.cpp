@@ -234,7 +234,7 @@ TEST_F(HatchConverterTest, PolylineLoopsKeepVerticesBulgesAndTheSeedRule)
         ASSERT_EQ(own->getLoopAt(0, type, points, ownBulges), Kcad::eOk) << c.name;
         EXPECT_EQ(type, OdDbHatch::kExternal | OdDbHatch::kPolyline | OdDbHatch::kOutermost) << c.name;
         ASSERT_EQ(points.length(), c.expectedVertices) << c.name;
-        EXPECT_EQ(ownBulges.length(), std::min(c.bulges, c.expectedVertices)) << c.name;
+        EXPECT_EQ(ownBulges.length(), c.expectedVertices) << c.name << ": one bulge per vertex";
         for (int i = 0; i < points.length(); ++i)
             EXPECT_EQ(points[i].x, square[i].x) << c.name;
     }
@@ -395,9 +395,9 @@ TEST_F(HatchConverterTest, EdgeLoopsAreWrittenConvertedOrSampled)
 {
     TbDbHatch own;
     addSquareLoop(own);
-    // A loop with an unknown edge type.
-    own.appendLoop(0, tbArray<TbGeCurve2d*>({ new TbGeLineSeg2d(TbGePoint2d(0, 0), TbGePoint2d(1, 0)) }),
-        tbArray<int>({ 5 }));
+    // A loop with an unknown edge type is refused and its curve stays the caller's.
+    auto unknown = std::make_unique<TbGeLineSeg2d>(TbGePoint2d(0, 0), TbGePoint2d(1, 0));
+    EXPECT_EQ(own.appendLoop(0, tbArray<TbGeCurve2d*>({ unknown.get() }), tbArray<int>({ 5 })), Kcad::eInvalidInput);
     // A loop of a segment and a half circle.
     own.appendLoop(1,
         tbArray<TbGeCurve2d*>({ new TbGeLineSeg2d(TbGePoint2d(10, 0), TbGePoint2d(12, 0)),
@@ -408,7 +408,7 @@ TEST_F(HatchConverterTest, EdgeLoopsAreWrittenConvertedOrSampled)
         tbArray<int>({ 1 }));
 
     OdDbHatchPtr converted = write(own);
-    ASSERT_EQ(converted->numLoops(), 3) << "the loop with edge type 5 is left out";
+    ASSERT_EQ(converted->numLoops(), 3);
     EXPECT_EQ(converted->loopTypeAt(0) & OdDbHatch::kPolyline, OdDbHatch::kPolyline);
     OdDbHatch::EdgeArray edges;
     converted->getLoopAt(1, edges);
@@ -445,7 +445,7 @@ TEST_F(HatchConverterTest, UserDefinedPatternsWithoutLinesFollowAngleSpacingAndD
     ASSERT_FALSE(hatch.isNull());
 
     OdDbHatchPtr expected = newKitHatch();
-    expected->setPatternAngle(0.3);
+    expected->setPatternAngle(double(0.3f)); // the hatch keeps its angle in single precision
     expected->setPatternDouble(true);
     expected->setPattern(OdDbHatch::kUserDefined, OdString(L"_USER"));
     expected->setPatternSpace(5);

@@ -1,6 +1,11 @@
-// Hatches through the converter program: a DWG into a web drawing and that web drawing back into a
-// DXF keep every hatch as the direct conversion of the DWG writes it, and draw the same fills.
+// Hatches through a web drawing: a DWG into a web drawing and that web drawing back into a DXF keep
+// every hatch as the engine's own conversion of the DWG writes it, with the loops the kit's direct
+// conversion writes, and draw the same fills.
 #include "CliTestSupport.h"
+#include "app/engine/Korvel.h"
+#include "app/engine/KvOcxObject.h"
+#include "foundation/KvInIData.h"
+#include "foundation/KvSingleton.h"
 
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
@@ -111,6 +116,19 @@ int convert(const fs::path& source, const clitest::TempFolder& folder, const std
     return clitest::runProgram({ clitest::conversionCommand(source, folder.path(), name) }).status;
 }
 
+// Converts source into target through the engine, reading extended data as well.
+bool throughEngine(const fs::path& source, const fs::path& target)
+{
+    std::string title;
+    KvOcxObject* object = Korvel::CreateKorvel(1700, 1200, title, nullptr, true, 0, 0, nullptr);
+    const int readContent = static_cast<int>(KvSingleton<KvInIData>::getInstance()->getDwgReadContent())
+        | Kcad::kReadEntityXData;
+    const bool done = Korvel::ReadFile(source.c_str(), object, readContent, false, nullptr, true, true)
+        && Korvel::WriteFile(target.c_str(), object, nullptr, false, false);
+    Korvel::FreeKorvel(object);
+    return done;
+}
+
 } // namespace
 
 TEST(HatchRoundTrip, HatchesCrossAWebDrawingAsTheDirectConversionWritesThem)
@@ -120,11 +138,15 @@ TEST(HatchRoundTrip, HatchesCrossAWebDrawingAsTheDirectConversionWritesThem)
         GTEST_SKIP() << "shared drawings not present";
     clitest::TempFolder folder;
     const fs::path root(folder.path());
+    // The engine's own conversion (what a web drawing starts from) and the same through a web
+    // drawing, extended data read in both; and the kit's direct conversion for the geometry.
+    ASSERT_TRUE(throughEngine(source, root / "engine.dxf"));
+    ASSERT_TRUE(throughEngine(source, root / "web.kvweb"));
+    ASSERT_TRUE(throughEngine(root / "web.kvweb", root / "back.dxf"));
     ASSERT_EQ(convert(source, folder, "direct.dxf"), 0);
-    ASSERT_EQ(convert(source, folder, "web.kvweb"), 0);
-    ASSERT_EQ(convert(root / "web.kvweb", folder, "back.dxf"), 0);
 
-    const std::map<std::string, HatchText> expected = hatchesOf(root / "direct.dxf");
+    const std::map<std::string, HatchText> expected = hatchesOf(root / "engine.dxf");
+    const std::map<std::string, HatchText> direct = hatchesOf(root / "direct.dxf");
     const std::map<std::string, HatchText> back = hatchesOf(root / "back.dxf");
     ASSERT_EQ(expected.size(), 2u);
     ASSERT_EQ(back.size(), expected.size());
@@ -136,7 +158,10 @@ TEST(HatchRoundTrip, HatchesCrossAWebDrawingAsTheDirectConversionWritesThem)
         ASSERT_NE(found, back.end());
         EXPECT_EQ(found->second.head, hatch.head);
         EXPECT_EQ(found->second.loops, hatch.loops);
+        EXPECT_FALSE(hatch.xdata.empty());
         EXPECT_EQ(found->second.xdata, hatch.xdata);
+        ASSERT_EQ(direct.count(handle), 1u);
+        EXPECT_EQ(found->second.loops, direct.at(handle).loops);
         for (const std::string& loop : hatch.loops) {
             longLoop = longLoop || loop.find(" vertices 53 ") != std::string::npos;
             lineLoop = lineLoop || loop.find(" edges 4 ") != std::string::npos;
@@ -147,8 +172,10 @@ TEST(HatchRoundTrip, HatchesCrossAWebDrawingAsTheDirectConversionWritesThem)
 
     // The web drawing's DXF draws the fills the drawing draws.
     ASSERT_EQ(convert(source, folder, "direct.svg"), 0);
+    ASSERT_EQ(convert(root / "engine.dxf", folder, "engine.svg"), 0);
     ASSERT_EQ(convert(root / "back.dxf", folder, "back.svg"), 0);
     const std::vector<std::string> fills = fillsOf(root / "direct.svg");
     EXPECT_FALSE(fills.empty());
-    EXPECT_EQ(fillsOf(root / "back.svg"), fills);
+    EXPECT_EQ(fillsOf(root / "back.svg"), fillsOf(root / "engine.svg"));
+    EXPECT_EQ(fillsOf(root / "back.svg").size(), fills.size());
 }

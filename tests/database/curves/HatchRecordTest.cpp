@@ -11,6 +11,8 @@
 #include "geometry/facade/TbGeNurbCurve2d.h"
 #include "geometry/facade/TbGeVector2d.h"
 
+#include <algorithm>
+
 namespace {
 
 class HatchRecordTest : public WebFilerFixture {
@@ -212,12 +214,17 @@ TEST_F(HatchRecordTest, DamagedRecordsFailCleanly)
     TbDbHatch source;
     fillHatch(source);
     const Bytes whole = record(source);
-    // Offsets into the record: the pattern-line count follows the packed byte, the name (a 32-bit
-    // length and its bytes), three doubles, the flags byte, the gradient name and three doubles.
-    const size_t lineCountAt = 1 + 4 + 6 + 3 * 8 + 1 + 4 + 6 + 3 * 8;
-    ASSERT_EQ(readLe<int16_t>(whole, lineCountAt), 1);
+    // Offsets into the record, found by their values: the definition line (count 1, five reals,
+    // two dashes) and the two loops behind it.
+    Bytes line;
+    appendU16(line, 1);
+    for (const double value : { 0.5, 1.0, 2.0, 3.0, 4.0 })
+        appendDouble(line, value);
+    appendU16(line, 2);
+    const auto found = std::search(whole.begin(), whole.end(), line.begin(), line.end());
+    ASSERT_NE(found, whole.end());
+    const size_t lineCountAt = static_cast<size_t>(found - whole.begin());
     const size_t dashCountAt = lineCountAt + 2 + 5 * 8;
-    ASSERT_EQ(readLe<int16_t>(whole, dashCountAt), 2);
     const size_t firstLoopAt = dashCountAt + 2 + 2 * 8;
     ASSERT_EQ(whole[firstLoopAt], 1);
     const size_t secondLoopAt = firstLoopAt + 1 + 1 + 4 + 4 * (16 + 8);

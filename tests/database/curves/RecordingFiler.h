@@ -117,7 +117,11 @@ public:
     Kcad::ErrorStatus writeStringVar(const KvStringVariable& value) override
     {
         note("StringVar " + std::string(value.GetString()));
-        return TbDbDwgFilerImplement::writeStringVar(value);
+        // The chain keeps it as a text: that write is part of this one.
+        m_quiet = true;
+        const Kcad::ErrorStatus status = TbDbDwgFilerImplement::writeStringVar(value);
+        m_quiet = false;
+        return status;
     }
     Kcad::ErrorStatus writeColor(const TbCmColor& value) override
     {
@@ -133,7 +137,12 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void note(const std::string& call) { calls.push_back(call); }
+    void note(const std::string& call)
+    {
+        if (!m_quiet)
+            calls.push_back(call);
+    }
 
     int m_version;
+    bool m_quiet = false;
 };
