@@ -277,23 +277,47 @@ void TbDbMline::SetInnerListId(std::list<TbDbObjectId>* ids)
 {
     if (ids == nullptr || ids->empty())
         return;
-    TbDbMlineImp* imp = mlineImp();
-    imp->m_proxy = ids->front();
-    if (!liveObject(imp->m_proxy))
+    // Only a proxy entity that belongs to nobody else is taken over: an id from a file must not
+    // hand the multiline any other object.
+    const TbDbObjectId candidate = ids->front();
+    if (!liveObject(candidate))
         return;
-    KvIdListDirectWriteObject write(imp->m_proxy);
-    if (write.GetObject() != nullptr)
-        write.GetObject()->setOwnerId(objectId(), database());
+    KvIdListDirectWriteObject write(candidate);
+    TbDbObject* object = write.GetObject();
+    if (object == nullptr || !object->isKindOf(TbDbProxyEntity::desc()))
+        return;
+    // A proxy just read from a file belongs to the database itself until a multiline takes it.
+    const TbDbObjectId owner = object->ownerId();
+    TbDbDatabase* db = database();
+    const bool free = owner.isNull() || owner == objectId() || (db != nullptr && owner == db->objectId());
+    if (!free)
+        return;
+    mlineImp()->m_proxy = candidate;
+    object->setOwnerId(objectId(), database());
+}
+
+Kcad::ErrorStatus TbDbMline::explode(TbArray<void*>& pieces) const
+{
+    assertReadEnabled();
+    TbDbProxyEntity* proxy = openProxy(mlineImp()->m_proxy);
+    if (proxy == nullptr)
+        return Kcad::eInvalidInput;
+    proxy->explode(pieces);
+    proxy->close();
+    return Kcad::eOk;
 }
 
 Kcad::ErrorStatus TbDbMline::dwgOutFields(TbDbDwgFiler* filer) const
 {
+    // The vertex count field is 16 bits wide: a longer multiline writes nothing rather than a record
+    // that drops vertices.
+    if (filer != nullptr && mlineImp()->m_vertices.size() > 0xFFFF)
+        return Kcad::eInvalidInput;
     Kcad::ErrorStatus status = TbDbEntity::dwgOutFields(filer);
     if (status != Kcad::eOk || filer == nullptr)
         return status;
     const TbDbMlineImp* imp = mlineImp();
-    // The count field is 16 bits wide: exactly as many vertices are written as it says.
-    const auto count = static_cast<unsigned short>(imp->m_vertices.size() & 0xFFFF);
+    const auto count = static_cast<unsigned short>(imp->m_vertices.size());
     if ((status = filer->writeObjectId(imp->m_style)) != Kcad::eOk
         || (status = filer->writeUInt16(static_cast<unsigned short>(static_cast<int>(imp->m_justification) & 0xFFFF)))
             != Kcad::eOk

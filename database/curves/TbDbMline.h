@@ -51,8 +51,8 @@ public:
 // The multiline ("MLINE"): parallel lines along one run of vertices. It keeps its style,
 // justification (0 top, 1 zero, 2 bottom), scale, flags, vertices and the per-vertex element
 // parameters so that it converts back without loss; it draws and measures itself through its owned
-// proxy entity, which holds ready-made entities. Transforming and exploding are the entity base's
-// (3, no pieces).
+// proxy entity, which holds ready-made entities. Transforming and mirroring are the entity base's
+// (3, nothing changed).
 class TbDbMline : public TbDbEntity {
     TB_DECLARE_MEMBERS(TbDbMline)
 
@@ -92,11 +92,17 @@ public:
     Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool flag = false) const override;
     // The proxy id when it names a live object (written nested behind the multiline's record).
     std::list<TbDbObjectId>* GetInnerListId() const override;
-    // The first id becomes the proxy, owned by the multiline.
+    // The first id becomes the proxy, owned by the multiline, when it names a live proxy entity that
+    // belongs to no other object (no owner, the database itself, or this multiline); any other id
+    // changes nothing.
     void SetInnerListId(std::list<TbDbObjectId>* ids) override;
+    // Appends copies of the entities the proxy holds (new, in no database, owned by the caller); 0.
+    // 3 without a readable proxy.
+    Kcad::ErrorStatus explode(TbArray<void*>& pieces) const override;
     // The entity fields, then style, justification (16 bits), scale, the three flags, the vertex
-    // count (16 bits) and per vertex its position and segments. Reading fails with 360 on a segment
-    // or parameter count beyond what a multiline can hold.
+    // count (16 bits) and per vertex its position and segments. A multiline of more than 65535
+    // vertices is refused with 3 before anything is written. Reading fails with 360 on a segment or
+    // parameter count beyond what a multiline can hold.
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
 };

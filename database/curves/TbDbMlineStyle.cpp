@@ -208,6 +208,26 @@ Kcad::ErrorStatus TbDbMlineStyle::getElementAt(
     return Kcad::eOk;
 }
 
+Kcad::ErrorStatus TbDbMlineStyle::removeElementAt(int index)
+{
+    assertWriteEnabled();
+    auto& elements = mlineStyleImp()->m_elements;
+    if (index < 0 || index >= static_cast<int>(elements.size()))
+        return Kcad::eInvalidInput;
+    elements.erase(elements.begin() + index);
+    return Kcad::eOk;
+}
+
+Kcad::ErrorStatus TbDbMlineStyle::setElement(int index, double offset, const TbCmColor& color, TbDbObjectId linetype)
+{
+    assertWriteEnabled();
+    auto& elements = mlineStyleImp()->m_elements;
+    if (index < 0 || index >= static_cast<int>(elements.size()))
+        return Kcad::eInvalidInput;
+    elements[static_cast<size_t>(index)] = { offset, color, linetype };
+    return Kcad::eOk;
+}
+
 Kcad::ErrorStatus TbDbMlineStyle::dwgOutFields(TbDbDwgFiler* filer) const
 {
     const Kcad::ErrorStatus status = TbDbObject::dwgOutFields(filer);

@@ -97,6 +97,11 @@ public:
         int& index, double offset, const TbCmColor& color, TbDbObjectId linetype, bool checkIfReferenced = true);
     // eInvalidInput (outputs untouched) for an index outside the elements; else 0.
     Kcad::ErrorStatus getElementAt(int index, double& offset, TbCmColor& color, TbDbObjectId& linetype) const;
+    // Removes the element; the later ones move down by one. eInvalidInput for an index outside the
+    // elements; else 0.
+    Kcad::ErrorStatus removeElementAt(int index);
+    // Replaces the element's three values. eInvalidInput for an index outside the elements; else 0.
+    Kcad::ErrorStatus setElement(int index, double offset, const TbCmColor& color, TbDbObjectId linetype);
 
     // The object base's record, then the style's (see TbDbMlineStyleImp).
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,9 +90,11 @@ std::vector<std::string> stylesOf(OdDbDatabase* db)
 
 } // namespace
 
-TEST(MultilineRoundTrip, MultilinesSurviveAWebDrawingInBothDirections)
+class MultilineRoundTrip : public ::testing::TestWithParam<std::string> { };
+
+TEST_P(MultilineRoundTrip, MultilinesSurviveAWebDrawingInBothDirections)
 {
-    const fs::path corpus = clitest::corpusFile("libredwg/2018/Multiline.dwg");
+    const fs::path corpus = clitest::corpusFile(GetParam());
     if (corpus.empty())
         GTEST_SKIP() << "shared drawings not present";
     OdStaticRxObject<ExHostAppServices> services;
@@ -103,7 +106,8 @@ TEST(MultilineRoundTrip, MultilinesSurviveAWebDrawingInBothDirections)
         expected = multilinesOf(db.get());
         expectedStyles = stylesOf(db.get());
     }
-    ASSERT_FALSE(expected.empty());
+    // A drawing of multilines holds some; any drawing holds the standard style.
+    ASSERT_TRUE(!expected.empty() || GetParam().find("Multiline") == std::string::npos);
     ASSERT_FALSE(expectedStyles.empty());
 
     clitest::TempFolder folder;
@@ -119,3 +123,15 @@ TEST(MultilineRoundTrip, MultilinesSurviveAWebDrawingInBothDirections)
     EXPECT_EQ(multilinesOf(db.get()), expected);
     EXPECT_EQ(stylesOf(db.get()), expectedStyles);
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, MultilineRoundTrip,
+    ::testing::Values("libredwg/2000/Multiline.dwg", "libredwg/2004/Multiline.dwg", "libredwg/2007/Multiline.dwg",
+        "libredwg/2010/Multiline.dwg", "libredwg/2013/Multiline.dwg", "libredwg/2018/Multiline.dwg",
+        "libredwg/2000/entities-2d.dxf"),
+    [](const ::testing::TestParamInfo<std::string>& info) {
+        std::string name = info.param.substr(info.param.find('/') + 1);
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });

@@ -36,113 +36,97 @@ public:
 
     Kcad::ErrorStatus writeInt8(signed char value) override
     {
-        note("Int8 " + std::to_string(value));
-        return TbDbDwgFilerImplement::writeInt8(value);
+        return record("Int8 " + std::to_string(value), [&] { return TbDbDwgFilerImplement::writeInt8(value); });
     }
     Kcad::ErrorStatus writeUInt8(unsigned char value) override
     {
-        note("UInt8 " + std::to_string(value));
-        return TbDbDwgFilerImplement::writeUInt8(value);
+        return record("UInt8 " + std::to_string(value), [&] { return TbDbDwgFilerImplement::writeUInt8(value); });
     }
     Kcad::ErrorStatus writeInt16(short value) override
     {
-        note("Int16 " + std::to_string(value));
-        return TbDbDwgFilerImplement::writeInt16(value);
+        return record("Int16 " + std::to_string(value), [&] { return TbDbDwgFilerImplement::writeInt16(value); });
     }
     Kcad::ErrorStatus writeUInt16(unsigned short value) override
     {
-        note("UInt16 " + std::to_string(value));
-        return TbDbDwgFilerImplement::writeUInt16(value);
+        return record("UInt16 " + std::to_string(value), [&] { return TbDbDwgFilerImplement::writeUInt16(value); });
     }
     Kcad::ErrorStatus writeInt(int value) override
     {
-        note("Int " + std::to_string(value));
-        return TbDbDwgFilerImplement::writeInt(value);
+        return record("Int " + std::to_string(value), [&] { return TbDbDwgFilerImplement::writeInt(value); });
     }
     Kcad::ErrorStatus writeInt32(int value) override
     {
-        note("Int32 " + std::to_string(value));
-        return TbDbDwgFilerImplement::writeInt32(value);
+        return record("Int32 " + std::to_string(value), [&] { return TbDbDwgFilerImplement::writeInt32(value); });
     }
     Kcad::ErrorStatus writeBool(bool value) override
     {
-        note(std::string("Bool ") + (value ? "true" : "false"));
-        return TbDbDwgFilerImplement::writeBool(value);
+        return record(std::string("Bool ") + (value ? "true" : "false"), [&] { return TbDbDwgFilerImplement::writeBool(value); });
     }
     Kcad::ErrorStatus writeBoolean(bool value) override
     {
-        note(std::string("Boolean ") + (value ? "true" : "false"));
-        return TbDbDwgFilerImplement::writeBoolean(value);
+        return record(std::string("Boolean ") + (value ? "true" : "false"), [&] { return TbDbDwgFilerImplement::writeBoolean(value); });
     }
     Kcad::ErrorStatus writeReal(double value) override
     {
-        note("Real " + number(value));
-        return TbDbDwgFilerImplement::writeReal(value);
+        return record("Real " + number(value), [&] { return TbDbDwgFilerImplement::writeReal(value); });
     }
     Kcad::ErrorStatus writeDouble(double value) override
     {
-        note("Double " + number(value));
-        return TbDbDwgFilerImplement::writeDouble(value);
+        return record("Double " + number(value), [&] { return TbDbDwgFilerImplement::writeDouble(value); });
     }
     Kcad::ErrorStatus writeFloat(float value) override
     {
-        note("Float " + number(value));
-        return TbDbDwgFilerImplement::writeFloat(value);
+        return record("Float " + number(value), [&] { return TbDbDwgFilerImplement::writeFloat(value); });
     }
     Kcad::ErrorStatus writePoint2d(const TbGePoint2d& value) override
     {
-        note("Point2d " + number(value.x) + " " + number(value.y));
-        return TbDbDwgFilerImplement::writePoint2d(value);
+        return record("Point2d " + number(value.x) + " " + number(value.y), [&] { return TbDbDwgFilerImplement::writePoint2d(value); });
     }
     Kcad::ErrorStatus writePoint3d(const TbGePoint3d& value) override
     {
-        note("Point3d " + number(value.x) + " " + number(value.y) + " " + number(value.z));
-        return TbDbDwgFilerImplement::writePoint3d(value);
+        return record("Point3d " + number(value.x) + " " + number(value.y) + " " + number(value.z), [&] { return TbDbDwgFilerImplement::writePoint3d(value); });
     }
     Kcad::ErrorStatus writeVector3d(const TbGeVector3d& value) override
     {
-        note("Vector3d " + number(value.x) + " " + number(value.y) + " " + number(value.z));
-        return TbDbDwgFilerImplement::writeVector3d(value);
+        return record("Vector3d " + number(value.x) + " " + number(value.y) + " " + number(value.z), [&] { return TbDbDwgFilerImplement::writeVector3d(value); });
     }
     Kcad::ErrorStatus writeString(const KvStringA& value) override
     {
-        note("String " + std::string(value));
-        return TbDbDwgFilerImplement::writeString(value);
+        return record("String " + std::string(value), [&] { return TbDbDwgFilerImplement::writeString(value); });
     }
     Kcad::ErrorStatus writeString(const char* value) override
     {
-        note("String " + std::string(value != nullptr ? value : ""));
-        return TbDbDwgFilerImplement::writeString(value);
+        return record("String " + std::string(value != nullptr ? value : ""), [&] { return TbDbDwgFilerImplement::writeString(value); });
     }
     Kcad::ErrorStatus writeStringVar(const KvStringVariable& value) override
     {
-        note("StringVar " + std::string(value.GetString()));
-        // The chain keeps it as a text: that write is part of this one.
-        m_quiet = true;
-        const Kcad::ErrorStatus status = TbDbDwgFilerImplement::writeStringVar(value);
-        m_quiet = false;
-        return status;
+        return record("StringVar " + std::string(value.GetString()),
+            [&] { return TbDbDwgFilerImplement::writeStringVar(value); });
     }
     Kcad::ErrorStatus writeColor(const TbCmColor& value) override
     {
-        note("Color");
-        return TbDbDwgFilerImplement::writeColor(value);
+        return record("Color", [&] { return TbDbDwgFilerImplement::writeColor(value); });
     }
     Kcad::ErrorStatus writeObjectId(const TbDbObjectId& value) override
     {
-        note(std::string("ObjectId ") + (value.isNull() ? "null" : "set"));
-        return TbDbDwgFilerImplement::writeObjectId(value);
+        return record(std::string("ObjectId ") + (value.isNull() ? "null" : "set"), [&] { return TbDbDwgFilerImplement::writeObjectId(value); });
     }
 
     std::vector<std::string> calls;
 
 private:
-    void note(const std::string& call)
+    // Notes the call, unless it is made by another noted write (the chain keeps some kinds as
+    // others), and runs the base's write.
+    template <class Write> Kcad::ErrorStatus record(const std::string& call, Write write)
     {
-        if (!m_quiet)
+        if (m_depth == 0)
             calls.push_back(call);
+        ++m_depth;
+        const Kcad::ErrorStatus status = write();
+        --m_depth;
+        return status;
     }
 
     int m_version;
-    bool m_quiet = false;
+    int m_depth = 0;
 };
