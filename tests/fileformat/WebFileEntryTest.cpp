@@ -284,16 +284,23 @@ TEST_F(WebFileEntryTest, FailuresLeaveNoFilesAndKeepTheOutput)
     EXPECT_EQ(folder(), (std::vector<std::string> { "good.kvweb", "load.kvweb", "out.kvweb" }));
 }
 
-// Every prefix of a small compressed file fails to load; a changed byte fails the load, or the
-// drawing loads whole: it saves again (neither form carries a checksum, so a changed literal of the
-// payload may load as another drawing).
+// Every prefix of a small compressed file fails to load, or loads the whole drawing (the last bytes
+// of a compressed stream may hold nothing the decoder still needs); a changed byte fails the load, or
+// the drawing loads whole: it saves again (neither form carries a checksum, so a changed literal of
+// the payload may load as another drawing).
 void WebFileEntryTest::checkDamage(Form form)
 {
     const Bytes reference = plainBytes(*db);
     ASSERT_EQ(save(*db, m_dir.file("small.kvweb"), form), 0);
     const Bytes file = readFileBytes(m_dir.file("small.kvweb"));
-    for (size_t size = 0; size < file.size(); ++size)
-        EXPECT_NE(load(Bytes(file.begin(), file.begin() + static_cast<long>(size)), nullptr, false), 0) << size;
+    for (size_t size = 0; size < file.size(); ++size) {
+        const Bytes prefix(file.begin(), file.begin() + static_cast<long>(size));
+        if (load(prefix, nullptr, false) != 0)
+            continue;
+        Bytes plain;
+        ASSERT_EQ(load(prefix, &plain), 0) << size;
+        EXPECT_EQ(plain, reference) << size << " bytes of " << file.size() << " load another drawing";
+    }
     std::mt19937 random(61);
     int equal = 0;
     for (int change = 0; change < 300; ++change) {
