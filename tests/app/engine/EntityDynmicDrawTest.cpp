@@ -170,22 +170,29 @@ TEST_F(EntityDynmicDraw, PreparationKeepsTheDisplayAndReplacesTheDrawing)
     EXPECT_FALSE(drag()->isDrawn());
     EXPECT_EQ(drag()->displayHandle(), nullptr);
 
+    // The document's view shows a quarter of a unit per pixel.
     KvViewData* own = KvDisplay::GetViewData(doc()->DisplayHandle());
-    own->m_dPixelSize = 0.25;
+    bool regen = false;
+    auto showPixel = [&](double pixel) {
+        ASSERT_TRUE(own->ZoomW(
+            TbGePoint3d(0, 0, 0), TbGePoint3d(pixel * own->GetVxlong(), pixel * own->GetVylong(), 0), regen));
+        ASSERT_NEAR(own->m_dPixelSize, pixel, 1e-12);
+    };
+    showPixel(0.25);
     drag()->readyWorldDraw(7, 1, 2);
     void* handle = drag()->displayHandle();
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(KvDisplay::GetViewData(handle)->m_dPixelSize, 0.25);
+    EXPECT_NEAR(KvDisplay::GetViewData(handle)->m_dPixelSize, 0.25, 1e-12);
     EXPECT_EQ(drag()->drawOption()->GetWorldDraw()->regenType(), TbGiRegenType(11));
     EXPECT_EQ(drag()->drawOption()->GetWorldDraw()->flag(), 7);
     drag()->worldDrawEntity(&early, false, -1);
     EXPECT_TRUE(drag()->isDrawn());
 
     // A second preparation keeps the handle and what it sees, with a new drawing.
-    own->m_dPixelSize = 4.0;
+    showPixel(4.0);
     drag()->readyWorldDraw(9, 3, 4);
     EXPECT_EQ(drag()->displayHandle(), handle);
-    EXPECT_EQ(KvDisplay::GetViewData(handle)->m_dPixelSize, 0.25);
+    EXPECT_NEAR(KvDisplay::GetViewData(handle)->m_dPixelSize, 0.25, 1e-12);
     EXPECT_EQ(drag()->drawOption()->GetWorldDraw()->flag(), 9);
     EXPECT_EQ(drag()->drawOption()->GetWorldDraw()->getCurrentPostion().x, 3.0);
     EXPECT_EQ(drag()->drawOption()->GetWorldDraw()->getCurrentPostion().y, 4.0);

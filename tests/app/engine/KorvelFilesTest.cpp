@@ -121,6 +121,23 @@ TEST_F(KorvelFiles, ADxfDrawingReadsWithItsViewAndNoUndo)
     EXPECT_NEAR(record->width() / record->height(), 1700.0 / 1200, 1e-9);
 }
 
+// The read zooms to the drawing's own window: a 1700 x 1200 view of a height-limited window.
+TEST_F(KorvelFiles, AReadDrawingShowsItsOwnWindow)
+{
+    const fs::path source = corpusFile("libredwg/sample_2000.dxf");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    ASSERT_TRUE(read(source.string()));
+    const KvViewData* view = KvDisplay::GetViewData(object->getDoc()->DisplayHandle());
+    EXPECT_EQ(view->GetVxlong(), 1700.0);
+    EXPECT_EQ(view->GetVylong(), 1200.0);
+    const double pixel = 434.0388777361952 / 1200;
+    EXPECT_NEAR(view->m_dPixelSize, pixel, 1e-9 * pixel);
+    const TbGePoint3d centre = view->VToS(TbGePoint3d(850, 600, 0)).transformBy(view->m_matSmallToDoc);
+    EXPECT_NEAR(centre.x, 84.69406211131033, 1e-9 * 84.69406211131033);
+    EXPECT_NEAR(centre.y, 130.1219865101348, 1e-9 * 130.1219865101348);
+}
+
 TEST_F(KorvelFiles, ADwgNamedInCapitalsReadsAsDwg)
 {
     const fs::path source = corpusFile("libredwg/2000/Line.dwg");

@@ -434,7 +434,9 @@ TEST_F(KorvelReadWrite, ZoomToExtents)
     shown(cx, cy, w, h);
     EXPECT_NEAR(cx, 5, 1e-9);
     EXPECT_NEAR(cy, 5, 1e-9);
-    EXPECT_NEAR(h, 2e-4, 1e-12);
+    // Through the small frame of the view's first window, thousands of units away, the window
+    // keeps about eight digits.
+    EXPECT_NEAR(h, 2e-4, 1e-11);
 }
 
 } // namespace
