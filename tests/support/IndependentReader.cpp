@@ -190,10 +190,10 @@ const std::vector<NotCarried>& notCarried()
         // the 2000 and 2004 files hold them as themselves (later ones as proxies, which it shows).
         { "REGION", "DWG AC1015", "the independent reader" },
         { "REGION", "DWG AC1018", "the independent reader" },
-        // The DWG reader leaves out the block references of the 2013 dimension drawings.
-        { "INSERT", "*", "c1-dwgread (issue 101)" },
-        // A written helix is read elsewhere as a spline: an open fault of the DWG writer.
-        { "SPLINE", "*", "issue 103, item 1 (the helix record)" },
+        // A helix written to a 2000 or 2004 file is read elsewhere as a spline (the reader shows
+        // none of the source's helixes).
+        { "SPLINE", "DWG AC1015", "issue 103, item 1 (the helix record)" },
+        { "SPLINE", "DWG AC1018", "issue 103, item 1 (the helix record)" },
         // Web drawings do not file multiline texts yet.
         { "MTEXT", "kvweb DWG", "issue 106" },
     };
