@@ -2,6 +2,7 @@
 
 #include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
+#include "database/text/CMtextParse.h"
 #include "database/text/TbDbMText.h"
 #include "foundation/KvFloat.h"
 #include "geometry/facade/TbGeVector3d.h"
@@ -260,4 +261,9 @@ Kcad::ErrorStatus TbDbMTextImp::dwgInFields(TbDbDwgFiler* filer)
     if (status.ok())
         m_fragments.swap(read);
     return status;
+}
+
+bool TbDbMTextImp::ModifyMtextColor(const KvStringA& in, KvStringA& out)
+{
+    return KvNewText::CMtextParse::ModifyMtextColor(in, out);
 }

@@ -4,6 +4,7 @@
 #include "database/core/KvStringVariable.h"
 #include "database/entities/TbDbEntityImpODDrawing.h"
 #include "database/text/TbDbMTextFragment.h"
+#include "foundation/KvStringA.h"
 #include "geometry/facade/TbGePoint3d.h"
 
 #include <cstdint>
@@ -47,6 +48,9 @@ public:
     // read; a negative count, one beyond what the filer's bytes can hold or an enumerated property
     // out of its range fails with 360. The undo filer leaves the fragments as they are.
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);
+
+    // out = in without its colour codes; true when one was removed (see CMtextParse::ModifyMtextColor).
+    static bool ModifyMtextColor(const KvStringA& in, KvStringA& out);
 
     TbGePoint3d m_location;
     // Stored and transformed; the direction answered follows the rotation alone.

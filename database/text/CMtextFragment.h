@@ -1,0 +1,50 @@
+#pragma once
+
+#include "database/text/CTextFragmentStyle.h"
+
+#include <string>
+
+namespace KvNewText {
+
+// One run of a multiline text's characters sharing one format, as the parser cuts it, with the sizes
+// measuring writes into it and the line the layout puts it on.
+struct CMtextFragment {
+    // What a run is.
+    enum Kind : int {
+        kText = 0, // a word with its trailing spaces, one East-Asian character, or an unclosed stack part
+        kStackTop = 1,
+        kStackBottom = 2, // under a bar, a tolerance or a ';'
+        kStackDiagonal = 3, // bottom of a diagonal fraction ('#')
+        kTab = 4, // one tab; the run holds one space
+    };
+
+    // Measures the run with its format (SHX or TrueType metrics) into the size members; last leaves the
+    // blank after the final SHX glyph out. The int is not used. Answers 1.
+    int getBB(int unused, bool last);
+
+    std::wstring text;
+    // 1-based: the paragraph ordinal from the parser, the line after wrapping.
+    int lineNo = 0;
+    // Index of the run's paragraph in the paragraph list.
+    int paragraph = 0;
+    // Advance along x and y: the room the run takes in its line.
+    double advance[2] = { 0.0, 0.0 };
+    // Width and height of the run's box.
+    double box[2] = { 0.0, 0.0 };
+    // Part of the advance that may reach past the wrap width.
+    double trailingOverhang = 0.0;
+    // Height above the baseline, for the line-top test.
+    double ascent = 0.0;
+    // From the origin to the ink's left edge; negative when the ink starts left of the origin.
+    double leftOffset = 0.0;
+    // The first glyph's ink offset as SHX measuring reports it (0 for TrueType).
+    double firstCharOffset = 0.0;
+    // Top of the highest glyph above the baseline.
+    double glyphTop = 0.0;
+    int kind = kText;
+    CTextFragmentStyle style;
+    // For stack parts: drawn with a bar ('/' or '#'); false for a tolerance stack ('^').
+    bool stackBar = false;
+};
+
+} // namespace KvNewText

@@ -1,0 +1,136 @@
+#include "ConversionTestSupport.h"
+
+#include "database/tables/TbDbTextStyleTable.h"
+#include "database/text/CMtextParse.h"
+#include "database/text/TbDbMText.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbObjectIterator.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace KvNewText;
+
+namespace {
+
+// Reads a shared drawing into the engine database as the bridge does; false when it is absent.
+class MTextCorpusTest : public ConversionTest {
+protected:
+    bool read(const char* relative)
+    {
+        const std::filesystem::path path = std::filesystem::path(KV_CORPUS_DIR) / relative;
+        if (std::string(KV_CORPUS_DIR).empty() || !std::filesystem::is_regular_file(path))
+            return false;
+        odDatabase = readDxfFile(path, &services());
+        database = std::make_unique<TbDbDatabase>();
+        KvOptDatabase reading(odDatabase.get(), database.get(), nullptr, KvStringA());
+        std::set<KvStringA> names;
+        EXPECT_TRUE(reading.Od2Tb(names, Kcad::kReadContentStandard, nullptr)) << relative;
+        return true;
+    }
+    // The engine ids of the model space's multiline texts.
+    std::vector<TbDbObjectId> texts()
+    {
+        std::vector<TbDbObjectId> out;
+        OdDbBlockTableRecordPtr modelSpace = odDatabase->getModelSpaceId().safeOpenObject();
+        for (OdDbObjectIteratorPtr it = modelSpace->newIterator(); !it->done(); it->step()) {
+            if (!OdDbMText::cast(it->entity().get()).isNull())
+                out.push_back(engineIdOf(OdUInt64(it->entity()->getDbHandle())));
+        }
+        return out;
+    }
+    TbDbObjectId style(const char* name)
+    {
+        TbDbTextStyleTable* table = nullptr;
+        EXPECT_EQ(database->getSymbolTable(table, TbDb::kForRead), Kcad::eOk);
+        TbDbObjectId id;
+        EXPECT_EQ(table->getAt(name, id), Kcad::eOk) << name;
+        table->close();
+        return id;
+    }
+};
+
+} // namespace
+
+TEST_F(MTextCorpusTest, RealTextStylesGiveTheStartingFormat)
+{
+    struct Case {
+        const char* file;
+        const char* fontFile;
+        const char* typeface;
+    } cases[] = { { "libredwg/2007/Text.dxf", "arial.ttf", "Arial" }, { "libredwg/sample_2000.dxf", "txt", "" } };
+    int read = 0;
+    for (const Case& c : cases) {
+        if (!this->read(c.file))
+            continue;
+        ++read;
+        CTextFragmentStyle format;
+        ASSERT_TRUE(CMtextParse::ArxTextStyleToTextFragmentStyle(style("Standard"), format)) << c.file;
+        EXPECT_EQ(format.fontFile, c.fontFile) << c.file;
+        EXPECT_EQ(format.typeface, c.typeface) << c.file;
+        EXPECT_EQ(format.widthFactor, 1.0) << c.file;
+        EXPECT_EQ(format.obliqueAngle, 0.0) << c.file;
+        EXPECT_EQ(format.height, 0.0) << c.file;
+        EXPECT_EQ(format.vertical, 0) << c.file;
+    }
+    if (read == 0)
+        GTEST_SKIP() << "no shared drawings";
+}
+
+TEST_F(MTextCorpusTest, RealContentsParseIntoWords)
+{
+    if (!read("libredwg/2007/Text.dxf"))
+        GTEST_SKIP() << "no shared drawings";
+    const std::vector<TbDbObjectId> ids = texts();
+    ASSERT_EQ(ids.size(), 1u);
+    TbDbObject* object = nullptr;
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, ids[0], TbDb::kForRead), Kcad::eOk);
+    auto* text = static_cast<TbDbMText*>(object);
+    std::vector<CMtextFragment> fragments;
+    std::vector<CMtextParagraphStyle> styles;
+    std::vector<CMtextParagraph> paragraphs;
+    EXPECT_EQ(gr_mtextparse(fragments, styles, paragraphs, text, 30), 1);
+    EXPECT_EQ(fragments.size(), 19u);
+    std::wstring joined;
+    for (const CMtextFragment& f : fragments) {
+        EXPECT_EQ(f.kind, CMtextFragment::kText);
+        EXPECT_EQ(f.lineNo, 1);
+        EXPECT_EQ(f.paragraph, 0);
+        EXPECT_TRUE(f.text.find(L' ') == std::wstring::npos || f.text.back() == L' ');
+        joined += f.text;
+    }
+    const std::string contents = text->contents();
+    EXPECT_EQ(joined, std::wstring(contents.begin(), contents.end()));
+    object->close();
+}
+
+TEST_F(MTextCorpusTest, LeaderAnnotationsAreOneRun)
+{
+    int checked = 0;
+    for (const char* folder : { "2000", "2004", "2007", "2010", "2013", "2018", "r14" }) {
+        const std::string file = std::string("libredwg/") + folder + "/Leader.dxf";
+        if (!read(file.c_str()))
+            continue;
+        for (const TbDbObjectId id : texts()) {
+            TbDbObject* object = nullptr;
+            ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead), Kcad::eOk);
+            auto* text = static_cast<TbDbMText*>(object);
+            if (text->contents() == "MTEXT") {
+                std::vector<CMtextFragment> fragments;
+                std::vector<CMtextParagraphStyle> styles;
+                std::vector<CMtextParagraph> paragraphs;
+                EXPECT_EQ(gr_mtextparse(fragments, styles, paragraphs, text, 30), 1) << file;
+                ASSERT_EQ(fragments.size(), 1u) << file;
+                EXPECT_EQ(fragments[0].text, L"MTEXT") << file;
+                ++checked;
+            }
+            object->close();
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no shared drawings";
+    EXPECT_GE(checked, 6);
+}
