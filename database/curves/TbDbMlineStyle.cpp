@@ -44,39 +44,47 @@ Kcad::ErrorStatus TbDbMlineStyleImp::dwgInFields(TbDbDwgFiler* filer)
 {
     if (filer == nullptr)
         return Kcad::eInvalidInput;
+    // The first failed read is the record's answer: a cut record never reads as a whole style.
+    Kcad::ErrorStatus status = Kcad::eOk;
+    const auto keep = [&status](Kcad::ErrorStatus read) {
+        if (status == Kcad::eOk)
+            status = read;
+        return status == Kcad::eOk;
+    };
     // The filer keeps the texts it returns; null leaves the field as it was.
     for (std::string* field : { &m_description, &m_name }) {
         const char* text = nullptr;
-        filer->readString(text);
-        if (text != nullptr)
+        if (keep(filer->readString(text)) && text != nullptr)
             *field = text;
     }
     for (bool* flag : { &m_showMiters, &m_startSquareCap, &m_startRoundCap, &m_startInnerArcs, &m_endSquareCap,
              &m_endRoundCap, &m_endInnerArcs }) {
         *flag = false;
-        filer->readBool(flag);
+        keep(filer->readBool(flag));
     }
-    filer->readColor(m_fillColor);
+    keep(filer->readColor(m_fillColor));
     m_filled = false;
-    filer->readBool(&m_filled);
-    filer->readDouble(&m_startAngle);
-    filer->readDouble(&m_endAngle);
+    keep(filer->readBool(&m_filled));
+    keep(filer->readDouble(&m_startAngle));
+    keep(filer->readDouble(&m_endAngle));
     int count = 0;
-    filer->readInt(&count);
+    keep(filer->readInt(&count));
     m_elements.clear();
+    if (status != Kcad::eOk)
+        return status;
     if (count > kMaxElements)
         return Kcad::eBadStoredData;
-    // A filer that reports a failed read ends the elements there.
+    // A failed read ends the elements there, keeping those read whole.
     for (int i = 0; i < count; ++i) {
         stuElement element;
         TbDbHardPointerId linetype;
-        if (filer->readDouble(&element.offset) != Kcad::eOk || filer->readColor(element.color) != Kcad::eOk
-            || filer->readHardPointerId(&linetype) != Kcad::eOk)
+        if (!keep(filer->readDouble(&element.offset)) || !keep(filer->readColor(element.color))
+            || !keep(filer->readHardPointerId(&linetype)))
             break;
         element.linetype = linetype;
         m_elements.push_back(element);
     }
-    return Kcad::eOk;
+    return status;
 }
 
 TbDbMlineStyle::TbDbMlineStyle()
