@@ -1,12 +1,18 @@
+#include "curvelib/Kv3X.h"
+#include "curvelib/KvFS.h"
 #include "curvelib/KvFzQx.h"
+#include "curvelib/KvPm.h"
 #include "curvelib/KvQxPair.h"
 #include "curvelib/KvSxXz.h"
+#include "curvelib/KvTyQx.h"
 #include "curvelib/KvUndX.h"
 #include "curvelib/KvZx.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -127,4 +133,127 @@ TEST(CompositeCurve, ReversalKeepsTheAxis)
         ASSERT_EQ(before.CalcParam(4 - t, Q), 0);
         EXPECT_NEAR((P - Q).Norm(), 0, 1e-12) << t;
     }
+}
+
+TEST(CompositeCurve, FromPathNearestPointsAndHits)
+{
+    KvXlLj path;
+    path.Add(new KvUndX(Piece(0, 0, 2)), 1);
+    auto* up = new KvUndX(Kv3D(2, 0, 0), Kv3D(0, 1, 0));
+    up->SetDomain(0, 3);
+    path.Add(up, 1);
+    path.Add(new KvZx(Kv3D(2, 3, 0), Kv3D(0, 3, 0)), 1);
+    path.WrapUp();
+    path.startParam = 1;
+    long status = -5;
+    // Only the first curve begins at the path's start parameter; the composite holds its own copies.
+    KvFzQx composite(&path, 0, 1, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(composite.SegmentCount(), 2);
+    EXPECT_NE(composite.Segment(1), path.Curve(1));
+    EXPECT_DOUBLE_EQ(composite.endParam(), 4);
+    Kv3D P;
+    ASSERT_EQ(composite.GetStartPoint(P), 0);
+    EXPECT_EQ(P, Kv3D(1, 0, 0));
+    // A segment cannot be restricted: it is taken only over its whole domain.
+    KvFzQx cut;
+    KvZx segment(Kv3D(), Kv3D(1, 0, 0));
+    EXPECT_NE(cut.Add(&segment, 0.5, 1), 0);
+    EXPECT_EQ(cut.SegmentCount(), 0);
+    EXPECT_EQ(cut.endParam(), 0);
+
+    // Seeded search: each segment from the seed's place on it; the parameter on the composite axis.
+    Kv3D foot;
+    double t = 0;
+    double distance = 0;
+    ASSERT_EQ(composite.clacBack(Kv3D(3, 1, 0), 1.2, foot, t, distance), 0);
+    EXPECT_EQ(foot, Kv3D(2, 1, 0));
+    EXPECT_NEAR(t, 2, 1e-9);
+    EXPECT_NEAR(distance, 1, 1e-9);
+    // Search without seeds and with the ends.
+    double dist = 0;
+    ASSERT_EQ(composite.closedPoint(Kv3D(2.5, 2, 0), foot, t, dist, 0), 0);
+    EXPECT_EQ(foot, Kv3D(2, 2, 0));
+    EXPECT_NEAR(t, 3, 1e-9);
+    EXPECT_NEAR(dist, 0.5, 1e-9);
+    KvFzQx empty;
+    ASSERT_EQ(empty.clacBack(Kv3D(), 0, foot, t, distance), 0);
+    EXPECT_EQ(distance, 1e30);
+
+    // The hit along the view direction names the composite parameter.
+    ASSERT_TRUE(composite.pointTest(Kv3D(2, 1.5, 5), Kv3X(0, 0, 1), 1e-6, t));
+    EXPECT_NEAR(t, 2.5, 1e-6);
+    EXPECT_FALSE(composite.pointTest(Kv3D(5, 5, 5), Kv3X(0, 0, 1), 1e-6, t));
+
+    // A failing copy ends the construction with the segments made so far.
+    KvFzQx partial(&path, 1, 5, status);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(partial.SegmentCount(), 2);
+}
+
+TEST(CompositeCurve, SelfIntersections)
+{
+    // A closed triangle: the joints of consecutive segments are left out, the closing joint is kept
+    // as the composite's start and end; open, it has only joints. A bow's first and last segments
+    // cross at (1, 1).
+    struct Case {
+        std::vector<Kv3D> points;
+        long status;
+        std::vector<double> params;
+    } cases[] = {
+        { { Kv3D(0, 0, 0), Kv3D(1, 0, 0), Kv3D(0, 1, 0), Kv3D(0, 0, 0) }, 0, { 0, 3 } },
+        { { Kv3D(0, 0, 0), Kv3D(2, 2, 0), Kv3D(2, 0, 0), Kv3D(0, 2, 0) }, 0, { 0.5, 2.5 } },
+        { { Kv3D(0, 0, 0), Kv3D(1, 0, 0), Kv3D(0, 1, 0) }, -1, {} },
+    };
+    for (const Case& c : cases) {
+        KvFzQx composite;
+        for (size_t i = 0; i + 1 < c.points.size(); ++i) {
+            KvZx piece(c.points[i], c.points[i + 1]);
+            ASSERT_EQ(composite.Add(&piece, 0, 1), 0);
+        }
+        KvSxXz params;
+        params.Add(42);
+        EXPECT_EQ(composite.SelfIntersect(params, 1e-9), c.status);
+        ASSERT_EQ(params.count, static_cast<int>(c.params.size()));
+        for (int i = 0; i < params.count; ++i)
+            EXPECT_NEAR(params[i], c.params[i], 1e-9);
+    }
+}
+
+TEST(CompositeCurve, ProjectionAndTransformedCopy)
+{
+    // A raised quarter arc from its middle on, then a raised segment.
+    KvFzQx composite;
+    long status = 0;
+    KvTyQx arc(1, Kv3D(0, 0, 1), 0, std::acos(-1.0) / 2, status);
+    ASSERT_EQ(status, 0);
+    KvZx rising(Kv3D(0, 1, 1), Kv3D(0, 3, 1));
+    ASSERT_EQ(composite.Add(&arc, std::acos(-1.0) / 4, std::acos(-1.0) / 2), 0);
+    ASSERT_EQ(composite.Add(&rising, 0, 1), 0);
+
+    KvPm ground;
+    std::unique_ptr<KvQx> flat(composite.ProjectTo(ground, nullptr, false));
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->Type(), 9);
+    EXPECT_DOUBLE_EQ(flat->endParam(), composite.endParam());
+    for (const double t : { 0.0, 0.5, 1.0, composite.endParam() }) {
+        Kv3D P;
+        Kv3D Q;
+        ASSERT_EQ(composite.CalcParam(t, P), 0);
+        ASSERT_EQ(flat->CalcParam(t, Q), 0);
+        EXPECT_EQ(Q, Kv3D(P.x, P.y, 0)) << t;
+    }
+    KvFzQx empty;
+    EXPECT_EQ(empty.ProjectTo(ground, nullptr, false), nullptr);
+
+    KvFS turn;
+    turn.SetRotation(std::acos(-1.0) / 2);
+    KvQx* copy = nullptr;
+    ASSERT_EQ(composite.TransformCopy(turn, copy), 0);
+    std::unique_ptr<KvQx> owned(copy);
+    Kv3D P;
+    ASSERT_EQ(copy->GetEndPoint(P), 0);
+    EXPECT_EQ(P, Kv3D(-3, 0, 1));
+    ASSERT_EQ(composite.GetEndPoint(P), 0);
+    EXPECT_EQ(P, Kv3D(0, 3, 1));
 }
