@@ -1,4 +1,5 @@
 #include "curvelib/KvQx.h"
+#include "curvelib/KvYtx.h"
 #include "curvelib/KvCcq.h"
 #include "curvelib/KvFw.h"
 #include "curvelib/KvJdDQx.h"
@@ -175,11 +176,6 @@ long KvQx::Breaks(int, KvSxXz*& list) const
     return 0;
 }
 
-long KvQx::ArcLengthCopy(double, double, KvQx*&)
-{
-    return kNoAnswer;
-}
-
 long KvQx::NextCusp(double, double& next)
 {
     next = endParam();
@@ -213,9 +209,16 @@ long KvQx::Move(const Kv3D&)
     return kNoAnswer;
 }
 
-long KvQx::GetApproximation(double, KvQx*&)
+long KvQx::GetApproximation(double tol, KvQx*& out)
 {
-    return kNoAnswer;
+    long status = 0;
+    auto* spline = new KvYtx(*this, tol, status);
+    if (status != 0) {
+        delete spline;
+        spline = nullptr;
+    }
+    out = spline;
+    return status;
 }
 
 long KvQx::Offset(double d, KvQx*& out, Kv3D* normal) const

@@ -193,6 +193,11 @@ private:
     KvFw* m_extents = nullptr;
 };
 
+// Reads a packed curve (type code, then a straight curve's two points or a spline's record) into a new
+// curve owned by the caller and advances the cursor past it; -1 with curve null for any other type,
+// or the spline's failure.
+long UnpackCurve(unsigned char*& cursor, KvQx*& curve);
+
 // Updates the nearest and farthest positive and negative positions with u (u >= 0 the positive slots,
 // u <= 0 the negative ones); null slots are skipped, and with keepZero a slot within 1e-9 of 0 is
 // kept. Answers u.

@@ -5,10 +5,12 @@
 #include "curvelib/KvFS.h"
 #include "curvelib/KvHC.h"
 #include "curvelib/KvJf.h"
+#include "curvelib/KvLxHs.h"
 #include "curvelib/KvQx.h"
 #include "curvelib/KvRandom.h"
 #include "curvelib/KvSpd.h"
 #include "curvelib/KvSxXz.h"
+#include "curvelib/KvYsQx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,43 @@ long KvQx::Integrate(KvSxHs& f, double a, double b, double& value) const
 long KvQx::Length(double& len) const
 {
     return GetLength(startparam(), endParam(), len);
+}
+
+long KvQx::ArcLengthCopy(double a, double b, KvQx*& out)
+{
+    out = nullptr;
+    // 33 samples of the arc length s(t) with the slopes dt/ds, through which the parameter is
+    // interpolated as a monotone function of the length.
+    KvSpd speed(this);
+    KvSxXz params;
+    KvSxXz lengths;
+    KvSxXz slopes;
+    const double h = (b - a) / 32;
+    double t = a;
+    double s = 0;
+    for (int i = 0; i <= 32; ++i) {
+        if (i > 0) {
+            double piece = 0;
+            const long status = Integrate(speed, t, t + h, piece);
+            if (status != 0)
+                return status;
+            t += h;
+            s += piece;
+        }
+        double r = 0;
+        const long status = speed.EvaluateInverse(t, r);
+        if (status != 0)
+            return status;
+        params.Add(t);
+        lengths.Add(s);
+        slopes.Add(r);
+    }
+    long status = 0;
+    auto map = std::make_unique<KvLxHs>(lengths, params, slopes, status);
+    if (status != 0)
+        return status;
+    out = new KvYsQx(this, map.release());
+    return 0;
 }
 
 long KvQx::GetDist(double t, double& len)

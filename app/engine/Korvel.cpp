@@ -10,6 +10,7 @@
 #include "app/engine/KvOcxObjectObjectAlloc.h"
 #include "app/engine/sutOpenFileParam.h"
 #include "app/oda/KvDwgModule.h"
+#include "curvelib/KvCurveLibraryHook.h"
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/CKvDwgOpt.h"
 #include "database/core/KvArx.h"
@@ -82,6 +83,8 @@ int InitKorvel(IKorvel* host)
         Kv::InitKernel();
         Kv::InitArx();
         KvDwgModule::Init();
+        // Arc lengths along curves and spline fitting come from the curve library.
+        InstallCurveLibrary();
     }
     // The engine owns its host: one replaced by another is deleted.
     if (data->m_pKorvel != host)
@@ -103,6 +106,7 @@ int UnInitKorvel()
     Kv::AdvanceUnInitArx();
     Kv::UnInitKernel();
     Kv::UnInitArx();
+    UninstallCurveLibrary();
     KorvelAsyncOperateNew::destroyInstance();
     return 1;
 }

@@ -60,6 +60,7 @@ TEST(KvSxSqXz, TridiagonalByBandAndFullMatrix)
     long status = -1;
     KvDzSz band(4, 1, status);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(band.Size(), 4);
     KvQbSqSz full(4, status);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)

@@ -151,6 +151,25 @@ TEST_F(KorvelFiles, ADwgNamedInCapitalsReadsAsDwg)
     EXPECT_EQ(lines.count(0x1CA), 1u);
 }
 
+TEST_F(KorvelFiles, ALineMeasuresItsLengthAtItsEnd)
+{
+    const fs::path source = corpusFile("libredwg/2000/Line.dwg");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    ASSERT_TRUE(read(source.string()));
+    std::map<uint64_t, LineEnds> lines;
+    spaceHandles(&lines);
+    ASSERT_EQ(lines.count(0x1CA), 1u);
+    TbDbObjectId id;
+    ASSERT_EQ(db()->getAcDbObjectId(id, false, TbDbHandle(0x1CA)), Kcad::eOk);
+    TbDbObjectPointer<TbDbLine> line(id, TbDb::kForRead);
+    ASSERT_EQ(line.openStatus(), Kcad::eOk);
+    double dist = 0;
+    // The length along the line as the drawing's own listing gives it.
+    EXPECT_EQ(line->getDistAtPoint(lines[0x1CA].end, dist), Kcad::eOk);
+    EXPECT_NEAR(dist, 17.4075, 1e-4);
+}
+
 TEST_F(KorvelFiles, WebDrawingsKeepTheEntities)
 {
     const fs::path source = corpusFile("libredwg/sample_2000.dxf");
