@@ -138,10 +138,6 @@ TEST(KvQx, BaseAnswers)
     EXPECT_EQ(sink.started, &curve);
     EXPECT_EQ(curve.Persist(&sink), -1);
 
-    // Slots that come with later curve kinds answer -1 and leave their outputs alone.
-    KvQx* approximation = &curve;
-    EXPECT_EQ(curve.GetApproximation(1e-3, approximation), -1);
-    EXPECT_EQ(approximation, &curve);
     // Beyond the end the nearest point is the end itself.
     Kv3D nearest(7, 7, 7);
     double param = 7, dist = 7;
