@@ -9,6 +9,8 @@
 #include "curvelib/KvYtx.h"
 #include "curvelib/KvZx.h"
 #include "curvelib/MyGeCurve2d.h"
+#include "curvelib/MyGePolyline2d.h"
+#include "curvelib/TbGePolyline2d.h"
 #include "geometry/facade/TbGeCurve2d.h"
 #include "geometry/facade/TbGePlane.h"
 #include "geometry/kernel/KgeCircArc.h"
@@ -160,6 +162,11 @@ MyGeCurve2d* DorozGeo::TbGeCurve2dToMyGe(const TbGeCurve2d* curve)
 {
     KvQx* converted = TbGeCurve2dToDorozGeo(curve);
     return converted ? new MyGeCurve2d(converted, true) : nullptr;
+}
+
+MyGeCurve2d* DorozGeo::TbGeCurve2dToMyGe(const TbGePolyline2d* polyline)
+{
+    return polyline ? new MyGeCurve2d(new MyGePolyline2d(polyline->polyline()), true) : nullptr;
 }
 
 MyGeCurve2d* DorozGeo::TbGeNurbCurve2dToMyGe(const TbGeCurve2d* curve)

@@ -9,6 +9,7 @@ class KvQx;
 class KvYtx;
 class MyGeCurve2d;
 class TbGeCurve2d;
+class TbGePolyline2d;
 
 // Facade curves into library curves, spline fitting for the facade's NURBS curve, and spline sampling.
 class DorozGeo {
@@ -25,6 +26,8 @@ public:
     static KvQx* TbGeCurve2dToDorozGeo(const TbGeCurve2d* curve);
     // The conversion above in a new adapter that owns it; null when not convertible.
     static MyGeCurve2d* TbGeCurve2dToMyGe(const TbGeCurve2d* curve);
+    // A new adapter owning a copy of the facade polyline's library polyline.
+    static MyGeCurve2d* TbGeCurve2dToMyGe(const TbGePolyline2d* polyline);
     // A new owning adapter over the spline of a facade NURBS curve; null for other kinds or unusable
     // data.
     static MyGeCurve2d* TbGeNurbCurve2dToMyGe(const TbGeCurve2d* curve);

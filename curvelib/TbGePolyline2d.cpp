@@ -67,18 +67,10 @@ void TbGePolyline2d::GetData(TbArray<TbGePoint2d>& points, TbArray<double>& bulg
     m_polyline->GetData(points, bulges);
 }
 
-TbGePoint2d TbGePolyline2d::closestPointTo(const TbGePoint2d& point, const TbGeTol&, bool* ok) const
+TbGePoint2d TbGePolyline2d::closestPointTo(const TbGePoint2d& point, const TbGeTol& tol, bool* ok) const
 {
-    if (ok)
-        *ok = false;
-    Kv3D nearest;
-    double param = 0.0;
-    double distance = 0.0;
-    if (m_polyline->closedPoint(Kv3D(point.x, point.y, 0.0), nearest, param, distance, 0) != 0)
-        return {};
-    if (ok)
-        *ok = true;
-    return { nearest.x, nearest.y };
+    Flag flag(ok);
+    return m_polyline->closestPointTo(point, flag, tol);
 }
 
 TbGePoint2d TbGePolyline2d::closestPointToImp(const TbGePoint2d& point, bool& ok, const TbGeTol& tol) const
