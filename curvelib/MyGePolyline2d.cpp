@@ -110,7 +110,15 @@ long MyGePolyline2d::clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, do
         Kv3D point;
         double local = 0;
         double d = 0;
-        if (segment->clacBack(P, point, local, d, 1e-9, 1e30) == 0 && (!found || d < bestDistance)) {
+        bool answered = segment->clacBack(P, point, local, d, 1e-9, 1e30) == 0;
+        if (!answered) {
+            // The foot lies beyond the segment: its end vertex stands for it, so a point nearest a
+            // vertex finds that vertex (the first vertex is the start point's business).
+            local = segment->endParam();
+            answered = segment->CalcParam(local, point) == 0;
+            d = Pointdist(point, P);
+        }
+        if (answered && (!found || d < bestDistance)) {
             found = true;
             bestDistance = d;
             nearest = point;

@@ -46,7 +46,8 @@ public:
     bool Degenerate() const override { return endParam() < startparam() + 1e-9; }
     long PerpendicularThru(const Kv3D&, const Kv3D&, Kv3D&, double&) const override { return 0; }
     // The nearest point over the segments (the first of equal distances, stopping at a distance of 0);
-    // tol and excluded are not used. 1 when no segment answers.
+    // a segment whose own search finds no foot offers its end vertex. tol and excluded are not used. 1
+    // with fewer than two vertices or when no segment answers.
     long clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, double tol, double excluded) const override;
     using KvQx::clacBack;
     // The arc length from the start to t; 14 beyond the end.

@@ -176,6 +176,9 @@ TEST(TbGePolyline2d, LineAndHalfCircleMeasure)
     EXPECT_NEAR(polyline.distanceTo(TbGePoint2d(5, 1), TbGeContext::gTol, &ok), 5, 1e-9);
     EXPECT_TRUE(ok);
     EXPECT_NEAR(polyline.distanceTo(TbGePoint2d(16, 5), TbGeContext::gTol, &ok), 10 + 2.5 * kPi, 1e-9);
+    // Beyond the arc's end the last vertex is nearest, not the first segment's foot.
+    EXPECT_NEAR(polyline.distanceTo(TbGePoint2d(9, 11), TbGeContext::gTol, &ok), 10 + 5 * kPi, 1e-9);
+    EXPECT_TRUE(ok);
     expectNear(polyline.closestPointTo(TbGePoint2d(20, 5), TbGeContext::gTol, &ok), 15, 5);
     EXPECT_TRUE(ok);
     TbGePoint2d end;
