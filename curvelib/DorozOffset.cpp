@@ -1,5 +1,6 @@
 #include "curvelib/DorozOffset.h"
 
+#include "curvelib/KvEnds.h"
 #include "curvelib/KvTyQx.h"
 #include "curvelib/KvUndX.h"
 #include "curvelib/KvXlLj.h"
@@ -36,25 +37,11 @@ bool Collinear(Kv3D a, Kv3D b)
     return std::fabs(std::fabs(a * b) - 1) <= 1e-9;
 }
 
-Kv3D StartOf(const KvQx* c)
-{
-    Kv3D P;
-    c->GetStartPoint(P);
-    return P;
-}
-
-Kv3D EndOf(const KvQx* c)
-{
-    Kv3D P;
-    c->GetEndPoint(P);
-    return P;
-}
-
 // The distance from P to the unbounded line through a segment.
 double LineDistance(const KvQx* segment, const Kv3D& P)
 {
-    const Kv3D a = StartOf(segment);
-    const KvUndX line(a, EndOf(segment) - a);
+    const Kv3D a = StartPointOf(segment);
+    const KvUndX line(a, EndPointOf(segment) - a);
     Kv3D nearest;
     double t = 0;
     double d = 1e30;
@@ -87,20 +74,20 @@ KvXlLj* DorozOffset::SimplifyOffsetPath(KvXlLj* path, double minExtent, double c
         KvQx* curve = path->Curve(i);
         if (!IsSegment(curve)) {
             // Arcs (and curves the offset refuses later) are kept as they are; the run ends there.
-            const Kv3D start = StartOf(curve);
-            if (run && Pointdist(EndOf(run), start) > 1e-6)
+            const Kv3D start = StartPointOf(curve);
+            if (run && Pointdist(EndPointOf(run), start) > 1e-6)
                 run->SetEndPoint(start);
             result->Add(curve->Clone(), 1);
             run = nullptr;
             continue;
         }
-        const Kv3D S = StartOf(curve);
-        const Kv3D E = EndOf(curve);
+        const Kv3D S = StartPointOf(curve);
+        const Kv3D E = EndPointOf(curve);
         if (std::fabs(E.x - S.x) < minExtent && std::fabs(E.y - S.y) < minExtent && std::fabs(E.z - S.z) < minExtent)
             continue;
         if (run) {
-            const Kv3D R0 = StartOf(run);
-            const Kv3D R1 = EndOf(run);
+            const Kv3D R0 = StartPointOf(run);
+            const Kv3D R1 = EndPointOf(run);
             bool offChord = true;
             if (chordTol >= 0) {
                 const KvZx chord(R0, E);
@@ -119,7 +106,7 @@ KvXlLj* DorozOffset::SimplifyOffsetPath(KvXlLj* path, double minExtent, double c
             continue;
         }
         KvQx* last = result->Curve(result->count - 1);
-        if (IsSegment(last) && Collinear(S - StartOf(last), E - S)) {
+        if (IsSegment(last) && Collinear(S - StartPointOf(last), E - S)) {
             static_cast<KvZx*>(last)->SetEndPoint(E);
             continue;
         }
@@ -155,14 +142,14 @@ KvXlLj* DorozOffset::RemoveSmallLocalConcaveHulls(KvXlLj*& path, double side, do
             result->Add(curve->Clone(), 1);
             continue;
         }
-        const Kv3D S = StartOf(curve);
-        const Kv3D E = EndOf(curve);
+        const Kv3D S = StartPointOf(curve);
+        const Kv3D E = EndPointOf(curve);
         if (!previous) {
             previous = new KvZx(S, E);
             result->Add(previous, 1);
             continue;
         }
-        const Kv3D u = S - StartOf(previous);
+        const Kv3D u = S - StartPointOf(previous);
         const double len = std::sqrt(u * u);
         if (std::fabs(len) <= 1e-10) {
             previous->SetEndPoint(E);

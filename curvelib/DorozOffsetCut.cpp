@@ -1,5 +1,6 @@
 #include "curvelib/DorozOffset.h"
 
+#include "curvelib/KvEnds.h"
 #include "curvelib/KvFw.h"
 #include "curvelib/KvQxPair.h"
 #include "curvelib/KvSxXz.h"
@@ -42,20 +43,6 @@ void AddRun(KvXlLj* path, const XPoint& from, const XPoint& to, KvXlLj& piece)
         const double b = i == to.curveIndex ? to.param : curve->endParam();
         piece.Add(PartOf(curve, a, b), 1);
     }
-}
-
-Kv3D StartOf(const KvXlLj* path)
-{
-    Kv3D P;
-    path->GetStartPoint(P);
-    return P;
-}
-
-Kv3D EndOf(const KvXlLj* path)
-{
-    Kv3D P;
-    path->GetEndPoint(P);
-    return P;
 }
 
 } // namespace
@@ -120,13 +107,13 @@ KvXlLj* DorozOffset::FindCandidatePath(std::list<KvXlLj*>& pieces)
     }
     auto path = std::make_unique<KvXlLj>();
     auto current = pieces.begin();
-    const Kv3D start = StartOf(*current);
+    const Kv3D start = StartPointOf(*current);
     for (;;) {
         KvXlLj* piece = *current;
         path->Append(*piece);
         delete piece;
         auto following = pieces.erase(current);
-        const Kv3D end = EndOf(path.get());
+        const Kv3D end = EndPointOf(path.get());
         if (Pointdist(end, start) < 1e-6) {
             path->WrapUp();
             path->SetProperty(KvXlLj::kClosed, 1);
@@ -137,11 +124,11 @@ KvXlLj* DorozOffset::FindCandidatePath(std::list<KvXlLj*>& pieces)
         if (following == pieces.end())
             following = pieces.begin();
         current = pieces.end();
-        if (Pointdist(StartOf(*following), end) < 1e-6) {
+        if (Pointdist(StartPointOf(*following), end) < 1e-6) {
             current = following;
         } else {
             for (auto it = pieces.begin(); it != pieces.end(); ++it) {
-                if (Pointdist(StartOf(*it), end) < 1e-6) {
+                if (Pointdist(StartPointOf(*it), end) < 1e-6) {
                     current = it;
                     break;
                 }

@@ -1,5 +1,6 @@
 #include "curvelib/DorozOffset.h"
 
+#include "curvelib/KvEnds.h"
 #include "curvelib/KvFw.h"
 #include "curvelib/KvQxPair.h"
 #include "curvelib/KvSxXz.h"
@@ -20,20 +21,6 @@ bool IsArc(const KvQx* c)
     return c && c->Type() == 4;
 }
 
-Kv3D StartOf(const KvQx* c)
-{
-    Kv3D P;
-    c->GetStartPoint(P);
-    return P;
-}
-
-Kv3D EndOf(const KvQx* c)
-{
-    Kv3D P;
-    c->GetEndPoint(P);
-    return P;
-}
-
 // A segment as its unbounded line with the same parameters, an arc as its full ellipse.
 std::unique_ptr<KvQx> Extension(const KvQx* c)
 {
@@ -41,8 +28,8 @@ std::unique_ptr<KvQx> Extension(const KvQx* c)
         const auto* arc = static_cast<const KvTyQx*>(c);
         return std::make_unique<KvTyQx>(arc->centre, arc->majorAxis, arc->minorAxis, 0, kTwoPi);
     }
-    const Kv3D a = StartOf(c);
-    return std::make_unique<KvUndX>(a, EndOf(c) - a);
+    const Kv3D a = StartPointOf(c);
+    return std::make_unique<KvUndX>(a, EndPointOf(c) - a);
 }
 
 // Cur's end to p and next's start to q, the arcs' parameters first brought next to their domains.
@@ -67,10 +54,10 @@ bool DorozOffset::areCoincident(KvQx* a, KvQx* b)
     if (!a || !b)
         return false;
     if (a->Type() == 0 && b->Type() == 0) {
-        const Kv3D a0 = StartOf(a);
-        const Kv3D a1 = EndOf(a);
-        const Kv3D b0 = StartOf(b);
-        const Kv3D b1 = EndOf(b);
+        const Kv3D a0 = StartPointOf(a);
+        const Kv3D a1 = EndPointOf(a);
+        const Kv3D b0 = StartPointOf(b);
+        const Kv3D b1 = EndPointOf(b);
         Kv3D u = a1 - a0;
         Kv3D v = b1 - b0;
         if (Pointdist(a0, a1) < 1e-6 || Pointdist(b0, b1) < 1e-6)
@@ -171,7 +158,7 @@ KvQx* DorozOffset::ConstructCuspOffset(KvQx* cur, KvQx* next, double signedDista
     auto arc = std::make_unique<KvTyQx>(P, T, Q, std::fabs(signedDistance), status);
     if (status != 0)
         return nullptr;
-    if (Pointdist(StartOf(arc.get()), P) > 1e-6 || Pointdist(EndOf(arc.get()), Q) > 1e-6
+    if (Pointdist(StartPointOf(arc.get()), P) > 1e-6 || Pointdist(EndPointOf(arc.get()), Q) > 1e-6
         || arc->endParam() - arc->startparam() > KvTyQx::kHalfTurn)
         return nullptr;
     return arc.release();
@@ -264,14 +251,14 @@ void DorozOffset::FixupPath(KvXlLj*& path)
         return std::fabs(a.x - b.x) >= 1e-6 || std::fabs(a.y - b.y) >= 1e-6 || std::fabs(a.z - b.z) >= 1e-6;
     };
     for (int i = path->count - 1; i >= 1; --i) {
-        const Kv3D end = EndOf(path->Curve(i - 1));
-        const Kv3D start = StartOf(path->Curve(i));
+        const Kv3D end = EndPointOf(path->Curve(i - 1));
+        const Kv3D start = StartPointOf(path->Curve(i));
         if (apart(end, start))
             path->Insert(new KvZx(end, start), i);
     }
     if (path->flags & KvXlLj::kClosed) {
-        const Kv3D end = EndOf(path->Curve(path->count - 1));
-        const Kv3D start = StartOf(path->Curve(0));
+        const Kv3D end = EndPointOf(path->Curve(path->count - 1));
+        const Kv3D start = StartPointOf(path->Curve(0));
         if (apart(end, start))
             path->Add(new KvZx(end, start), 1);
     }
@@ -279,10 +266,10 @@ void DorozOffset::FixupPath(KvXlLj*& path)
 
 IntType DorozOffset::get_IntType(KvQx* a, KvQx* b)
 {
-    const Kv3D a0 = StartOf(a);
-    const Kv3D a1 = EndOf(a);
-    const Kv3D b0 = StartOf(b);
-    const Kv3D b1 = EndOf(b);
+    const Kv3D a0 = StartPointOf(a);
+    const Kv3D a1 = EndPointOf(a);
+    const Kv3D b0 = StartPointOf(b);
+    const Kv3D b1 = EndPointOf(b);
     if (Pointdist(a0, b0) < 1e-6)
         return kStartToStart;
     if (Pointdist(a1, b0) < 1e-6)
