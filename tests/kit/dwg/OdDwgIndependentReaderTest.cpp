@@ -40,38 +40,26 @@ const Target kTargets[] = {
     { "DXF AC1032", OdDb::kDxf, OdDb::kDHL_1032, ".AC1032.dxf" },
 };
 
-// Faults of the DWG writer that the independent reader still reports, by target: the reader's
-// error bits (64: a value out of its bounds). In 2010 and later files it reads more of a block
-// reference's attribute than the writer puts there (the attribute's text style is then lost to it);
-// the cause is not found yet. Each row goes when its cause is mended.
-struct OpenFault {
-    const char* target;
-    int errorBits;
-};
-const OpenFault kOpenFaults[] = {
-    { "DWG AC1024", 64 },
-    { "DWG AC1027", 64 },
-    { "DWG AC1032", 64 },
-};
-
-int OpenFaultBits(const std::string& target)
-{
-    for (const OpenFault& f : kOpenFaults) {
-        if (target == f.target) {
-            return f.errorBits;
-        }
-    }
-    return 0;
-}
-
-// The reader sizes the data of a proxy entity with graphics short by the size of its graphics: a
-// proxy whose data is shorter than its graphics (one standing in for an entity the file cannot
-// hold has none) gets a size below zero, a value out of its bounds. That bit of a written DWG file
-// with such proxies is the reader's, not the writer's.
+// Errors that are the reader's own, each its error bit 64 (a value out of its bounds) in a written
+// DWG file that holds what sets it off:
+// - It sizes the data of a proxy entity with graphics short by the size of its graphics: a proxy
+//   whose data is shorter than its graphics (one standing in for an entity the file cannot hold has
+//   none) gets a size below zero.
+// - In files of 2010 and later it reads one byte more after an attribute's lock-position flag than
+//   the record holds (the record has one version byte there, an attribute definition two; its own
+//   issue tracker confirms this on the authoring program's files), so it reads past the attribute's
+//   data and loses its text style. Writing that byte would break the files for the authoring
+//   program, so the writer keeps the record as the format has it.
 constexpr int kOutOfBounds = 64;
-int ProxyGraphicsBits(const Target& target, const kvtest::EntityCounts& written)
+int ReaderOwnBits(const Target& target, const kvtest::EntityCounts& written)
 {
-    return target.type == OdDb::kDwg && written.proxiesWithGraphics > 0 ? kOutOfBounds : 0;
+    if (target.type != OdDb::kDwg) {
+        return 0;
+    }
+    const auto attributes = written.counts.find("ATTRIB");
+    const bool attributeByte = target.version >= OdDb::kDHL_1024 && attributes != written.counts.end()
+        && attributes->second > 0;
+    return written.proxiesWithGraphics > 0 || attributeByte ? kOutOfBounds : 0;
 }
 
 TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
@@ -144,7 +132,7 @@ TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
         const Target& target = kTargets[t];
         int judged = 0;
         int readWithoutError = 0;
-        int proxySizeOnly = 0;
+        int readerOwnOnly = 0;
         int equal = 0;
         std::string failures;
         for (std::size_t s = 0; s < read.size(); ++s) {
@@ -155,26 +143,24 @@ TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
             }
             ++judged;
             kvtest::EntityCounts after = counts[out];
-            const bool open = after.read && (after.error & ~before.error & ~OpenFaultBits(target.name)) == 0;
             readWithoutError += after.read && (after.error & ~before.error) == 0 ? 1 : 0;
-            const int proxyBits = ProxyGraphicsBits(target, after);
-            proxySizeOnly += after.read && (after.error & ~before.error) != 0
-                    && (after.error & ~before.error & ~proxyBits) == 0
+            const int ownBits = ReaderOwnBits(target, after);
+            readerOwnOnly += after.read && (after.error & ~before.error) != 0
+                    && (after.error & ~before.error & ~ownBits) == 0
                 ? 1
                 : 0;
-            after.error &= ~(OpenFaultBits(target.name) | proxyBits);
+            after.error &= ~ownBits;
             const bool sameReader = (fs::path(read[s]).extension() == ".dwg") == (target.type == OdDb::kDwg);
             const std::string differences
                 = kvtest::compareCounts(before, after, target.name, sameReader ? nullptr : &dwgTypes);
             equal += differences.empty() ? 1 : 0;
-            // A file an open fault keeps the reader from reading whole is judged by that fault alone.
-            if (!differences.empty() && !(open && OpenFaultBits(target.name) != 0)) {
+            if (!differences.empty()) {
                 failures += "\n  " + read[s] + ": " + differences;
             }
         }
         std::cout << target.name << ": " << judged << " written files whose source the other program reads; "
-                  << readWithoutError << " read there with no error, " << proxySizeOnly
-                  << " more with only the reader's proxy size error, " << equal << " with the same entities\n";
+                  << readWithoutError << " read there with no error, " << readerOwnOnly
+                  << " more with only the reader's own errors, " << equal << " with the same entities\n";
         EXPECT_EQ(failures, "") << "written as " << target.name;
     }
     fs::remove_all(folder);
