@@ -303,6 +303,8 @@ void OdDwgObjectReader::readOpaque(
         dxf = OdString(type->dxfName, CP_ASCII);
     } else if (dxfName != nullptr) {
         dxf = OdString(dxfName->c_str(), CP_UTF_8);
+    } else if (!in.isEntity) {
+        dxf = OdString(odDwgKeptObjectName(in.type).c_str(), CP_ASCII);
     }
     if (OdDbOpaqueEntity* e = OdDbOpaqueEntity::cast(object).get()) {
         e->setOriginalClass(className, dxf, app, flags);

@@ -1,5 +1,6 @@
 #include "kit/dwg/OdDwgObjectTypes.h"
 
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -52,4 +53,22 @@ const OdDwgObjectType* odDwgTypeByDxfName(const std::string& dxfName)
     const auto& map = TheIndex().byName;
     const auto it = map.find(dxfName);
     return it == map.end() ? nullptr : it->second;
+}
+
+std::string odDwgKeptObjectName(int type)
+{
+    switch (type) {
+    case kDwgViewportEntityHeaderControl:
+        return "VIEWPORT_ENTITY_HEADER_CONTROL";
+    case kDwgViewportEntityHeader:
+        return "VIEWPORT_ENTITY_HEADER";
+    case 75:
+        return "DUMMY";
+    case 76:
+        return "LONG_TRANSACTION";
+    case 81:
+        return "VBA_PROJECT";
+    default:
+        return "OBJECT_TYPE_" + std::to_string(type);
+    }
 }

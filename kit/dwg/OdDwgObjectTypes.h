@@ -29,6 +29,14 @@ struct OdDwgObjectType {
 const OdDwgObjectType* odDwgTypeByNumber(int type);
 // The type of a class of the class list by its DXF name; null when the kit does not model it.
 const OdDwgObjectType* odDwgTypeByDxfName(const std::string& dxfName);
+// The name of an object of a fixed type number the kit keeps as it is read (no DXF name exists for
+// these): what the log lines call it.
+std::string odDwgKeptObjectName(int type);
+
+// Fixed type numbers of objects only files before 2004 hold: the viewport entity header control and
+// its headers. Their own data has one layout from release 13 to 2000.
+constexpr int kDwgViewportEntityHeaderControl = 70;
+constexpr int kDwgViewportEntityHeader = 71;
 
 // The field readers, by family.
 namespace OdDwgEntityFields {

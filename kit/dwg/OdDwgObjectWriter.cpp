@@ -223,7 +223,7 @@ OdDwgObjectWriter::Objects OdDwgObjectWriter::writeAll()
             m_ctx.addReference(ref->blockTableRecord(), ref->getDbHandle().value());
         }
         if (const OdDbOpaqueObject* opaque = OdDbOpaqueObject::cast(object).get()) {
-            if (opaque->opaqueData().dwgType == 70) {
+            if (opaque->opaqueData().dwgType == kDwgViewportEntityHeaderControl) {
                 m_vxControl = opaque->getDbHandle().value();
             }
         }

@@ -14,6 +14,7 @@
 #include "kit/dwg/OdDwgHeaderWriter.h"
 #include "kit/dwg/OdDwgModelerFields.h"
 #include "kit/dwg/OdDwgObjectWriter.h"
+#include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 #include "kit/dwg/OdDwgWriteContext.h"
 #include "kit/runtime/OdError.h"
@@ -42,6 +43,15 @@ public:
     {
         if (data.hasDwgData() && data.dwgVersion == static_cast<int>(version))
             return OdString();
+        // The viewport entity header control and its headers keep their layout up to 2000, and
+        // files of 2004 and later have none.
+        if (data.hasDwgData()
+            && (data.dwgType == kDwgViewportEntityHeaderControl || data.dwgType == kDwgViewportEntityHeader)) {
+            if (version >= OdDb::vAC18)
+                return L"files of 2004 and later have no viewport entity headers";
+            if (data.dwgVersion <= static_cast<int>(OdDb::vAC15))
+                return OdString();
+        }
         // A solid, region or body goes in with its model as SAT text where the version keeps that form.
         if (const OdDbModelerGeometry* model = OdDbModelerGeometry::cast(object).get())
             return model->satReason(odDwgWritesSat(version));

@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string Narrow(const OdString& s)
@@ -495,6 +497,61 @@ TEST(OdDwgWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
         ++compared;
     }
     EXPECT_GT(compared, 0);
+}
+
+// The viewport entity header control of a release 14 drawing has the layout of 2000 files: a 2000
+// file keeps it; 2004 files have no such record, and the log line that says it is left out names it
+// (no log line of either write leaves its record unnamed).
+TEST(OdDwgWriter, ViewportEntityHeaderControlGoesInto2000FilesAndIsNamedWhereLeftOut)
+{
+    const std::string r14 = dwgtest::corpusBytes("libredwg/r14/v.dwg");
+    if (r14.empty()) {
+        GTEST_SKIP() << "no shared drawings";
+    }
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dwgtest::readDwg(r14, &log);
+    db->setAppServices(&log);
+    OdDbObjectId control;
+    for (const OdDbObjectId& id : db->allObjectIds()) {
+        OdSmartPtr<OdDbOpaqueObject> opaque = OdDbOpaqueObject::cast(id.openObject().get());
+        if (!opaque.isNull() && opaque->opaqueData().dwgType == 70) {
+            control = id;
+            EXPECT_EQ(Narrow(opaque->originalDxfName()), "VIEWPORT_ENTITY_HEADER_CONTROL");
+        }
+    }
+    ASSERT_FALSE(control.isNull());
+
+    auto unnamed = [&log] {
+        std::string found;
+        for (const std::string& line : log.lines) {
+            if (line.find("  record") != std::string::npos || line.find("  entit") != std::string::npos) {
+                found += line + "\n";
+            }
+        }
+        return found;
+    };
+    log.lines.clear();
+    const std::string bytes = dwgtest::writeDwg(db, OdDb::kDHL_1015);
+    EXPECT_EQ(unnamed(), "");
+    for (const std::string& line : log.lines) {
+        EXPECT_EQ(line.find("VIEWPORT_ENTITY_HEADER"), std::string::npos) << line;
+    }
+    OdDbDatabasePtr back = dwgtest::readDwg(bytes);
+    OdSmartPtr<OdDbOpaqueObject> written
+        = OdDbOpaqueObject::cast(back->getOdDbObjectId(control.getHandle()).openObject().get());
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written->opaqueData().dwgType, 70);
+    EXPECT_EQ(written->opaqueData().dwgDataBits,
+        OdDbOpaqueObject::cast(control.openObject().get())->opaqueData().dwgDataBits);
+
+    log.lines.clear();
+    dwgtest::writeDwg(db, OdDb::kDHL_1018);
+    EXPECT_EQ(unnamed(), "");
+    const auto leftOut = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("DWG AC1018: 1 VIEWPORT_ENTITY_HEADER_CONTROL record left out: files of 2004 and later")
+            != std::string::npos;
+    });
+    EXPECT_NE(leftOut, log.lines.end());
 }
 
 // An extended-data handle is a plain value in the file: when the version leaves out the object it
