@@ -183,6 +183,14 @@ std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files)
     return answers;
 }
 
+int dwgReaderOwnErrors(const EntityCounts& written, bool since2010)
+{
+    constexpr int kOutOfBounds = 64;
+    const auto attributes = written.counts.find("ATTRIB");
+    const bool attributeByte = since2010 && attributes != written.counts.end() && attributes->second > 0;
+    return written.proxiesWithGraphics > 0 || attributeByte ? kOutOfBounds : 0;
+}
+
 const std::vector<NotCarried>& notCarried()
 {
     static const std::vector<NotCarried> rows = {
@@ -196,6 +204,22 @@ const std::vector<NotCarried>& notCarried()
         { "SPLINE", "DWG AC1018", "issue 103, item 1 (the helix record)" },
         // Web drawings do not file multiline texts yet.
         { "MTEXT", "kvweb DWG", "issue 106" },
+        // Entities a web drawing does not carry as themselves come back from it as block references
+        // of their graphics (see the README's limits), or not at all where their graphics are empty
+        // or their explosion fails (multileaders and leaders read from DWG files).
+        { "INSERT", "kvweb DWG", "web drawings carrying these kinds" },
+        { "LEADER", "kvweb DWG", "web drawings carrying these kinds" },
+        { "MULTILEADER", "kvweb DWG", "web drawings carrying these kinds" },
+        { "ACAD_TABLE", "kvweb DWG", "web drawings carrying these kinds" },
+        { "TOLERANCE", "kvweb DWG", "web drawings carrying these kinds" },
+        { "SHAPE", "kvweb DWG", "web drawings carrying these kinds" },
+        { "3DFACE", "kvweb DWG", "web drawings carrying these kinds" },
+        { "3DSOLID", "kvweb DWG", "web drawings carrying these kinds" },
+        { "REGION", "kvweb DWG", "web drawings carrying these kinds" },
+        { "MESH", "kvweb DWG", "web drawings carrying these kinds" },
+        { "PDFUNDERLAY", "kvweb DWG", "web drawings carrying these kinds" },
+        { "RAY", "kvweb DWG", "web drawings carrying these kinds" },
+        { "XLINE", "kvweb DWG", "web drawings carrying these kinds" },
     };
     return rows;
 }

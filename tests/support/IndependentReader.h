@@ -38,6 +38,16 @@ std::vector<EntityCounts> dxfCounts(const std::vector<std::string>& files);
 // By the file's extension (.dwg or .dxf), one run of each reader.
 std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files);
 
+// The DWG reader's error bits in a written DWG file (since2010: of 2010 or later) that are its own,
+// not the writer's: its error bit 64 (a value out of its bounds) where the file holds what sets it
+// off. It sizes the data of a proxy entity with graphics short by the size of its graphics, so a
+// proxy whose data is shorter than its graphics (one standing in for an entity the file cannot hold
+// has none) gets a size below zero. In files of 2010 and later it reads one byte more after an
+// attribute's lock-position flag than the record holds (an attribute has one version byte, an
+// attribute definition two; its own issue tracker confirms this on the authoring program's files),
+// and loses the attribute's text style (the writer keeps the record as the format has it).
+int dwgReaderOwnErrors(const EntityCounts& written, bool since2010);
+
 // An entity type a target cannot carry yet, and what will let it: the issue or branch whose work
 // removes the row. A target is a file kind and version ("DWG AC1015", "DXF AC1032") or a road of
 // the converter ("kvconvert DWG", "kvconvert DXF", "kvweb DWG"); "*" in a row stands for every

@@ -40,28 +40,6 @@ const Target kTargets[] = {
     { "DXF AC1032", OdDb::kDxf, OdDb::kDHL_1032, ".AC1032.dxf" },
 };
 
-// Errors that are the reader's own, each its error bit 64 (a value out of its bounds) in a written
-// DWG file that holds what sets it off:
-// - It sizes the data of a proxy entity with graphics short by the size of its graphics: a proxy
-//   whose data is shorter than its graphics (one standing in for an entity the file cannot hold has
-//   none) gets a size below zero.
-// - In files of 2010 and later it reads one byte more after an attribute's lock-position flag than
-//   the record holds (the record has one version byte there, an attribute definition two; its own
-//   issue tracker confirms this on the authoring program's files), so it reads past the attribute's
-//   data and loses its text style. Writing that byte would break the files for the authoring
-//   program, so the writer keeps the record as the format has it.
-constexpr int kOutOfBounds = 64;
-int ReaderOwnBits(const Target& target, const kvtest::EntityCounts& written)
-{
-    if (target.type != OdDb::kDwg) {
-        return 0;
-    }
-    const auto attributes = written.counts.find("ATTRIB");
-    const bool attributeByte = target.version >= OdDb::kDHL_1024 && attributes != written.counts.end()
-        && attributes->second > 0;
-    return written.proxiesWithGraphics > 0 || attributeByte ? kOutOfBounds : 0;
-}
-
 TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
 {
     std::vector<std::string> sources = dwgtest::corpusDwgFiles();
@@ -144,7 +122,9 @@ TEST(WrittenReadElsewhere, SameEntitiesInEveryTarget)
             ++judged;
             kvtest::EntityCounts after = counts[out];
             readWithoutError += after.read && (after.error & ~before.error) == 0 ? 1 : 0;
-            const int ownBits = ReaderOwnBits(target, after);
+            const int ownBits = target.type == OdDb::kDwg
+                ? kvtest::dwgReaderOwnErrors(after, target.version >= OdDb::kDHL_1024)
+                : 0;
             readerOwnOnly += after.read && (after.error & ~before.error) != 0
                     && (after.error & ~before.error & ~ownBits) == 0
                 ? 1
