@@ -610,8 +610,12 @@ void TbDbHatch::setMaterialFile(const char* file)
 bool TbDbHatch::isSolid() const
 {
     assertReadEnabled();
-    const KvStringVariable& name = hatchImp()->m_patternName;
-    return name.Length() >= 5 && strncasecmp(name.GetString(), TbDbHatchImp::kSolidFillPatternName, 5) == 0;
+    return hatchImp()->isSolid();
+}
+
+bool TbDbHatchImp::isSolid() const
+{
+    return m_patternName.Length() >= 5 && strncasecmp(m_patternName.GetString(), kSolidFillPatternName, 5) == 0;
 }
 
 // ---- Gradient ------------------------------------------------------------------------------------

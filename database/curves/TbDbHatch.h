@@ -7,6 +7,7 @@
 #include "database/entities/TbDbEntityImpODDrawing.h"
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbArray.h"
+#include "geometry/facade/TbGeMatrix3d.h"
 #include "geometry/facade/TbGePoint2d.h"
 
 #include <cstdint>
@@ -14,9 +15,12 @@
 #include <vector>
 
 class GraphUnitOpt;
+class KvExtents;
 class TbDbHatch;
 class TbGeCurve2d;
+class TbGeMatrix2d;
 class TbGeMatrix3d;
+class TbGeVector3d;
 class TbGiWorldDraw;
 
 // Implementation of TbDbHatch: the boundary loops, the pattern with its definition lines and the
@@ -62,6 +66,28 @@ public:
     // Draws the hatch into the builder, through the matrix when given. The hatch does not draw
     // itself yet: nothing is drawn and the answer is false.
     bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const;
+
+    // ---- Geometry in the hatch's plane ----
+
+    // Whether the loop takes part by the hatch style (1 outer: loops flagged external or outermost;
+    // 2 ignore: external ones; any other style: all) and, in fill mode, is not one that a fill
+    // ignores (flag 32 or 128).
+    bool IsLoopSelected(const stuLoopData& loop, bool fillMode) const;
+    // True when the pattern name begins with "SOLID" in any letter case.
+    bool isSolid() const;
+    // Fill mode as extents, explode and polylines count it: a gradient object or a solid pattern.
+    bool IsFillModeForGeometry() const;
+    // The plane-to-world matrix for the normal: the elevation's translation along z, then the
+    // plane's rotation when the normal is not the z axis. True only when the normal is not the z axis.
+    bool Ecs2Wcs(const TbGeVector3d& normal, TbGeMatrix3d& matrix) const;
+    // The box of the selected loops in plane coordinates (arcs and edge curves by their exact boxes);
+    // 291 when it has no width or no height (1e-6). externalBoxes is left as it is.
+    Kcad::ErrorStatus getGeomExtents(KvExtents& box, std::vector<KvExtents>& externalBoxes) const;
+    // Maps the loops by the plane matrix (bulges kept; edge curves of types 1 to 4 transformed).
+    void transformLoops(const TbGeMatrix2d& matrix);
+    // Maps the definition lines: base points by the whole matrix, offsets and the lines' direction
+    // by its linear part; dash lengths scale with the direction's length.
+    void transformByPattern(const TbGeMatrix2d& matrix);
 
     // 0 when every count fits its field of the record, else 3.
     Kcad::ErrorStatus CheckRecordCounts() const;
@@ -207,6 +233,24 @@ public:
     // Multiplies every definition line's base point, offset and dashes by factor; angles and the
     // pattern scale stay.
     void ScalePattern(double factor);
+
+    // The plane-to-world matrix: the translation by the elevation, then the plane of the normal;
+    // isIdentity when the elevation is 0 and the normal the z axis.
+    TbGeMatrix3d getEcs2Wcs(bool& isIdentity) const;
+    // The box of the selected loops at z 0 in the plane, mapped to the world when the normal is not
+    // the z axis; with useCache a box kept from an earlier query is answered. 291 when the loops span
+    // no area.
+    Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool useCache = false) const override;
+    // One grip: the centre of the loops' box in plane coordinates; 3 when there is no box.
+    Kcad::ErrorStatus getGripPoints(
+        TbArray<TbGePoint3d>& points, TbArray<int>& osnapModes, TbArray<int>& geomIds) const override;
+    // Grip 0 moves the whole hatch by the offset; other grips and an empty list do nothing. 0.
+    Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset) override;
+    // Maps loops and definition lines by the matrix's action on the plane (its upper-left block and
+    // x, y translation); normal, elevation and the pattern's angle, scale and space stay. 0.
+    Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+    // Every write forgets the kept extents.
+    void modified(const TbDbObject* object) override;
 
     // The record: the entity's fields, the hatch's (packed types, pattern, gradient, definition
     // lines, loops ended by a 3, pixel size, gradient colours and values, material file, and the

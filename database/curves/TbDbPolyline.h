@@ -14,10 +14,9 @@ class TbDbPolylineImp;
 //
 // Entities also use it as a tool (a spline intersects, splits and measures itself through a
 // polyline of its samples). What it does not do yet:
-// - every segment is treated as straight: bulges are stored and read back but no query follows
-//   the arcs;
-// - its elevation is only filed (each vertex keeps its z);
-// - it has no extents, grips or snaps.
+// - the curve queries (points, distances, split, closest point) treat every segment as straight;
+//   extents, area, sampling, explode, grips, mirror and snaps follow the arcs;
+// - its elevation is only filed (each vertex keeps its z).
 //
 // It keeps a closed flag, a constant width and a type: type 0 is an ordinary lightweight polyline,
 // type 2 one that stands for a 3D polyline (every vertex keeps its own z); other values are kept as
@@ -98,6 +97,32 @@ public:
 
     // Every vertex point transformed; bulges and widths stay. 0.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+    // The mirror image in the line through first and second (x and y): arcs keep their shape, z
+    // values and widths stay. 3 with fewer than two vertices or equal points.
+    Kcad::ErrorStatus Mirror(TbGePoint3d first, TbGePoint3d second) override;
+
+    // The box of the vertices and arcs at z 0; with useCache a box kept from an earlier query (in
+    // single precision) is answered. 3 with fewer than two vertices.
+    Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool useCache = false) const override;
+    // The area enclosed; an open polyline is closed by the chord from its last point to its first.
+    // 291 and 0 with fewer than two points.
+    Kcad::ErrorStatus getArea(double& area) const override;
+    // Points within the chord deviation approxEps: every vertex, arcs sampled between them; z 0.
+    // 291 with fewer than two points; params is not filled.
+    Kcad::ErrorStatus getSamplePoints(
+        double approxEps, TbArray<TbGePoint3d>& points, TbArray<double>& params) const override;
+    // New lines and arcs, one per segment, in the polyline's plane at z 0 without widths; the array
+    // is emptied first. 3 when nothing was made.
+    Kcad::ErrorStatus explode(TbArray<void*>& pieces) const override;
+    // The vertices with the middle of each arc between them (none for the closing segment).
+    Kcad::ErrorStatus getGripPoints(
+        TbArray<TbGePoint3d>& points, TbArray<int>& osnapModes, TbArray<int>& geomIds) const override;
+    // Moves the grip of the first index; nothing for an empty list or a zero offset. 0.
+    Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset) override;
+    // End points: every vertex; midpoints: the middle of every segment. Other modes add nothing. 0.
+    Kcad::ErrorStatus getOsnapPoints(TbDb::OsnapMode mode, int gsSelectionMark, const TbGePoint3d& pickPoint,
+        const TbGePoint3d& lastPoint, const TbGeMatrix3d& viewTransform, TbArray<TbGePoint3d>& snapPoints,
+        TbArray<int>& geomIds) const override;
 
     // The record: the curve's fields, then the closed flag, constant width, elevation, each vertex
     // as a kind byte (1 plain, 2 widths, 3 bulge, 4 both) with its values, a 0 byte, and the type

@@ -7,12 +7,14 @@
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
+#include "geometry/facade/TbGeKnotVector.h"
 
 #include <cstdint>
 #include <vector>
 
 class GraphUnitOpt;
 class TbDbDwgFiler;
+class TbDbExtents;
 class TbDbLine;
 class TbGeCircArc2d;
 class TbGeMatrix3d;
@@ -78,6 +80,52 @@ public:
 
     // The polyline changed: its temporary curve is dropped and its kept extents forgotten.
     void modified();
+
+    // ---- Geometry in the polyline's own plane (x and y of the vertices; results at z 0) ----
+
+    // The point list of the curve: each vertex with the bulge of its segment (0 for a straight one,
+    // one whose next vertex lies on it within 1e-10, and the last vertex of an open polyline), a closed
+    // polyline's first vertex once more at the end. A point equal to the last one (within
+    // pointTolerance above 1e-8, else 1e-7) is not repeated: the last bulge becomes its bulge. With
+    // arcTolerance above 1e-7, an arc that turns by less than it becomes straight. False, nothing
+    // added, with fewer than two vertices; else whether more than one point came out.
+    bool GetData(TbArray<TbGePoint2d>& points, TbGeKnotVector& bulges, double arcTolerance = 0.0,
+        double pointTolerance = 0.0) const;
+    static void GetData_AddPoint(TbArray<TbGePoint2d>& points, TbGeKnotVector& bulges, const TbGePoint2d& point,
+        double bulge, double pointTolerance);
+    // The arc's start and end as absolute counter-clockwise angles, each brought into [0, 2pi].
+    static void GetArcCcwAngles(const TbGeCircArc2d& arc, double& from, double& to);
+    // The difference of those two angles: the sweep, or its complement for an arc passing angle 0.
+    static double GetArcBlueAngle(const TbGeCircArc2d& arc);
+    // The number of segments: one per vertex when closed (the last runs back to the first), else one
+    // fewer; 0 with fewer than two vertices.
+    size_t numSegments() const;
+    // The arc of segment i (from vertex i to the next one) when it has a bulge and its ends differ in
+    // x or y by more than 1e-10; false for a straight segment.
+    bool GetSegmentArc(size_t i, TbGeCircArc2d& arc) const;
+
+    // The box of the vertices and arcs; 3 with fewer than two vertices.
+    Kcad::ErrorStatus getGeomExtents(TbDbExtents& box) const;
+    // Points along the polyline within the chord deviation approx (arcs sampled, straight segments
+    // by their vertices); 291 with fewer than two points. params is not filled.
+    Kcad::ErrorStatus getSamplePoints(double approx, TbArray<TbGePoint3d>& points, TbArray<double>& params) const;
+    // The enclosed area, an open polyline closed by the chord from its last point back to its first;
+    // 291 (area 0) with fewer than two points.
+    Kcad::ErrorStatus getArea(double& area) const;
+    // One new line or arc per segment (a bulged segment whose ends coincide is a line), after the
+    // array is emptied; 3 with none.
+    Kcad::ErrorStatus explode(TbArray<void*>& entities) const;
+    // The first vertex, then for each following vertex the middle of the arc that reaches it (when
+    // there is one) and the vertex. Nothing with fewer than two vertices.
+    Kcad::ErrorStatus getGripPoints(TbArray<TbGePoint3d>& points) const;
+    // Moves the grip of the first index by the offset's x and y. An arc's middle grip reshapes that
+    // arc through its moved middle; a vertex takes the arcs that meet it along through their middles.
+    Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset);
+    // Reflects the vertices in the line through a and b (in x and y), turning every arc; 3 with
+    // fewer than two vertices or equal points.
+    Kcad::ErrorStatus Mirror(const TbGePoint3d& a, const TbGePoint3d& b);
+    // Snap points: the vertices (end points), the middles of the segments (midpoints).
+    Kcad::ErrorStatus getOsnapPoints(int mode, TbArray<TbGePoint3d>& points) const;
 
     // With a line; self when the line is a segment of this polyline (then a segment sharing an end
     // with the line is skipped). The line's ends are open (extendable) as the two flags say.
