@@ -62,6 +62,10 @@ public:
     CMTextLine(int startFragment, int endFragment, int lineNo, CMTextLineContext* context);
 
     void getLineSize(double* out) const override;
+    // Outputs the line's runs, like neighbours merged, at origin (the line's top-left in the text
+    // frame, location the insertion point), with their decorations and stack bars.
+    void generateMtextLine(
+        MTextFragmentOutput& output, const double* box, const double* location, const double* origin) const override;
 
     void recalculateLineSize() const;
     void recalculateMaxFontHeight() const;

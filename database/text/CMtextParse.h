@@ -11,6 +11,8 @@ class TbDbMText;
 
 namespace KvNewText {
 
+class MTextFragmentOutput;
+
 // Entry points of the multiline text parser and layout.
 class CMtextParse {
 public:
@@ -20,6 +22,12 @@ public:
     // out = in without its colour codes (\C and \c with their number and one ';'); true when one was
     // removed. An empty in answers false and leaves out as it was.
     static bool ModifyMtextColor(const KvStringA& in, KvStringA& out);
+
+    // Lays the contents of mtext out (read in codePage) and appends one fragment record per merged run
+    // to it: 0, or -3 when the contents give no run (nothing is appended).
+    static int Do(TbDbMText* mtext, int codePage);
+    // The same through the given output.
+    static int DoImp(MTextFragmentOutput& output, TbDbMText* mtext, int codePage);
 };
 
 // Parses the contents of mtext (read in codePage) into runs, paragraph styles and paragraphs, appended

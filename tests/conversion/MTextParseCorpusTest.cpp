@@ -2,11 +2,21 @@
 
 #include "database/tables/TbDbTextStyleTable.h"
 #include "database/text/CMtextParse.h"
+#include "database/text/KvShxFilesManage.h"
+#include "database/text/KvTrueTypeFontManager.h"
+#include "database/text/MTextFragmentOutput.h"
+#include "database/text/TbDbMTextImp.h"
+#include "foundation/KernelData.h"
+#include "foundation/KvIconv.h"
+#include "foundation/KvKernel.h"
 #include "database/text/TbDbMText.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbObjectIterator.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -133,4 +143,94 @@ TEST_F(MTextCorpusTest, LeaderAnnotationsAreOneRun)
     if (checked == 0)
         GTEST_SKIP() << "no shared drawings";
     EXPECT_GE(checked, 6);
+}
+
+namespace {
+
+// Keeps the advance of every record it is handed.
+class AdvanceOutput : public MTextFragmentOutput {
+public:
+    using MTextFragmentOutput::MTextFragmentOutput;
+    int outputMtextFragment(double (&position)[3], CTextFragmentStyle& style, const wchar_t* text, double (&lower)[3],
+        double (&upper)[3]) override
+    {
+        advances.push_back(lower[0]);
+        return MTextFragmentOutput::outputMtextFragment(position, style, text, lower, upper);
+    }
+    std::vector<double> advances;
+};
+
+// The fonts shipped beside the program, in the kernel data.
+class ShippedFontsTest : public MTextCorpusTest {
+protected:
+    void SetUp() override
+    {
+        MTextCorpusTest::SetUp();
+        KvIconv::setDataFilePath(std::string(Kv::GetDllPath()) + "kviconv.data");
+        KvIconv::Instance()->init(KvIconv::dataFilePath());
+        registry.Init();
+        manager.init();
+        KernelData::Instance()->m_pShxFilesManage = &registry;
+        KernelData::Instance()->m_pTrueTypeFontManager = &manager;
+    }
+    void TearDown() override
+    {
+        KernelData::Instance()->m_pShxFilesManage = nullptr;
+        KernelData::Instance()->m_pTrueTypeFontManager = nullptr;
+        MTextCorpusTest::TearDown();
+    }
+    KvShxFilesManage registry;
+    KvTTF::KvTrueTypeFontManager manager;
+};
+
+} // namespace
+
+TEST_F(ShippedFontsTest, RealTextIsLaidOutInLinesWithinItsWidth)
+{
+    if (!read("libredwg/2007/Text.dxf"))
+        GTEST_SKIP() << "no shared drawings";
+    const std::vector<TbDbObjectId> ids = texts();
+    ASSERT_EQ(ids.size(), 1u);
+    TbDbObject* object = nullptr;
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, ids[0], TbDb::kForWrite), Kcad::eOk);
+    auto* text = static_cast<TbDbMText*>(object);
+    const std::string contents = text->contents();
+    for (const double width : { double(text->width()), 5.0 }) {
+        text->setWidth(width);
+        text->mtextImp()->clearFragments();
+        AdvanceOutput output(text);
+        ASSERT_EQ(CMtextParse::DoImp(output, text, 30), 0);
+        const std::vector<TbDbMTextFragment>& records = text->mtextImp()->fragments();
+        ASSERT_EQ(records.size(), output.advances.size());
+        std::string joined;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const std::string line = records[i].text.GetString();
+            joined += line;
+            const bool oneWord = line.find(' ') == std::string::npos || line.find(' ') + 1 == line.size();
+            EXPECT_TRUE(output.advances[i] <= width + 1e-4 || oneWord) << line << ' ' << output.advances[i];
+            // One record per line: each lies below the one before, the line height after it (at least 5/3
+            // of the text height; more where the face's ascenders stand above its capitals).
+            if (i > 0) {
+                const double gap = records[i - 1].location.y - records[i].location.y;
+                EXPECT_GE(gap, 5.0 / 3 * 0.2 - 1e-9) << line;
+                EXPECT_LT(gap, 1.1 * 5.0 / 3 * 0.2) << line;
+            }
+        }
+        EXPECT_EQ(joined, contents);
+        if (width == 5.0)
+            EXPECT_GE(records.size(), 3u);
+    }
+    // Lines whose highest glyphs are flat-topped capitals and digits stand 5/3 of the text height apart,
+    // as the authoring program spaces this text (its line spacing distance 0.333333).
+    std::string capitals;
+    for (int i = 0; i < 8; ++i)
+        capitals += "THE HELIX KNIT 147 ";
+    text->setContents(capitals.c_str());
+    text->mtextImp()->clearFragments();
+    ASSERT_EQ(CMtextParse::Do(text, 30), 0);
+    const std::vector<TbDbMTextFragment>& records = text->mtextImp()->fragments();
+    ASSERT_GE(records.size(), 3u);
+    for (size_t i = 1; i < records.size(); ++i)
+        EXPECT_NEAR(records[i - 1].location.y - records[i].location.y, 5.0 / 3 * 0.2, 5e-4) << i;
+    object->close();
 }
