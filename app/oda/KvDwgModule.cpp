@@ -5,6 +5,7 @@
 #include "app/oda/KvOptDatabase_Od2Tb_ProcTz.h"
 #include "app/oda/OdaErrorRelpeceFontFix.h"
 #include "conversion/CreatorOdDbMText.h"
+#include "conversion/KvMTextLayout.h"
 #include "conversion/KvOptDatabase.h"
 
 namespace {
@@ -32,11 +33,13 @@ void KvDwgModule::Init()
         IKvDwg::Init(&IKvDwgImp::s_instance);
         CreatorOdDbMText::SetFontFixFunction(&emptyReplacedFonts);
         KvOptDatabase::SetProcTzFunction(&mergeTz);
+        KvMTextLayout::Install();
     }
 }
 
 void KvDwgModule::Uninit()
 {
+    KvMTextLayout::Remove();
     CreatorOdDbMText::SetFontFixFunction(nullptr);
     KvOptDatabase::SetProcTzFunction(nullptr);
     IKvDwg::Uinit();

@@ -14,6 +14,7 @@
 #include "database/tables/TbDbLayerTable.h"
 #include "database/tables/TbDbLayout.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
+#include "database/text/TbDbMText.h"
 #include "foundation/KvT.h"
 
 #include <algorithm>
@@ -122,7 +123,10 @@ bool KrxDbgUtils::getNearestDistance(TbDbObjectId id, TbGePoint3d p, double& d)
 
 bool KrxDbgUtils::getTextEntityBox(TbDbEntity* e, bool flag, TbDbExtents& box)
 {
-    // Multiline texts measure themselves through their layout, which is not built yet.
+    if (e != nullptr && e->isA() == TbDbMText::desc()) {
+        auto* mtext = static_cast<TbDbMText*>(e);
+        return mtext->mtextImp()->getGeomExtents(box, mtext->textStyle(), flag ? 1 : 0, true, false) == Kcad::eOk;
+    }
     if (e == nullptr || e->isA() != TbDbText::desc())
         return false;
     auto* text = static_cast<TbDbText*>(e);

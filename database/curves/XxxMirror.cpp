@@ -1,6 +1,7 @@
 #include "database/curves/XxxMirror.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbText.h"
+#include "database/text/TbDbMText.h"
 #include "geometry/facade/TbGeVector3d.h"
 
 #include <cmath>
@@ -97,4 +98,41 @@ void XxxMirror::DoText(TbGePoint3d p1, TbGePoint3d p2, TbDbText* text)
     text->setAlignmentPoint(newA);
     text->setPosition(newP);
     text->setRotation(b);
+}
+
+void XxxMirror::DoMText(TbGePoint3d p1, TbGePoint3d p2, TbDbMText* text)
+{
+    if (text == nullptr)
+        return;
+    TbGeVector3d n = p2 - p1;
+    n.rotateBy(std::numbers::pi / 2, TbGeVector3d::kZAxis);
+    const double length = n.length();
+    if (std::fabs(length) <= 1e-11)
+        return;
+    n = n / length;
+    const auto mirror = [&](const TbGeVector3d& v) { return v - n * (2.0 * v.dotProduct(n)); };
+    const double angle = text->rotation();
+    TbGeVector3d along = mirror(TbGeVector3d(std::cos(angle), std::sin(angle), 0.0));
+    int attachment = text->attachment();
+    const int row = (attachment - 1) / 3;
+    const int column = (attachment - 1) % 3;
+    // A mirrored direction running leftwards is reversed and the text covers its place from the
+    // other side; otherwise the lines stack the other way up.
+    if (along.x < -1e-11 || (std::fabs(along.x) <= 1e-11 && along.y < 0.0)) {
+        along = -along;
+        attachment = row * 3 + (2 - column) + 1;
+    } else {
+        attachment = (2 - row) * 3 + column + 1;
+    }
+    const TbGePoint3d at = text->location();
+    const TbGePoint3d mirrored = p1 + mirror(at - p1);
+    double rotation = std::atan2(along.y, along.x);
+    if (rotation < 0.0)
+        rotation += kTwoPi;
+    if (!(rotation > 1e-12) || rotation >= kTwoPi - 1e-12)
+        rotation = 0.0;
+    text->setLocation(mirrored);
+    text->setRotation(rotation);
+    if (TbDbMText::isValidAttachment(attachment))
+        text->setAttachment(static_cast<TbDbMText::AttachmentPoint>(attachment));
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/facade/TbGePoint3d.h"
 
+class TbDbMText;
 class TbDbText;
 
 // Mirrors texts about a line so that the result stays readable: the text is not turned into its
@@ -14,6 +15,12 @@ public:
     // position and rotation, set in that order; the mirroring flags and modes stay. Nothing happens
     // for a degenerate line or a text that cannot be measured.
     static void DoText(TbGePoint3d p1, TbGePoint3d p2, TbDbText* text);
+    // Mirrors the multiline text (open for write) about the line through p1 and p2 so that it still
+    // reads from left to right: the location is mirrored, and the mirrored direction (or its reverse
+    // where it would run leftwards) gives the rotation, with the attachment flipped top to bottom
+    // (respectively left to right) to cover the mirrored place; all through the setters. Nothing
+    // happens for a degenerate line.
+    static void DoMText(TbGePoint3d p1, TbGePoint3d p2, TbDbMText* text);
 
     // The angle brought into [-1e-10, 2pi + 1e-10): an angle that is not a normal finite number, or
     // whose magnitude exceeds 1e6, is 0; whole multiples of 2pi x 10^5 and then of 2pi x 1000 are

@@ -143,13 +143,13 @@ void buildLines(CMTextLineContext& context)
 
 } // namespace
 
-int CMtextParse::Do(TbDbMText* mtext, int codePage)
+int CMtextParse::Do(TbDbMText* mtext, int codePage, const CTextFragmentStyle* textStyle)
 {
     MTextFragmentOutput output(mtext);
-    return DoImp(output, mtext, codePage);
+    return DoImp(output, mtext, codePage, textStyle);
 }
 
-int CMtextParse::DoImp(MTextFragmentOutput& output, TbDbMText* mtext, int codePage)
+int CMtextParse::DoImp(MTextFragmentOutput& output, TbDbMText* mtext, int codePage, const CTextFragmentStyle* textStyle)
 {
     output.SetCodePage(codePage);
     if (mtext == nullptr)
@@ -169,7 +169,7 @@ int CMtextParse::DoImp(MTextFragmentOutput& output, TbDbMText* mtext, int codePa
     std::vector<CMtextFragment> fragments;
     std::vector<CMtextParagraphStyle> paragraphStyles;
     std::vector<CMtextParagraph> paragraphs;
-    if (gr_mtextparse(fragments, paragraphStyles, paragraphs, mtext, codePage) == 0)
+    if (gr_mtextparse(fragments, paragraphStyles, paragraphs, mtext, codePage, textStyle) == 0)
         return -3;
 
     TbGeMatrix3d frame;

@@ -415,7 +415,7 @@ int Parser::paragraphProperties(int i)
 } // namespace
 
 int gr_mtextparse(std::vector<CMtextFragment>& fragments, std::vector<CMtextParagraphStyle>& paragraphStyles,
-    std::vector<CMtextParagraph>& paragraphs, TbDbMText* mtext, int codePage)
+    std::vector<CMtextParagraph>& paragraphs, TbDbMText* mtext, int codePage, const CTextFragmentStyle* textStyle)
 {
     if (mtext == nullptr)
         return 0;
@@ -441,7 +441,22 @@ int gr_mtextparse(std::vector<CMtextFragment>& fragments, std::vector<CMtextPara
     style.rotation = 0.0;
     const uint32_t color = mtext->color().value;
     style.trueColor = static_cast<int>(color != 0 ? color : 0xFFFFFFu);
-    CMtextParse::ArxTextStyleToTextFragmentStyle(mtext->textStyle(), style);
+    if (textStyle != nullptr) {
+        style.fontFile = textStyle->fontFile;
+        style.bigFontFile = textStyle->bigFontFile;
+        style.typeface = textStyle->typeface;
+        style.bold = textStyle->bold;
+        style.italic = textStyle->italic;
+        style.charset = textStyle->charset;
+        style.pitchAndFamily = textStyle->pitchAndFamily;
+        if (textStyle->vertical == 1)
+            style.vertical = 1;
+        style.widthFactor = textStyle->widthFactor;
+        style.obliqueAngle = textStyle->obliqueAngle;
+        style.height = textStyle->height;
+    } else {
+        CMtextParse::ArxTextStyleToTextFragmentStyle(mtext->textStyle(), style);
+    }
     // Text is never measured or drawn at width factor 0: without a style giving one, it is 1.
     if (!(style.widthFactor > 0.0))
         style.widthFactor = 1.0;

@@ -25,16 +25,21 @@ public:
 
     // Lays the contents of mtext out (read in codePage) and appends one fragment record per merged run
     // to it: 0, or -3 when the contents give no run (nothing is appended).
-    static int Do(TbDbMText* mtext, int codePage);
+    // textStyle (when given) stands in for the text's style record: its fonts, typeface, vertical flag,
+    // width factor, oblique angle and fixed height start the format.
+    static int Do(TbDbMText* mtext, int codePage, const CTextFragmentStyle* textStyle = nullptr);
     // The same through the given output.
-    static int DoImp(MTextFragmentOutput& output, TbDbMText* mtext, int codePage);
+    static int DoImp(
+        MTextFragmentOutput& output, TbDbMText* mtext, int codePage, const CTextFragmentStyle* textStyle = nullptr);
 };
 
 // Parses the contents of mtext (read in codePage) into runs, paragraph styles and paragraphs, appended
 // to the lists. Answers the number of paragraphs when a run was cut, else 0; empty contents touch no
-// list. The parser reads every contents: unknown codes stay text, bad values change nothing.
+// list. The parser reads every contents: unknown codes stay text, bad values change nothing. textStyle
+// (when given) stands in for the text's style record, as for CMtextParse::Do.
 int gr_mtextparse(std::vector<CMtextFragment>& fragments, std::vector<CMtextParagraphStyle>& paragraphStyles,
-    std::vector<CMtextParagraph>& paragraphs, TbDbMText* mtext, int codePage);
+    std::vector<CMtextParagraph>& paragraphs, TbDbMText* mtext, int codePage,
+    const CTextFragmentStyle* textStyle = nullptr);
 
 // Reads the argument of a font code (arg: just after the F or f; count: characters to the end of the
 // contents) into the style's fonts: SHX names for \F (shx true) or with a big font, else a TrueType

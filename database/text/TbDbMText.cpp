@@ -164,10 +164,11 @@ Kcad::ErrorStatus TbDbMText::setLineSpacingStyle(TbDb::LineSpacingStyle style)
     return Kcad::eOk;
 }
 
-void TbDbMText::reCompute()
+Kcad::ErrorStatus TbDbMText::reCompute()
 {
     assertWriteEnabled();
-    mtextImp()->clearFragments();
+    mtextImp()->RecomputeMText(this, 0);
+    return Kcad::eOk;
 }
 
 bool TbDbMText::getAllText(std::vector<KvStringA>& out) const

@@ -74,9 +74,9 @@ public:
     TbDb::LineSpacingStyle lineSpacingStyle() const;
     Kcad::ErrorStatus setLineSpacingStyle(TbDb::LineSpacingStyle style);
 
-    // Lays the contents out again into fragments. The fragments held are dropped; no layout of the
-    // contents is installed yet, so none take their place.
-    void reCompute();
+    // Lays the contents out again into fragments in the database's code page (the process default
+    // outside a database), in place of the fragments held. 0.
+    Kcad::ErrorStatus reCompute();
     // Empties out and appends each fragment's text in list order ("" for a fragment without), as
     // the fragments stand (no new layout); true.
     bool getAllText(std::vector<KvStringA>& out) const;
@@ -94,6 +94,30 @@ public:
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
     // Any change flags the fragments for a new layout.
     void modified(const TbDbObject* object) override;
+    // Fragments read from a file or made by the converter are kept: while a drawing is read, closing
+    // clears the out-of-date flag.
+    void objectClose(const TbDbObject* object) override;
+
+    // Pre-generated display data when held, else the fragments (laid out first when out of date).
+    bool worldDraw(TbGiWorldDraw* draw) override;
+    // Measured from the fragments as they stand (flag clear), or the square of the text height around
+    // the location (flag set; 291 for an invisible, unstyled, blank or tilted text or one with nothing
+    // to draw).
+    Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool flag = false) const override;
+    // One grip: the location.
+    Kcad::ErrorStatus getGripPoints(
+        TbArray<TbGePoint3d>& points, TbArray<int>& osnapModes, TbArray<int>& geomIds) const override;
+    // The first index 0 moves the text and its fragments; other lists change nothing. 0.
+    Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset) override;
+    Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+    // A readable mirror image (new location, rotation and attachment); 3 when the points coincide.
+    Kcad::ErrorStatus Mirror(TbGePoint3d first, TbGePoint3d second) override;
+    // Single-line texts, one per fragment.
+    Kcad::ErrorStatus explode(TbArray<void*>& pieces) const override;
+    // No snap points. 0.
+    Kcad::ErrorStatus getOsnapPoints(TbDb::OsnapMode mode, int gsSelectionMark, const TbGePoint3d& pickPoint,
+        const TbGePoint3d& lastPoint, const TbGeMatrix3d& viewTransform, TbArray<TbGePoint3d>& snapPoints,
+        TbArray<int>& geomIds) const override;
 
     TbDbMTextImp* mtextImp() const;
 };

@@ -2,6 +2,7 @@
 
 #include "database/core/KvFilerStatus.h"
 #include "database/core/TbDbDwgFiler.h"
+#include "database/core/TbDbDatabase.h"
 #include "database/text/CMtextParse.h"
 #include "database/text/TbDbMText.h"
 #include "foundation/KvFloat.h"
@@ -266,4 +267,16 @@ Kcad::ErrorStatus TbDbMTextImp::dwgInFields(TbDbDwgFiler* filer)
 bool TbDbMTextImp::ModifyMtextColor(const KvStringA& in, KvStringA& out)
 {
     return KvNewText::CMtextParse::ModifyMtextColor(in, out);
+}
+
+void TbDbMTextImp::RecomputeMText(TbDbMText* entity, int codePage)
+{
+    clearFragments();
+    if (codePage == 0) {
+        TbDbDatabase* database = entity != nullptr ? entity->database() : nullptr;
+        codePage = database != nullptr ? database->getCodePage() : CCharCodePage::s_instance.m_defaultCodePage;
+    }
+    if (entity != nullptr)
+        KvNewText::CMtextParse::Do(entity, codePage);
+    SetIsUpTextFragment(false);
 }

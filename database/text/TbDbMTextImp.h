@@ -5,13 +5,17 @@
 #include "database/entities/TbDbEntityImpODDrawing.h"
 #include "database/text/TbDbMTextFragment.h"
 #include "foundation/KvStringA.h"
+#include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGePoint3d.h"
 
 #include <cstdint>
 #include <vector>
 
 class TbDbDwgFiler;
+class TbDbExtents;
 class TbDbMText;
+class TbGeMatrix3d;
+class TbGiWorldDraw;
 
 // Implementation of TbDbMText: the placement and look of the text in single precision, its contents
 // and the laid-out fragments it is drawn from, with a state bit telling that the fragments are out
@@ -48,6 +52,24 @@ public:
     // read; a negative count, one beyond what the filer's bytes can hold or an enumerated property
     // out of its range fails with 360. The undo filer leaves the fragments as they are.
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);
+
+    // Lays the contents of entity out again in the code page (0: the database's, or the process default
+    // outside a database) in place of its fragments, and clears the out-of-date flag.
+    void RecomputeMText(TbDbMText* entity, int codePage);
+    // One text primitive per fragment (rebuilt first when out of date, in the traits' code page) with
+    // its underline and overline, in the text style's fonts. False, drawing nothing, for a null or
+    // unusable style or a draw without graph-unit geometry.
+    bool worldDraw(TbGiWorldDraw* draw, TbDbObjectId textStyle, TbDbMText* entity);
+    // The union of the fragments' measured boxes (z 0), without a new layout: 0; for blank contents the
+    // point box at the location with blankGivesPoint, else 291; 163 for a null or unusable style; 291
+    // when no fragment measures.
+    Kcad::ErrorStatus getGeomExtents(TbDbExtents& ext, TbDbObjectId textStyle, int trimLast, bool blankGivesPoint,
+        bool useDatabaseCodePage) const;
+    // Moves, turns and scales the text and its fragments (no new layout when it has fragments). 0.
+    Kcad::ErrorStatus InnerTransformBy(const TbGeMatrix3d& transform);
+    // One new single-line text per fragment (rebuilt first when out of date), appended to out: 0, or 3
+    // when none was made.
+    Kcad::ErrorStatus explode(TbArray<void*>& out, TbDbObjectId textStyle, TbDbMText* entity);
 
     // out = in without its colour codes; true when one was removed (see CMtextParse::ModifyMtextColor).
     static bool ModifyMtextColor(const KvStringA& in, KvStringA& out);

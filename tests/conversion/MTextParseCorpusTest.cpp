@@ -1,6 +1,8 @@
 #include "ConversionTestSupport.h"
 
 #include "database/tables/TbDbTextStyleTable.h"
+#include "database/tables/TbDbTextStyleTableRecord.h"
+#include "conversion/KvMTextLayout.h"
 #include "database/text/CMtextParse.h"
 #include "database/text/KvShxFilesManage.h"
 #include "database/text/KvTrueTypeFontManager.h"
@@ -13,6 +15,8 @@
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbObjectIterator.h"
+#include "kit/db/OdDbTextStyleTable.h"
+#include "kit/db/OdDbTextStyleTableRecord.h"
 
 #include <algorithm>
 #include <cctype>
@@ -232,5 +236,127 @@ TEST_F(ShippedFontsTest, RealTextIsLaidOutInLinesWithinItsWidth)
     ASSERT_GE(records.size(), 3u);
     for (size_t i = 1; i < records.size(); ++i)
         EXPECT_NEAR(records[i - 1].location.y - records[i].location.y, 5.0 / 3 * 0.2, 5e-4) << i;
+    object->close();
+}
+
+namespace {
+
+// Kit texts laid out through the installed layout.
+class KitLayoutTest : public ShippedFontsTest {
+protected:
+    void SetUp() override
+    {
+        ShippedFontsTest::SetUp();
+        previous = OdDbMText::layoutHook();
+        KvMTextLayout::Install();
+    }
+    void TearDown() override
+    {
+        OdDbMText::setLayoutHook(previous);
+        ShippedFontsTest::TearDown();
+    }
+    OdDbObjectId kitStyle(const wchar_t* name, const wchar_t* file, const wchar_t* face)
+    {
+        OdDbTextStyleTablePtr table = odDatabase->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
+        OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+        style->setName(OdString(name));
+        style->setFileName(OdString(file));
+        if (*face)
+            style->setFont(OdString(face), false, false, 0, 0);
+        return table->add(style);
+    }
+    OdDbMTextPtr kitText(OdDbObjectId style)
+    {
+        OdDbMTextPtr text = OdDbMText::createObject();
+        text->setDatabaseDefaults(odDatabase);
+        text->setTextStyle(style);
+        text->setContents(OdString(L"one\\Ptwo"));
+        text->setTextHeight(2.5);
+        text->setAttachment(OdDbMText::kTopLeft);
+        text->setLocation(OdGePoint3d(0, 0, 0));
+        OdDbBlockTableRecordPtr modelSpace = odDatabase->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+        modelSpace->appendOdDbEntity(text);
+        return text;
+    }
+    TbDbObjectId engineStyle(const char* file)
+    {
+        TbDbTextStyleTable* table = nullptr;
+        EXPECT_EQ(database->getSymbolTable(table, TbDb::kForWrite), Kcad::eOk);
+        auto* style = new TbDbTextStyleTableRecord();
+        style->setName("Shx");
+        style->setFileName(file);
+        TbDbObjectId id;
+        EXPECT_EQ(table->add(id, style), Kcad::eOk);
+        style->close();
+        table->close();
+        return id;
+    }
+    static int collect(OdDbMTextFragment* fragment, void* param)
+    {
+        auto* out = static_cast<std::vector<OdDbMTextFragment>*>(param);
+        out->push_back(*fragment);
+        return out->size() < limit ? 1 : 0;
+    }
+    static inline size_t limit = 100;
+    OdDbMTextLayoutHook previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(KitLayoutTest, KitTextsAreLaidOutLikeEngineTexts)
+{
+    OdDbMTextPtr kit = kitText(kitStyle(L"Shx", L"txt.shx", L""));
+    std::vector<OdDbMTextFragment> fragments;
+    limit = 100;
+    ASSERT_EQ(kit->explodeFragments(&KitLayoutTest::collect, &fragments), eOk);
+    ASSERT_EQ(fragments.size(), 2u);
+
+    TbDbMText own;
+    own.setTextStyle(engineStyle("txt.shx"));
+    own.setContents("one\\Ptwo");
+    own.setTextHeight(2.5);
+    own.mtextImp()->RecomputeMText(&own, odDatabase->getDWGCODEPAGE());
+    const std::vector<TbDbMTextFragment>& records = own.mtextImp()->fragments();
+    ASSERT_EQ(records.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(fragments[i].location, OdGePoint3d(records[i].location.x, records[i].location.y, records[i].location.z));
+        EXPECT_EQ(KvOdString(fragments[i].text), records[i].text.GetString());
+        EXPECT_EQ(KvOdString(fragments[i].font), records[i].fontFile.GetString());
+        EXPECT_EQ(fragments[i].capsHeight, records[i].height);
+        EXPECT_TRUE(fragments[i].fontname.isEmpty());
+    }
+    EXPECT_EQ(KvOdString(fragments[0].text), "one");
+
+    // A style with a typeface gives TrueType fragments; an emit answering 0 stops the layout.
+    OdDbMTextPtr faced = kitText(kitStyle(L"Faced", L"arial.ttf", L"Arial"));
+    fragments.clear();
+    limit = 1;
+    ASSERT_EQ(faced->explodeFragments(&KitLayoutTest::collect, &fragments), eOk);
+    ASSERT_EQ(fragments.size(), 1u);
+    EXPECT_EQ(KvOdString(fragments[0].fontname), "Arial");
+
+    // Without the hook the kit keeps its own answer.
+    OdDbMText::setLayoutHook(nullptr);
+    fragments.clear();
+    EXPECT_EQ(kit->explodeFragments(&KitLayoutTest::collect, &fragments), eNotImplementedYet);
+    EXPECT_TRUE(fragments.empty());
+}
+
+// A real drawing read with the layout installed: its multiline text arrives with fragments that give
+// back its contents.
+TEST_F(KitLayoutTest, ConvertedTextsHoldTheirFragments)
+{
+    if (!read("libredwg/2007/Text.dxf"))
+        GTEST_SKIP() << "no shared drawings";
+    const std::vector<TbDbObjectId> ids = texts();
+    ASSERT_EQ(ids.size(), 1u);
+    TbDbObject* object = nullptr;
+    ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, ids[0], TbDb::kForRead), Kcad::eOk);
+    auto* text = static_cast<TbDbMText*>(object);
+    std::string joined;
+    for (const TbDbMTextFragment& f : text->mtextImp()->fragments())
+        joined += f.text.GetString();
+    EXPECT_GE(text->mtextImp()->fragments().size(), 1u);
+    EXPECT_EQ(joined, std::string(text->contents()));
     object->close();
 }

@@ -1,0 +1,148 @@
+#include "conversion/KvMTextLayout.h"
+
+#include "conversion/KvOdString.h"
+#include "database/text/CMtextParse.h"
+#include "database/text/TbDbMText.h"
+#include "database/text/TbDbMTextImp.h"
+#include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbTextStyleTableRecord.h"
+#include "kit/runtime/OdCharMapper.h"
+
+#include <string>
+
+namespace {
+
+// Narrow text of a kit text in a code page; characters the code page lacks become "\U+XXXX" escapes.
+std::string narrow(const OdString& text, OdCodePageId codePage)
+{
+    std::string bytes;
+    if (!text.isEmpty())
+        OdCharMapper::wideToMultiByte(codePage, text.c_str(), text.getLength(), bytes);
+    return bytes;
+}
+
+OdString wide(const KvStringVariable& text, OdCodePageId codePage)
+{
+    const char* bytes = text.GetString();
+    if (bytes == nullptr || *bytes == '\0')
+        return OdString();
+    std::wstring out;
+    OdCharMapper::multiByteToWide(codePage, bytes, static_cast<int>(std::char_traits<char>::length(bytes)), out);
+    return OdString(out.c_str());
+}
+
+// The engine colour word of a kit colour.
+TbCmColor engineColour(const OdCmEntityColor& colour)
+{
+    TbCmColor out;
+    switch (colour.colorMethod()) {
+    case OdCmEntityColor::kByLayer: out.setColorIndex(256); break;
+    case OdCmEntityColor::kByBlock: out.setColorIndex(0); break;
+    case OdCmEntityColor::kByACI: out.setColorIndex(colour.colorIndex()); break;
+    default:
+        out.value = 0x03000000u | (uint32_t(colour.red()) << 16) | (uint32_t(colour.green()) << 8) | colour.blue();
+        break;
+    }
+    return out;
+}
+
+// The kit colour of a fragment record's colour word.
+OdCmEntityColor kitColour(const TbCmColor& colour)
+{
+    OdCmEntityColor out;
+    switch (colour.value >> 24) {
+    case 1: out.setColorIndex(256); break;
+    case 2: out.setColorIndex(0); break;
+    default:
+        out.setRGB(uint8_t(colour.value >> 16), uint8_t(colour.value >> 8), uint8_t(colour.value));
+        break;
+    }
+    return out;
+}
+
+OdGePoint3d kitPoint(const TbGePoint3d& p) { return OdGePoint3d(p.x, p.y, p.z); }
+
+// The starting fonts and sizes of a kit text style.
+bool kitStyle(const OdDbMText& text, OdCodePageId codePage, KvNewText::CTextFragmentStyle& style)
+{
+    if (text.textStyle().isNull())
+        return false;
+    OdDbTextStyleTableRecordPtr record = OdDbTextStyleTableRecord::cast(text.textStyle().openObject().get());
+    if (record.isNull())
+        return false;
+    style.fontFile = narrow(record->fileName(), codePage);
+    style.bigFontFile = narrow(record->bigFontFileName(), codePage);
+    OdString typeface;
+    record->font(typeface, style.bold, style.italic, style.charset, style.pitchAndFamily);
+    style.typeface = narrow(typeface, codePage);
+    style.vertical = record->isVertical() ? 1 : 0;
+    style.widthFactor = record->xScale();
+    style.obliqueAngle = record->obliquingAngle();
+    style.height = record->textSize();
+    return true;
+}
+
+} // namespace
+
+OdResult KvMTextLayout::Layout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
+{
+    OdCodePageId codePage = KvOdStringCodePage::s_cp;
+    if (text.database() != nullptr && text.database()->getDWGCODEPAGE() != CP_UNDEFINED)
+        codePage = text.database()->getDWGCODEPAGE();
+
+    TbDbMText own;
+    own.setContents(narrow(text.contents(), codePage).c_str());
+    const OdGePoint3d location = text.location();
+    own.setLocation(TbGePoint3d(location.x, location.y, location.z));
+    const OdGeVector3d direction = text.direction();
+    own.setDirection(TbGeVector3d(direction.x, direction.y, direction.z));
+    own.setRotation(text.rotation());
+    own.setWidth(text.width());
+    own.setTextHeight(text.textHeight());
+    if (TbDbMText::isValidAttachment(text.attachment()))
+        own.setAttachment(static_cast<TbDbMText::AttachmentPoint>(text.attachment()));
+    if (TbDbMText::isValidFlowDirection(text.flowDirection()))
+        own.setFlowDirection(static_cast<TbDbMText::FlowDirection>(text.flowDirection()));
+    if (TbDbMText::isValidLineSpacingStyle(text.lineSpacingStyle()))
+        own.setLineSpacingStyle(static_cast<TbDb::LineSpacingStyle>(text.lineSpacingStyle()));
+    own.setLineSpacingFactor(text.lineSpacingFactor());
+    const OdGeVector3d normal = text.normal();
+    own.setNormal(TbGeVector3d(normal.x, normal.y, normal.z));
+    own.setColor(engineColour(text.entityColor()));
+
+    KvNewText::CTextFragmentStyle style;
+    const bool styled = kitStyle(text, codePage, style);
+    KvNewText::CMtextParse::Do(&own, codePage, styled ? &style : nullptr);
+
+    for (const TbDbMTextFragment& record : own.mtextImp()->fragments()) {
+        OdDbMTextFragment fragment;
+        fragment.location = kitPoint(record.location);
+        fragment.text = wide(record.text, codePage);
+        fragment.font = wide(record.fontFile, codePage);
+        fragment.bigfont = wide(record.bigFontFile, codePage);
+        fragment.fontname = wide(record.typeface, codePage);
+        fragment.capsHeight = record.height;
+        fragment.widthFactor = record.widthFactor;
+        fragment.obliqueAngle = record.obliqueAngle;
+        fragment.color = kitColour(record.color);
+        fragment.underlined = (record.flags & TbDbMTextFragment::kUnderlined) != 0;
+        fragment.overlined = (record.flags & TbDbMTextFragment::kOverlined) != 0;
+        fragment.bold = (record.flags & TbDbMTextFragment::kBold) != 0;
+        fragment.italic = (record.flags & TbDbMTextFragment::kItalic) != 0;
+        if (record.decorationPoints != nullptr) {
+            const TbDbMTextFragment::DecorationPoints& points = *record.decorationPoints;
+            fragment.underPoints[0] = kitPoint(points[0]);
+            fragment.underPoints[1] = kitPoint(points[1]);
+            fragment.overPoints[0] = kitPoint(points[2]);
+            fragment.overPoints[1] = kitPoint(points[3]);
+        }
+        if (emit == nullptr || emit(&fragment, param) == 0)
+            break;
+    }
+    return eOk;
+}
+
+void KvMTextLayout::Install() { OdDbMText::setLayoutHook(&KvMTextLayout::Layout); }
+
+void KvMTextLayout::Remove() { OdDbMText::setLayoutHook(nullptr); }
