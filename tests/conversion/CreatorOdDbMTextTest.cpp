@@ -121,7 +121,15 @@ TEST_F(MTextConverterTest, TheLayoutFollowsFontContentsAndNormal)
         OdDbMTextPtr text = addKitText(c.style, c.contents, c.normal);
         std::unique_ptr<TbDbMText> own = read(text.get());
         EXPECT_EQ(LayoutSpy::calls, c.fragments ? 1 : 0) << c.name;
-        EXPECT_EQ(own->mtextImp()->fragments().size(), c.fragments ? 1u : 0u) << c.name;
+        if (!c.fragments) {
+            // The engine lays the contents out itself.
+            std::string joined;
+            for (const TbDbMTextFragment& fragment : own->mtextImp()->fragments())
+                joined += fragment.text.GetString();
+            EXPECT_EQ(joined, std::string(own->contents())) << c.name;
+        } else {
+            EXPECT_EQ(own->mtextImp()->fragments().size(), 1u) << c.name;
+        }
         EXPECT_EQ(own->width(), 10.0) << c.name << ": the engine text keeps the width read";
         if (c.fragments) {
             EXPECT_DOUBLE_EQ(LayoutSpy::width, 12.0) << c.name << ": the kit text is widened before the explosion";
