@@ -511,11 +511,19 @@ void SpaceData::DelGrapUnitAndPriPubConnection(stuGraphUnit*& unit)
 void SpaceData::Del(stuGraphUnit*& list)
 {
     DelPriPubConnection(list);
-    for (stuGraphUnit* unit = list; unit != nullptr;) {
-        stuGraphUnit* next = unit->pNextResult;
-        DelGrapUnit(unit);
-        unit = next;
+    // Several results may belong to one entity (sub-entity and exempt-kind queries): each chain
+    // goes back to the pool once, through its first unit, or its units would be freed twice.
+    std::vector<stuGraphUnit*> firsts;
+    std::unordered_set<stuGraphUnit*> seen;
+    for (stuGraphUnit* unit = list; unit != nullptr; unit = unit->pNextResult) {
+        stuGraphUnit* first = unit;
+        while (first->pPrevious != nullptr)
+            first = first->pPrevious;
+        if (seen.insert(first).second)
+            firsts.push_back(first);
     }
+    for (stuGraphUnit* first : firsts)
+        DelGrapUnit(first);
     list = nullptr;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +13,8 @@
 
 class KvClipPoints;
 class KvVBOObject;
+class SpaceDataForGet;
+class SpaceDataForGetWithExdata;
 class KvViewBase;
 class KvViewData;
 
@@ -158,11 +162,17 @@ public:
         kTempDrawLines = 0x30,
     };
 
-    // What a window query answers: the least store answers every indexed unit of an entity in the
-    // window whatever the flag.
+    // The test a query applies to each unit: crossing (the unit touches the rectangle), window (it
+    // lies wholly inside), box (its box overlaps), and the crossing and window tests against a
+    // closed polygon.
     enum GetFlag : int {
         kGetNone = 0,
         kGetEntityUnits = 1,
+        kGetCross = 1,
+        kGetWindow = 2,
+        kGetBox = 3,
+        kGetCrossPolyline = 4,
+        kGetWindowPolyline = 5,
     };
 
     // Bits of the flag word besides the kind.
@@ -646,6 +656,108 @@ public:
     // Maps every typed unit through m and rebuilds the grid; units outside go to the static list.
     int reBuildSearchSpace(const TbGeMatrix2d& m);
 
+    // ---- Queries (logic frame). Result lists link through pNextResult, the newest find first;
+    // a list given to a query is extended at its front. Every query but the fast-exit one
+    // advances the stamp; a rectangle, polygon point or angle that is not finite answers false
+    // (or null) without touching the store. ----
+
+    // Whole-entity rectangle query (corners in any order): once one unit of an entity is taken the
+    // rest of its chain is passed over; a unit of the exempt kind (kind x 256, 0 for none) is taken
+    // alone. True when the list is not empty.
+    bool Get(double x1, double y1, double x2, double y2, stuGraphUnit*& result, GetFlag flag, unsigned exemptKind);
+    // Units tested alone; a non-zero kind filter (kind x 256) passes over units of other kinds.
+    bool GetSubEntity(
+        double x1, double y1, double x2, double y2, stuGraphUnit*& result, GetFlag flag, unsigned kindFilter);
+    // The rectangle given in the frame of a view twisted by angle (radians).
+    bool GetForRotation(double x1, double y1, double x2, double y2, double angle, stuGraphUnit*& result,
+        GetFlag flag, unsigned exemptKind);
+    bool GetForRotationSubEntity(double x1, double y1, double x2, double y2, double angle, stuGraphUnit*& result,
+        GetFlag flag, unsigned kindFilter);
+    // Closed polygon query, flags 4 and 5.
+    bool Get(const std::vector<TbGePoint2d>& polygon, stuGraphUnit*& result, GetFlag flag);
+    // The same answered as a new result object (null when nothing is found); the rotated forms when
+    // the angle is not zero.
+    SpaceDataForGet* Get(double x1, double y1, double x2, double y2, GetFlag flag, double angle, unsigned exemptKind);
+    SpaceDataForGet* GetSubEntity(
+        double x1, double y1, double x2, double y2, GetFlag flag, double angle, unsigned kindFilter);
+    // Null unless the polygon has at least three points and the flag is 4 or 5.
+    SpaceDataForGet* Get(const std::vector<TbGePoint2d>& polygon, GetFlag flag);
+    // The first typed unit of the store (block order) whose top-level id is id: the last id of its
+    // sub-entity path when it has one, else its own id.
+    SpaceDataForGetWithExdata* GetWithExdata(long long id);
+    // The first unit with that id in the cells the rectangle covers (no stamps, no hit tests);
+    // false with out untouched when none.
+    bool GetWithExdata(double x1, double y1, double x2, double y2, long long id, stuGraphUnit*& out);
+    SpaceDataForGetWithExdata* GetWithExdata(double x1, double y1, double x2, double y2, long long id);
+    // Units to draw in the rectangle: the vector gets four list heads, only the first filled (the
+    // units without the 0x80 bit); highlighted units go to the virtual list. With virtualImages
+    // false a highlighted Image or OwnerDraw unit of a public entry is drawn as not highlighted.
+    // True whenever the rectangle overlaps the index square.
+    bool GetForDisplayAndVirtual(double x1, double y1, double x2, double y2, std::vector<stuGraphUnit*>& lists,
+        stuGraphUnit*& virtualUnits, bool virtualImages);
+    bool GetForDisplayNoVirtual(double x1, double y1, double x2, double y2, std::vector<stuGraphUnit*>& lists);
+    bool GetForDisplayOnlyVirtual(double x1, double y1, double x2, double y2, stuGraphUnit*& virtualUnits);
+    // A query that calls found for every hit and polls abort throughout, stopping as soon as it
+    // answers true; it keeps its visited units in the set and its work records on the heap, so
+    // the stamp is left alone. An empty abort never aborts, an empty found does nothing. True when
+    // the walk completed.
+    bool GetForFastExitWhenMessage(double x1, double y1, double x2, double y2, GetFlag flag,
+        const std::function<bool()>& abort, const std::function<void(stuGraphUnit*)>& found,
+        std::set<stuGraphUnit*>& visited, bool wholeEntity, unsigned kindFilter);
+    bool GetForFastExitWhenMessage(double x1, double y1, double x2, double y2, GetFlag flag, double unused,
+        const std::function<bool()>& abort, const std::function<void(stuGraphUnit*)>& found, bool wholeEntity,
+        unsigned kindFilter);
+    // The walk of the fast-exit query; work holds the current record and, after an abort, the
+    // records still to visit, for the caller to release.
+    bool GetForFastExitWhenMessageHelp(double x1, double y1, double x2, double y2, GetFlag flag,
+        const std::function<bool()>& abort, const std::function<void(stuGraphUnit*)>& found,
+        std::set<stuGraphUnit*>& visited, stuDiGui*& work, bool wholeEntity, unsigned kindFilter);
+    // The per-unit decision of the fast-exit query; the units of the chain it takes go into
+    // visited when given.
+    bool IsNeedGetMultiThread(double minX, double minY, double maxX, double maxY, stuGraphUnit* unit, GetFlag flag,
+        std::set<stuGraphUnit*>* visited);
+    // Sets or clears the highlighted bit on the whole entity chain of unit; vertex data of the
+    // chain is flagged for upload. Null does nothing.
+    static void SetEntityDisplayDataVirtualFalg(stuGraphUnit* unit, bool on);
+    // x1 = min(x1, X2), y1 = min(y1, Y2), x2 = max(x2, X1), y2 = max(y2, Y1). Returns 0.
+    static int CorrectionRange(
+        double& x1, double& y1, double& x2, double& y2, uint32_t& X1, uint32_t& Y1, uint32_t& X2, uint32_t& Y2);
+    // How many box pre-tests the hit tests have run on this store (a measure of query cost).
+    uint64_t BoxTestCount() const { return m_ullBoxTests; }
+
+    // ---- Hit tests of one unit (logic frame; rectangles as min x, min y, max x, max y). Each
+    // form stamps the unit and requires its box to overlap the rectangle strictly. ----
+    bool IsNeedGet(double minX, double minY, double maxX, double maxY, stuGraphUnit* unit, GetFlag flag,
+        bool wholeEntity, unsigned exemptKind);
+    bool IsNeedGetSubEntity(double minX, double minY, double maxX, double maxY, stuGraphUnit* unit, GetFlag flag);
+    // box: the upright bounding rectangle of the rotated query; rect: the query in the rotated
+    // frame; rotation maps the logic frame into it.
+    bool IsNeedGetForRotation(double boxMinX, double boxMinY, double boxMaxX, double boxMaxY, double minX,
+        double minY, double maxX, double maxY, const TbGeMatrix2d& rotation, stuGraphUnit* unit, GetFlag flag,
+        bool wholeEntity, unsigned exemptKind);
+    bool IsNeedGetForRotationSubEntity(double boxMinX, double boxMinY, double boxMaxX, double boxMaxY, double minX,
+        double minY, double maxX, double maxY, const TbGeMatrix2d& rotation, stuGraphUnit* unit, GetFlag flag);
+    // Polygon form: box is the polygon's bounding rectangle.
+    bool IsNeedGet(double boxMinX, double boxMinY, double boxMaxX, double boxMaxY,
+        const std::vector<TbGePoint2d>& polygon, stuGraphUnit* unit, GetFlag flag);
+    // Kind tests behind the visibility gate: every test point in the closed rectangle (window);
+    // a test segment keeps a part in it (crossing).
+    bool isNeedGetForWindow(double& minX, double& minY, double& maxX, double& maxY, stuGraphUnit* unit);
+    bool isNeedGetForCross(double& minX, double& minY, double& maxX, double& maxY, stuGraphUnit* unit);
+    bool isNeedGetForWindowForRotation(
+        double& minX, double& minY, double& maxX, double& maxY, const TbGeMatrix2d& rotation, stuGraphUnit* unit);
+    bool isNeedGetForCrossForRotation(
+        double& minX, double& minY, double& maxX, double& maxY, const TbGeMatrix2d& rotation, stuGraphUnit* unit);
+    bool isNeedGetForWindowPolyline(const std::vector<TbGePoint2d>& polygon, stuGraphUnit* unit);
+    bool isNeedGetForCrossPolyline(const std::vector<TbGePoint2d>& polygon, stuGraphUnit* unit);
+    // The visibility gate: a unit without kind is never shown; a vertex-object unit follows its
+    // layer; while hidden objects are asked for every other unit passes; a viewport follows its
+    // own shown word; any other unit needs its layer and its draw call shown.
+    static bool IsShownForGet(const stuGraphUnit* unit);
+    // The stamp of the current query on one unit, and on its whole entity chain.
+    void Stamp(stuGraphUnit* unit) const { unit->uiFlag = (unit->uiFlag & ~uint32_t(kFlagRetMask)) | m_uiRetFlag; }
+    void StampChain(stuGraphUnit* unit) const;
+
     // The units the store keeps in the grid whose boxes meet the logic-frame window x1, y1, x2, y2
     // (any corner order), linked through pNextResult in creation order of their ids; the first, or
     // null. Every unit is tested.
@@ -834,6 +946,13 @@ private:
     void RemoveEntries(stuGraphUnit* unit);
     // Empties the grid and the static-object list, keeping units and memory.
     void EmptyGrid();
+    bool BoxPreTest(double minX, double minY, double maxX, double maxY, const stuGraphUnit* unit);
+    // Walks the cells the clamped rectangle covers, depth first, calling step(unit, isPublic) for
+    // every entry (with stamped, only units without the current stamp) until it answers true.
+    template <class Step> void WalkCells(double minX, double minY, double maxX, double maxY, bool stamped, Step&& step);
+    // Orders, checks and clamps a query rectangle and advances the stamp; false when it is not
+    // finite or misses the open index square.
+    bool BeginQuery(double& x1, double& y1, double& x2, double& y2);
     bool ClipToSquare(double& x1, double& y1, double& x2, double& y2, double maxX, double maxY, uint8_t& code1,
         uint8_t& code2) const;
 
@@ -867,6 +986,7 @@ private:
     stuSearchSpaceUnit* m_pCurrent = &m_root;
     uint32_t m_uiRetFlag = c_uiRetFlagMinCount;
     uint32_t m_uiCellWidth = 0;
+    uint64_t m_ullBoxTests = 0;
     std::vector<KvClipPoints*> m_clipPoints;
     uint32_t m_uiClipPointSerial = 0;
     stuGraphUnit m_staticSentinel {};

@@ -60,3 +60,70 @@ void KvVBOObject::AddToChain(KvVBOObject*& head, KvVBOObject* object)
     else
         InsertBehindHead(head, object);
 }
+
+double KvVBOObject::GetDrawOrder()
+{
+    return 0.0;
+}
+
+bool KvVBOObject::isNeedGetForCross(double, double, double, double, const TbGeMatrix2d*)
+{
+    return false;
+}
+
+bool KvVBOObject::isNeeGetForPoint(double, double, double, const TbGeMatrix2d*)
+{
+    return false;
+}
+
+bool KvVBOObject::isNeedGetForWindow(double, double, double, double, const TbGeMatrix2d*)
+{
+    return false;
+}
+
+bool KvVBOObject::isNeedGetForCrossPolyline(const std::vector<TbGePoint2d>&)
+{
+    return false;
+}
+
+void KvVBOObject::setDirtyMemPoolData()
+{
+}
+
+bool KvVBOObject::doIsNeedGetForWindow(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
+{
+    for (KvVBOObject* object = this; object != nullptr; object = object->m_pNext)
+        if (!object->isNeedGetForWindow(minX, minY, maxX, maxY, matrix))
+            return false;
+    return true;
+}
+
+bool KvVBOObject::doIsNeedGetForCross(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
+{
+    for (KvVBOObject* object = this; object != nullptr; object = object->m_pNext)
+        if (object->isNeedGetForCross(minX, minY, maxX, maxY, matrix))
+            return true;
+    return false;
+}
+
+bool KvVBOObject::doIsNeeGetForPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix)
+{
+    for (KvVBOObject* object = this; object != nullptr; object = object->m_pNext)
+        if (object->isNeeGetForPoint(x, y, tolerance, matrix))
+            return true;
+    return false;
+}
+
+bool KvVBOObject::doIsNeedGetForCrossPolyline(const std::vector<TbGePoint2d>& polygon)
+{
+    for (KvVBOObject* object = this; object != nullptr; object = object->m_pNext)
+        if (object->isNeedGetForCrossPolyline(polygon))
+            return true;
+    return false;
+}
+
+void KvVBOObject::doSetDirtyMemPoolData()
+{
+    for (KvVBOObject* object = this; object != nullptr; object = object->m_pNext)
+        object->setDirtyMemPoolData();
+}

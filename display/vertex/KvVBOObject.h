@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+class TbGeMatrix2d;
+class TbGePoint2d;
+
 // The vertex data of one graph unit (or of one piece of it), of a fixed layout. Several objects of one
 // unit are chained through m_pNext; the head owns the chain.
 //
@@ -31,6 +34,25 @@ public:
     void doReCalcStokeLineSize(double factor);
     // Takes a heap index list (malloc); the base frees it. The caller's pointer is null afterwards.
     virtual void SetIndex(unsigned short*& indices, int count);
+
+    // The draw depth of the object; the base has none (0).
+    virtual double GetDrawOrder();
+    // Hit tests of the object's geometry. matrix (may be null) maps the object's vertices into the
+    // frame of the rectangle or point; the base tests answer false. Window: every part lies in the
+    // closed rectangle; crossing: a part touches it; point: a part lies within tolerance.
+    virtual bool isNeedGetForCross(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
+    virtual bool isNeeGetForPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix);
+    virtual bool isNeedGetForWindow(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
+    virtual bool isNeedGetForCrossPolyline(const std::vector<TbGePoint2d>& polygon);
+    // Flags the object's pool data for upload; the base keeps no pool data.
+    virtual void setDirtyMemPoolData();
+    // The chain's answers: the window test holds when every object passes, the others when one
+    // does.
+    bool doIsNeedGetForWindow(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
+    bool doIsNeedGetForCross(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
+    bool doIsNeeGetForPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix);
+    bool doIsNeedGetForCrossPolyline(const std::vector<TbGePoint2d>& polygon);
+    void doSetDirtyMemPoolData();
 
     // Reserves count vertices; false for 0 or more than kMaxVertices.
     bool BeginSetVal(unsigned count);

@@ -87,7 +87,7 @@ SpaceDataForGet* KvDisplay::GetFastSelectData(
     TbGePoint3d high(maxX, maxY, 0.0);
     low.transformBy(view->m_matDocToLogic);
     high.transformBy(view->m_matDocToLogic);
-    return new SpaceDataForGet(store->FindUnits(low.x, low.y, high.x, high.y));
+    return new SpaceDataForGet(store, store->FindUnits(low.x, low.y, high.x, high.y));
 }
 
 bool KvDisplay::ReSetSpaceData(void* handle)
