@@ -221,6 +221,16 @@ void SpaceData::NewDiGui(stuDiGui*& record)
     m_pDiGuiChain = record;
 }
 
+SpaceData::stuDiGui* SpaceData::TakeDiGui()
+{
+    stuDiGui* record = m_pDiGuiFree;
+    if (record != nullptr)
+        m_pDiGuiFree = record->pNextItem;
+    else
+        NewDiGui(record);
+    return record;
+}
+
 void SpaceData::NewDiGuiMultiThread(stuDiGui*& record)
 {
     record = static_cast<stuDiGui*>(zeroAlloc(c_uiDiGuiSize));

@@ -953,6 +953,13 @@ private:
     // Orders, checks and clamps a query rectangle and advances the stamp; false when it is not
     // finite or misses the open index square.
     bool BeginQuery(double& x1, double& y1, double& x2, double& y2);
+    // The rectangle queries, whole-entity (kind: exempt kind) or sub-entity (kind: kind filter).
+    bool UprightGet(
+        double x1, double y1, double x2, double y2, stuGraphUnit*& result, GetFlag flag, unsigned kind, bool subEntity);
+    bool RotatedGet(double x1, double y1, double x2, double y2, double angle, stuGraphUnit*& result, GetFlag flag,
+        unsigned kind, bool subEntity);
+    // A work record from the free list, else a new one.
+    stuDiGui* TakeDiGui();
     bool ClipToSquare(double& x1, double& y1, double& x2, double& y2, double maxX, double maxY, uint8_t& code1,
         uint8_t& code2) const;
 

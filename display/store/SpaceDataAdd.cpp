@@ -298,11 +298,7 @@ void SpaceData::InsertPrivate(
     stuSearchPane& pane, stuGraphUnit* unit, stuDiGui* list, stuSearchSpaceUnit* space, uint32_t row, uint32_t col)
 {
     auto pushWork = [&](stuSearchSpaceUnit* child, stuPrivateData* block) {
-        stuDiGui* record = m_pDiGuiFree;
-        if (record != nullptr)
-            m_pDiGuiFree = record->pNextItem;
-        else
-            NewDiGui(record);
+        stuDiGui* record = TakeDiGui();
         record->pSpace = child;
         record->pPrivate = block;
         record->pUnit = unit;

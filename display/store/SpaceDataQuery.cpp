@@ -94,11 +94,7 @@ template <class Step>
 void SpaceData::WalkCells(double minX, double minY, double maxX, double maxY, bool stamped, Step&& step)
 {
     auto take = [this](stuSearchSpaceUnit* space) {
-        stuDiGui* record = m_pDiGuiFree;
-        if (record != nullptr)
-            m_pDiGuiFree = record->pNextItem;
-        else
-            NewDiGui(record);
+        stuDiGui* record = TakeDiGui();
         record->pNextItem = nullptr;
         record->pSpace = space;
         record->pPrivate = nullptr;
@@ -169,7 +165,8 @@ bool SpaceData::BeginQuery(double& x1, double& y1, double& x2, double& y2)
     return true;
 }
 
-bool SpaceData::Get(double x1, double y1, double x2, double y2, stuGraphUnit*& result, GetFlag flag, unsigned exempt)
+bool SpaceData::UprightGet(
+    double x1, double y1, double x2, double y2, stuGraphUnit*& result, GetFlag flag, unsigned kind, bool subEntity)
 {
     if (!finite4(x1, y1, x2, y2))
         return false;
@@ -179,68 +176,59 @@ bool SpaceData::Get(double x1, double y1, double x2, double y2, stuGraphUnit*& r
     if (!BeginQuery(x1, y1, x2, y2))
         return false;
     WalkCells(x1, y1, x2, y2, true, [&](stuGraphUnit* unit, bool) {
-        if (IsNeedGet(minX, minY, maxX, maxY, unit, flag, true, exempt))
+        if (subEntity && kind != 0 && kind != kindBits(unit))
+            return false;
+        if (subEntity ? IsNeedGetSubEntity(minX, minY, maxX, maxY, unit, flag)
+                      : IsNeedGet(minX, minY, maxX, maxY, unit, flag, true, kind))
             push(result, unit);
         return false;
     });
     return result != nullptr;
+}
+
+bool SpaceData::RotatedGet(double x1, double y1, double x2, double y2, double angle, stuGraphUnit*& result,
+    GetFlag flag, unsigned kind, bool subEntity)
+{
+    if (!finite4(x1, y1, x2, y2) || !std::isfinite(angle))
+        return false;
+    RotatedQuery q(x1, y1, x2, y2, angle);
+    double wx1 = q.boxMinX, wy1 = q.boxMinY, wx2 = q.boxMaxX, wy2 = q.boxMaxY;
+    if (!BeginQuery(wx1, wy1, wx2, wy2))
+        return false;
+    WalkCells(wx1, wy1, wx2, wy2, true, [&](stuGraphUnit* unit, bool) {
+        if (subEntity && kind != 0 && kind != kindBits(unit))
+            return false;
+        if (subEntity ? IsNeedGetForRotationSubEntity(q.boxMinX, q.boxMinY, q.boxMaxX, q.boxMaxY, q.minX, q.minY,
+                            q.maxX, q.maxY, q.toRotated, unit, flag)
+                      : IsNeedGetForRotation(q.boxMinX, q.boxMinY, q.boxMaxX, q.boxMaxY, q.minX, q.minY, q.maxX,
+                            q.maxY, q.toRotated, unit, flag, true, kind))
+            push(result, unit);
+        return false;
+    });
+    return result != nullptr;
+}
+
+bool SpaceData::Get(double x1, double y1, double x2, double y2, stuGraphUnit*& result, GetFlag flag, unsigned exempt)
+{
+    return UprightGet(x1, y1, x2, y2, result, flag, exempt, false);
 }
 
 bool SpaceData::GetSubEntity(
     double x1, double y1, double x2, double y2, stuGraphUnit*& result, GetFlag flag, unsigned kindFilter)
 {
-    if (!finite4(x1, y1, x2, y2))
-        return false;
-    order(x1, y1, x2, y2);
-    const double minX = x1, minY = y1, maxX = x2, maxY = y2;
-    if (!BeginQuery(x1, y1, x2, y2))
-        return false;
-    WalkCells(x1, y1, x2, y2, true, [&](stuGraphUnit* unit, bool) {
-        if (kindFilter != 0 && kindFilter != kindBits(unit))
-            return false;
-        if (IsNeedGetSubEntity(minX, minY, maxX, maxY, unit, flag))
-            push(result, unit);
-        return false;
-    });
-    return result != nullptr;
+    return UprightGet(x1, y1, x2, y2, result, flag, kindFilter, true);
 }
 
 bool SpaceData::GetForRotation(double x1, double y1, double x2, double y2, double angle, stuGraphUnit*& result,
     GetFlag flag, unsigned exempt)
 {
-    if (!finite4(x1, y1, x2, y2) || !std::isfinite(angle))
-        return false;
-    RotatedQuery q(x1, y1, x2, y2, angle);
-    double wx1 = q.boxMinX, wy1 = q.boxMinY, wx2 = q.boxMaxX, wy2 = q.boxMaxY;
-    if (!BeginQuery(wx1, wy1, wx2, wy2))
-        return false;
-    WalkCells(wx1, wy1, wx2, wy2, true, [&](stuGraphUnit* unit, bool) {
-        if (IsNeedGetForRotation(q.boxMinX, q.boxMinY, q.boxMaxX, q.boxMaxY, q.minX, q.minY, q.maxX, q.maxY,
-                q.toRotated, unit, flag, true, exempt))
-            push(result, unit);
-        return false;
-    });
-    return result != nullptr;
+    return RotatedGet(x1, y1, x2, y2, angle, result, flag, exempt, false);
 }
 
 bool SpaceData::GetForRotationSubEntity(double x1, double y1, double x2, double y2, double angle,
     stuGraphUnit*& result, GetFlag flag, unsigned kindFilter)
 {
-    if (!finite4(x1, y1, x2, y2) || !std::isfinite(angle))
-        return false;
-    RotatedQuery q(x1, y1, x2, y2, angle);
-    double wx1 = q.boxMinX, wy1 = q.boxMinY, wx2 = q.boxMaxX, wy2 = q.boxMaxY;
-    if (!BeginQuery(wx1, wy1, wx2, wy2))
-        return false;
-    WalkCells(wx1, wy1, wx2, wy2, true, [&](stuGraphUnit* unit, bool) {
-        if (kindFilter != 0 && kindFilter != kindBits(unit))
-            return false;
-        if (IsNeedGetForRotationSubEntity(q.boxMinX, q.boxMinY, q.boxMaxX, q.boxMaxY, q.minX, q.minY, q.maxX,
-                q.maxY, q.toRotated, unit, flag))
-            push(result, unit);
-        return false;
-    });
-    return result != nullptr;
+    return RotatedGet(x1, y1, x2, y2, angle, result, flag, kindFilter, true);
 }
 
 bool SpaceData::Get(const std::vector<TbGePoint2d>& polygon, stuGraphUnit*& result, GetFlag flag)
