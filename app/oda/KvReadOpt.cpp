@@ -46,6 +46,13 @@ bool convert(OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* documen
     return converted;
 }
 
+// The document a read into the database works for: the database's own, else the active one.
+KvDocArx* documentFor(TbDbDatabase* database)
+{
+    KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
+    return document != nullptr ? document : dynamic_cast<KvDocArx*>(Kv::ActiveArxDoc());
+}
+
 } // namespace
 
 KvReadOpt::~KvReadOpt() = default;
@@ -77,9 +84,7 @@ bool KvReadOpt::Do(TbDbDatabase* database, const char* path, int shareMode, bool
     KvStringA folder;
     if (!VerifyFilePath(path, folder, m_error))
         return false;
-    KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
-    if (document == nullptr)
-        document = dynamic_cast<KvDocArx*>(Kv::ActiveArxDoc());
+    KvDocArx* document = documentFor(database);
     MyServicesSetDoc currentDocument(document);
 
     OdSmartPtr<OdDbDatabase> odDatabase;
@@ -90,6 +95,14 @@ bool KvReadOpt::Do(TbDbDatabase* database, const char* path, int shareMode, bool
         return false;
     }
     return convert(odDatabase.get(), database, document, folder, static_cast<int>(readContent), mapName, true, m_error);
+}
+
+bool KvReadOpt::Convert(TbDbDatabase* database, OdDbDatabase* odDatabase, const KvStringA& folder,
+    Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName)
+{
+    KvDocArx* document = documentFor(database);
+    MyServicesSetDoc currentDocument(document);
+    return convert(odDatabase, database, document, folder, static_cast<int>(readContent), mapName, true, m_error);
 }
 
 bool KvReadOpt::DoDwf(TbDbDatabase* database, const char* path, unsigned int* /*flags*/)

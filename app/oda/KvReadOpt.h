@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class OdDbDatabase;
 class TbDbDatabase;
 
 // The read side of the bridge: fills an existing drawing database from one file. A DWG or DXF file
@@ -25,6 +26,10 @@ public:
     // code pages, the password (null or empty for none), the read-content flags and the path
     // mapping handed to the conversion.
     bool Do(TbDbDatabase* database, const char* path, int shareMode, bool allowCodePageConversion, const char* password,
+        Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName);
+    // The conversion half of Do: copies a drawing the kit has already read into the database
+    // (folder: the folder of the drawing's file, for its relative paths).
+    bool Convert(TbDbDatabase* database, OdDbDatabase* odDatabase, const KvStringA& folder,
         Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName);
     // Imports a DWF file into the database; the flags are not consulted.
     bool DoDwf(TbDbDatabase* database, const char* path, unsigned int* flags);
