@@ -205,11 +205,6 @@ TbDbHatchImp::TbDbHatchImp(TbDbHatch* hatch)
 
 TbDbHatchImp::~TbDbHatchImp() = default;
 
-bool TbDbHatchImp::ImpWorldDraw(TbGiWorldDraw*, GraphUnitOpt*, const TbGeMatrix3d*) const
-{
-    return false;
-}
-
 Kcad::ErrorStatus TbDbHatchImp::CheckRecordCounts() const
 {
     if (m_gradientColors.length() > static_cast<int>(kMaxGradientEntries)

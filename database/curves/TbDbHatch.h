@@ -5,6 +5,8 @@
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbEntityImpExtentsCache.h"
 #include "database/entities/TbDbEntityImpODDrawing.h"
+#include "display/graphunit/GraphUnitOpt.h"
+#include "display/graphunit/KvTDashedLine.h"
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGeMatrix3d.h"
@@ -17,6 +19,7 @@
 class GraphUnitOpt;
 class KvExtents;
 class TbDbHatch;
+class TbDbPolyline;
 class TbGeCurve2d;
 class TbGeMatrix2d;
 class TbGeMatrix3d;
@@ -59,13 +62,77 @@ public:
     static constexpr size_t kMaxGradientEntries = 127;
     static constexpr size_t kMaxPatternLines = 32767;
     static constexpr size_t kMaxDashes = 32767;
+    // A pattern's output takes a segment while it holds at most this many.
+    static constexpr size_t kMaxFillLine = 80000;
 
     explicit TbDbHatchImp(TbDbHatch* hatch);
     ~TbDbHatchImp() override;
 
-    // Draws the hatch into the builder, through the matrix when given. The hatch does not draw
-    // itself yet: nothing is drawn and the answer is false.
+    // The loops of one drawing, flattened into point chains and ordered: outer loops each followed
+    // by the inner loops met before it, the box of everything flattened, the chains that bound the
+    // pattern and the text-box rectangles cut out of it.
+    struct stuFlattened {
+        std::vector<GraphUnitOpt::stuLoop> fill;
+        std::vector<GraphUnitOpt::stuLoop> held;
+        std::vector<TbArray<TbGePoint2d>> chains;
+        std::vector<TbArray<TbGePoint2d>> blocks;
+        double minX = 0.0;
+        double minY = 0.0;
+        double maxX = 0.0;
+        double maxY = 0.0;
+        bool boxEmpty = true;
+        bool outerPlaced = false;
+    };
+
+    // Draws the hatch into the builder, through the matrix (plane to graph units) when given: the
+    // selected loops filled solid (a gradient in its first colour; object type 2 draws nothing) or
+    // the pattern's segments. True.
     bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const;
+    // The pattern's segments through the matrix, appended by the generator (which empties out
+    // first); false without an active document with a display handle, without definition lines,
+    // in fill mode, or when none were made.
+    bool getFillLineDraw(std::vector<Kv::stuLineSeg>* out, const TbGeMatrix3d* matrix) const;
+    // 0 for a pattern named "SOLID" or one without definition lines; else 0 when the pattern of the
+    // flattened loops can be generated, 291 when not.
+    Kcad::ErrorStatus evaluateHatch(std::vector<GraphUnitOpt::stuLoop> loops, std::vector<TbArray<TbGePoint2d>>& chains,
+        std::vector<TbArray<TbGePoint2d>>& blocks, double minX, double minY, double maxX, double maxY,
+        std::vector<Kv::stuLineSeg>* out, const TbGeMatrix3d* matrix, double z) const;
+
+    // Fill mode as the drawing counts it: a gradient object, object type 2, or a solid pattern.
+    bool IsFillModeForDrawing() const;
+    // Selection for drawing and polylines: IsLoopSelected, and never an external loop flagged 128.
+    // inner tells whether the loop starts as an inner one (an external text box, or a loop flagged
+    // outermost without the external flag).
+    bool SelectLoop(const stuLoopData& loop, bool fillMode, bool& inner) const;
+    // Flattens one polyline loop (arcs discretised, mirrored arcs bent the mirrored way) into result
+    // and the chain or block list, growing the loop's and the accumulated box. False when an arc
+    // cannot be discretised, when the accumulated box has no width or height (1e-6), or when fewer
+    // than three points result.
+    bool CreateLoopFromPoints(const stuLoopData* loop, const TbGeMatrix3d* matrix, GraphUnitOpt* units, double& minX,
+        double& minY, double& maxX, double& maxY, bool& boxEmpty, GraphUnitOpt::stuLoop& result,
+        std::vector<TbArray<TbGePoint2d>>& chains, std::vector<TbArray<TbGePoint2d>>& blocks) const;
+    // The same for an edge loop, every edge its own chain; false for an edge type outside 1 to 4
+    // (before anything is added) or fewer than three points.
+    bool CreateLoopFromCurves(const stuLoopData* loop, const TbGeMatrix3d* matrix, GraphUnitOpt* units, double& minX,
+        double& minY, double& maxX, double& maxY, bool& boxEmpty, GraphUnitOpt::stuLoop& result,
+        std::vector<TbArray<TbGePoint2d>>& chains, std::vector<TbArray<TbGePoint2d>>& blocks) const;
+    // Appends the first point to a loop of more than two points that does not end where it starts.
+    void MakeLoopClosed(GraphUnitOpt::stuLoop& loop) const;
+    // The ends of an edge curve of type 1 to 4; false for another type or no curve.
+    static bool GetStartAndEndPt(const TbGeCurve2d* curve, int edgeType, TbGePoint2d& start, TbGePoint2d& end);
+    // Edge loops are taken in the order stored: nothing is done. 0.
+    static int SortCurveLoop(const TbArray<TbGeCurve2d*>& curves, const TbArray<int>& types,
+        TbArray<TbGeCurve2d*>& sortedCurves, TbArray<int>& sortedTypes);
+    // Selects, flattens and orders the loops. plainInner: a plain polyline loop (flags exactly 2)
+    // inside the box so far becomes inner. edgeLoopsOnly skips polyline loops.
+    void FlattenLoops(GraphUnitOpt* units, const TbGeMatrix3d* matrix, bool fillMode, bool plainInner,
+        bool edgeLoopsOnly, stuFlattened& flattened) const;
+
+    // Closed polylines through the flattened loops (bulge 0), appended to out; a negative tolerance
+    // keeps the bulges of polyline loops (GetPolylines_NoDisperse). False without an active document
+    // with a display handle, or when out is empty afterwards.
+    bool GetPolylines(std::vector<TbDbPolyline*>& out, double tolerance) const;
+    bool GetPolylines_NoDisperse(std::vector<TbDbPolyline*>& out) const;
 
     // ---- Geometry in the hatch's plane ----
 
@@ -249,6 +316,14 @@ public:
     // Maps loops and definition lines by the matrix's action on the plane (its upper-left block and
     // x, y translation); normal, elevation and the pattern's angle, scale and space stay. 0.
     Kcad::ErrorStatus transformBy(const TbGeMatrix3d& transform) override;
+    // Draws the hatch unless fills are off (the drawing's FILLMODE 0, answering true): the captured
+    // exchange-drawing data when there is any, else the loops through the plane-to-world matrix.
+    // Only the system's own drawing draws loops.
+    bool worldDraw(TbGiWorldDraw* draw) override;
+    // Appends pieces that look like the hatch, where it lies: the captured exchange-drawing data of a
+    // pattern hatch when there is any, else closed polylines of a filled hatch's loops or one line per
+    // pattern segment. The caller's entries stay. 0.
+    Kcad::ErrorStatus explode(TbArray<void*>& pieces) const override;
     // Every write forgets the kept extents.
     void modified(const TbDbObject* object) override;
 

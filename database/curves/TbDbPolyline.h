@@ -129,6 +129,10 @@ public:
     // from entity file version 7 on.
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const override;
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer) override;
+    // Draws through the draw's geometry (pline); a normal off the z axis draws through a geometry that
+    // maps the polyline's plane into the world, which only the system's own drawing has (otherwise
+    // nothing is drawn and false answered).
+    bool worldDraw(TbGiWorldDraw* draw) override;
     // Every write drops the temporary curve and the kept extents.
     void modified(const TbDbObject* object) override;
 

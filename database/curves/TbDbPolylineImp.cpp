@@ -365,24 +365,3 @@ Kcad::ErrorStatus TbDbPolylineImp::dwgInFields(TbDbDwgFiler* filer)
     return Kcad::eOk;
 }
 
-bool TbDbPolylineImp::ImpWorldDraw(
-    TbGiWorldDraw*, GraphUnitOpt* builder, bool, const TbGeMatrix3d* matrix, bool, double) const
-{
-    if (builder == nullptr || m_vertices.size() < 2)
-        return true;
-    std::vector<TbGePoint2d> points;
-    points.reserve(m_vertices.size() + 1);
-    for (const stuPoint& vertex : m_vertices)
-        points.push_back(vertex.point.convertXYPlanar2d());
-    if (getStateFlag(kPolylineClosed))
-        points.push_back(points.front());
-    if (matrix != nullptr) {
-        TbGeVector3d zAxis = TbGeVector3d::kZAxis;
-        double elevation = 0.0;
-        const TbGeMatrix2d local = matrix->convertToLocal(zAxis, elevation);
-        for (TbGePoint2d& point : points)
-            point = local * point;
-    }
-    builder->Lines(points, true, false);
-    return true;
-}

@@ -4,6 +4,7 @@
 #include "database/core/TbDb.h"
 #include "database/entities/TbDbEntityImp.h"
 #include "database/entities/TbDbEntityImpExtentsCache.h"
+#include "display/graphunit/GraphUnitOpt.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
@@ -12,13 +13,16 @@
 #include <cstdint>
 #include <vector>
 
-class GraphUnitOpt;
 class TbDbDwgFiler;
 class TbDbExtents;
 class TbDbLine;
 class TbGeCircArc2d;
+class TbGeMatrix2d;
 class TbGeMatrix3d;
 class TbGiWorldDraw;
+namespace Kv {
+struct stuComplexLineTypeUnit;
+}
 
 // The vertices of a lightweight polyline and its intersection routines. Segments run from vertex i
 // to vertex i + 1 and are all taken as straight (see TbDbPolyline); the first and the last segment
@@ -147,12 +151,46 @@ public:
     static bool IsAddIntersectPoint(bool isFirst, bool isLast, const TbGePoint2d& point, const TbGePoint2d& start,
         const TbGePoint2d& end, int extendBits, bool forThis);
 
-    // Draws the polyline into the builder with the display parameters current there, through the
-    // matrix when given: its vertices as one polyline (closed back to the first vertex when the
-    // polyline is closed), every segment straight; widths are not drawn. flag, uniformScale and
-    // scale are not used yet. True.
+    // ---- Drawing ----
+
+    // Draws the polyline into the builder, through the matrix when given (the geometry of an entity
+    // coordinate system passes its matrix, whether it scales uniformly, and its scale): runs of plain
+    // segments as one line strip (3D points with each vertex's z in 3D mode), arcs through the arc
+    // primitive, wide segments as filled outlines mitred against their wide neighbours, wide arcs as
+    // filled strips, and wide segments of a dashed linetype as one filled piece per dash. While a
+    // regeneration counts, wide segments beyond its budget draw as plain lines and arcs. Nothing with
+    // fewer than two vertices. True.
     bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, bool flag, const TbGeMatrix3d* matrix,
         bool uniformScale, double scale) const;
+    // The same drawing in 3D mode whatever the engine's mode.
+    bool ImpWorldDraw3D(TbGiWorldDraw* draw, GraphUnitOpt* builder, bool flag, const TbGeMatrix3d* matrix,
+        bool uniformScale, double scale) const;
+
+    // The filled outline of the wide straight segment from record to next: its left edge then its
+    // right edge backwards, each end square or mitred against the wide segment before (previous, the
+    // vertex before record) or after (next to afterNext); a turn of less than 0.262 or a straight
+    // run (within 0.052) ends square. Through the matrix's plane part when given; width is the larger
+    // width (times scale with a matrix), min and max the outline's box, start and end the segment's
+    // ends. False for a segment of no length or an outline of two points.
+    static bool CreateWidthLineFillData(const stuPoint& record, const stuPoint& next, const stuPoint* previous,
+        const stuPoint* afterNext, std::vector<TbGePoint2d>& outline, double& width, TbGePoint2d& min,
+        TbGePoint2d& max, double scale, TbGePoint2d& start, TbGePoint2d& end, const TbGeMatrix3d* matrix);
+    // The filled strip of a wide arc, its half-widths going from startWidth / 2 to endWidth / 2 along
+    // the arc (the inner side held at the centre); a strip that reaches the centre at both ends starts
+    // at the centre. False for a zero radius or fewer than three points.
+    static bool CreateWidthArcFillData(const TbGeCircArc2d& arc, double startWidth, double endWidth, double approxEps,
+        TbGePoint2d& min, TbGePoint2d& max, std::vector<TbGePoint2d>& outline, const TbGeMatrix2d* matrix);
+    // One filled quadrilateral per dash of the wide segment from start to end, between its (tapered)
+    // edges. False for a segment of no length or when no dash results.
+    static bool CreateWidthDashedLineFillData(TbGePoint2d start, TbGePoint2d end, const std::vector<double>& dashes,
+        const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits, GraphUnitOpt* builder,
+        std::vector<GraphUnitOpt::stuPlDashedFillUnit>& units, TbGePoint2d& min, double startWidth, double endWidth,
+        TbGePoint2d& max, SpaceData::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix);
+    // The same along a wide arc, the pattern carried from chord to chord of its samples.
+    static bool CreateWidthDashedArcFillData(const TbGeCircArc2d& arc, double startWidth, double endWidth,
+        double approxEps, const std::vector<double>& dashes, const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits,
+        GraphUnitOpt* builder, TbGePoint2d& min, TbGePoint2d& max, std::vector<GraphUnitOpt::stuPlDashedFillUnit>& units,
+        SpaceData::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix);
 
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const;
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);

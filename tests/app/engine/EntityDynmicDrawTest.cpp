@@ -299,9 +299,9 @@ TEST_F(EntityDynmicDraw, DraggedBlockReferenceStopsAtTheBudget)
     drag()->readyWorldDraw(0, 0, 0);
     drag()->worldDrawEntity(&reference, false, -1);
     EXPECT_TRUE(drag()->isDrawn());
-    // 500 lines; the outline over the extents is drawn through the draw option too, but the
-    // lightweight polyline has no drawing of its own yet, so it adds no unit.
-    EXPECT_EQ(drawnUnits(*drag()), 500u);
+    // 500 lines, and the outline over the extents, a lightweight polyline drawn through the draw
+    // option too.
+    EXPECT_GT(drawnUnits(*drag()), 500u);
     // The budget ends with the draw.
     EXPECT_TRUE(KvArxTmpGraphUnitCount::IsBlockReferenceForDragDisplayEntityNum());
 }
