@@ -26,6 +26,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -119,6 +120,43 @@ Edges edgesOf(const TbGePoint2d& s, const TbGePoint2d& e, double ws, double we)
     const TbGePoint2d el = e + v * (we / 2);
     const TbGePoint2d er = e - v * (we / 2);
     return Edges { rayThrough(sl, el), rayThrough(sr, er), rayThrough(el, sl), rayThrough(er, sr) };
+}
+
+// The left and right corners where a wide segment meets its wide neighbour, the segment from n0 to
+// n1 described by the record neighbour, at the shared point at (away being the segment's other end
+// and left, right its edge rays arriving at at). A wide arc meets it on its radial line through at;
+// a wide line mitres its edges. None (a square end) for a zero radius, a radial line within 0.262 of
+// an edge, a zero width at the join, a turn below 0.262, a straight run within 0.052, or edges that
+// do not meet.
+std::optional<std::pair<TbGePoint2d, TbGePoint2d>> joinCorners(const TbDbPolylineImp::stuPoint& neighbour,
+    const TbGePoint2d& n0, const TbGePoint2d& n1, const TbGePoint2d& at, const TbGePoint2d& away, const Ray& left,
+    const Ray& right, bool neighbourBefore)
+{
+    std::optional<TbGePoint2d> l;
+    std::optional<TbGePoint2d> r;
+    if (neighbour.kind == TbDbPolylineImp::kBulgeWidthPoint) {
+        const TbGeCircArc2d arc(n0, n1, neighbour.bulge, false);
+        const TbGeVector2d radial = at - arc.center();
+        if (!(arc.radius() > kTol) || nearlyParallel(radial, left.direction, kMinProcAng)
+            || nearlyParallel(radial, right.direction, kMinProcAng))
+            return std::nullopt;
+        l = meet(arc.center(), radial, left, false);
+        r = meet(arc.center(), radial, right, false);
+    } else {
+        if (KvT::IsZero(neighbourBefore ? neighbour.endWidth : neighbour.startWidth, kTol))
+            return std::nullopt;
+        const double a = angleBetween((neighbourBefore ? n0 : n1) - at, away - at);
+        if (a < kMinProcAng || std::fabs(a - KvBase::kPI) <= kMinProcAng2)
+            return std::nullopt;
+        const Edges edges = edgesOf(n0, n1, neighbour.startWidth, neighbour.endWidth);
+        const Ray& nl = neighbourBefore ? edges.leftForward : edges.leftBackward;
+        const Ray& nr = neighbourBefore ? edges.rightForward : edges.rightBackward;
+        l = meet(nl.origin, nl.direction, left, true);
+        r = meet(nr.origin, nr.direction, right, true);
+    }
+    if (!l || !r)
+        return std::nullopt;
+    return std::make_pair(*l, *r);
 }
 
 void grow(KvExtents& box, const TbGePoint2d& p)
@@ -467,75 +505,25 @@ bool TbDbPolylineImp::CreateWidthLineFillData(const stuPoint& record, const stuP
     std::vector<TbGePoint2d> left;
     std::vector<TbGePoint2d> right;
 
-    // The start.
-    bool square = true;
-    if (previous != nullptr && previous->hasWidths() && !xy(*previous).isEqualTo(s, TbGeContext::gTol)) {
-        const TbGePoint2d p = xy(*previous);
-        if (previous->kind == kBulgeWidthPoint) {
-            const TbGeCircArc2d arc(p, s, previous->bulge, false);
-            const TbGeVector2d radial = s - arc.center();
-            if (arc.radius() > kTol && !nearlyParallel(radial, own.leftBackward.direction, kMinProcAng)
-                && !nearlyParallel(radial, own.rightBackward.direction, kMinProcAng)) {
-                const auto l = meet(arc.center(), radial, own.leftBackward, false);
-                const auto r = meet(arc.center(), radial, own.rightBackward, false);
-                if (l && r) {
-                    left.push_back(*l);
-                    right.push_back(*r);
-                    square = false;
-                }
-            }
-        } else if (!KvT::IsZero(previous->endWidth, kTol)) {
-            const double a = angleBetween(p - s, u);
-            if (!(a < kMinProcAng || std::fabs(a - KvBase::kPI) <= kMinProcAng2)) {
-                const Edges before = edgesOf(p, s, previous->startWidth, previous->endWidth);
-                const auto l = meet(before.leftForward.origin, before.leftForward.direction, own.leftBackward, true);
-                const auto r = meet(before.rightForward.origin, before.rightForward.direction, own.rightBackward, true);
-                if (l && r) {
-                    left.push_back(*l);
-                    right.push_back(*r);
-                    square = false;
-                }
-            }
-        }
-    }
-    if (square) {
+    // The start against the wide segment before, the end against the one after.
+    const auto before = previous != nullptr && previous->hasWidths() && !xy(*previous).isEqualTo(s, TbGeContext::gTol)
+        ? joinCorners(*previous, xy(*previous), s, s, e, own.leftBackward, own.rightBackward, true)
+        : std::nullopt;
+    if (before) {
+        left.push_back(before->first);
+        right.push_back(before->second);
+    } else {
         left.push_back(s + v * (ws / 2));
         if (!KvT::IsZero(ws, kTol))
             right.push_back(s - v * (ws / 2));
     }
-
-    // The end, the mirror image.
-    square = true;
-    if (afterNext != nullptr && next.hasWidths() && !xy(*afterNext).isEqualTo(e, TbGeContext::gTol)) {
-        const TbGePoint2d q = xy(*afterNext);
-        if (next.kind == kBulgeWidthPoint) {
-            const TbGeCircArc2d arc(e, q, next.bulge, false);
-            const TbGeVector2d radial = e - arc.center();
-            if (arc.radius() > kTol && !nearlyParallel(radial, own.leftForward.direction, kMinProcAng)
-                && !nearlyParallel(radial, own.rightForward.direction, kMinProcAng)) {
-                const auto l = meet(arc.center(), radial, own.leftForward, false);
-                const auto r = meet(arc.center(), radial, own.rightForward, false);
-                if (l && r) {
-                    left.push_back(*l);
-                    right.push_back(*r);
-                    square = false;
-                }
-            }
-        } else if (!KvT::IsZero(next.startWidth, kTol)) {
-            const double a = angleBetween(q - e, s - e);
-            if (!(a < kMinProcAng || std::fabs(a - KvBase::kPI) <= kMinProcAng2)) {
-                const Edges after = edgesOf(e, q, next.startWidth, next.endWidth);
-                const auto l = meet(after.leftBackward.origin, after.leftBackward.direction, own.leftForward, true);
-                const auto r = meet(after.rightBackward.origin, after.rightBackward.direction, own.rightForward, true);
-                if (l && r) {
-                    left.push_back(*l);
-                    right.push_back(*r);
-                    square = false;
-                }
-            }
-        }
-    }
-    if (square) {
+    const auto after = afterNext != nullptr && next.hasWidths() && !xy(*afterNext).isEqualTo(e, TbGeContext::gTol)
+        ? joinCorners(next, e, xy(*afterNext), e, s, own.leftForward, own.rightForward, false)
+        : std::nullopt;
+    if (after) {
+        left.push_back(after->first);
+        right.push_back(after->second);
+    } else {
         left.push_back(e + v * (we / 2));
         if (!KvT::IsZero(we, kTol))
             right.push_back(e - v * (we / 2));
