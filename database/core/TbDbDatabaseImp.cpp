@@ -376,7 +376,7 @@ Kcad::ErrorStatus TbDbDatabaseImp::addTbDbObject(
     if (status != Kcad::eOk)
         return status;
     obj->getImp()->setAcDbHandle(*handle);
-    TbRxClass* customEntity = Kv::ClassDictionaryAt(KvStringA("TbDbCustomEntity"));
+    TbRxClass* customEntity = TbDbCustomEntity::desc();
     if (customEntity != nullptr && obj->isA() == customEntity) {
         m_haveCustomEntity = true;
         if (auto* custom = dynamic_cast<TbDbCustomEntity*>(obj))

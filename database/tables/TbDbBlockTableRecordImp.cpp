@@ -10,6 +10,7 @@
 #include "database/core/TbDbExternalReferencesDatabaseManager.h"
 #include "database/core/TbDbIdMapping.h"
 #include "database/core/TbDbObjectPointer.h"
+#include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbEntityImp.h"
 #include "database/entities/TbDbExtents.h"
@@ -52,7 +53,7 @@ float narrow(double value, bool down)
 // Whether an entity's box takes part in its block's extents.
 bool countsForExtents(const TbDbEntity* entity, const TbDbDatabase* db)
 {
-    const TbRxClass* attributeDefinition = Kv::ClassDictionaryAt(KvStringA("TbDbAttributeDefinition"));
+    const TbRxClass* attributeDefinition = TbDbAttributeDefinition::desc();
     if (attributeDefinition != nullptr && entity->isA() == attributeDefinition)
         return false;
     if (entity->visibility() != TbDb::kVisible)

@@ -88,9 +88,8 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
             throw OdError(eWrongDatabase);
         if (!record->ownerId().isNull() && record->ownerId() != objectId())
             throw OdError(eAlreadyInDb);
-        for (OdDbStub* stub : m_records)
-            if (stub == static_cast<OdDbStub*>(record->objectId()))
-                throw OdError(eAlreadyInDb);
+        if (m_members.count(static_cast<OdDbStub*>(record->objectId())) != 0)
+            throw OdError(eAlreadyInDb);
     }
     if (!db->isDatabaseLoading()) {
         const OdString name = nameForNewRecord(record->getName());
@@ -109,6 +108,7 @@ OdDbObjectId OdDbSymbolTable::add(OdDbSymbolTableRecord* record)
     else
         record->setOwnerId(objectId());
     m_records.push_back(id);
+    m_members.insert(static_cast<OdDbStub*>(id));
     m_index.emplace(OdDbSymUtil::upperKey(record->getName()), id);
     return id;
 }

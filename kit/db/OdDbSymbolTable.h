@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class OdDbSymbolTableIterator;
@@ -66,6 +67,8 @@ private:
     void recordRenamed(OdDbSymbolTableRecord* record, const OdString& oldName);
 
     std::vector<OdDbStub*> m_records;
+    // The records of m_records, for the check that a record joins the table only once.
+    std::unordered_set<const OdDbStub*> m_members;
     std::unordered_multimap<std::wstring, OdDbStub*> m_index;
     std::unordered_map<std::wstring, OdUInt32> m_nextNumber;
 };

@@ -82,6 +82,8 @@ void OdDwgObjectReader::frameObjects(const std::vector<OdDwgObjectMap::Entry>& e
     const OdDb::DwgVersion version = m_ctx.version();
     m_frames.clear();
     m_frames.reserve(entries.size());
+    m_links.reserve(entries.size());
+    m_ctx.reserveFileObjects(entries.size());
     for (const OdDwgObjectMap::Entry& e : entries) {
         Frame f;
         f.handle = e.handle;

@@ -70,6 +70,8 @@ public:
     // --- Objects of the file ---------------------------------------------------------------------
     // Handles of the objects the object map lists and whose frame is sound.
     void addFileObject(OdUInt64 handle) { m_fileObjects.insert(handle); }
+    // Room for the handles of that many objects, so that adding them never rehashes.
+    void reserveFileObjects(std::size_t count) { m_fileObjects.reserve(count); }
     bool isFileObject(OdUInt64 handle) const { return m_fileObjects.count(handle) != 0; }
     // The object a reference names: null for the null handle, and null with one log line when no
     // object of the file has the handle.
