@@ -22,6 +22,15 @@ long CheckParameters(const KvDSz& data, const KvSxXz& params)
     return 0;
 }
 
+// The knot span holding u and the basis functions that do not vanish on it.
+long SpanAndBasis(const KvCZSz& knots, double u, int& span, double* N)
+{
+    long status = knots.FindSpan(u, span);
+    if (status == 0)
+        status = knots.EvaluateBasis(span, u, N, nullptr, nullptr);
+    return status;
+}
+
 // The first n values of a list.
 KvSxXz Head(const KvSxXz& list, int n)
 {
@@ -269,9 +278,7 @@ long KvYtx::Approximate(const KvQx& curve, int first, int count)
         if (status != 0)
             return status;
         int span = 0;
-        status = knots->FindSpan(u, span);
-        if (status == 0)
-            status = knots->EvaluateBasis(span, u, N, nullptr, nullptr);
+        status = SpanAndBasis(*knots, u, span, N);
         if (status != 0)
             return status;
         for (int j = 0; j <= p; ++j) {
@@ -327,9 +334,7 @@ long KvYtx::LeastSquares(KvDSz& data, KvSxXz& params)
     double N[4];
     for (int i = 1; i <= m - 2; ++i) {
         int s = 0;
-        status = knots->FindSpan(params[i], s);
-        if (status == 0)
-            status = knots->EvaluateBasis(s, params[i], N, nullptr, nullptr);
+        status = SpanAndBasis(*knots, params[i], s, N);
         if (status != 0)
             return status;
         for (int j = 0; j < 4; ++j) {
@@ -446,9 +451,7 @@ long KvYtx::PeriodicLeastSquares(KvDSz& data, KvSxXz& params)
     double N[4];
     for (int i = 0; i < m; ++i) {
         int s = 0;
-        status = knots->FindSpan(params[i], s);
-        if (status == 0)
-            status = knots->EvaluateBasis(s, params[i], N, nullptr, nullptr);
+        status = SpanAndBasis(*knots, params[i], s, N);
         if (status != 0)
             return status;
         for (int j = 0; j < 4; ++j) {

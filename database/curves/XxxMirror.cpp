@@ -12,6 +12,19 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
+// The unit normal of the mirror line through p1 and p2 in the XY plane; false when the two points
+// (nearly) coincide and the line has no direction.
+bool MirrorNormal(const TbGePoint3d& p1, const TbGePoint3d& p2, TbGeVector3d& n)
+{
+    n = p2 - p1;
+    n.rotateBy(std::numbers::pi / 2, TbGeVector3d::kZAxis);
+    const double length = n.length();
+    if (std::fabs(length) <= 1e-11)
+        return false;
+    n = n / length;
+    return true;
+}
+
 } // namespace
 
 double XxxMirror::NormalizeAngle(double angle)
@@ -37,12 +50,9 @@ void XxxMirror::DoText(TbGePoint3d p1, TbGePoint3d p2, TbDbText* text)
 {
     if (text == nullptr)
         return;
-    TbGeVector3d n = p2 - p1;
-    n.rotateBy(std::numbers::pi / 2, TbGeVector3d::kZAxis);
-    const double length = n.length();
-    if (std::fabs(length) <= 1e-11)
+    TbGeVector3d n;
+    if (!MirrorNormal(p1, p2, n))
         return;
-    n = n / length;
     const auto mirror = [&](const TbGePoint3d& q) { return q - n * (2.0 * (q - p1).dotProduct(n)); };
 
     // The size of the unrotated text.
@@ -104,12 +114,9 @@ void XxxMirror::DoMText(TbGePoint3d p1, TbGePoint3d p2, TbDbMText* text)
 {
     if (text == nullptr)
         return;
-    TbGeVector3d n = p2 - p1;
-    n.rotateBy(std::numbers::pi / 2, TbGeVector3d::kZAxis);
-    const double length = n.length();
-    if (std::fabs(length) <= 1e-11)
+    TbGeVector3d n;
+    if (!MirrorNormal(p1, p2, n))
         return;
-    n = n / length;
     const auto mirror = [&](const TbGeVector3d& v) { return v - n * (2.0 * v.dotProduct(n)); };
     const double angle = text->rotation();
     TbGeVector3d along = mirror(TbGeVector3d(std::cos(angle), std::sin(angle), 0.0));

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 // Shape 63 ('?'): an empty name, then two strokes (the hook and the dot) at half scale.
 const unsigned char KvShxFilesManage::defChar[37] = { 0x00, 0x02, 0x0E, 0x03, 0x02, 0x0E, 0x08, 0xFD, 0xF4, 0x0E,
@@ -98,11 +99,15 @@ int KvShxFilesManage::Init()
 
 void KvShxFilesManage::Clear()
 {
+    // A font added under several names is deleted once.
+    std::set<KvShxFile*> owned;
     for (auto& [name, entry] : fontMap) {
         if (!entry.second)
-            delete entry.first;
+            owned.insert(entry.first);
     }
     fontMap.clear();
+    for (KvShxFile* font : owned)
+        delete font;
     knownFonts = { emptyFont.get() };
     KvShxFile::FrreShxData(defCharData);
     defCharData.plines = nullptr;

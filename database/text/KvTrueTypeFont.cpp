@@ -509,6 +509,14 @@ bool KvTrueTypeFont::createPpgForGlyph(KvFTData* data, KvTtfInfo& info, wchar_t 
             int end = i + 1;
             while (end < m - 1 && isControl(copy[size_t(end)].tag))
                 ++end;
+            // Each piece of curve is drawn through five points along it.
+            const auto addSamples = [&](const std::vector<KVPOINT>& curve) {
+                for (const double t : { 0.0, 0.25, 0.5, 0.75, 1.0 }) {
+                    KVPOINT p;
+                    PointOnBez(curve.data(), int(curve.size()) - 1, t, &p);
+                    add(p.x, p.y);
+                }
+            };
             // Runs longer than one curve takes are split at implied midpoints.
             std::vector<KVPOINT> curve { copy[size_t(i)] };
             for (int k = i + 1; k <= end; ++k) {
@@ -517,20 +525,12 @@ bool KvTrueTypeFont::createPpgForGlyph(KvFTData* data, KvTtfInfo& info, wchar_t 
                     const KVPOINT& a = curve.back();
                     const KVPOINT& b = copy[size_t(k)];
                     curve.push_back({ (a.x + b.x) / 2, (a.y + b.y) / 2, 1 });
-                    for (const double t : { 0.0, 0.25, 0.5, 0.75, 1.0 }) {
-                        KVPOINT p;
-                        PointOnBez(curve.data(), int(curve.size()) - 1, t, &p);
-                        add(p.x, p.y);
-                    }
+                    addSamples(curve);
                     curve = { curve.back() };
                 }
                 curve.push_back(copy[size_t(k)]);
             }
-            for (const double t : { 0.0, 0.25, 0.5, 0.75, 1.0 }) {
-                KVPOINT p;
-                PointOnBez(curve.data(), int(curve.size()) - 1, t, &p);
-                add(p.x, p.y);
-            }
+            addSamples(curve);
             i = end; // the end vertex is appended again by the next step
         }
     }

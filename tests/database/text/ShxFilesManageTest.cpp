@@ -194,6 +194,9 @@ TEST_F(ShxRegistryTest, FontsLoadOnceUnderTheirFileName)
     EXPECT_EQ(r.LoadShxFile("txt.shx", true, true), txt);
     EXPECT_EQ(r.GetIdForShxFileName("TXT", nullptr, false, false), idOf(txt));
     EXPECT_EQ(r.GetShxFileName(idOf(txt)), "txt.shx");
+    // A loaded font added again under another name answers to both and is freed once.
+    r.AddShxFile("alias.shx", txt, false);
+    EXPECT_EQ(r.GetIdForShxFileName("alias", nullptr, false, false), idOf(txt));
 
     int result = 7;
     static int* seen = nullptr;

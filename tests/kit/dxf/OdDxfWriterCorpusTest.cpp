@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string Narrow(const OdString& s)
-{
-    return OdAnsiString(s, CP_UTF_8).c_str();
-}
-
 struct Case {
     std::string path;
     dxftest::WrittenVersion version;
