@@ -179,8 +179,10 @@ struct FragmentDrawer {
         const OdCmEntityColor entityColor = traits.trueColor();
         traits.setTrueColor(fragment.color);
         OdGiWorldGeometry& geometry = worldDraw->geometry();
+        // A fragment keeps the special-character codes of the contents (%%d, %%p, %%c, %%nnn), which
+        // the layout measured as the characters they stand for: drawn as such, not raw.
         geometry.text(fragment.location, text->normal(), direction, fragment.text.c_str(), fragment.text.getLength(),
-            true, &style);
+            false, &style);
         if (fragment.underlined)
             geometry.polyline(2, fragment.underPoints);
         if (fragment.overlined)

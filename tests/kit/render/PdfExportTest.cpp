@@ -11,6 +11,8 @@
 #include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbLayout.h"
 #include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbMTextFragment.h"
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbPolyline.h"
@@ -216,6 +218,39 @@ TEST(PdfExportCorpus, TrueTypeTextIsTextUnlessDrawnAsGeometry)
         for (int x = static_cast<int>(std::stod(match[1])); x <= static_cast<int>(std::stod(match[3])); ++x)
             inked += x < page.width && y < page.height && page.ink(x, y) ? 1 : 0;
     EXPECT_GT(inked, 0);
+}
+
+// A layout that gives every multiline text one fragment holding special-character codes.
+OdResult fragmentWithCodes(const OdDbMText&, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
+{
+    OdDbMTextFragment fragment;
+    fragment.text = L"%%p0.1 45%%d %%c8";
+    fragment.fontname = L"Sans";
+    fragment.capsHeight = 10.0;
+    fragment.widthFactor = 1.0;
+    emit(&fragment, param);
+    return eOk;
+}
+
+TEST(PdfExport, MultilineTextFragmentsShowTheirSpecialCharacters)
+{
+    TestHost host;
+    host.trueType = dejaVuSans();
+    OdDbDatabasePtr db = newDrawing(host);
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setDatabaseDefaults(db.get());
+    text->setContents(L"%%p0.1 45%%d %%c8");
+    append(db.get(), text);
+    const OdDbMTextLayoutHook before = OdDbMText::layoutHook();
+    OdDbMText::setLayoutHook(&fragmentWithCodes);
+    PdfJob job;
+    job.flags = 0x804;
+    const Exported out = exportPdf(db.get(), job);
+    OdDbMText::setLayoutHook(before);
+    ASSERT_EQ(out.code, 0u);
+    const std::string words = pdfText(out.bytes);
+    EXPECT_NE(words.find("\xC2\xB1" "0.1 45" "\xC2\xB0" " " "\xE2\x88\x85" "8"), std::string::npos) << words;
+    EXPECT_EQ(words.find("%%"), std::string::npos) << words;
 }
 
 TEST(PdfExport, CirclesAreDrawnAsCurves)
@@ -648,8 +683,9 @@ TEST(PdfExport, DashesAndDotsAreDashArraysAndConstructionLinesStopAtThePage)
     for (std::string token; tokens >> token;) {
         char* end = nullptr;
         const double value = std::strtod(token.c_str(), &end);
-        if (end != token.c_str() && *end == 0)
+        if (end != token.c_str() && *end == 0) {
             EXPECT_LT(std::fabs(value), 10000.0) << token;
+        }
     }
     // The extents are the line's: it spans the page's width.
     const Raster page = renderPdf(out.bytes, 20);
