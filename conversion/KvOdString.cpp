@@ -1,6 +1,6 @@
 #include "conversion/KvOdString.h"
 
-#include "foundation/KvKernel.h"
+#include "database/core/KvTextCodePage.h"
 #include "foundation/KvStringA.h"
 #include "kit/runtime/OdCharMapper.h"
 #include "kit/runtime/OdString.h"
@@ -10,11 +10,11 @@
 
 OdCodePageId KvOdStringCodePage::s_cp = CP_GB2312;
 
+static_assert(CP_ANSI_1252 == KvTextCodePage::kAnsi1252 && CP_ANSI_936 == KvTextCodePage::kAnsi936);
+
 OdCodePageId KvOdStringCodePage::ForDrawing(OdCodePageId drawingCodePage)
 {
-    if (!Kv::isWebUseUtf8() && drawingCodePage == CP_ANSI_1252)
-        return CP_ANSI_936;
-    return drawingCodePage;
+    return static_cast<OdCodePageId>(KvTextCodePage::ForDrawing(static_cast<int>(drawingCodePage)));
 }
 
 KvOdStringCodePageScope::KvOdStringCodePageScope(OdCodePageId codePage)

@@ -155,6 +155,7 @@ cmd_dimvars* MakeDimensions::var(int code) const
 
 TbDbObjectId MakeDimensions::Do(TbDbObjectId block, TbDbDatabase* db, TbDbDimension* entity, TbDbDatabase*)
 {
+    DrawingScope generating(db);
     dimension = entity;
     blockId = block;
     database = db;
@@ -477,22 +478,77 @@ double MakeDimensions::calculateDIMTFAC(double fontHeight, const cmd_dimvars* re
     return fontHeight * scale * factor;
 }
 
-bool MakeDimensions::GetSysVarInt(const char* name, short& value)
+namespace {
+
+TbDbDatabase* generatedDrawing = nullptr;
+MakeDimensions::SysVarReader sysVarReader = nullptr;
+
+} // namespace
+
+MakeDimensions::DrawingScope::DrawingScope(TbDbDatabase* db)
+    : previous(generatedDrawing)
 {
-    resbuf result {};
-    result.restype = RTSHORT;
-    if (Kv::tbedGetVar(name, &result, nullptr) != kSuccess)
-        return false;
-    value = result.value.rint;
-    return true;
+    generatedDrawing = db;
+}
+
+MakeDimensions::DrawingScope::~DrawingScope()
+{
+    generatedDrawing = previous;
+}
+
+TbDbDatabase* MakeDimensions::drawing()
+{
+    return generatedDrawing != nullptr ? generatedDrawing : Kv::tbdbCurDwg();
+}
+
+void MakeDimensions::setSysVarReader(SysVarReader reader)
+{
+    sysVarReader = reader;
+}
+
+int MakeDimensions::GetSysVar(const char* name, resbuf* value)
+{
+    if (value == nullptr)
+        return kFailure;
+    value->restype = RTSHORT;
+    value->value.rint = 0;
+    if (sysVarReader != nullptr)
+        return sysVarReader(name, value);
+    return Kv::tbedGetVar(name, value, drawing());
 }
 
 bool MakeDimensions::GetSysVarInt(const char* name, int& value)
 {
-    short read = 0;
+    resbuf result {};
+    if (GetSysVar(name, &result) != kSuccess)
+        return false;
+    switch (Kv::DXFToType(result.restype)) {
+    case RTSHORT:
+        value = result.value.rint;
+        return true;
+    case RTLONG:
+        value = static_cast<int>(result.value.rlong);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MakeDimensions::GetSysVarInt(const char* name, short& value)
+{
+    int read = 0;
     if (!GetSysVarInt(name, read))
         return false;
-    value = read;
+    value = static_cast<short>(read);
+    return true;
+}
+
+bool MakeDimensions::GetSysVarReal(const char* name, double& value)
+{
+    resbuf result {};
+    if (GetSysVar(name, &result) != kSuccess || Kv::DXFToType(result.restype) != RTREAL)
+        return false;
+    value = result.value.rreal;
     return true;
 }
 

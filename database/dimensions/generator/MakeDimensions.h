@@ -33,8 +33,8 @@ public:
 
     // Generates the dimension into the block record of blockId; blockId. The result of the
     // generation is kept (LastResult) and a failure is reported on standard error.
-    TbDbObjectId Do(TbDbObjectId blockId, TbDbDatabase* database, TbDbDimension* dimension,
-        TbDbDatabase* otherDatabase = nullptr);
+    TbDbObjectId Do(
+        TbDbObjectId blockId, TbDbDatabase* database, TbDbDimension* dimension, TbDbDatabase* otherDatabase = nullptr);
     // 5100 when the kind's generator succeeded or nothing was to be generated, 0 when the angular or
     // the radius and diameter generator failed, -5001 when the linear generator failed.
     int MakeDimensionData();
@@ -74,6 +74,73 @@ public:
     // The coordinate-system result buffers of a point transformation: wcs 0, ucs 1, fromSpace the
     // normal.
     static void cmd_initialrbcs(resbuf* fromSpace, resbuf* wcs, resbuf* ucs, const double* normal);
+
+    // ---- Measurement text ------------------------------------------------------------------------
+    // The formatters answer 5100, or -5001 for a null output; they replace the output's text. Zero
+    // suppression Z: bits 0-1 feet and inches (0 drop zero feet and zero inches, 1 keep both, 2 keep
+    // zero feet, 3 keep zero inches), 4 drops the zero before the decimal point, 8 trailing zeros.
+
+    // The whole MTEXT contents of a measured distance (linear non-zero) or angle in radians: number,
+    // DIMPOST prefix and suffix, tolerances or limits, alternate units, and the user's override text
+    // (which replaces the measurement unless it holds "<>", whose first occurrence takes it).
+    static int cmd_genstring(const cmd_dimeparlink* record, KvStringA* out, double value, const char* prefix,
+        short linear, const cmd_dimvars* records);
+    // A number in linear units: 1 scientific, 2 decimal, 3 engineering, 4 and 6 architectural, 5
+    // and 7 fractional, 8 decimal keeping "." whatever the separator; a unit below 1 reads LUNITS,
+    // a negative precision LUPREC. zin is Z, or -1 DIMZIN, -2 DIMALTZ, -3 DIMALTTZ, -4 DIMTZIN as
+    // system variables. separator 0 or '.' keeps the point. mode 2 is the dimension form.
+    static int VUVazaConvertRealToStringInternal(
+        double value, int unit, int precision, KvStringA* out, int mode, int zin, int separator);
+    static int VUVazaConvertRealToString_Dimension(
+        double value, int unit, int precision, KvStringA* out, int zin, int separator);
+    // The value printed with precision decimals; with Z above 3 in modes 0 and 2 the decimal zero
+    // suppression applies. Returns 1.
+    static int ConvertStringWithDimzin(double value, int precision, int mode, int zin, KvStringA* out);
+    // An angle in radians: unit 0 degrees, 1 degrees/minutes/seconds, 2 grads, 3 radians, 4
+    // surveyor's bearings (negative: AUNITS; above 4: 4); a negative precision reads AUPREC. flags: 1
+    // measure as given (else ANGBASE and ANGDIR apply), 2 turn "d" into the degree sign, 4 keep
+    // whole turns only. With suppress on, selector 0-3 picks Z 0, 4, 8 or 12, another reads DIMZIN.
+    static int VUVazaAngToStringImp(int flags, double angle, int unit, int precision, KvStringA* out,
+        unsigned char suppress, int selector, int separator);
+    static int VUVazaAngleToStringDim(
+        int flags, double angle, int unit, int precision, KvStringA* out, int selector, int separator);
+    // Degrees, minutes and seconds with "d", "'" and "\""; -5001 also for a negative precision.
+    static int VUVazaRadiansToString(double angle, int precision, KvStringA* out);
+    // With flag 2, every "d", "D" and "%%d" becomes the degree sign of the drawing's text code page
+    // ("%%d" where that code page has none). Returns 1.
+    static int ReplaceDegreeMark(int flags, KvStringA* text);
+    // The degree sign in the text code page of the drawing being generated; "%%d" when that code
+    // page has none.
+    static KvStringA VUVazaDegreeSign();
+    // Adds the line alignment code and the prefix (a leading "D" gives the diameter sign; used only
+    // before a digit) and stacks the fraction of units 4 and 5; a negated unit marks a tolerance
+    // part, whose "/" must not stack.
+    static void addMtextFormatCodes(int unit, KvStringA& text, const char* prefix, bool noAlignment,
+        const cmd_dimeparlink* record, const cmd_dimvars* records);
+    // Appends the tolerance (DIMTOL) or replaces the text by the limits (DIMLIM) of the value: which
+    // 57 primary, 1 alternate units, -1 angular.
+    static void addTolerances(
+        int which, double value, KvStringA& text, const cmd_dimeparlink* record, const cmd_dimvars* records);
+    // Reads a system variable of the drawing being generated into value, prepared as a short
+    // holding 0; 5100 on success.
+    static int GetSysVar(const char* name, resbuf* value);
+    // The drawing the generator reads its system variables from: the one a DrawingScope names, else
+    // the working database.
+    static TbDbDatabase* drawing();
+    class DrawingScope {
+    public:
+        explicit DrawingScope(TbDbDatabase* database);
+        ~DrawingScope();
+        DrawingScope(const DrawingScope&) = delete;
+        DrawingScope& operator=(const DrawingScope&) = delete;
+
+    private:
+        TbDbDatabase* previous;
+    };
+    // Replaces the system-variable read (tests); null restores the database read.
+    using SysVarReader = int (*)(const char* name, resbuf* value);
+    static void setSysVarReader(SysVarReader reader);
+    static bool GetSysVarReal(const char* name, double& value);
 
     // The kind generators; they have no bodies yet and answer false.
     bool cmd_defaultdim(cmd_dimeparlink* record, short mode, cmd_dimvars* records, TbDbDatabase* database);

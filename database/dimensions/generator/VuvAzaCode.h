@@ -1,0 +1,12 @@
+#pragma once
+
+// Plane geometry shared by the dimension generators.
+namespace VuvAzaCode {
+
+// Brings an angle into [0, 2pi): a value that is not a number, is subnormal or exceeds 1,000,000 in
+// magnitude becomes 0; whole multiples of 100000 and then 1000 turns are removed towards 0, then
+// whole turns are added or removed, with 1e-10 of tolerance at both ends. A second angle is
+// normalised the same way and gets a turn added when it falls below the first.
+void xxx_normang(double& angle, double* second = nullptr);
+
+} // namespace VuvAzaCode
