@@ -71,6 +71,9 @@ double MyGePolyline2d::endParam() const
 
 MyGePolyline2dCurveSeg* MyGePolyline2d::Locate(double t, double& before) const
 {
+    // A parameter before the start is off the polyline as one beyond its end is.
+    if (t < startparam() - kEpsilon)
+        return nullptr;
     double sum = 0;
     for (int i = 0; i + 1 < VertexCount(); ++i) {
         Segment segment(CreatCurveAt(i));
@@ -171,7 +174,7 @@ long MyGePolyline2d::GetParamAtDist(double length, double& t)
 long MyGePolyline2d::DistAt(double t, double& length) const
 {
     length = 0;
-    if (VertexCount() < 2)
+    if (VertexCount() < 2 || t < startparam() - kEpsilon)
         return 14;
     double sum = 0;
     for (int i = 0; i + 1 < VertexCount(); ++i) {
@@ -201,7 +204,7 @@ long MyGePolyline2d::DistAt(double t, double& length) const
 
 long MyGePolyline2d::ParamAtDist(double length, double& t) const
 {
-    if (VertexCount() < 2)
+    if (VertexCount() < 2 || length < -kEpsilon)
         return 14;
     double sum = 0;
     double spans = 0;

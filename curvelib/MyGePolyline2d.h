@@ -20,7 +20,8 @@ class TbGePolyline2d;
 // domain starts at 0. Every query builds the segment curves it walks; nothing is cached.
 //
 // Statuses: 1 for a parameter off the polyline or a nearest-point search that finds nothing, 14 for a
-// length beyond it or fewer than two vertices in the length operations.
+// length or parameter before its start or beyond its end, or fewer than two vertices, in the length
+// operations.
 class MyGePolyline2d : public KvQx {
 public:
     // Both arrays empty.
@@ -38,8 +39,8 @@ public:
     double endParam() const override;
     // Not periodic.
     double loop() const override { return 0.0; }
-    // The segment whose running span sum first reaches t (within 1e-10) at its local parameter; 1 past
-    // the end or with fewer than two vertices.
+    // The segment whose running span sum first reaches t (within 1e-10) at its local parameter; 1
+    // before the start, past the end or with fewer than two vertices.
     long CalcParam(double t, Kv3D& P) const override;
     long CalcParam(double t, Kv3D& P, Kv3D& D) const override;
     using KvQx::CalcParam;
@@ -50,7 +51,7 @@ public:
     // with fewer than two vertices or when no segment answers.
     long clacBack(Kv3D P, Kv3D& nearest, double& t, double& dist, double tol, double excluded) const override;
     using KvQx::clacBack;
-    // The arc length from the start to t; 14 beyond the end.
+    // The arc length from the start to t; 14 before the start or beyond the end.
     long GetDist(double t, double& length) override;
     long GetParamAtDist(double length, double& t) override;
     // The nearest point of the segments, then of the vertices (vertex 0 only without skipStart).

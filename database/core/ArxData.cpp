@@ -1,5 +1,6 @@
 #include "database/core/ArxData.h"
 
+#include "curvelib/TbGePolyline2d.h"
 #include "database/core/ArxClassHierarchy.h"
 #include "database/core/KvArxSystemEventReactor.h"
 #include "database/core/KvColorIndex.h"
@@ -77,6 +78,11 @@ void ArxData::UnInit()
     freeJsObjects = nullptr;
     delete documentManager;
     documentManager = nullptr;
+    if (sideTables != nullptr) {
+        // The temporary curves of polylines that outlive the runtime go with their table.
+        for (auto& entry : sideTables->polylineCurves)
+            delete entry.second;
+    }
     delete sideTables;
     sideTables = nullptr;
 }

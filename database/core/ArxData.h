@@ -25,8 +25,8 @@ class TbRxDictionary;
 struct resbuf;
 
 // Data kept beside objects, keyed by the object's implementation: its extended data, the id of its
-// extension dictionary and the temporary curve of a polyline. The tables own their nodes, not what
-// the nodes point to.
+// extension dictionary and the temporary curve of a polyline, which the table owns (the polyline
+// drops it on a change, UnInit deletes what is left).
 struct ArxSideTables {
     std::unordered_map<const TbDbObjectImp*, TbDbXDataMap> xData;
     std::unordered_map<const TbDbObjectImp*, TbDbObjectId> extensionDictionaries;

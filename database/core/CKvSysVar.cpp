@@ -11,6 +11,8 @@
 #include "database/core/TbDbHostApplicationServices.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/resbuf.h"
+#include "database/curves/TbDbPolyline.h"
+#include "database/curves/TbDbPolylineImp.h"
 #include "database/entities/TbDbCurve.h"
 #include "database/tables/TbDbLayerTable.h"
 #include "database/tables/TbDbLayout.h"
@@ -252,6 +254,8 @@ Kcad::ErrorStatus Kv::getSplitCurvesSupportZValue(
 {
     if (curve == nullptr)
         return Kcad::eInvalidInput;
+    if (curve->isKindOf(TbDbPolyline::desc()))
+        return static_cast<TbDbPolyline*>(curve)->polylineImp()->getSplitCurves(params, curves, true);
     return curve->getSplitCurves(params, curves);
 }
 
@@ -260,6 +264,8 @@ Kcad::ErrorStatus Kv::getSplitCurvesSupportZValue(
 {
     if (curve == nullptr)
         return Kcad::eInvalidInput;
+    if (curve->isKindOf(TbDbPolyline::desc()))
+        return static_cast<TbDbPolyline*>(curve)->polylineImp()->getSplitCurves(points, curves, true);
     return curve->getSplitCurves(points, curves);
 }
 
@@ -268,5 +274,7 @@ Kcad::ErrorStatus Kv::getOffsetCurvesExSupportZValue(
 {
     if (curve == nullptr)
         return Kcad::eInvalidInput;
+    if (curve->isKindOf(TbDbPolyline::desc()))
+        return static_cast<TbDbPolyline*>(curve)->polylineImp()->getOffsetCurvesEx(dist, curves, point, false, true);
     return curve->getOffsetCurvesEx(dist, curves, point);
 }

@@ -26,7 +26,8 @@ TbDbDatabase* tbdbCurDwg();
 // out = pt moved by dist in the direction angle (radians from the X axis, about Z); out may be pt.
 void tbutPolar(const double* pt, double angle, double dist, double* out);
 // The curve split at params or points, or offset by dist towards point; the new curves are
-// appended to curves and belong to the caller. A null curve answers 3.
+// appended to curves and belong to the caller. A polyline's pieces and offsets keep its z values
+// (the offset without the check of its side). A null curve answers 3.
 Kcad::ErrorStatus getSplitCurvesSupportZValue(TbDbCurve* curve, const TbArray<double>& params, TbArray<void*>& curves);
 Kcad::ErrorStatus getSplitCurvesSupportZValue(
     TbDbCurve* curve, const TbArray<TbGePoint3d>& points, TbArray<void*>& curves);

@@ -13,18 +13,17 @@ class TbDbPolylineImp;
 // next vertex) and start and end widths, over its implementation TbDbPolylineImp.
 //
 // Entities also use it as a tool (a spline intersects, splits and measures itself through a
-// polyline of its samples). What it does not do yet:
-// - the curve queries (points, distances, split, closest point) treat every segment as straight;
-//   extents, area, sampling, explode, grips, mirror and snaps follow the arcs;
-// - its elevation is only filed (each vertex keeps its z).
+// polyline of its samples). Its elevation is only filed (each vertex keeps its z).
 //
 // It keeps a closed flag, a constant width and a type: type 0 is an ordinary lightweight polyline,
 // type 2 one that stands for a 3D polyline (every vertex keeps its own z); other values are kept as
 // they are.
 //
 // Vertex queries answer 24 (invalid index) for a vertex that does not exist, except getBulgeAt and
-// getWidthsAt, which answer 3. Curve queries work in the XY plane and answer 3 with fewer than two
-// vertices; the parameter of vertex i is i.
+// getWidthsAt, which answer 3. Curve queries work in the XY plane, follow the arcs and answer 3 with
+// fewer than two vertices or when the curve cannot answer; a straight segment spans 1 of the
+// parameter, an arc its sweep in radians. Points and vectors they answer get x and y written (z 0
+// for getPointAtParam and getPointAtDist).
 class TbDbPolyline : public TbDbCurve {
     TB_DECLARE_MEMBERS(TbDbPolyline)
 
@@ -80,19 +79,33 @@ public:
     bool getAllData(std::vector<TbGePoint3d>& points, std::vector<double>& bulges, std::vector<double>& startWidths,
         std::vector<double>& endWidths) const;
 
-    // The point at the arc length dist from the first vertex, z 0; 3 and nothing written for a
-    // distance outside the polyline's length.
+    Kcad::ErrorStatus getStartParam(double& param) const override;
+    Kcad::ErrorStatus getEndParam(double& param) const override;
+    Kcad::ErrorStatus getStartPoint(TbGePoint3d& point) const override;
+    Kcad::ErrorStatus getEndPoint(TbGePoint3d& point) const override;
+    Kcad::ErrorStatus getPointAtParam(double param, TbGePoint3d& point) const override;
+    // 3 for a point farther than the point tolerance from the polyline.
+    Kcad::ErrorStatus getParamAtPoint(const TbGePoint3d& point, double& param) const override;
+    Kcad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    Kcad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+    // The arc length from the start to the point's nearest point on the polyline.
+    Kcad::ErrorStatus getDistAtPoint(const TbGePoint3d& point, double& dist) const override;
     Kcad::ErrorStatus getPointAtDist(double dist, TbGePoint3d& point) const override;
-    // x and y of the nearest point; with extend the first and last segments run on beyond the ends
-    // of the polyline. The z of closest stays.
+    Kcad::ErrorStatus getFirstDeriv(double param, TbGeVector3d& deriv) const override;
+    Kcad::ErrorStatus getFirstDeriv(const TbGePoint3d& point, TbGeVector3d& deriv) const override;
+    // x and y of the nearest point; with extend an open polyline runs on beyond its ends (straight
+    // ends along their lines, arc ends round their circles). The z of closest stays.
     Kcad::ErrorStatus getClosestPointTo(
         const TbGePoint3d& given, TbGePoint3d& closest, bool extend = false) const override;
     using TbDbCurve::getClosestPointTo;
-    // New polylines between the parameters in ascending order; parameters at or beyond the ends and
-    // repeats (within 1e-10) do not cut, so no parameter gives one copy. Pieces have z 0, no bulges
-    // and no widths. 3 with fewer than two vertices.
+    // New polylines offset by dist toward side, without widths (a closed polyline gives closed
+    // ones); the side is checked against the result and the other side taken when the offset went
+    // the wrong way. 3 and nothing added when no offset can be made.
+    Kcad::ErrorStatus getOffsetCurvesEx(double dist, TbArray<void*>& curves, TbGePoint3d side) const override;
+    // New polylines between the parameters in ascending order, with their arcs and without widths;
+    // 3 for a parameter off the polyline or with fewer than two vertices.
     Kcad::ErrorStatus getSplitCurves(const TbArray<double>& params, TbArray<void*>& curves) const override;
-    // The split at the parameters of the points' nearest points on the polyline.
+    // The split at the points' parameters; 3 for a point off the polyline.
     Kcad::ErrorStatus getSplitCurves(const TbArray<TbGePoint3d>& points, TbArray<void*>& curves) const override;
 
     // Every vertex point transformed; bulges and widths stay. 0.
@@ -119,7 +132,9 @@ public:
         TbArray<TbGePoint3d>& points, TbArray<int>& osnapModes, TbArray<int>& geomIds) const override;
     // Moves the grip of the first index; nothing for an empty list or a zero offset. 0.
     Kcad::ErrorStatus moveGripPointsAt(const TbArray<int>& indices, const TbGeVector3d& offset) override;
-    // End points: every vertex; midpoints: the middle of every segment. Other modes add nothing. 0.
+    // End points: every vertex; midpoints: the middle of every segment; nearest: the point nearest
+    // pickPoint; perpendicular: the foot of the perpendicular from lastPoint. Other modes add
+    // nothing. 0.
     Kcad::ErrorStatus getOsnapPoints(TbDb::OsnapMode mode, int gsSelectionMark, const TbGePoint3d& pickPoint,
         const TbGePoint3d& lastPoint, const TbGeMatrix3d& viewTransform, TbArray<TbGePoint3d>& snapPoints,
         TbArray<int>& geomIds) const override;
@@ -137,6 +152,10 @@ public:
     void modified(const TbDbObject* object) override;
 
     TbDbPolylineImp* polylineImp() const;
+
+protected:
+    // Over an implementation of a derived kind (which takes this polyline as its entity).
+    explicit TbDbPolyline(TbDbPolylineImp* imp);
 };
 
 // The create function of the runtime class.

@@ -1,6 +1,7 @@
 // Geometry of the lightweight polyline that follows its arcs: the point list, extents, sampling,
 // area, explode, grips, mirror and snap points. Everything works in the polyline's own plane on the
 // x and y of the vertices; results carry z 0 unless said otherwise.
+#include "curvelib/TbGePolyline2d.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/curves/TbDbPolylineImp.h"
 
@@ -18,6 +19,7 @@
 #include "geometry/facade/TbGeMatrix2d.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -348,7 +350,8 @@ Kcad::ErrorStatus TbDbPolylineImp::Mirror(const TbGePoint3d& a, const TbGePoint3
     return Kcad::eOk;
 }
 
-Kcad::ErrorStatus TbDbPolylineImp::getOsnapPoints(int mode, TbArray<TbGePoint3d>& out) const
+Kcad::ErrorStatus TbDbPolylineImp::getOsnapPoints(
+    int mode, const TbGePoint3d& pick, const TbGePoint3d& last, TbArray<TbGePoint3d>& out) const
 {
     if (mode == TbDb::kOsModeEnd) {
         for (const stuPoint& vertex : m_vertices)
@@ -365,6 +368,24 @@ Kcad::ErrorStatus TbDbPolylineImp::getOsnapPoints(int mode, TbArray<TbGePoint3d>
             else
                 out.append(flat(arcMiddle(TbGeCircArc2d(a, b, bulges[i], false))));
         }
+    } else if (mode == TbDb::kOsModeNear) {
+        TbGePoint3d nearest;
+        if (getClosestPointTo(pick, nearest, false) == Kcad::eOk)
+            out.append(nearest);
+    } else if (mode == TbDb::kOsModePerp) {
+        // The foot counts when the line from it to the last point is square to the curve there.
+        TbGePoint3d foot;
+        double param = 0.0;
+        std::unique_ptr<TbGePolyline2d> own;
+        const TbGePolyline2d* curve = GetTempTbGeObject(own);
+        if (curve == nullptr || getClosestPointTo(last, foot, false) != Kcad::eOk || !paramAtPoint(foot, param))
+            return Kcad::eOk;
+        bool ok = false;
+        const TbGeVector2d tangent = curve->getFirstDeriv(param, &ok);
+        const TbGeVector2d toLast = last.convertXYPlanar2d() - foot.convertXYPlanar2d();
+        if (ok && !tangent.isZeroLength() && !toLast.isZeroLength()
+            && KvT::IsEqual(tangent.angleTo(toLast), KvBase::kPIDiv2, kTol))
+            out.append(foot);
     }
     return Kcad::eOk;
 }
@@ -416,9 +437,9 @@ Kcad::ErrorStatus TbDbPolyline::Mirror(TbGePoint3d first, TbGePoint3d second)
     return polylineImp()->Mirror(first, second);
 }
 
-Kcad::ErrorStatus TbDbPolyline::getOsnapPoints(TbDb::OsnapMode mode, int, const TbGePoint3d&, const TbGePoint3d&,
-    const TbGeMatrix3d&, TbArray<TbGePoint3d>& snapPoints, TbArray<int>&) const
+Kcad::ErrorStatus TbDbPolyline::getOsnapPoints(TbDb::OsnapMode mode, int, const TbGePoint3d& pickPoint,
+    const TbGePoint3d& lastPoint, const TbGeMatrix3d&, TbArray<TbGePoint3d>& snapPoints, TbArray<int>&) const
 {
     assertReadEnabled();
-    return polylineImp()->getOsnapPoints(static_cast<int>(mode), snapPoints);
+    return polylineImp()->getOsnapPoints(static_cast<int>(mode), pickPoint, lastPoint, snapPoints);
 }

@@ -11,6 +11,7 @@
 #include "geometry/facade/TbGeKnotVector.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TbDbDwgFiler;
@@ -19,14 +20,16 @@ class TbDbLine;
 class TbGeCircArc2d;
 class TbGeMatrix2d;
 class TbGeMatrix3d;
+class TbGePolyline2d;
 class TbGiWorldDraw;
 namespace Kv {
 struct stuComplexLineTypeUnit;
 }
 
-// The vertices of a lightweight polyline and its intersection routines. Segments run from vertex i
-// to vertex i + 1 and are all taken as straight (see TbDbPolyline); the first and the last segment
-// are its end segments. Intersection points are appended as (x, y, 0); each routine answers 0 when it
+// The vertices of a lightweight polyline, its geometry and its intersection routines. The curve
+// queries go through a temporary 2D curve of the curve library that follows the arcs; the
+// intersection routines take segments from vertex i to vertex i + 1 as straight, the first and the
+// last segment being its end segments. Intersection points are appended as (x, y, 0); each routine answers 0 when it
 // appended a point, else 3 (also with fewer than two vertices).
 //
 // Modes are TbDb::Intersect (this polyline is "this", the line, arc or other polyline the
@@ -128,8 +131,43 @@ public:
     // Reflects the vertices in the line through a and b (in x and y), turning every arc; 3 with
     // fewer than two vertices or equal points.
     Kcad::ErrorStatus Mirror(const TbGePoint3d& a, const TbGePoint3d& b);
-    // Snap points: the vertices (end points), the middles of the segments (midpoints).
-    Kcad::ErrorStatus getOsnapPoints(int mode, TbArray<TbGePoint3d>& points) const;
+    // Snap points: the vertices (end points), the middles of the segments (midpoints), the nearest
+    // point to pick (nearest) and the foot of the perpendicular from last (perpendicular).
+    Kcad::ErrorStatus getOsnapPoints(
+        int mode, const TbGePoint3d& pick, const TbGePoint3d& last, TbArray<TbGePoint3d>& points) const;
+
+    // ---- The polyline as a curve ----
+
+    // The curve of the point list (GetData with the two tolerances), its points in reverse order with
+    // reverse (each bulge negated and moved to the point before). With extend an open polyline's ends
+    // run on: a straight end 1e10 along its line, an arc end round its whole circle. With every
+    // argument at its default the curve is the cached one, built on first use and dropped by the
+    // next change; otherwise it is built into own for this call only. Null with fewer than two points.
+    const TbGePolyline2d* GetTempTbGeObject(std::unique_ptr<TbGePolyline2d>& own, bool extend = false,
+        double arcTolerance = 0.0, double pointTolerance = 0.0, bool reverse = false) const;
+    // The parameter of a point on the default curve; false when the curve cannot be built or the
+    // point lies farther than the point tolerance from it.
+    bool paramAtPoint(const TbGePoint3d& point, double& param) const;
+    // The nearest of the curve's closest point (the curve extended with extend) and the vertices,
+    // by distance to p; x and y written, the z of result kept. 3 without a candidate.
+    Kcad::ErrorStatus getClosestPointTo(const TbGePoint3d& p, TbGePoint3d& result, bool extend) const;
+    // One try at the offset: the curve for (arcTolerance, pointTolerance, reverse) offset by distance
+    // toward side (the other side with otherSide); each piece appended to curves as a new polyline.
+    // 0 when curves is not empty afterwards, else 3.
+    virtual Kcad::ErrorStatus getOffsetCurvesExHelp(double distance, TbArray<void*>& curves, const TbGePoint3d& side,
+        bool otherSide, double arcTolerance, double pointTolerance, bool reverse) const;
+    // The offset: the exact curve first, then a curve with flat arcs straightened and near points
+    // merged, then both reversed; 3 when all four fail. With keepZ the new vertices take this
+    // polyline's z (the common z, or the z interpolated at their nearest point).
+    Kcad::ErrorStatus getOffsetCurvesEx(
+        double distance, TbArray<void*>& curves, const TbGePoint3d& side, bool otherSide, bool keepZ) const;
+    // New polylines between the parameters (or at the points' parameters), without widths; with
+    // keepZ every vertex takes calcZValue at it. 3 when the curve library fails or nothing came out.
+    Kcad::ErrorStatus getSplitCurves(const TbArray<double>& params, TbArray<void*>& curves, bool keepZ) const;
+    Kcad::ErrorStatus getSplitCurves(const TbArray<TbGePoint3d>& points, TbArray<void*>& curves, bool keepZ) const;
+    // The z at the foot of p, interpolated by arc length between the vertices around it; the
+    // elevation when the foot cannot be found.
+    double calcZValue(const TbGePoint3d& p) const;
 
     // With a line; self when the line is a segment of this polyline (then a segment sharing an end
     // with the line is skipped). The line's ends are open (extendable) as the two flags say.
