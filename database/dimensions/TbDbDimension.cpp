@@ -4,6 +4,7 @@
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/KvFilerStatus.h"
 #include "database/core/KvTbut.h"
+#include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/dimensions/TbDbDimStyleTableRecord.h"
 #include "database/entities/TbDbExtents.h"
@@ -466,7 +467,10 @@ Kcad::ErrorStatus TbDbDimension::dwgOutFields(TbDbDwgFiler* filer) const
     filer->writeReal(imp->m_lineSpacingFactor);
     filer->writeReal(imp->m_horizontalRotation);
     if (!webFile)
-        filer->writeObjectId(filer->filerType() == TbDb::kDeepCloneFiler ? imp->m_block : TbDbObjectId());
+        // A block in the dimension's own database cannot be cloned into another.
+        filer->writeObjectId(filer->filerType() == TbDb::kDeepCloneFiler && imp->m_privateDatabase == nullptr
+                ? imp->m_block
+                : TbDbObjectId());
     filer->writePoint3d(imp->m_blockPosition);
     filer->writeReal(imp->m_blockRotation);
     filer->writeScale3d(dimBlockScale());

@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 
 class TbDbBlockReference;
+class TbDbDatabase;
+class TbGiWorldDraw;
 struct resbuf;
 class TbDbDimension;
 class TbDbExtents;
@@ -50,10 +53,28 @@ public:
     int8_t m_textAttachment = 8;
     int8_t m_lineSpacingStyle = 1;
     uint16_t m_flags = kDefaultTextPosition;
+    // The database a dimension outside any drawing made for itself to hold its block and style
+    // while it is drawn; it goes with the dimension or with its next regeneration in a drawing.
+    std::unique_ptr<TbDbDatabase> m_privateDatabase;
 
     // The matrix that places the block: the block position in the plane of the normal, the block
     // scale and the block rotation about Z (a rotation beyond 1e10 in size counts as 0).
     TbGeMatrix3d dimBlockTransform(const TbGeVector3d& normal) const;
+
+    // Rebuilds the block of dimension (unless force is false and the block is up to date) in the
+    // database given, else in the private database (made when missing): the block record is emptied
+    // and refilled, or made new when the dimension has none or its block is shared by another
+    // dimension, and the generator of mode fills it. 0; 291 when the block record cannot be
+    // prepared (the block and its placement stay as they were); the generator's failure otherwise.
+    int recomputeDimBlock(TbDbDatabase* database, TbDbDimension* dimension, int mode, bool force);
+    // Regenerates when needed, then draws the block as a reference at the block's placement, points
+    // in point mode 0; true without a block.
+    bool ImpWorldDraw(TbGiWorldDraw* draw, TbDbDatabase* database, int mode, TbDbDimension* dimension);
+
+private:
+    // The block record emptied for a new generation, or a new one when there is none, it does not
+    // open as a block record (291) or another dimension shares it.
+    int prepareBlock(TbDbDatabase* working, TbDbDimension* dimension);
 };
 
 // The base of the dimension kinds ("DIMENSION"): a measurement shown through an anonymous block
@@ -63,8 +84,8 @@ public:
 //
 // The block is marked for regeneration by every change (through the modified notice) unless the
 // change happens while a drawing is read: a dimension closed inside a read scope keeps the block it
-// was read with. Moving the dimension moves its block instead. It does not draw or rebuild its
-// block yet.
+// was read with. Moving the dimension moves its block instead. Drawing rebuilds a block marked
+// for regeneration.
 class TbDbDimension : public TbDbEntity {
     TB_DECLARE_MEMBERS(TbDbDimension)
 
@@ -125,6 +146,13 @@ public:
     // the object's deep clone.
     Kcad::ErrorStatus deepClone(
         TbDbObject* owner, TbDbObject*& clone, TbDbIdMapping& mapping, bool isPrimary) const override;
+    // Rebuilds the block now (force) or when it is out of date, and gives the pending arrow names to
+    // their setters again once the generator has made the arrow blocks. 0, 291 when the block
+    // record cannot be prepared, non-zero when the generator failed.
+    Kcad::ErrorStatus recomputeDimBlock(bool force = true);
+    // Rebuilds the block when it is out of date (a dimension outside any drawing holds it in a
+    // database of its own), then draws it.
+    bool worldDraw(TbGiWorldDraw* draw) override;
     // The extents and the pieces of the block placed as a block reference; without a block 3 for
     // the extents (box unchanged) and no pieces with 0 for the explode.
     Kcad::ErrorStatus getGeomExtents(TbDbExtents& box, bool flag = false) const override;

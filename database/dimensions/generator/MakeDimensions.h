@@ -12,6 +12,7 @@
 class TbDbBlockTableRecord;
 class TbDbDatabase;
 class TbDbDimension;
+class TbDbPolyline;
 struct resbuf;
 
 // The dimension generator: rebuilds the picture of one dimension as the content of a block record.
@@ -141,6 +142,60 @@ public:
     using SysVarReader = int (*)(const char* name, resbuf* value);
     static void setSysVarReader(SysVarReader reader);
     static bool GetSysVarReal(const char* name, double& value);
+
+    // ---- Block primitives --------------------------------------------------------------------
+    // Each adds one entity to the block record with the colour index, line weight and layer (by
+    // name, set after the append); 5100, or -5001 when it could not be added.
+    static int cmd_dimaddline(const char* layer, short color, short lineWeight, const double* start,
+        const double* end, TbDbBlockTableRecord* block);
+    static int cmd_dimaddpoint(
+        const char* layer, short color, short lineWeight, const double* position, TbDbBlockTableRecord* block);
+    // Linetype BYBLOCK.
+    static int cmd_dimaddCircle(const char* layer, short color, short lineWeight, const double* centre,
+        double radius, TbDbBlockTableRecord* block);
+    static int cmd_dimaddsolid(const char* layer, short color, short lineWeight, const double* p1, const double* p2,
+        const double* p3, const double* p4, TbDbBlockTableRecord* block);
+    // A polyline with its first vertex (bulge 0, the widths), closed when bit 0 of closed is set,
+    // linetype BYBLOCK; handed back open in out for more vertices (closed here without out).
+    static int cmd_dimaddPolyline(const char* layer, short color, short lineWeight, const double* first,
+        short closed, double startWidth, double endWidth, TbDbBlockTableRecord* block, TbDbPolyline** out);
+    // Appends a vertex whose end width is the polyline's constant width.
+    static int cmd_dimaddVertex(const double* vertex, double bulge, double startWidth, TbDbPolyline* polyline);
+    // An MTEXT in the text style of the id, else of the name in the text style table, else none;
+    // -5001 also for a block record outside a database.
+    static int cmd_dimaddmtext(const char* layer, short color, short lineWeight, const double* location,
+        double height, const char* contents, double rotation, double width, const char* styleName,
+        TbDbObjectId styleId, short attachment, TbDbBlockTableRecord* block);
+    // A reference to the named block, scaled evenly and turned; -5001 also for a block record outside
+    // a database, an empty name or a block that does not exist.
+    static int cmd_dimaddinsert(const char* layer, short color, short lineWeight, const double* at, double scale,
+        double rotation, const char* blockName, TbDbBlockTableRecord* block);
+    // Four lines on the dimension's layer: corners 0-1, 0-2, 1-3 and 2-3; false at the first that
+    // could not be added.
+    bool cmd_drawbox(short color, short lineWeight, const double corners[4][3], TbDbBlockTableRecord* block);
+    // CELWEIGHT of the drawing being generated (by layer when it cannot be read).
+    static short cmd_getCelweight();
+
+    // ---- Arrowheads --------------------------------------------------------------------------
+    // Whether the name, upper-cased, is one of the 17 arrows the generator can make.
+    static bool IsInternalArrow(KvStringA name);
+    // Whether the text record of the index names an arrow that does not end in a point (_OBLIQUE,
+    // _ARCHTICK, _INTEGRAL, _NONE), ignoring case.
+    static bool IsValidBlockName(int index, const cmd_dimvars* records);
+    // The names of the two arrows (DIMBLK1 and DIMBLK2 under DIMSAH, else DIMBLK; "_closefilled" is
+    // the built-in arrow, an empty name) with their blocks made when missing.
+    void CreateDimBlock(
+        TbDbDatabase* database, cmd_dimeparlink* record, cmd_dimvars* records, KvStringA& first, KvStringA& second);
+    // Upper-cases the name and makes the block of an internal arrow when the drawing has none; true
+    // when the block is there. Another name is left to the drawing's own blocks (false).
+    bool checkBlock(KvStringA& name, TbDbDatabase* database, cmd_dimeparlink* record, cmd_dimvars* records);
+    // Places the first or the second arrowhead: a reference to the arrow's block (scaled by DIMASZ x
+    // DIMSCALE, turned by blockRotation), or without one the built-in closed filled arrow (empty
+    // name) or the DIMTSZ tick. Positions are in the dimension's frame, turned by (cosine, sine) and
+    // moved by origin. True when the arrowhead was added or none was to be drawn.
+    bool cmd_MakeItemHead(const double* first, const double* second, const char* arrowName,
+        TbDbBlockTableRecord* block, double sine, double cosine, double blockRotation, unsigned char flip,
+        unsigned char firstArrow, const double* origin, int color, const cmd_dimvars* records);
 
     // The kind generators; they have no bodies yet and answer false.
     bool cmd_defaultdim(cmd_dimeparlink* record, short mode, cmd_dimvars* records, TbDbDatabase* database);

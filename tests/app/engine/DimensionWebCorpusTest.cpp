@@ -32,12 +32,16 @@
 #include "kit/db/OdDbDimension.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "app/oda/KvOpenSave.h"
+#include "database/entities/TbDbLine.h"
+#include "tests/database/entities/GiRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -355,6 +359,148 @@ TEST_F(DimensionWebCorpusTest, TheBlockOfADimensionIsItsExtent)
             dimensions += it->entity()->isKindOf(OdDbDimension::desc()) ? 1 : 0;
         EXPECT_EQ(dimensions, window.dimensions) << window.first.x;
     }
+}
+
+// The ids of the entities of every dimension's block, by the dimension's id.
+std::map<TbDbObjectId, std::vector<TbDbObjectId>> dimensionBlocksOf(TbDbDatabase& database)
+{
+    std::map<TbDbObjectId, std::vector<TbDbObjectId>> blocks;
+    TbDbSymbolTablePointer<TbDbBlockTable> table(&database, TbDb::kForRead);
+    TbDbBlockTableIterator* rawTable = nullptr;
+    if (table.openStatus() != Kcad::eOk || table->newIterator(rawTable) != Kcad::eOk)
+        return blocks;
+    std::unique_ptr<TbDbBlockTableIterator> records(rawTable);
+    const auto entitiesOf = [](TbDbObjectId blockId) {
+        std::vector<TbDbObjectId> ids;
+        TbDbObjectPointer<TbDbBlockTableRecord> block(blockId, TbDb::kForRead);
+        TbDbBlockTableRecordIterator* raw = nullptr;
+        if (block.openStatus() != Kcad::eOk || block->newIterator(raw, true, true) != Kcad::eOk)
+            return ids;
+        std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
+        for (; !it->done(); it->step(true, true)) {
+            TbDbObjectId id;
+            it->getEntityId(id);
+            ids.push_back(id);
+        }
+        return ids;
+    };
+    for (; !records->done(); records->step()) {
+        TbDbObjectId recordId;
+        records->getRecordId(recordId);
+        for (const TbDbObjectId& id : entitiesOf(recordId)) {
+            TbDbObjectPointer<TbDbDimension> dimension(id, TbDb::kForRead);
+            if (dimension.openStatus() == Kcad::eOk)
+                blocks[id] = entitiesOf(dimension->dimBlockId());
+        }
+    }
+    return blocks;
+}
+
+// Drawing a dimension read from a drawing shows the block it was read with: nothing is rebuilt.
+TEST_F(DimensionWebCorpusTest, DrawingAReadDimensionKeepsItsBlock)
+{
+    for (const char* drawing :
+        { "acadsharp/sample_AC1009_ascii.dxf", "libredwg/2000/entities-2d.dxf", "libredwg/r11/entities-2d.dxf" }) {
+        SCOPED_TRACE(drawing);
+        const std::string path = bridgetest::CorpusFile(drawing);
+        if (path.empty())
+            GTEST_SKIP() << "shared drawings not present";
+        TbDbDatabase* source = read(path);
+        ASSERT_NE(source, nullptr);
+        const auto before = dimensionBlocksOf(*source);
+        ASSERT_FALSE(before.empty());
+        for (const auto& [id, entities] : before) {
+            EXPECT_FALSE(entities.empty());
+            RecordingWorldDraw draw;
+            TbDbObjectPointer<TbDbDimension> dimension(id, TbDb::kForRead);
+            EXPECT_TRUE(dimension->worldDraw(&draw));
+            EXPECT_FALSE(draw.recordedGeometry().calls.empty());
+        }
+        EXPECT_EQ(dimensionBlocksOf(*source), before);
+    }
+}
+
+// The pairs of a DXF text, code and value trimmed.
+std::vector<std::pair<int, std::string>> dxfPairs(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::pair<int, std::string>> pairs;
+    std::string code;
+    std::string value;
+    const auto trim = [](std::string text) {
+        const size_t first = text.find_first_not_of(" \r\t");
+        const size_t last = text.find_last_not_of(" \r\t");
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    };
+    while (std::getline(in, code) && std::getline(in, value))
+        pairs.emplace_back(std::atoi(trim(code).c_str()), trim(value));
+    return pairs;
+}
+
+// A dimension made in the engine and drawn gets a regenerated block; written to DXF, that block is
+// an anonymous block the dimension refers to.
+TEST_F(DimensionWebCorpusTest, ARegeneratedBlockIsWrittenAsAnAnonymousBlock)
+{
+    TbDbDatabase database;
+    TbDbObjectId id;
+    {
+        auto* dimension = new TbDbRotatedDimension(
+            0.0, TbGePoint3d(0, 0, 0), TbGePoint3d(10, 0, 0), TbGePoint3d(5, 2, 0), nullptr, TbDbObjectId());
+        TbDbObjectPointer<TbDbBlockTableRecord> space(database.modelSpace(), TbDb::kForWrite);
+        ASSERT_EQ(space->appendAcDbEntity(id, dimension), Kcad::eOk);
+        dimension->close();
+    }
+    KvStringA blockName;
+    {
+        TbDbObjectPointer<TbDbDimension> dimension(id, TbDb::kForRead);
+        RecordingWorldDraw draw;
+        dimension->worldDraw(&draw);
+        blockName = KrxDbgUtils::getSymbolTableRecordName(dimension->dimBlockId(), true);
+        // Something to show, as long as the generator of the kind adds nothing yet.
+        TbDbObjectPointer<TbDbBlockTableRecord> block(dimension->dimBlockId(), TbDb::kForWrite);
+        auto* line = new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(10, 0, 0));
+        ASSERT_EQ(block->appendAcDbEntity(line), Kcad::eOk);
+        line->close();
+    }
+    ASSERT_EQ(blockName.rfind("*UKV", 0), 0u);
+    const std::string target = m_folder + "/regenerated.dxf";
+    ASSERT_EQ(database.saveAs(target.c_str(), nullptr, nullptr, TbDb::TbDbDwgVersion(23), TbDb::kDxf), 0);
+
+    OdDbDatabasePtr back;
+    KvStringA error;
+    ASSERT_TRUE(KvOpenSave::Open(KvStringA(target), nullptr, back, error, 64, true, nullptr, false, true, true)) << error;
+    OdDbBlockTablePtr table = back->getBlockTableId().safeOpenObject();
+    OdDbBlockTableRecordPtr space = table->getAt(OdString(L"*Model_Space")).safeOpenObject();
+    std::string written;
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+        OdDbDimensionPtr dimension = OdDbDimension::cast(it->entity());
+        if (dimension.isNull())
+            continue;
+        OdDbBlockTableRecordPtr block = dimension->dimBlockId().safeOpenObject();
+        written = KvOdString(block->getName());
+        EXPECT_TRUE(block->isAnonymous());
+        OdDbObjectIteratorPtr entities = block->newIterator();
+        EXPECT_FALSE(entities->done());
+    }
+    ASSERT_EQ(written.rfind("*U", 0), 0u) << written;
+    // The BLOCK record of the file carries the anonymous flag.
+    const auto pairs = dxfPairs(target);
+    bool flagged = false;
+    for (size_t i = 0; i + 1 < pairs.size(); ++i) {
+        if (pairs[i] != std::make_pair(0, std::string("BLOCK")))
+            continue;
+        std::string name;
+        int flags = 0;
+        for (size_t j = i + 1; j < pairs.size() && pairs[j].first != 0; ++j) {
+            if (pairs[j].first == 2)
+                name = pairs[j].second;
+            if (pairs[j].first == 70)
+                flags = std::atoi(pairs[j].second.c_str());
+        }
+        if (name == written)
+            flagged = (flags & 1) != 0;
+    }
+    EXPECT_TRUE(flagged) << written;
 }
 
 } // namespace
