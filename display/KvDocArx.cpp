@@ -4,7 +4,12 @@
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbHostApplicationServices.h"
+#include "database/core/KvArx.h"
+#include "database/core/KvIdListDirectReadObject.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbDictionaryIterator.h"
 #include "database/tables/TbDbLayout.h"
+#include "display/KvEntityUpDisplayManager.h"
 #include "display/KvDispalyTable.h"
 #include "display/KvLayoutViewport.h"
 #include "display/KvViewArx.h"
@@ -42,28 +47,66 @@ TbDbHostApplicationServices* KvDocArx::CreateAppServices()
     return m_appServices;
 }
 
-void* KvDocArx::CreateView(
+bool KvDocArx::CreateView(
     int width, int height, std::string& text, void* window, bool flag, int x, int y, Kv::stuCreateKorvelParam* param)
 {
-    (void)text;
-    (void)window;
-    (void)flag;
-    (void)param;
-    View()->setSize(width, height, x, y);
+    const bool created = View()->Create(width, height, text, window, flag, x, y, param);
     TbDbDatabase* database = DataBase();
     if (database == nullptr)
-        return DisplayHandle();
-    KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(database->currentLayoutId());
+        return created;
+    KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(GetCurLayoutId());
     if (component == nullptr)
-        return DisplayHandle();
+        return created;
     component->CreateDisplayHandle();
     if (void* handle = component->DisplayHandle())
         DisplayTable()->SetCurDisplayData(handle);
-    return DisplayHandle();
+    return created;
+}
+
+TbDbObjectId KvDocArx::GetCurLayoutId() const
+{
+    TbDbDatabase* database = DataBase();
+    return database != nullptr ? database->currentLayoutId() : TbDbObjectId();
+}
+
+TbDbObjectId KvDocArx::GetCurLayoutBlockTableRecordId() const
+{
+    const TbDbObjectId layoutId = GetCurLayoutId();
+    if (layoutId.isNull())
+        return TbDbObjectId();
+    KvIdListDirectReadObject reader(layoutId);
+    auto* layout = dynamic_cast<TbDbLayout*>(reader.GetObject());
+    return layout != nullptr ? layout->getBlockTableRecordId() : TbDbObjectId();
+}
+
+bool KvDocArx::IsNeedWordDrawWaitDisplayEntity() const
+{
+    TbDbDatabase* database = DataBase();
+    KvEntityUpDisplayManager* queue = database != nullptr ? database->GetInteriorData()->redisplay() : nullptr;
+    return queue != nullptr && queue->isNeedUpDisplay();
 }
 
 KvLayoutViewport* KvDocArx::GetModelSpaceViewprotComponent() const
 {
     TbDbDatabase* database = DataBase();
-    return database != nullptr ? TbDbLayoutImp::GetViewprotComponent(database->modelSpaceLayoutId()) : nullptr;
+    if (database == nullptr)
+        return nullptr;
+    TbDbObject* opened = nullptr;
+    if (Kv::tbdbOpenTbDbObject(opened, database->layoutDictionaryId(), TbDb::kForRead, false) != Kcad::eOk)
+        return nullptr;
+    auto* layouts = dynamic_cast<TbDbDictionary*>(opened);
+    TbDbDictionaryIterator* entries = layouts != nullptr ? layouts->newIterator() : nullptr;
+    TbDbObjectId modelId;
+    for (; entries != nullptr && !entries->done() && modelId.isNull(); entries->next()) {
+        TbDbObject* entry = nullptr;
+        if (entries->getObject(entry, TbDb::kForRead) != Kcad::eOk || entry == nullptr)
+            continue;
+        auto* layout = dynamic_cast<TbDbLayout*>(entry);
+        if (layout != nullptr && layout->layoutImp() != nullptr && layout->layoutImp()->IsModelSpace())
+            modelId = entries->objectId();
+        entry->close();
+    }
+    delete entries;
+    opened->close();
+    return modelId.isNull() ? nullptr : TbDbLayoutImp::GetViewprotComponent(modelId);
 }

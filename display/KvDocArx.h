@@ -9,6 +9,7 @@ class KvViewArx;
 class TbApDocument;
 class TbDbDatabase;
 class TbDbHostApplicationServices;
+class TbDbObjectId;
 
 namespace Kv {
 // Options of a host for a new view; no host option changes the headless view.
@@ -32,17 +33,26 @@ public:
     // Makes the document's host application services (replacing any it had) and gives the working
     // database the document object as its document. The drawing runtime must be started.
     TbDbHostApplicationServices* CreateAppServices();
-    // The display component of the working database's model-space layout (made on first use);
-    // null without a working database or model-space layout.
+    // The display component of the working database's model layout (made on first use), found by
+    // walking the layout dictionary; null without a working database or model layout.
     KvLayoutViewport* GetModelSpaceViewprotComponent() const;
-    // Sizes the view (KvViewBase::setSize) and makes the display handle of the current layout's
-    // display component the current one of the display table. The text, window, flag, the two
-    // integers and the host's options describe a window this headless engine does not have.
-    // Answers the current display handle (null without a working database or layout component).
-    void* CreateView(int width, int height, std::string& text, void* window, bool flag, int x, int y,
+    // The current layout of the working database, and its block record (read without the open
+    // protocol); null ids when there is none.
+    TbDbObjectId GetCurLayoutId() const;
+    TbDbObjectId GetCurLayoutBlockTableRecordId() const;
+    // Whether the working database's redisplay queue holds entities.
+    bool IsNeedWordDrawWaitDisplayEntity() const;
+    // Makes the view's window (KvViewBase::Create, which sizes the view), which this headless engine
+    // cannot make, so the answer is false. The current layout's display component still makes its
+    // display handle, which becomes the current one of the display table: that is how a new
+    // document gets its first handle.
+    bool CreateView(int width, int height, std::string& text, void* window, bool flag, int x, int y,
         Kv::stuCreateKorvelParam* param);
+    const std::string& Name() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
 
 private:
     TbDbHostApplicationServices* m_appServices = nullptr;
     TbApDocument* m_document = nullptr;
+    std::string m_name;
 };

@@ -34,3 +34,21 @@ void KvSystemEventManager::fireObjectModified_Erase_Add(
     for (KvSystemEventReactor* reactor : std::vector<KvSystemEventReactor*>(m_reactors))
         reactor->objectModified_Erase_Add(doc, kind, items);
 }
+
+void KvSystemEventManager::fireStartRunCommand(KvDocBase* doc, const TbEdCommandEvent* event)
+{
+    for (KvSystemEventReactor* reactor : std::vector<KvSystemEventReactor*>(m_reactors))
+        reactor->startRunCommand(doc, event);
+}
+
+void KvSystemEventManager::fireEndRunCommand(KvDocBase* doc, const TbEdCommandEvent* event)
+{
+    for (KvSystemEventReactor* reactor : std::vector<KvSystemEventReactor*>(m_reactors))
+        reactor->endRunCommand(doc, event);
+}
+
+void KvSystemEventManager::fireDragWillEnd(KvDocBase* doc)
+{
+    for (KvSystemEventReactor* reactor : std::vector<KvSystemEventReactor*>(m_reactors))
+        reactor->dragWillEnd(doc);
+}

@@ -14,6 +14,9 @@ public:
     static void destroyInstance();
 
     void fireDatabaseModify(KvDocBase* doc);
+    void fireStartRunCommand(KvDocBase* doc, const TbEdCommandEvent* event);
+    void fireEndRunCommand(KvDocBase* doc, const TbEdCommandEvent* event);
+    void fireDragWillEnd(KvDocBase* doc);
     void fireObjectModified_Erase_Add(KvDocBase* doc, const char* kind, std::vector<std::pair<long long, bool>>* items);
 
 private:

@@ -2,12 +2,28 @@
 
 #include "display/KvViewBase.h"
 
-// The engine's view of a document.
+#include <functional>
+
+class KvCoordinateSystemDraw;
+class KvDisplayBlockReocrdSpaces;
+class KvGridDraw;
+class KvLayoutBackground;
+class TbDbEntity;
+class TbDbObjectId;
+class TbGeMatrix3d;
+class TbGePoint3d;
+
+// The engine's view of a document: the view with its three background reactors (layout paper,
+// grid, coordinate-system icon, registered in that order) and the block-record display spaces
+// that draw block references as instances. Those spaces are made only once a window exists, which
+// never happens in this headless engine, so every instance hook does nothing.
 class KvViewArx : public KvViewBase {
 public:
     KvViewArx();
     ~KvViewArx() override;
 
+    // The document's current display handle takes the new pixel size; when its logic frame had to
+    // be rebuilt the current layout is regenerated.
     void onSize() override;
     // Without a current display handle false; otherwise the background reactors rebuild their
     // graphics for the handle's view data before the view paints.
@@ -15,6 +31,30 @@ public:
     // Regenerates the current layout of the view's document (Kv::Regen), when the document is an
     // engine document.
     void RegenInDraw(KvViewData* viewData) override;
-    // Clears the graphics buffers of block instances; a headless view has none.
+    void updateOpenGLDisplayDataForInstances() override;
+    void onDrawInstance(KvOpenGLRenderingManage* manage, KvViewData* viewData, KvVBO::stuDrawParam* param) override;
+    void onCreateOpenGL() override;
+    void onDestroyOpenGL() override;
+
+    // Instance hooks of the block-record display spaces.
+    void regenOpenGLInstance(const TbDbObjectId& blockRecord);
     void clearOpenGL();
+    void clearOpenGL_InstanceDraw();
+    void upBlockRefForOpenGLInstance(TbDbEntity* entity);
+    void highlightDisplayForOpenGLInstance(TbDbEntity* entity, bool on);
+    void deleteBlockRefForOpenGLInstance(TbDbEntity* entity);
+    void HitTestForOsnap_InstanceDraw(const TbDbObjectId& blockRecord, const TbGeMatrix3d& transform,
+        const TbGePoint3d& point, const std::function<bool()>& abort,
+        const std::function<void(const TbGeMatrix3d&, TbDbObjectId&)>& found, double radius);
+
+    KvGridDraw* GridDraw() const { return m_pGrid; }
+    KvCoordinateSystemDraw* CoordinateSystemDraw() const { return m_pCoordinateSystem; }
+    KvLayoutBackground* LayoutBackground() const { return m_pLayoutBackground; }
+    KvDisplayBlockReocrdSpaces* BlockRecordSpaces() const { return m_pBlockRecordSpaces; }
+
+private:
+    KvDisplayBlockReocrdSpaces* m_pBlockRecordSpaces = nullptr;
+    KvGridDraw* m_pGrid;
+    KvCoordinateSystemDraw* m_pCoordinateSystem;
+    KvLayoutBackground* m_pLayoutBackground;
 };

@@ -435,36 +435,7 @@ void SpaceData::IncreaseRetFlagCount()
     m_uiRetFlag += c_uiRetFlagIncreaseValue;
 }
 
-// ---- Static objects and the least window query ----
-
-SpaceData::stuGraphUnit* SpaceData::FindUnits(double x1, double y1, double x2, double y2)
-{
-    const double left = std::min(x1, x2);
-    const double right = std::max(x1, x2);
-    const double bottom = std::min(y1, y2);
-    const double top = std::max(y1, y2);
-    std::vector<stuGraphUnit*> found;
-    for (stuData* block = m_pDataChain; block != nullptr; block = block->pNext) {
-        for (uint32_t i = 0; i < c_uiBlockUnits; ++i) {
-            stuGraphUnit* unit = &block->Units()[i];
-            if ((unit->uiFlag & kFlagStatic) != 0 || unit->pIndex == nullptr)
-                continue;
-            if (unit->dX > right || unit->dX + unit->fWidth < left || unit->dY > top
-                || unit->dY + unit->fHeight < bottom)
-                continue;
-            found.push_back(unit);
-        }
-    }
-    std::sort(found.begin(), found.end(), [](const stuGraphUnit* a, const stuGraphUnit* b) {
-        return a->llId != b->llId ? a->llId < b->llId : std::make_pair(a->dX, a->dY) < std::make_pair(b->dX, b->dY);
-    });
-    stuGraphUnit* next = nullptr;
-    for (auto unit = found.rbegin(); unit != found.rend(); ++unit) {
-        (*unit)->pNextResult = next;
-        next = *unit;
-    }
-    return next;
-}
+// ---- Static objects ----
 
 void SpaceData::AddStaticObject(stuGraphUnit* unit)
 {

@@ -758,10 +758,6 @@ public:
     void Stamp(stuGraphUnit* unit) const { unit->uiFlag = (unit->uiFlag & ~uint32_t(kFlagRetMask)) | m_uiRetFlag; }
     void StampChain(stuGraphUnit* unit) const;
 
-    // The units the store keeps in the grid whose boxes meet the logic-frame window x1, y1, x2, y2
-    // (any corner order), linked through pNextResult in creation order of their ids; the first, or
-    // null. Every unit is tested.
-    stuGraphUnit* FindUnits(double x1, double y1, double x2, double y2);
     // The static-object list: push at the front, unlink, forget all, first unit.
     void AddStaticObject(stuGraphUnit* unit);
     void DeleteStaticObject(stuGraphUnit* unit);

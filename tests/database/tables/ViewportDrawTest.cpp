@@ -21,6 +21,8 @@
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +82,7 @@ protected:
         Kv::UnInitArx();
     }
 
-    // A line of model space, known to the model-space display store by its box.
+    // A line of model space, known to the model-space display store by its selection line.
     TbDbObjectId addModelEntity(TbDbEntity* entity, const TbGePoint3d& low, const TbGePoint3d& high)
     {
         TbDbObjectPointer<TbDbBlockTableRecord> model(db->modelSpace(), TbDb::kForWrite);
@@ -96,6 +98,9 @@ protected:
         SpaceData::stuGraphUnit* unit = nullptr;
         EXPECT_TRUE(store->BulidGraphUnitNew(&param, 0, unit, a.x, a.y, b.x, b.y, id.asOldId(), true, nullptr, false,
             false, 0));
+        // Typed as the selection line the builder gives every entity, so that crossing queries meet it.
+        auto* record = static_cast<SpaceData::stuSelectLinePropery*>(std::calloc(1, sizeof(SpaceData::stuSelectLinePropery)));
+        SpaceData::BulidSelectLine(unit, nullptr, record);
         store->AddGraphUnit(unit);
         return id;
     }
@@ -172,7 +177,9 @@ TEST_F(ViewportDrawTest, ModelEntitiesBehindTheRectangleDrawOnTheSheetUnderItsCl
     addLine(50);
     addLine(140);
     addLine(1000); // outside the model window
-    const auto [calls, rings] = draw(addViewport());
+    auto [calls, rings] = draw(addViewport());
+    // The model entities come in the store's answer order, which the grid decides.
+    std::sort(calls.begin(), calls.end());
     const std::vector<std::string> expected = { "line (10,-5,0) (10,-4.5,0)", "line (55,-5,0) (55,-4.5,0)" };
     EXPECT_EQ(calls, expected);
     const std::string ring = "(-40,-30) (-40,70) (60,70) (60,-30) (-40,-30) (-40,-30) (60,70)";

@@ -150,7 +150,8 @@ TEST(GraphUnitKindTest, ReleaseOfUnitsAndChains)
     store.Del(list);
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(store.CheckInvariants(), "");
-    EXPECT_EQ(store.FindUnits(0, 0, kTop, kTop), nullptr);
+    SpaceData::stuGraphUnit* found = nullptr;
+    EXPECT_FALSE(store.Get(0, 0, kTop, kTop, found, SpaceData::kGetBox, 0));
 
     // A viewport record without boundary points still releases its display handle.
     const long handles = KvDisplay::LiveHandleCount();
@@ -308,7 +309,11 @@ TEST(GraphUnitKindTest, PoolHousekeeping)
             : KvViewBase(nullptr)
         {
         }
+        void updateOpenGLDisplayDataForInstances() override {}
+        void onDrawInstance(KvOpenGLRenderingManage*, KvViewData*, KvVBO::stuDrawParam*) override {}
         void onSize() override {}
+        void onCreateOpenGL() override {}
+        void onDestroyOpenGL() override {}
     } view;
     SpaceData store(&view);
     for (int i = 0; i < 6; ++i) {

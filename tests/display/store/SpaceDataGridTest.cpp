@@ -105,7 +105,8 @@ TEST_F(GridTest, ANewStoreIsEmptyAndAllocatesNothing)
     EXPECT_EQ(count.bytes, 0u);
     EXPECT_EQ(count.graphUnitBlocks, 0u);
     EXPECT_EQ(store.GetRetFlagCount(), 0x01000000u);
-    EXPECT_EQ(store.FindUnits(0, 0, kSide, kSide), nullptr);
+    SpaceData::stuGraphUnit* found = nullptr;
+    EXPECT_FALSE(store.Get(0, 0, kSide, kSide, found, SpaceData::kGetBox, 0));
     expectSound();
 }
 
@@ -414,7 +415,8 @@ TEST_F(GridTest, FreeTakesUnitsOutOfTheGrid)
     Unit* second = add(kTop - 5, 10, kTop + 5, 20, first);
     store.Free(first, true, nullptr);
     expectSound();
-    EXPECT_EQ(store.FindUnits(0, 0, kSide, kSide), nullptr);
+    SpaceData::stuGraphUnit* found = nullptr;
+    EXPECT_FALSE(store.Get(0, 0, kSide, kSide, found, SpaceData::kGetBox, 0));
     EXPECT_EQ(placeOf(store, second).cells.size(), 0u);
 }
 
