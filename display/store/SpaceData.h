@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/gi/stuLineGraphProperty.h"
+#include "display/gi/stuPixel.h"
 
 #include <cstdint>
 #include <deque>
@@ -897,6 +898,12 @@ public:
     // Releases all pools: 1, or 0 when the view has no window (then the graphics checks are quiet
     // meanwhile). Without a view or a pool set nothing is done and the answer is 1.
     int clearAllVBO();
+    // The pool set of lines (or line fills) for the layer handle and colour key, made with the layer
+    // colour and listed with the store's pool sets when missing.
+    KvVBO::KvGLVBOMemPoolsBase* GetMemPoolForLayerNew_kvV3F_LINE(
+        unsigned long long layerHandle, unsigned int colorKey, const Kv::stuPixel* layerColor);
+    KvVBO::KvGLVBOMemPoolsBase* GetMemPoolForLayerNew_kvV3F_LINE_FILL(
+        unsigned long long layerHandle, unsigned int colorKey, const Kv::stuPixel* layerColor);
     // The pool sets, for the vertex layer.
     std::vector<KvVBO::KvGLVBOMemPoolsBase*>& MemPools() { return m_memPools; }
     std::unordered_map<uint64_t, std::unordered_map<uint32_t, KvVBO::KvGLVBOMemPoolsBase*>>& GetPoolMap(int layout)

@@ -1,6 +1,8 @@
 #include "display/store/SpaceData.h"
 
+#include "display/vertex/KvGLVBOMemPools.h"
 #include "display/vertex/KvGLVBOMemPoolsBase.h"
+#include "display/vertex/KvVBOLayouts.h"
 
 bool SpaceData::isHaveDirtyDataInMemPools()
 {
@@ -77,4 +79,16 @@ int SpaceData::clearAllVBO()
     m_memPools.clear();
     KvVBO::KvVBODisableAssert::m_isDisable = 0;
     return 0;
+}
+
+KvVBO::KvGLVBOMemPoolsBase* SpaceData::GetMemPoolForLayerNew_kvV3F_LINE(
+    unsigned long long layerHandle, unsigned int colorKey, const Kv::stuPixel* layerColor)
+{
+    return KvVBO::GetMemPoolsForLayer<KvVBO::_kvV3F_LINE>(this, layerHandle, colorKey, layerColor);
+}
+
+KvVBO::KvGLVBOMemPoolsBase* SpaceData::GetMemPoolForLayerNew_kvV3F_LINE_FILL(
+    unsigned long long layerHandle, unsigned int colorKey, const Kv::stuPixel* layerColor)
+{
+    return KvVBO::GetMemPoolsForLayer<KvVBO::_kvV3F_LINE_FILL>(this, layerHandle, colorKey, layerColor);
 }

@@ -1,0 +1,41 @@
+#include "display/vertex/KvVBOV3F_LINES.h"
+
+#include "display/vertex/KvGLVBOMemPools.h"
+#include "display/vertex/KvVBOLayouts.h"
+
+void* KvVBOV3F_LINES::BeginSetVal(unsigned int count, SpaceData* space, unsigned int colorKey,
+    unsigned long long layerHandle, KvVBO::KvGLVBOMemPoolsBase*& pools)
+{
+    return takeBlock<KvVBO::_kvV3F_LINE>(
+        count, space, colorKey, layerHandle, KvVBOObjectAssistSetValue::s_iLineWeight, pools);
+}
+
+double KvVBOV3F_LINES::GetDrawOrder()
+{
+    return firstZ();
+}
+
+void KvVBOV3F_LINES::drawEBOIndex(bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id)
+{
+    appendSequential(onlyDirty, kind, id);
+}
+
+bool KvVBOV3F_LINES::isNeedGetForCross(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
+{
+    return segmentsHitCross(nullptr, 0, minX, minY, maxX, maxY, matrix);
+}
+
+bool KvVBOV3F_LINES::isNeeGetForPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix)
+{
+    return segmentsHitPoint(nullptr, 0, x, y, tolerance, matrix);
+}
+
+bool KvVBOV3F_LINES::isNeedGetForWindow(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
+{
+    return verticesInWindow(minX, minY, maxX, maxY, matrix);
+}
+
+bool KvVBOV3F_LINES::isNeedGetForCrossPolyline(const std::vector<TbGePoint2d>& polygon)
+{
+    return segmentsHitPolygon(nullptr, 0, polygon);
+}
