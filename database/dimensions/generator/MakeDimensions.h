@@ -146,26 +146,26 @@ public:
     // ---- Block primitives --------------------------------------------------------------------
     // Each adds one entity to the block record with the colour index, line weight and layer (by
     // name, set after the append); 5100, or -5001 when it could not be added.
-    static int cmd_dimaddline(const char* layer, short color, short lineWeight, const double* start,
-        const double* end, TbDbBlockTableRecord* block);
+    static int cmd_dimaddline(const char* layer, short color, short lineWeight, const double* start, const double* end,
+        TbDbBlockTableRecord* block);
     static int cmd_dimaddpoint(
         const char* layer, short color, short lineWeight, const double* position, TbDbBlockTableRecord* block);
     // Linetype BYBLOCK.
-    static int cmd_dimaddCircle(const char* layer, short color, short lineWeight, const double* centre,
-        double radius, TbDbBlockTableRecord* block);
+    static int cmd_dimaddCircle(const char* layer, short color, short lineWeight, const double* centre, double radius,
+        TbDbBlockTableRecord* block);
     static int cmd_dimaddsolid(const char* layer, short color, short lineWeight, const double* p1, const double* p2,
         const double* p3, const double* p4, TbDbBlockTableRecord* block);
     // A polyline with its first vertex (bulge 0, the widths), closed when bit 0 of closed is set,
     // linetype BYBLOCK; handed back open in out for more vertices (closed here without out).
-    static int cmd_dimaddPolyline(const char* layer, short color, short lineWeight, const double* first,
-        short closed, double startWidth, double endWidth, TbDbBlockTableRecord* block, TbDbPolyline** out);
+    static int cmd_dimaddPolyline(const char* layer, short color, short lineWeight, const double* first, short closed,
+        double startWidth, double endWidth, TbDbBlockTableRecord* block, TbDbPolyline** out);
     // Appends a vertex whose end width is the polyline's constant width.
     static int cmd_dimaddVertex(const double* vertex, double bulge, double startWidth, TbDbPolyline* polyline);
     // An MTEXT in the text style of the id, else of the name in the text style table, else none;
     // -5001 also for a block record outside a database.
-    static int cmd_dimaddmtext(const char* layer, short color, short lineWeight, const double* location,
-        double height, const char* contents, double rotation, double width, const char* styleName,
-        TbDbObjectId styleId, short attachment, TbDbBlockTableRecord* block);
+    static int cmd_dimaddmtext(const char* layer, short color, short lineWeight, const double* location, double height,
+        const char* contents, double rotation, double width, const char* styleName, TbDbObjectId styleId,
+        short attachment, TbDbBlockTableRecord* block);
     // A reference to the named block, scaled evenly and turned; -5001 also for a block record outside
     // a database, an empty name or a block that does not exist.
     static int cmd_dimaddinsert(const char* layer, short color, short lineWeight, const double* at, double scale,
@@ -193,12 +193,70 @@ public:
     // DIMSCALE, turned by blockRotation), or without one the built-in closed filled arrow (empty
     // name) or the DIMTSZ tick. Positions are in the dimension's frame, turned by (cosine, sine) and
     // moved by origin. True when the arrowhead was added or none was to be drawn.
-    bool cmd_MakeItemHead(const double* first, const double* second, const char* arrowName,
-        TbDbBlockTableRecord* block, double sine, double cosine, double blockRotation, unsigned char flip,
-        unsigned char firstArrow, const double* origin, int color, const cmd_dimvars* records);
+    bool cmd_MakeItemHead(const double* first, const double* second, const char* arrowName, TbDbBlockTableRecord* block,
+        double sine, double cosine, double blockRotation, unsigned char flip, unsigned char firstArrow,
+        const double* origin, int color, const cmd_dimvars* records);
 
-    // The kind generators; they have no bodies yet and answer false.
+    // ---- Plane geometry ----------------------------------------------------------------------
+    // The crossing of the lines through p1-p2 and p3-p4 in x and y: -1 for parallel lines, else 1
+    // (on the first segment only), 2 (on the second only), 3 (on both) or 0; z along the second
+    // segment (the first when the point lies on it alone).
+    static int xxx_linexline(const double* p1, const double* p2, const double* p3, const double* p4, double* out);
+    // The crossing of two segments in space: 5100 with the point, 0 for a degenerate or parallel
+    // pair, -5001 for none (with segmentsOnly, also for a crossing off either segment).
+    static int VUVazaIntersect(
+        const double* p1, const double* p2, const double* p3, const double* p4, int segmentsOnly, double* out);
+    // Where the line crosses the box of a text (extents min and max, turned by angle about centre):
+    // the top and bottom edges, else the left and right; corners top left, top right, bottom left,
+    // bottom right. 0 when both crossings lie on their edges, else 1.
+    static int cmd_getboxintersec(const double extents[2][3], double angle, const double* centre,
+        const double* lineStart, const double* lineEnd, double crossings[2][3], double corners[4][3], short* code1,
+        short* code2);
+    // Two edges of the box that the segment crosses; true when found.
+    static bool cmd_getboxintersecEx(const double extents[2][3], double angle, const double* centre,
+        const double* segmentStart, const double* segmentEnd, double crossings[2][3]);
+    // The angle of a text outside the extension lines: turned by pi with the flip flag and the
+    // second flag, else mirrored by quadrant; normalised.
+    static void cmd_DimCalcAngle(unsigned char flip, unsigned char second, double& angle);
+
+    // ---- Linear and aligned dimensions ------------------------------------------------------
+    // The layout of a linear dimension in its own frame (origin at the first extension point, x
+    // along the measuring direction): extension lines, the five dimension-line pieces (A at
+    // extension line 1, B at extension line 2, C the inner line, D and E the text leader), the text
+    // box, the arrow tips (on extension line 2, then 1), the text's middle and angle.
+    struct LinearLayout {
+        double extensionLines[4][3] = {};
+        double pieces[5][2][3] = {};
+        double box[2] = {};
+        double arrows[2][3] = {};
+        double textPosition[3] = {};
+        double cosine = 1.0;
+        double sine = 0.0;
+        double textAngle = 0.0;
+        KvStringA text;
+        bool skipFirstPass = false;
+        bool drawB = false;
+        bool drawC = false;
+        bool drawD = false;
+        bool drawE = false;
+        bool textAtLeader = false;
+        bool arrowsInside = true;
+    };
+    // Lays out and draws a rotated or aligned dimension; the results go back into the record.
     bool cmd_defaultdim(cmd_dimeparlink* record, short mode, cmd_dimvars* records, TbDbDatabase* database);
+    // Lengthens the outer dimension-line piece on the text's side (A, or B with secondSide) by the
+    // width of the text box.
+    static void ExtendDimLineOutside(double pieces[5][2][3], bool secondSide, double width);
+    // Draws the layout into the block record; true when every entity was added.
+    bool DrawDimLinear(
+        cmd_dimeparlink* record, short mode, const LinearLayout& layout, cmd_dimvars* records, TbDbDatabase* database);
+    // The width and height of the text as laid out at the height in the style; false when it
+    // measures nothing. Tests may fix the answer (fixedTextExtents).
+    bool measureText(const KvStringA& text, double height, TbDbObjectId style, double& width, double& textHeight);
+    bool hasFixedTextExtents = false;
+    double fixedTextExtents[2] = {};
+
+    // The kind generators that have no bodies yet answer false.
     bool cmd_Angular_A3P(cmd_dimeparlink* record, TbDbDatabase* database, short mode);
     bool cmd_Diam_Radius(cmd_dimeparlink* record, TbDbDatabase* database, short mode);
 

@@ -31,3 +31,25 @@ void VuvAzaCode::xxx_normang(double& angle, double* second)
     if (*second < angle)
         *second += kTwoPi;
 }
+
+void VuvAzaCode::xxx_polar(const double* point, double angle, double distance, double* out)
+{
+    const double z = point[2];
+    const double x = point[0] + distance * std::cos(angle);
+    const double y = point[1] + distance * std::sin(angle);
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
+
+double VuvAzaCode::VUVazaAngle(const double* from, const double* to)
+{
+    const double dx = to[0] - from[0];
+    const double dy = to[1] - from[1];
+    if (std::fabs(dx) <= 1e-11 && std::fabs(dy) <= 1e-11)
+        return 0.0;
+    double angle = std::atan2(dy, dx);
+    if (angle < 0.0)
+        angle += kTwoPi;
+    return angle;
+}

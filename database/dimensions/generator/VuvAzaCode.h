@@ -8,5 +8,10 @@ namespace VuvAzaCode {
 // whole turns are added or removed, with 1e-10 of tolerance at both ends. A second angle is
 // normalised the same way and gets a turn added when it falls below the first.
 void xxx_normang(double& angle, double* second = nullptr);
+// out = (x + d cos a, y + d sin a, z); out may be point.
+void xxx_polar(const double* point, double angle, double distance, double* out);
+// The direction angle from the first point to the second in [0, 2pi); 0 when both coordinates
+// differ by at most 1e-11.
+double VUVazaAngle(const double* from, const double* to);
 
 } // namespace VuvAzaCode

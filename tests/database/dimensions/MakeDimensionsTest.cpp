@@ -281,9 +281,17 @@ TEST_F(MakeDimensionsTest, ARepeatedGenerationGivesTheSameResult)
     generator.Do(block, db.get(), &rotated);
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(generator.LastResult(), first);
-    EXPECT_EQ(first, MakeDimensions::kFailure) << "the linear generator has no body yet";
-    EXPECT_NE(report.find("dimension generation failed"), std::string::npos);
+    EXPECT_EQ(first, MakeDimensions::kSuccess);
+    EXPECT_EQ(report.find("dimension generation failed"), std::string::npos);
     EXPECT_EQ(rotated.dimLinePoint(), TbGePoint3d(2, 1, 0));
+
+    // A failed generation is reported each time.
+    TbDb2LineAngularDimension angular(TbGePoint3d(0, 0, 0), TbGePoint3d(10, 0, 0), TbGePoint3d(0, 1, 0),
+        TbGePoint3d(10, 1, 0), TbGePoint3d(5, 5, 0), nullptr, db->dimstyle());
+    testing::internal::CaptureStderr();
+    generator.Do(block, db.get(), &angular);
+    EXPECT_NE(generator.LastResult(), MakeDimensions::kSuccess);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("dimension generation failed"), std::string::npos);
 }
 
 TEST_F(MakeDimensionsTest, HelpersOfTheGenerator)

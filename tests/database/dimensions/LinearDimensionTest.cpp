@@ -1,0 +1,379 @@
+// Rotated and aligned dimensions laid out and drawn into their blocks, with the text extents fixed
+// at 0.6 by 0.18 (a box of 0.78 by 0.36 with the gap of 0.09).
+#include "tests/database/entities/EntityTestSupport.h"
+
+#include "database/core/ArxScopeGuards.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/dimensions/TbDbRotatedDimension.h"
+#include "database/dimensions/generator/MakeDimensions.h"
+#include "database/dimensions/generator/VuvAzaCode.h"
+#include "database/entities/TbDbBlockReference.h"
+#include "database/entities/TbDbLine.h"
+#include "database/entities/TbDbPoint.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
+#include "database/text/TbDbMText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", std::fabs(value) < 5e-5 ? 0.0 : value);
+    return text;
+}
+
+std::string point(const TbGePoint3d& p)
+{
+    return "(" + number(p.x) + "," + number(p.y) + ")";
+}
+
+class LinearDimensionTest : public EntityTest {
+protected:
+    void SetUp() override
+    {
+        EntityTest::SetUp();
+        records.resize(MakeDimensions::kVariableCount);
+        generator.dimvars = records.data();
+        generator.InitData();
+        const struct {
+            int index;
+            double value;
+        } reals[] = { { DimVar::DIMSCALE, 1.0 }, { DimVar::DIMASZ, 0.18 }, { DimVar::DIMGAP, 0.09 },
+            { DimVar::DIMEXE, 0.18 }, { DimVar::DIMEXO, 0.0625 }, { DimVar::DIMDLI, 0.38 }, { DimVar::DIMTXT, 0.18 },
+            { DimVar::DIMTFAC, 1.0 }, { DimVar::DIMLFAC, 1.0 } };
+        for (const auto& real : reals)
+            records[real.index].realValue = real.value;
+        set(DimVar::DIMUNIT, 2);
+        set(DimVar::DIMDEC, 4);
+        set(DimVar::DIMDSEP, '.');
+        set(DimVar::DIMFIT, 3);
+        set(DimVar::DIMLWD, -2);
+        set(DimVar::DIMLWE, -2);
+        records[DimVar::DIMBLK].stringValue = "_CLOSED";
+        generator.layerName = "0";
+        generator.hasFixedTextExtents = true;
+        generator.fixedTextExtents[0] = 0.6;
+        generator.fixedTextExtents[1] = 0.18;
+        link.extLine1Point = TbGePoint3d(0, 0, 0);
+        link.extLine2Point = TbGePoint3d(10, 0, 0);
+        link.defPoint = TbGePoint3d(5, 2, 0);
+        link.dimTypeFlags = 32;
+        link.textHeight = 0.18;
+    }
+    void set(int index, int value) { records[index].intValue = value; }
+    void set(int index, double value) { records[index].realValue = value; }
+
+    // Lays the dimension out in mode 0 into a new block; its entities described, oldest first.
+    std::vector<std::string> run(short mode = 0, bool* result = nullptr)
+    {
+        generator.blockId = addBlock(("*U" + std::to_string(++blocks)).c_str());
+        const bool drawn = generator.cmd_defaultdim(&link, mode, records.data(), db.get());
+        if (result != nullptr)
+            *result = drawn;
+        if (generator.blockRecord != nullptr) {
+            generator.blockRecord->close();
+            generator.blockRecord = nullptr;
+        }
+        return describe(generator.blockId);
+    }
+    std::vector<std::string> describe(TbDbObjectId block)
+    {
+        std::vector<std::string> out;
+        TbDbObjectPointer<TbDbBlockTableRecord> record(block, TbDb::kForRead);
+        TbDbBlockTableRecordIterator* iterator = nullptr;
+        record->newIterator(iterator, false, true);
+        for (; !iterator->done(); iterator->step(false, true)) {
+            TbDbEntity* entity = nullptr;
+            iterator->getEntity(entity, TbDb::kForRead, false);
+            if (auto* line = dynamic_cast<TbDbLine*>(entity))
+                out.push_back("line " + point(line->startPoint()) + "-" + point(line->endPoint()));
+            else if (auto* dot = dynamic_cast<TbDbPoint*>(entity))
+                out.push_back("point " + point(dot->position()));
+            else if (auto* text = dynamic_cast<TbDbMText*>(entity))
+                out.push_back("text " + point(text->location()) + " " + number(text->rotation()));
+            else if (auto* insert = dynamic_cast<TbDbBlockReference*>(entity))
+                out.push_back("arrow " + point(insert->position()) + " " + number(insert->rotation()));
+            else
+                out.push_back(entity->isA()->name());
+            entity->close();
+        }
+        delete iterator;
+        return out;
+    }
+    static std::vector<std::string> only(const std::vector<std::string>& entities, const std::string& kind)
+    {
+        std::vector<std::string> out;
+        for (const std::string& entity : entities)
+            if (entity.rfind(kind, 0) == 0)
+                out.push_back(entity);
+        return out;
+    }
+    // The dimension-line pieces: lines at the height of the dimension line.
+    static std::vector<std::string> pieces(const std::vector<std::string>& entities, const char* y)
+    {
+        std::vector<std::string> out;
+        const std::string at = "," + std::string(y) + ")-";
+        for (const std::string& entity : only(entities, "line "))
+            if (entity.find(at) != std::string::npos && entity.find("(0.0000,0.0625)") == std::string::npos)
+                out.push_back(entity);
+        return out;
+    }
+
+    MakeDimensions generator { 0 };
+    std::vector<cmd_dimvars> records;
+    cmd_dimeparlink link;
+    int blocks = 0;
+};
+
+TEST_F(LinearDimensionTest, TheTextBreaksTheLineBetweenArrowsInside)
+{
+    const std::vector<std::string> expected = { "point (0.0000,0.0000)", "point (10.0000,0.0000)",
+        "line (0.0000,0.0625)-(0.0000,2.1800)", "line (10.0000,0.0625)-(10.0000,2.1800)",
+        "line (0.1800,2.0000)-(4.6100,2.0000)", "line (9.8200,2.0000)-(5.3900,2.0000)",
+        "line (0.1800,2.0000)-(4.6100,2.0000)", "arrow (0.0000,2.0000) 3.1416", "line (9.8200,2.0000)-(5.3900,2.0000)",
+        "arrow (10.0000,2.0000) 0.0000", "text (5.0000,2.0000) 0.0000" };
+    EXPECT_EQ(run(), expected);
+    EXPECT_DOUBLE_EQ(link.textAngle, 10.0);
+    EXPECT_EQ(link.textCase, 1);
+    EXPECT_EQ(point(link.defPoint), "(10.0000,2.0000)");
+    EXPECT_EQ(point(link.textPosition), "(5.0000,2.0000)");
+
+    // Below the measured line everything mirrors.
+    link = cmd_dimeparlink();
+    link.extLine2Point = TbGePoint3d(10, 0, 0);
+    link.defPoint = TbGePoint3d(5, -2, 0);
+    link.dimTypeFlags = 32;
+    const std::vector<std::string> mirrored = { "point (0.0000,0.0000)", "point (10.0000,0.0000)",
+        "line (0.0000,-0.0625)-(0.0000,-2.1800)", "line (10.0000,-0.0625)-(10.0000,-2.1800)",
+        "line (0.1800,-2.0000)-(4.6100,-2.0000)", "line (9.8200,-2.0000)-(5.3900,-2.0000)",
+        "line (0.1800,-2.0000)-(4.6100,-2.0000)", "arrow (0.0000,-2.0000) 3.1416",
+        "line (9.8200,-2.0000)-(5.3900,-2.0000)", "arrow (10.0000,-2.0000) 0.0000", "text (5.0000,-2.0000) 0.0000" };
+    EXPECT_EQ(run(), mirrored);
+}
+
+TEST_F(LinearDimensionTest, TextAboveTheLineAndTicks)
+{
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* text;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        { "above", [&] { set(DimVar::DIMTAD, 1); }, "text (5.0000,2.1800) 0.0000",
+            { "line (0.1800,2.0000)-(9.8200,2.0000)", "line (0.1800,2.0000)-(9.8200,2.0000)" } },
+        { "lifted", [&] { set(DimVar::DIMTVP, 0.5); }, "text (5.0000,2.6800) 0.0000",
+            { "line (0.1800,2.0000)-(9.8200,2.0000)", "line (0.1800,2.0000)-(9.8200,2.0000)" } },
+        { "ticks",
+            [&] {
+                set(DimVar::DIMTSZ, 0.1);
+                set(DimVar::DIMDLE, 0.2);
+                records[DimVar::DIMBLK].stringValue.clear();
+            },
+            "text (5.0000,2.0000) 0.0000",
+            { "line (-0.2000,2.0000)-(4.6100,2.0000)", "line (10.2000,2.0000)-(5.3900,2.0000)",
+                "line (-0.2000,2.0000)-(4.6100,2.0000)", "line (10.2000,2.0000)-(5.3900,2.0000)" } },
+        { "over extension line 1", [&] { set(DimVar::DIMJUST, 3); }, "text (0.0000,2.5700) 1.5708",
+            { "line (0.1800,2.0000)-(9.8200,2.0000)", "line (0.1800,2.0000)-(9.8200,2.0000)" } },
+        { "over extension line 2", [&] { set(DimVar::DIMJUST, 4); }, "text (10.0000,2.5700) 1.5708",
+            { "line (0.1800,2.0000)-(9.8200,2.0000)", "line (0.1800,2.0000)-(9.8200,2.0000)" } },
+        { "beside extension line 1", [&] { set(DimVar::DIMJUST, 1); }, "text (0.6150,2.0000) 0.0000",
+            { "line (0.1800,2.0000)-(0.2250,2.0000)", "line (9.8200,2.0000)-(1.0050,2.0000)",
+                "line (0.1800,2.0000)-(0.2250,2.0000)", "line (9.8200,2.0000)-(1.0050,2.0000)" } },
+        { "beside extension line 2", [&] { set(DimVar::DIMJUST, 2); }, "text (9.3850,2.0000) 0.0000",
+            { "line (0.1800,2.0000)-(8.9950,2.0000)", "line (9.8200,2.0000)-(9.7750,2.0000)",
+                "line (0.1800,2.0000)-(8.9950,2.0000)", "line (9.8200,2.0000)-(9.7750,2.0000)" } },
+    };
+    const std::vector<cmd_dimvars> defaults = records;
+    const cmd_dimeparlink start = link;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        records = defaults;
+        generator.dimvars = records.data();
+        link = start;
+        c.prepare();
+        const auto entities = run();
+        EXPECT_EQ(only(entities, "text"), std::vector<std::string> { c.text });
+        EXPECT_EQ(pieces(entities, "2.0000"), c.pieces);
+    }
+}
+
+TEST_F(LinearDimensionTest, ADraggedTextIsMovedClearOfTheArrows)
+{
+    CSetDimDragStatus dragging(1, 1);
+    const struct {
+        double stored, placed;
+    } cases[] = { { 0.2, 0.615 }, { 9.9, 9.385 }, { 10, 10.57 }, { 10.1, 10.57 }, { 10.2, 10.57 }, { -0.1, -0.57 },
+        { -0.3, -0.57 }, { 0, -10.57 }, { 11, 11 }, { -1, -1 }, { 5, 5 } };
+    const cmd_dimeparlink start = link;
+    for (const auto& c : cases) {
+        link = start;
+        link.dimTypeFlags = 32 | 0x80;
+        link.textPosition = TbGePoint3d(c.stored, 2, 0);
+        run();
+        EXPECT_NEAR(link.textPosition.x, c.placed, 1e-9) << c.stored;
+    }
+}
+
+TEST_F(LinearDimensionTest, NarrowDimensionsPutArrowsAndTextOutside)
+{
+    link.extLine2Point = TbGePoint3d(1, 0, 0);
+    link.defPoint = TbGePoint3d(0.5, 2, 0);
+    const cmd_dimeparlink narrow = link;
+    for (int fit : { 0, 1, 2, 3, 4, 5 }) {
+        link = narrow;
+        set(DimVar::DIMFIT, fit);
+        const auto entities = run();
+        EXPECT_EQ(only(entities, "text"), std::vector<std::string> { "text (0.5000,2.0000) 0.0000" }) << fit;
+        std::vector<std::string> expected
+            = { "line (-0.1800,2.0000)-(-0.3600,2.0000)", "line (1.1800,2.0000)-(1.3600,2.0000)",
+                  "line (-0.1800,2.0000)-(-0.3600,2.0000)", "line (1.1800,2.0000)-(1.3600,2.0000)" };
+        if (fit != 1 && fit != 3) {
+            expected.push_back("line (0.0000,2.0000)-(0.1100,2.0000)");
+            expected.push_back("line (1.0000,2.0000)-(0.8900,2.0000)");
+        }
+        EXPECT_EQ(pieces(entities, "2.0000"), expected) << fit;
+        EXPECT_EQ(only(entities, "arrow"),
+            (std::vector<std::string> { "arrow (0.0000,2.0000) 0.0000", "arrow (1.0000,2.0000) 3.1416" }))
+            << fit;
+    }
+
+    link = narrow;
+    link.extLine2Point = TbGePoint3d(0.4, 0, 0);
+    link.defPoint = TbGePoint3d(0.2, 2, 0);
+    const cmd_dimeparlink tight = link;
+    set(DimVar::DIMFIT, 3);
+    for (int tofl : { 0, 1 }) {
+        link = tight;
+        set(DimVar::DIMTOFL, tofl);
+        const auto entities = run();
+        EXPECT_EQ(only(entities, "text"), std::vector<std::string> { "text (1.1500,2.0000) 0.0000" });
+        std::vector<std::string> expected
+            = { "line (-0.1800,2.0000)-(-0.3600,2.0000)", "line (0.5800,2.0000)-(0.7600,2.0000)",
+                  "line (-0.1800,2.0000)-(-0.3600,2.0000)", "line (0.5800,2.0000)-(0.7600,2.0000)" };
+        if (tofl != 0)
+            expected.push_back("line (0.0000,2.0000)-(0.4000,2.0000)");
+        EXPECT_EQ(pieces(entities, "2.0000"), expected) << tofl;
+    }
+    link = tight;
+    set(DimVar::DIMTOFL, 0);
+    set(DimVar::DIMFIT, 4);
+    const auto entities = run();
+    EXPECT_EQ(only(entities, "text"), std::vector<std::string> { "text (0.8411,2.6013) 0.0000" });
+    const auto lines = only(entities, "line");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "line (0.2000,2.0000)-(0.3611,2.6013)"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "line (0.3611,2.6013)-(0.4511,2.6013)"), lines.end());
+}
+
+TEST_F(LinearDimensionTest, SuppressedLinesAndArrows)
+{
+    set(DimVar::DIMSD1, 1);
+    auto entities = run();
+    EXPECT_EQ(pieces(entities, "2.0000"), std::vector<std::string>(2, "line (9.8200,2.0000)-(5.3900,2.0000)"));
+    EXPECT_EQ(only(entities, "arrow"), std::vector<std::string> { "arrow (10.0000,2.0000) 0.0000" });
+    set(DimVar::DIMSD1, 0);
+    set(DimVar::DIMSE1, 1);
+    link.defPoint = TbGePoint3d(5, 2, 0);
+    entities = run();
+    EXPECT_EQ(only(entities, "line (0.0000,0.0625)"), std::vector<std::string> {});
+    EXPECT_EQ(only(entities, "line (10.0000,0.0625)").size(), 1u);
+}
+
+TEST_F(LinearDimensionTest, TheMeasuringFrame)
+{
+    // Aligned: measured along the two extension points.
+    link.extLine2Point = TbGePoint3d(6, 8, 0);
+    link.defPoint = TbGePoint3d(-4, 3, 0);
+    link.dimTypeFlags = 33;
+    run();
+    EXPECT_NEAR(link.rotation, std::atan2(8.0, 6.0), 1e-12);
+    EXPECT_NEAR(link.textAngle, 10.0, 1e-12);
+    EXPECT_EQ(point(link.defPoint), point(TbGePoint3d(6, 8, 0) + TbGeVector3d(-0.8, 0.6, 0) * 5.0));
+
+    // A rotated dimension whose line point lies before its first extension line turns a quarter.
+    for (short mode : { 0, 1 }) {
+        link = cmd_dimeparlink();
+        link.extLine2Point = TbGePoint3d(0, 10, 0);
+        link.defPoint = TbGePoint3d(-3, 5, 0);
+        link.dimTypeFlags = 32;
+        run(mode);
+        EXPECT_NEAR(link.rotation, kPi / 2, 1e-12) << mode;
+        EXPECT_EQ(link.textCase, mode == 0 ? 2 : 0);
+        EXPECT_NEAR(link.textAngle, mode == 0 ? 0.0 : 10.0, 1e-12) << mode;
+    }
+
+    const double p1[3] = { 0, 0, 0 }, p2[3] = { 10, 0, 0 }, p3[3] = { 0, 1, 0 }, p4[3] = { 10, 1, 0 };
+    double out[3];
+    EXPECT_EQ(MakeDimensions::xxx_linexline(p1, p2, p3, p4, out), -1);
+    const double q1[3] = { 5, -1, 0 }, q2[3] = { 5, 0.5, 0 }, shortStart[3] = { 0, 1, 0 }, shortEnd[3] = { 1, 1, 0 },
+                 q3[3] = { 5, 2, 0 };
+    EXPECT_EQ(MakeDimensions::xxx_linexline(p1, p2, q1, q2, out), 3);
+    EXPECT_EQ(MakeDimensions::xxx_linexline(p3, p4, q1, q2, out), 1);
+    EXPECT_EQ(MakeDimensions::xxx_linexline(shortStart, shortEnd, q1, q2, out), 0);
+    EXPECT_EQ(MakeDimensions::xxx_linexline(shortStart, shortEnd, q1, q3, out), 2);
+    EXPECT_NEAR(out[0], 5.0, 1e-12);
+    EXPECT_NEAR(out[1], 1.0, 1e-12);
+    EXPECT_EQ(MakeDimensions::VUVazaIntersect(p1, p2, q1, q2, 1, out), MakeDimensions::kSuccess);
+    EXPECT_EQ(MakeDimensions::VUVazaIntersect(p1, p2, p3, p4, 1, out), 0);
+}
+
+TEST_F(LinearDimensionTest, AnObliqueAngleWithoutASineDrawsPlainExtensionLines)
+{
+    link.oblique = kPi;
+    const auto entities = run();
+    EXPECT_EQ(
+        only(entities, "line (0.0000,0.0625)"), std::vector<std::string> { "line (0.0000,0.0625)-(0.0000,2.1800)" });
+    link = cmd_dimeparlink();
+    link.extLine2Point = TbGePoint3d(10, 0, 0);
+    link.defPoint = TbGePoint3d(5, 2, 0);
+    link.dimTypeFlags = 32;
+    link.oblique = kPi / 4;
+    EXPECT_EQ(only(run(), "line (0.0625,0.0625)"), std::vector<std::string> { "line (0.0625,0.0625)-(2.1800,2.1800)" });
+}
+
+TEST_F(LinearDimensionTest, ADimensionOutsideADrawingGetsItsResultsBack)
+{
+    auto* dimension = new TbDbRotatedDimension(
+        0.2, TbGePoint3d(0, 0, 0), TbGePoint3d(10, 0, 0), TbGePoint3d(5, 2, 0), nullptr, TbDbObjectId());
+    dimension->setHorizontalRotation(0.5);
+    std::unique_ptr<TbDbRotatedDimension> loose(dimension);
+    ASSERT_EQ(loose->recomputeDimBlock(true), Kcad::eOk);
+    EXPECT_NEAR(loose->rotation(), 0.2, 1e-12);
+    EXPECT_GT(loose->textPosition().distanceTo(TbGePoint3d(0, 0, 0)), 1.0);
+
+    auto* resident = new TbDbRotatedDimension(
+        0.2, TbGePoint3d(0, 0, 0), TbGePoint3d(10, 0, 0), TbGePoint3d(5, 2, 0), nullptr, TbDbObjectId());
+    const TbDbObjectId id = append(resident);
+    TbDbObjectPointer<TbDbRotatedDimension> placed(id, TbDb::kForWrite);
+    EXPECT_EQ(placed->recomputeDimBlock(true), Kcad::eOk);
+    EXPECT_EQ(placed->textPosition(), TbGePoint3d(0, 0, 0));
+}
+
+TEST(GeneratorToolkit, PolarPointsAndDirections)
+{
+    const double from[3] = { 1, 1, 3 };
+    double out[3];
+    VuvAzaCode::xxx_polar(from, kPi / 2, 2.0, out);
+    EXPECT_NEAR(out[0], 1.0, 1e-12);
+    EXPECT_NEAR(out[1], 3.0, 1e-12);
+    EXPECT_EQ(out[2], 3.0);
+    const double left[3] = { 0, 1, 0 };
+    EXPECT_NEAR(VuvAzaCode::VUVazaAngle(from, left), kPi, 1e-12);
+    EXPECT_EQ(VuvAzaCode::VUVazaAngle(from, from), 0.0);
+    double angle = 0.5;
+    MakeDimensions::cmd_DimCalcAngle(0, 0, angle);
+    EXPECT_NEAR(angle, 2 * kPi - 0.5, 1e-12);
+    angle = 0.5;
+    MakeDimensions::cmd_DimCalcAngle(1, 1, angle);
+    EXPECT_NEAR(angle, kPi + 0.5, 1e-12);
+}
+
+} // namespace
