@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/core/TbDbObjectId.h"
+#include "display/view/KvLayoutViewportComponent.h"
 
 class KvDocArx;
 class TbDbLayoutImp;
@@ -8,14 +9,14 @@ class TbDbLayoutImp;
 // The display component of a layout: it links the layout to the display handle that shows it, to
 // its active view record (an unlisted viewport record holding the layout's view window) and to its
 // sheet and drawing backgrounds. The layout implementation owns it.
-class KvLayoutViewport {
+class KvLayoutViewport : public KvLayoutViewportComponent {
 public:
     // No display handle yet; document may be null (it is found on demand).
     KvLayoutViewport(TbDbLayoutImp* layout, TbDbObjectId viewRecordId, KvDocArx* document,
         TbDbObjectId layoutBackgroundId, TbDbObjectId dwgBackgroundId);
     // Takes its display handle out of the display table of the document the layout's database has
     // now.
-    virtual ~KvLayoutViewport();
+    ~KvLayoutViewport() override;
     KvLayoutViewport(const KvLayoutViewport&) = delete;
     KvLayoutViewport& operator=(const KvLayoutViewport&) = delete;
 
@@ -25,15 +26,15 @@ public:
     // sizes the sheet: from the page setup when its paper is at least 10 by 10, else around the
     // content. The view record is written without undo records and asks for a display update when
     // the paper is usable.
-    virtual void CreateDisplayHandle();
+    void CreateDisplayHandle() override;
     // The handle, null before it is made or when making it failed.
-    virtual void* DisplayHandle() const { return m_displayHandle; }
-    virtual TbDbObjectId GeLayoutId() const;
-    TbDbObjectId ActiveViewRecordId() const { return m_activeViewRecordId; }
-    TbDbObjectId LayoutBackgroundId() const { return m_layoutBackgroundId; }
-    TbDbObjectId DwgBackgroundId() const { return m_dwgBackgroundId; }
+    void* DisplayHandle() const override { return m_displayHandle; }
+    TbDbObjectId GeLayoutId() const override;
+    TbDbObjectId ActiveViewRecordId() const override { return m_activeViewRecordId; }
+    TbDbObjectId LayoutBackgroundId() const override { return m_layoutBackgroundId; }
+    TbDbObjectId DwgBackgroundId() const override { return m_dwgBackgroundId; }
     // The block record of the layout.
-    TbDbObjectId getBlockTableRecordId() const;
+    TbDbObjectId getBlockTableRecordId() const override;
     KvDocArx* Document() const { return m_document; }
 
 private:

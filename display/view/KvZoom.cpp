@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -36,21 +37,45 @@ TbDbDatabase* documentDatabase(TbApDocument* doc, KvDocArx* document)
     return document != nullptr ? document->DataBase() : nullptr;
 }
 
+bool allFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// The view data of the current display handle of the document's engine document, when the
+// document has a database; null otherwise.
+KvViewData* currentViewData(TbApDocument* doc)
+{
+    KvDocArx* document = engineDocument(doc);
+    if (document == nullptr || documentDatabase(doc, document) == nullptr)
+        return nullptr;
+    return KvDisplay::GetViewData(document->DisplayHandle());
+}
+
+// The document point shown at a pixel of the view.
+TbGePoint3d docPointAtPixel(const KvViewData* view, double x, double y)
+{
+    TbGePoint3d point = view->VToS(TbGePoint3d(x, y, 0.0));
+    point.transformBy(view->m_matSmallToDoc);
+    return point;
+}
+
 } // namespace
 
 bool Kv::ZoomWImp(double x1, double y1, double x2, double y2, void* handle, bool& needRegen, bool margin, bool regenNow)
 {
     CForbiddenEntityModifyEvent noModifyEvents;
     needRegen = false;
+    // The record keeps the window it is given and is saved with the drawing: a window that is not
+    // finite or has no size is refused before the record is opened.
+    if (!allFinite({ x1, y1, x2, y2 }))
+        return false;
     KvViewBase* view = KvDisplay::TraitsView(handle);
     if (view == nullptr)
         return false;
     auto* document = dynamic_cast<KvDocArx*>(view->document());
     TbDbDatabase* db = document != nullptr ? document->DataBase() : nullptr;
     if (db == nullptr)
-        return false;
-    TbDbObjectPointerBase<TbDbViewportTableRecord> record(db->getCurrentViewportId(), TbDb::kForWrite);
-    if (record.openStatus() != Kcad::eOk)
         return false;
 
     const TbGePoint2d centre(x1 + (x2 - x1) * 0.5, y1 + (y2 - y1) * 0.5);
@@ -60,6 +85,8 @@ bool Kv::ZoomWImp(double x1, double y1, double x2, double y2, void* handle, bool
     const double twist = current != nullptr ? current->m_dViewTwist : 0.0;
     KvT::CalcRotationRect(
         x1, y1, x2, y2, -twist, &width, &height, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!allFinite({ width, height, centre.x, centre.y }) || (width == 0.0 && height == 0.0))
+        return false;
 
     if (margin && current != nullptr && !KvT::IsZero(width, KvBase::kDblEpsilon)
         && !KvT::IsZero(height, KvBase::kDblEpsilon)) {
@@ -72,6 +99,9 @@ bool Kv::ZoomWImp(double x1, double y1, double x2, double y2, void* handle, bool
             height += std::min(height * 0.1, twoPixels);
     }
 
+    TbDbObjectPointerBase<TbDbViewportTableRecord> record(db->getCurrentViewportId(), TbDb::kForWrite);
+    if (record.openStatus() != Kcad::eOk)
+        return false;
     TbDbViewportTableRecord* viewport = record.object();
     TbDbAbstractViewTableRecordImp* imp = viewport->viewImp();
     viewport->setWidth(width);
@@ -151,4 +181,45 @@ bool Kv::ZoomE(TbApDocument* doc, bool margin, bool regenNow)
 {
     bool needRegen = false;
     return ZoomE(doc, needRegen, margin, regenNow);
+}
+
+bool Kv::ZoomScale(double scale, TbApDocument* doc, bool* needRegen, bool regenNow)
+{
+    if (!std::isfinite(scale) || scale < 1e-5)
+        return false;
+    const KvViewData* view = currentViewData(doc);
+    if (view == nullptr)
+        return false;
+    const TbGePoint3d centre = docPointAtPixel(view, view->GetVxlong() * 0.5, view->GetVylong() * 0.5);
+    const double halfWidth = view->GetVxlong() * view->m_dPixelSize * scale * 0.5;
+    const double halfHeight = view->GetVylong() * view->m_dPixelSize * scale * 0.5;
+    ZoomW(centre.x - halfWidth, centre.y - halfHeight, 0.0, centre.x + halfWidth, centre.y + halfHeight, 0.0, doc,
+        needRegen, regenNow);
+    return true;
+}
+
+bool Kv::ZoomCenter(double x, double y, TbApDocument* doc)
+{
+    if (!allFinite({ x, y }))
+        return false;
+    const KvViewData* view = currentViewData(doc);
+    if (view == nullptr)
+        return false;
+    const double halfWidth = view->GetVxlong() * view->m_dPixelSize * 0.5;
+    const double halfHeight = view->GetVylong() * view->m_dPixelSize * 0.5;
+    bool needRegen = false;
+    ZoomWImp(x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, engineDocument(doc)->DisplayHandle(),
+        needRegen, false, true);
+    return true;
+}
+
+bool Kv::ZoomOffset(double dx, double dy, TbApDocument* doc)
+{
+    if (!allFinite({ dx, dy }))
+        return false;
+    const KvViewData* view = currentViewData(doc);
+    if (view == nullptr)
+        return false;
+    const TbGePoint3d centre = docPointAtPixel(view, view->GetVxlong() * 0.5 + dx, view->GetVylong() * 0.5 + dy);
+    return ZoomCenter(centre.x, centre.y, doc);
 }

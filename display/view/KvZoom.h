@@ -13,7 +13,9 @@ class TbDbDatabase;
 // z is ignored.
 namespace Kv {
 
-// Shows the window of the corners through the view of the display handle. With margin the side
+// Shows the window of the corners through the view of the display handle. A window with a corner
+// that is not finite, or without width and height as the view sees it, is refused (false) before
+// the record is opened. With margin the side
 // that limits the fit grows by a tenth of itself, at most two pixels. With regenNow a needed
 // regeneration runs during the update and needRegen stays false; without it the regeneration is
 // left to the caller and needRegen says whether one is needed.
@@ -30,5 +32,16 @@ bool ZoomE(void* handle, TbDbObjectId space, bool& needRegen, TbDbDatabase* db, 
 // The same on the document's current display handle and the current space of its database.
 bool ZoomE(TbApDocument* doc, bool& needRegen, bool margin, bool regenNow);
 bool ZoomE(TbApDocument* doc, bool margin, bool regenNow);
+
+// Shows scale times the visible width and height about the same centre (a scale above 1 shows more of
+// the drawing); true once the zoom was asked for. False for a scale below 1e-5 or not finite, or
+// without a database or current display handle.
+bool ZoomScale(double scale, TbApDocument* doc, bool* needRegen, bool regenNow);
+// Centres the view on the document point (x, y) at the same scale, regenerating at once when
+// needed. False for a point that is not finite, or without a database or current display handle.
+bool ZoomCenter(double x, double y, TbApDocument* doc);
+// Centres the view on the point shown dx, dy pixels from the centre (positive dy moves up the
+// drawing); false as ZoomCenter.
+bool ZoomOffset(double dx, double dy, TbApDocument* doc);
 
 } // namespace Kv

@@ -90,3 +90,24 @@ TEST(HeaderRoundTrip, HeaderAndActiveViewSurviveAWebDrawing)
     EXPECT_TRUE(std::fabs(active->height() - 280.0) < 1e-6 || std::fabs(active->width() - 420.0) < 1e-6)
         << active->width() << " x " << active->height();
 }
+
+// The view the read shows is the one a web drawing and the DXF made from it keep: the drawing's
+// own window in the proportions of the converter's 1700 x 1200 view.
+TEST(HeaderRoundTrip, TheShownViewTravelsThroughAWebDrawing)
+{
+    const fs::path source = corpusFile("libredwg/sample_2000.dxf");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings not present";
+    clitest::TempFolder folder;
+    ASSERT_EQ(clitest::runProgram({ conversionCommand(source, folder.path(), "web.kvweb") }).status, 0);
+    const fs::path web = fs::path(folder.path()) / "web.kvweb";
+    ASSERT_EQ(clitest::runProgram({ conversionCommand(web, folder.path(), "back.dxf") }).status, 0);
+    OdStaticRxObject<ExHostAppServices> services;
+    OdDbDatabasePtr db = services.readFile(kitPath(fs::path(folder.path()) / "back.dxf"));
+    ASSERT_FALSE(db.isNull());
+    OdDbViewportTableRecordPtr active = activeOf(db.get(), OdDb::kForRead);
+    EXPECT_NEAR(active->centerPoint().x, 84.69406211131033, 1e-9 * 84.69406211131033);
+    EXPECT_NEAR(active->centerPoint().y, 130.1219865101348, 1e-9 * 130.1219865101348);
+    EXPECT_NEAR(active->height(), 434.0388777361952, 1e-9 * 434.0388777361952);
+    EXPECT_NEAR(active->width() / active->height(), 1700.0 / 1200.0, 1e-12);
+}

@@ -11,6 +11,7 @@
 #include "database/entities/TbDbExtents.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
+#include "display/view/KvRegen.h"
 #include "fileformat/KvFileHead.h"
 #include "fileformat/KvFileReadStream.h"
 #include "fileformat/KvFileZip.h"
@@ -169,4 +170,30 @@ TEST(WebHeadExtents, HatchesAloneGiveExtentsThatEncloseTheirLoops)
         EXPECT_LE(p.x, box->maxPoint().x + 1e-4);
         EXPECT_LE(p.y, box->maxPoint().y + 1e-4);
     }
+}
+
+// The head of a web drawing holds the extents of model space as the display side measures them.
+TEST(WebHeadExtents, TheHeadHoldsTheBoundsOfModelSpace)
+{
+    const fs::path source = clitest::corpusFile("libredwg/sample_2000.dxf");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings not present";
+    clitest::TempFolder folder;
+    const fs::path target = fs::path(folder.path()) / "sample.kvweb";
+    std::string title;
+    KvOcxObject* object = Korvel::CreateKorvel(1700, 1200, title, nullptr, true, 0, 0, nullptr);
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(Korvel::ReadFile(source.c_str(), object, Kcad::kReadContentStandard, false, nullptr, true, true));
+    double bound[6] = {};
+    ASSERT_TRUE(Kv::GetTbDbDatabaseBound(object->getDatabase(), bound[0], bound[1], bound[2], bound[3], bound[4],
+        bound[5], object->getDatabase()->modelSpace()));
+    ASSERT_TRUE(Korvel::WriteFile(target.c_str(), object, nullptr, false, false));
+    Korvel::FreeKorvel(object);
+    const std::optional<TbDbExtents> box = headExtents(target, folder);
+    ASSERT_TRUE(box.has_value());
+    // The head keeps the box at its own precision.
+    const double found[4] = { box->minPoint().x, box->minPoint().y, box->maxPoint().x, box->maxPoint().y };
+    const double expected[4] = { bound[0], bound[1], bound[3], bound[4] };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(found[i], expected[i], 1e-6 * std::fabs(expected[i])) << i;
 }

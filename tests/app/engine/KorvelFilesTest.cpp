@@ -14,6 +14,7 @@
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbViewportTableRecord.h"
 #include "display/view/KvDisplay.h"
+#include "display/view/KvRegen.h"
 #include "display/view/KvViewData.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,9 @@ TEST_F(KorvelFiles, AReadDrawingShowsItsOwnWindow)
     const fs::path source = corpusFile("libredwg/sample_2000.dxf");
     if (source.empty())
         GTEST_SKIP() << "shared drawings absent";
+    const long regenerations = Kv::RegenCount();
     ASSERT_TRUE(read(source.string()));
+    EXPECT_EQ(Kv::RegenCount(), regenerations) << "the read zooms without regenerating";
     const KvViewData* view = KvDisplay::GetViewData(object->getDoc()->DisplayHandle());
     EXPECT_EQ(view->GetVxlong(), 1700.0);
     EXPECT_EQ(view->GetVylong(), 1200.0);
@@ -136,6 +139,13 @@ TEST_F(KorvelFiles, AReadDrawingShowsItsOwnWindow)
     const TbGePoint3d centre = view->VToS(TbGePoint3d(850, 600, 0)).transformBy(view->m_matSmallToDoc);
     EXPECT_NEAR(centre.x, 84.69406211131033, 1e-9 * 84.69406211131033);
     EXPECT_NEAR(centre.y, 130.1219865101348, 1e-9 * 130.1219865101348);
+    // The viewport record written back holds the same window.
+    TbDbObjectPointerBase<TbDbViewportTableRecord> record(db()->getCurrentViewportId(), TbDb::kForRead);
+    ASSERT_EQ(record.openStatus(), Kcad::eOk);
+    EXPECT_NEAR(record->centerPoint().x, 84.69406211131033, 1e-9 * 84.69406211131033);
+    EXPECT_NEAR(record->centerPoint().y, 130.1219865101348, 1e-9 * 130.1219865101348);
+    EXPECT_NEAR(record->height(), 434.0388777361952, 1e-9 * 434.0388777361952);
+    EXPECT_NEAR(record->width(), 434.0388777361952 * 1700 / 1200, 1e-9 * 434.0388777361952 * 1700 / 1200);
 }
 
 TEST_F(KorvelFiles, ADwgNamedInCapitalsReadsAsDwg)

@@ -166,7 +166,11 @@ TEST_F(ViewServices, NewMatricesReportOrRebuildWhatTheViewNeeds)
     EXPECT_EQ(Kv::RegenSearchSapceCount(), rebuilds);
     EXPECT_TRUE(object->updateDisplayMatrixData(identity.m, far.m, nullptr));
     EXPECT_EQ(Kv::RegenSearchSapceCount(), rebuilds + 1);
+    // The rebuild centred the logic frame on the view: the same view stays inside it, a view
+    // farther out leaves it again.
     object->updateDisplay(identity.m, far.m);
+    EXPECT_EQ(Kv::RegenSearchSapceCount(), rebuilds + 1);
+    object->updateDisplay(identity.m, scaled(1e-9).m);
     EXPECT_EQ(Kv::RegenSearchSapceCount(), rebuilds + 2);
     const std::string tips = testing::internal::GetCapturedStderr();
     EXPECT_NE(tips.find("KvTip:Regen"), std::string::npos);

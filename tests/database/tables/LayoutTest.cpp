@@ -6,6 +6,7 @@
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbObjectPointer.h"
 #include "database/core/TbDbDwgCopyFiler.h"
 #include "database/core/TbDbDwgFilerImplement.h"
 #include "database/tables/TbDbBlockTable.h"
@@ -392,6 +393,64 @@ TEST_F(LayoutTest, SwitchingWhileTheDatabaseBuildsItsDefaults)
     EXPECT_EQ(during, Kcad::eInvalidInput);
     EXPECT_EQ(db->currentLayoutId(), target);
     EXPECT_TRUE(target.isValid());
+}
+
+// The sheet a page setup places for a paper layout with content: a turned page swaps the paper's
+// sides and turns the margins; the scale is the standard one or the custom denominator (turned
+// from inches to millimetres on inch paper), and a scale below 1e-6 counts as 1.
+TEST_F(LayoutTest, ThePageSetupTurnsAndScalesTheSheet)
+{
+    AttachedTestDocument document(db.get());
+    struct Case {
+        int rotation;
+        bool standard;
+        double scale; // the standard scale, or the custom denominator
+        double width, height, left, bottom, right, top;
+    };
+    // Paper 300 x 200 with margins left 1, bottom 2, right 3, top 4; inch paper.
+    const Case cases[] = {
+        { 0, true, 1, 300, 200, 1, 2, 3, 4 },
+        { 1, true, 1, 200, 300, 4, 1, 2, 3 },
+        { 2, true, 1, 300, 200, 3, 4, 1, 2 },
+        { 3, true, 1, 200, 300, 2, 3, 4, 1 },
+        { 0, true, 2, 600, 400, 1, 2, 3, 4 },
+        { 0, true, 0, 300, 200, 1, 2, 3, 4 },
+        { 0, false, 25.4, 300, 200, 1, 2, 3, 4 },
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index);
+        const std::string name = "Turned" + std::to_string(index++);
+        const TbDbObjectId sheet = addPaperLayout(*db, name.c_str(), 300, 200);
+        {
+            TbDbObjectPointer<TbDbLayout> layout(sheet, TbDb::kForWrite);
+            ASSERT_EQ(layout.openStatus(), Kcad::eOk);
+            layout->setPlotPaperMargins(1, 2, 3, 4);
+            layout->setPlotRotation(static_cast<TbDbPlotSettings::PlotRotation>(c.rotation));
+            layout->setPlotPaperUnits(TbDbPlotSettings::kInches);
+            layout->setUseStandardScale(c.standard);
+            layout->setStdScale(c.standard ? c.scale : 1.0);
+            layout->setCustomPrintScale(1, c.standard ? 1.0 : c.scale);
+        }
+        KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(sheet);
+        ASSERT_NE(component, nullptr);
+        void* handle = component->DisplayHandle();
+        ASSERT_NE(handle, nullptr);
+        const long live = KvDisplay::LiveHandleCount();
+        component->CreateDisplayHandle();
+        EXPECT_EQ(component->DisplayHandle(), handle) << "made once";
+        EXPECT_EQ(KvDisplay::LiveHandleCount(), live);
+
+        KvLayoutBackground display;
+        static_cast<TbDbLayoutBackground*>(KvIdList::IdToObject(component->LayoutBackgroundId()))->syncData(&display);
+        const double s = c.width / (c.rotation % 2 == 0 ? 300 : 200);
+        EXPECT_NEAR(display.m_dPaperWidth, c.width, 1e-9);
+        EXPECT_NEAR(display.m_dPaperHeight, c.height, 1e-9);
+        EXPECT_NEAR(display.m_dLeftMargin, c.left * s, 1e-9);
+        EXPECT_NEAR(display.m_dBottomMargin, c.bottom * s, 1e-9);
+        EXPECT_NEAR(display.m_dRightMargin, c.right * s, 1e-9);
+        EXPECT_NEAR(display.m_dTopMargin, c.top * s, 1e-9);
+    }
 }
 
 } // namespace
