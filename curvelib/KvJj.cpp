@@ -137,3 +137,56 @@ KvJj* KvJj::BackTrack(KvZzJjPath*& path)
     path = back;
     return start;
 }
+
+long KvJj::Extend(KvZzJjPath* path)
+{
+    const KvQx* end = lastCurve(path);
+    if (!end)
+        return 14;
+    double endCurvature = 0;
+    const bool haveEndCurvature = end->GetCurvature(end->endParam(), endCurvature, nullptr) == 0;
+    KvZzJjPath* best = nullptr;
+    double bestCos = 0;
+    double bestBend = 0;
+    for (int i = 0; i < count; ++i) {
+        KvZzJjPath* candidate = Path(i);
+        if (candidate == path->twin || (candidate->state != 0 && candidate->state != 1))
+            continue;
+        const KvQx* start = firstCurve(candidate);
+        Kv3D dIn;
+        Kv3D dOut;
+        Kv3D unused;
+        double cosine = 0;
+        double curvature = 0;
+        if (!start || Get3Directions(end, start, nullptr, dIn, dOut, unused) != 0 || CosAngle(dIn, dOut, cosine) != 0
+            || !haveEndCurvature || start->GetCurvature(start->startparam(), curvature, nullptr) != 0)
+            continue;
+        const double bend = std::fabs(curvature - endCurvature);
+        // The straighter continuation, or of two as straight the one that bends alike.
+        if (!best || cosine > bestCos + kAngleTol || (std::fabs(cosine - bestCos) <= kAngleTol && bend < bestBend)) {
+            best = candidate;
+            bestCos = cosine;
+            bestBend = bend;
+        }
+    }
+    return best ? path->Extend(best) : 14;
+}
+
+long KvJj::YieldPaths(KvXlLjLb& out)
+{
+    while (count > 0) {
+        KvZzJjPath* path = Path(count - 1);
+        KvJhDxSz::Remove(count - 1);
+        if (path->state != 1 && path->state != 2) {
+            delete path;
+            continue;
+        }
+        path->StrikeOut();
+        const long status = out.Add(path);
+        if (status != 0) {
+            delete path;
+            return status;
+        }
+    }
+    return 0;
+}

@@ -23,6 +23,11 @@ public:
     // The dead-end step: deletes what is left here, takes path out of its start junction, unlinks and
     // deletes it; path becomes its previous path, and its start junction is answered (null for null).
     KvJj* BackTrack(KvZzJjPath*& path);
+    // Chains path on with the straightest continuation filed here (state 0 or 1, its twin left out;
+    // of two equally straight the one whose curvature is nearer); 14 without one.
+    long Extend(KvZzJjPath* path);
+    // Moves the chains (state 1 or 2) to out, striking out their twins, and deletes the rest.
+    long YieldPaths(KvXlLjLb& out);
 
     Kv3D point;
 };

@@ -27,15 +27,12 @@ KvPd::KvPd(double tol, KvCcq* resultSink)
 
 long KvPd::AddNewPath(unsigned char closed, unsigned char fillable, long long id)
 {
-    // A path a caller never ended (after a failed curve) is dropped, not leaked.
-    delete currentPath;
-    currentPath = new KvZzJjPath(closed, fillable, id);
-    return 0;
+    return StartPath(closed, fillable, id);
 }
 
 long KvPd::Organize(long long id)
 {
-    return KvZzJj::Organize(id);
+    return CutCurrentList(id);
 }
 
 long KvPd::Operate(long long id)
@@ -52,16 +49,7 @@ long KvPd::Operate(long long id)
         if (status != 0)
             return status;
     }
-    while (secondList.count > 0) {
-        KvJhDx* path = secondList[0];
-        secondList.Remove(0);
-        status = firstList.Add(path);
-        if (status != 0) {
-            delete path;
-            return status;
-        }
-    }
-    return 0;
+    return MergeSecondList();
 }
 
 long KvPd::AddPathToJunction(KvZzJjPath* path, KvJj* junction)

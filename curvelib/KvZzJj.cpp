@@ -72,26 +72,44 @@ long KvZzJj::AddNewPath(unsigned char closed, unsigned char fillable, long long 
 {
     if (!closed || !fillable)
         return 14;
+    return StartPath(closed, fillable, id);
+}
+
+long KvZzJj::StartPath(unsigned char closed, unsigned char fillable, long long id)
+{
     // A path a caller never ended (after a failed curve) is dropped, not leaked.
     delete currentPath;
     currentPath = new KvZzJjPath(closed, fillable, id);
     return 0;
 }
 
-long KvZzJj::AcceptCurve(KvQx* curve, long long id)
+long KvZzJj::Admit(KvQx* curve)
 {
     if (!curve)
         return 2100;
-    if (!currentPath) {
+    long status = 0;
+    if (!currentPath)
+        status = 2100;
+    else if (!FiniteCurve(curve))
+        // Nothing is ever computed from a curve that is not finite.
+        status = -1;
+    if (status != 0)
         delete curve;
-        return 2100;
-    }
-    // Nothing is ever computed from a curve that is not finite; a degenerate curve is left out
-    // whole (its slices need not know it is).
-    if (!FiniteCurve(curve)) {
-        delete curve;
-        return -1;
-    }
+    return status;
+}
+
+long KvZzJj::AcceptWhole(KvQx* curve, long long id)
+{
+    const long status = Admit(curve);
+    return status != 0 ? status : currentPath->AcceptCurve(curve, tolerance, id);
+}
+
+long KvZzJj::AcceptCurve(KvQx* curve, long long id)
+{
+    const long admitted = Admit(curve);
+    if (admitted != 0)
+        return admitted;
+    // A degenerate curve is left out whole (its slices need not know it is).
     if (curve->Degenerate()) {
         delete curve;
         return 0;
@@ -161,7 +179,7 @@ long KvZzJj::GetArea(double& area)
     return firstList.GetArea(area);
 }
 
-long KvZzJj::Organize(long long id)
+long KvZzJj::CutCurrentList(long long id)
 {
     currentList->tag = id;
     const long status = currentList->GetIntersections(currentList, RealisticTolerance());
@@ -170,9 +188,33 @@ long KvZzJj::Organize(long long id)
     return currentList->SplitAtIntersections(tolerance);
 }
 
+long KvZzJj::Organize(long long id)
+{
+    const long status = CutCurrentList(id);
+    return status != 0 ? status : currentList->Orient();
+}
+
 long KvZzJj::Operate(long long id)
 {
-    return Organize(id);
+    if (emptyIntersection || (operation == 2 && currentList->count == 0)) {
+        emptyIntersection = true;
+        firstList.Purge();
+        return 0;
+    }
+    if (currentList == &firstList) {
+        const long status = Organize(id);
+        if (firstList.count > 0)
+            currentList = &secondList;
+        return status;
+    }
+    long status = Organize(id);
+    if (status == 0)
+        status = Process(1);
+    if (status != 0)
+        return status;
+    firstList.UnionOrIntersect(operation);
+    secondList.UnionOrIntersect(operation);
+    return MergeSecondList();
 }
 
 long KvZzJj::WrapUp()

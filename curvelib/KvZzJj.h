@@ -38,17 +38,30 @@ public:
     // degenerate curve or slice is left out. 2100 (the curve deleted) without a current path; -1 (the curve deleted) for a curve
     // that is not finite (FiniteCurve).
     virtual long AcceptCurve(KvQx* curve, long long id);
+    // The current list cut at the crossings of its paths (found at the realistic tolerance) and
+    // oriented.
     virtual long Organize(long long id);
+    // One operand: the first is organised; each later one is organised, cut against the result so
+    // far and classified, and the pieces the operation keeps (inside for 2, outside for 3, shared
+    // boundaries running the same way once) merged. An intersection with an empty operand is empty.
     virtual long Operate(long long id);
     // Files the path at the junction, which becomes its start junction.
     virtual long AddPathToJunction(KvZzJjPath* path, KvJj* junction);
     // Opens a path at the sink: NewPath(1).
     virtual long NewPathOut(KvZzJjPath* path);
+    // The result loops sent as one shape.
     virtual long WrapUp();
     // Walks the graph from every junction, always taking the sharpest left turn; every closed walk
     // becomes one closed path of the first list, edges that lead nowhere are deleted. 0.
     virtual long Assemble();
 
+    // A new empty current path with any bytes; a current path left open is discarded first.
+    long StartPath(unsigned char closed, unsigned char fillable, long long id);
+    // 0 when the curve may join the current path; otherwise the curve is deleted and the answer is
+    // 2100 without a current path (or for no curve) and -1 for a curve that is not finite.
+    long Admit(KvQx* curve);
+    // The curve taken whole (not sliced) into the current path; a degenerate curve is left out.
+    long AcceptWhole(KvQx* curve, long long id);
     // Ends the current path: the extents grow by its box; a path with curves joins the current list,
     // one without is discarded. 0 without a current path.
     long EndPathIn();
@@ -58,6 +71,8 @@ public:
     void Purge();
     long GetArea(double& area);
 
+    // The current list's tag set and its paths cut at their crossings with themselves and each other.
+    long CutCurrentList(long long id);
     // Moves every path of the first list into the junction graph; 2 when a junction is missing.
     long ConstructGraph();
     // The first junction within t of p in x, y and z (strictly), made when there is none.
@@ -65,6 +80,15 @@ public:
     // Sends the paths of list to the sink as one shape (NewShape, the paths, WrapUpShape(0, a, b))
     // and empties the list; nothing for an empty list.
     long CreateShape(long long id, unsigned char a, unsigned char b, KvXlLjLb& list, KvCcq* sink);
+
+    // Whether the result is known to be empty already (an intersection with an empty operand); the
+    // first list is emptied then.
+    bool EmptyIntersection();
+    // Both lists cut at their mutual crossings; with classify every piece in state 0 classified
+    // against the other list.
+    long Process(unsigned char classify);
+    // The second list's paths appended to the first, every state 0.
+    long MergeSecondList();
 
     KvXlLjLb firstList;
     KvXlLjLb secondList;

@@ -425,3 +425,33 @@ long KvZzJjPath::Locate(KvSx* ray, double& nearest, bool& inside) const
     }
     return 0;
 }
+
+long KvZzJjPath::Extend(KvZzJjPath* other)
+{
+    if (other == this) {
+        state = 2;
+        fill = 1;
+        if (twin) {
+            twin->state = 2;
+            twin->fill = 1;
+        }
+        return 14;
+    }
+    KvZzJjPath* ownTwin = twin;
+    KvZzJjPath* otherTwin = other->twin;
+    other->state = 4;
+    if (ownTwin)
+        ownTwin->state = 4;
+    if (otherTwin)
+        otherTwin->state = 1;
+    long status = Append(other);
+    if (status == 0 && ownTwin && otherTwin)
+        status = otherTwin->Append(ownTwin);
+    if (ownTwin)
+        ownTwin->twin = nullptr;
+    other->twin = nullptr;
+    twin = otherTwin;
+    if (otherTwin)
+        otherTwin->twin = this;
+    return status;
+}

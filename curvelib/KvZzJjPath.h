@@ -82,6 +82,23 @@ public:
     // sets inside.
     long Locate(KvSx* ray, double& nearest, bool& inside) const;
 
+    // Turns the path to run with its inside on its left, by a ray cast to its left against every
+    // path of its own list: an even crossing count reverses it; a ray starting on another path marks
+    // that path as a copy (state 4), an odd number of such hits this one. 14 when every ray passed
+    // through a joint.
+    long Orient(KvXlLjLb& own);
+    // This piece against the other operand: state 1 or -1 when it runs along a path of it (that path
+    // gets state 4), else 2 inside or 3 outside by the parity of a ray cast to its left.
+    long Classify(KvXlLjLb& other);
+    // The ray's crossings with this path added to count. With countOrigin a crossing at the ray's
+    // start adds to onState instead; without it onState becomes 1 or -1 when the ray starts on this
+    // path running the same or the opposite way. 14 for a crossing at a curve end or a grazing start.
+    long Intercept(KvSx* ray, unsigned char countOrigin, int& count, int& onState) const;
+    // Chains other behind this path: other and this path's twin are struck out, other's twin takes
+    // this path's twin's curves and becomes its twin. When other is this path the chain has closed
+    // (state 2, fill set, both twins) and 14 is answered.
+    long Extend(KvZzJjPath* other);
+
     KvZzJjPath* previous = nullptr;
     KvZzJjPath* next = nullptr;
     KvJhDxSz curves;
