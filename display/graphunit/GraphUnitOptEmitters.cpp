@@ -6,6 +6,7 @@
 #include "display/gi/stuDisplayParam.h"
 #include "display/graphunit/KvPointRuns.h"
 #include "display/graphunit/KvTDashedLine.h"
+#include "display/vertex/KvGraphUnitBaseSimplify.h"
 #include "display/vertex/KvGraphUnitLine.h"
 #include "display/vertex/KvGraphUnitLines.h"
 #include "display/vertex/KvGraphUnitPattern.h"
@@ -26,20 +27,6 @@ using Pairs = std::vector<std::pair<double, double>>;
 
 // Lines drawn per counting period beyond which further lines are dropped.
 constexpr int kMaxCountedLines = 3499999;
-
-// A solid line of two points. There are no shared line pools: the line is a vertex object of one
-// segment.
-KvVBOObject* SimplifiedLine(const TbGePoint3d& start, const TbGePoint3d& end)
-{
-    KvVBOV3F_LINES* line = KvGraphUnitLine::CreateVboObject();
-    if (!line->BeginSetVal(2)) {
-        delete line;
-        return nullptr;
-    }
-    line->SetDocVal(0, start.x, start.y, start.z);
-    line->SetDocVal(1, end.x, end.y, end.z);
-    return line;
-}
 
 // Frees a dashed-line record with its two chains.
 KvVBOObject* DashedObject(SpaceData::stuDashedLinePropery* record, GraphUnitOpt* builder)
@@ -104,9 +91,20 @@ void GraphUnitOpt::Line_VBO(const TbGePoint3d& start, const TbGePoint3d& end)
             object = KvGraphUnitLine::Init(pairs, text, 0.0, this);
         SpaceData::FreeUnitDoubleArray(text);
     }
-    if (pairs.empty())
-        object = SimplifiedLine(start, end);
-    EmitVertexObject(object, unit, false);
+    if (!pairs.empty()) {
+        EmitVertexObject(object, unit, false);
+        return;
+    }
+    // A solid line keeps only a two-vertex slot of the shared line pools.
+    int kind = 0;
+    KvGraphUnitBaseSimplify::stuMemPos* slot
+        = KvGraphUnitBaseSimplify::createSimplifyLine(start.x, start.y, start.z, end.x, end.y, end.z, this, kind);
+    if (slot == nullptr || !AddOpenGLObject(slot, unit, false, kind)) {
+        if (slot != nullptr)
+            slot->pMemPool->free(slot);
+        FreeGraphUnit(unit);
+        unit = nullptr;
+    }
 }
 
 void GraphUnitOpt::Lines_VBO(const std::vector<TbGePoint2d>& points, bool restartAtVertex, bool continuous)

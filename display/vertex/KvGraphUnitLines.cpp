@@ -1,20 +1,20 @@
 #include "display/vertex/KvGraphUnitLines.h"
 
 #include "display/graphunit/GraphUnitOpt.h"
-#include "display/vertex/KvVBOV3F_LINES_INDICES.h"
-#include "display/view/KvViewData.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// One strip per list; toDoc (when given) maps logic coordinates into the document.
-KvVBOObject* buildStrips(
-    KvGraphUnitLines::PointLists* xs, KvGraphUnitLines::PointLists* ys, double z, const TbGeMatrix3d* toDoc)
+using Frame = KvGraphUnitLines::Frame;
+
+// One strip set per list; refused lists are skipped.
+KvVBOObject* buildLists(KvGraphUnitLines::PointLists* xs, KvGraphUnitLines::PointLists* ys, double z,
+    GraphUnitOpt* builder, Frame frame)
 {
-    if (xs == nullptr || ys == nullptr)
+    if (xs == nullptr || ys == nullptr || xs->empty())
         return nullptr;
+    const KvVBOBuildParam param(builder);
     KvVBOObject* head = nullptr;
     const size_t lists = std::min(xs->size(), ys->size());
     for (size_t i = 0; i < lists; ++i) {
@@ -23,25 +23,42 @@ KvVBOObject* buildStrips(
         const double* y = (*ys)[i].first;
         if (count < 2 || x == nullptr || y == nullptr)
             continue;
-        KvVBOV3F_LINES_INDICES* strip = KvGraphUnitLines::CreateVboObject();
-        int indexCount = 0;
-        unsigned short* indices = KvGraphUnitLines::mallocIndice(int(count) - 1, indexCount);
-        if (indices == nullptr || !strip->BeginSetVal(count)) {
-            std::free(indices);
-            delete strip;
+        KvGraphUnitLines::AddStrips(
+            param, count, frame, [&](unsigned k) { return TbGePoint3d(x[k], y[k], z); }, head);
+    }
+    return head;
+}
+
+// One strip set per node of a discretised curve; all or nothing.
+KvVBOObject* buildNodes(const SpaceData::stuDashedLineProperyUnit* node, double z, GraphUnitOpt* builder, Frame frame)
+{
+    const KvVBOBuildParam param(builder);
+    KvVBOObject* head = nullptr;
+    for (; node != nullptr; node = node->pNext) {
+        if (node->uiNum == 0 || node->pX == nullptr || node->pY == nullptr)
+            continue;
+        // A node of one point still makes an object (with no segment), as a longer node does.
+        if (node->uiNum == 1) {
+            KvVBOV3F_LINES_INDICES* single = KvGraphUnitLines::CreateVboObject();
+            const bool filled = param.fill(single, 1, [&](void* block) {
+                if (frame == Frame::Logic)
+                    param.writeLogic(single, block, 0, double(node->pX[0]), double(node->pY[0]), z);
+                else
+                    param.writeLogicF(single, block, 0, float(node->pX[0]), float(node->pY[0]), float(z));
+            });
+            if (!filled) {
+                delete single;
+                delete head;
+                return nullptr;
+            }
+            KvVBOObject::AddToChain(head, single);
             continue;
         }
-        for (unsigned k = 0; k < count; ++k) {
-            TbGePoint3d point(x[k], y[k], z);
-            if (toDoc != nullptr)
-                point.transformBy(*toDoc);
-            strip->SetDocVal(int(k), point.x, point.y, z);
+        const auto pointAt = [&](unsigned k) { return TbGePoint3d(double(node->pX[k]), double(node->pY[k]), z); };
+        if (!KvGraphUnitLines::AddStrips(param, node->uiNum, frame, pointAt, head)) {
+            delete head;
+            return nullptr;
         }
-        strip->SetIndex(indices, indexCount);
-        if (head == nullptr)
-            head = strip;
-        else
-            KvVBOObject::InsertBehindHead(head, strip);
     }
     return head;
 }
@@ -69,41 +86,48 @@ unsigned short* KvGraphUnitLines::mallocIndice(int segments, int& count)
     return indices;
 }
 
-KvVBOObject* KvGraphUnitLines::Init_DocCoords(PointLists* xs, PointLists* ys, double z, GraphUnitOpt*)
+KvVBOObject* KvGraphUnitLines::Init_DocCoords(PointLists* xs, PointLists* ys, double z, GraphUnitOpt* builder)
 {
-    return buildStrips(xs, ys, z, nullptr);
+    return buildLists(xs, ys, z, builder, Frame::Doc);
 }
 
 KvVBOObject* KvGraphUnitLines::Init(PointLists* xs, PointLists* ys, double z, GraphUnitOpt* builder)
 {
-    if (builder == nullptr || builder->m_pViewData == nullptr)
-        return nullptr;
-    return buildStrips(xs, ys, z, &builder->m_pViewData->m_matLogicToDoc);
+    return buildLists(xs, ys, z, builder, Frame::Logic);
 }
 
-KvVBOObject* KvGraphUnitLines::Init(const std::vector<TbGePoint2d>& points, double z, GraphUnitOpt*)
-{
-    std::vector<TbGePoint3d> strip;
-    strip.reserve(points.size());
-    for (const TbGePoint2d& p : points)
-        strip.emplace_back(p.x, p.y, z);
-    return InitForDocPoints(strip, nullptr);
-}
-
-KvVBOObject* KvGraphUnitLines::InitForDocPoints(const std::vector<TbGePoint3d>& points, GraphUnitOpt*)
+KvVBOObject* KvGraphUnitLines::Init(const std::vector<TbGePoint2d>& points, double z, GraphUnitOpt* builder)
 {
     if (points.size() < 2)
         return nullptr;
-    KvVBOV3F_LINES_INDICES* strip = CreateVboObject();
-    int indexCount = 0;
-    unsigned short* indices = mallocIndice(int(points.size()) - 1, indexCount);
-    if (indices == nullptr || !strip->BeginSetVal(unsigned(points.size()))) {
-        std::free(indices);
-        delete strip;
+    KvVBOObject* head = nullptr;
+    AddStrips(
+        KvVBOBuildParam(builder), unsigned(points.size()), Frame::Doc,
+        [&](unsigned k) { return TbGePoint3d(points[k].x, points[k].y, z); }, head);
+    return head;
+}
+
+KvVBOObject* KvGraphUnitLines::InitForDocPoints(const std::vector<TbGePoint3d>& points, GraphUnitOpt* builder)
+{
+    if (points.size() < 2)
         return nullptr;
-    }
-    for (size_t k = 0; k < points.size(); ++k)
-        strip->SetDocVal(int(k), points[k].x, points[k].y, points[k].z);
-    strip->SetIndex(indices, indexCount);
-    return strip;
+    KvVBOObject* head = nullptr;
+    AddStrips(
+        KvVBOBuildParam(builder), unsigned(points.size()), Frame::Doc, [&](unsigned k) { return points[k]; }, head);
+    return head;
+}
+
+KvVBOObject* KvGraphUnitLines::Init(SpaceData::stuDisperseCirclePropery* property, double z, GraphUnitOpt* builder)
+{
+    return property != nullptr ? buildNodes(property->pPoints, z, builder, Frame::Logic) : nullptr;
+}
+
+KvVBOObject* KvGraphUnitLines::Init(SpaceData::stuDisperseArcPropery* property, double z, GraphUnitOpt* builder)
+{
+    return property != nullptr ? buildNodes(property->pPoints, z, builder, Frame::LogicFloat) : nullptr;
+}
+
+KvVBOObject* KvGraphUnitLines::Init(SpaceData::stuDisperseEllipsePropery* property, double z, GraphUnitOpt* builder)
+{
+    return property != nullptr ? buildNodes(property->pPoints, z, builder, Frame::LogicFloat) : nullptr;
 }

@@ -71,9 +71,7 @@ void KvVBOObject::toSmall(double x, double y, bool logic, double& sx, double& sy
     sy = std::fma(s.entry[1][1], y, s.entry[1][3]);
 }
 
-namespace {
-
-void writeV3F(void* buffer, int index, double x, double y, double z, bool logic)
+void KvVBOObject::writeV3F(void* buffer, int index, double x, double y, double z, bool logic)
 {
     if (buffer == nullptr || index < 0)
         return;
@@ -84,8 +82,6 @@ void writeV3F(void* buffer, int index, double x, double y, double z, bool logic)
         Kv3d::_kv_is3D ? float(z) : KvVBOObjectAssistSetValue::s_lDepth };
     std::memcpy(static_cast<unsigned char*>(buffer) + size_t(index) * sizeof vertex, vertex, sizeof vertex);
 }
-
-} // namespace
 
 void KvVBOObject::SetVal(void* buffer, int index, double x, double y, double z)
 {
@@ -140,18 +136,28 @@ KvVBO::KvGLVBOMemPoolBase* KvVBOObject::memPool() const
     return m_pMemPos != nullptr ? m_pMemPos->pMemPool : nullptr;
 }
 
-const float* KvVBOObject::blockFloats() const
+const float* KvVBOObject::blockFloats(const stuMemPos* pos)
 {
-    const KvVBO::KvGLVBOMemPoolBase* pool = memPool();
+    const KvVBO::KvGLVBOMemPoolBase* pool = pos != nullptr ? pos->pMemPool : nullptr;
     if (pool == nullptr || pool->data() == nullptr)
         return nullptr;
-    return reinterpret_cast<const float*>(pool->data() + m_pMemPos->uiOffset);
+    return reinterpret_cast<const float*>(pool->data() + pos->uiOffset);
+}
+
+unsigned KvVBOObject::blockVertexCount(const stuMemPos* pos)
+{
+    const KvVBO::KvGLVBOMemPoolBase* pool = pos != nullptr ? pos->pMemPool : nullptr;
+    return pool != nullptr && pool->data() != nullptr ? pos->uiSize / pool->m_uiVertexSize : 0;
+}
+
+const float* KvVBOObject::blockFloats() const
+{
+    return blockFloats(m_pMemPos);
 }
 
 unsigned KvVBOObject::blockVertexCount() const
 {
-    const KvVBO::KvGLVBOMemPoolBase* pool = memPool();
-    return pool != nullptr && pool->data() != nullptr ? m_pMemPos->uiSize / pool->m_uiVertexSize : 0;
+    return blockVertexCount(m_pMemPos);
 }
 
 void KvVBOObject::getVBOMemPoolData(std::unordered_set<KvVBO::KvGLVBOMemPoolBase*>& pools)
@@ -166,10 +172,10 @@ void KvVBOObject::setDirtyMemPoolData()
         pool->m_bDirty = true;
 }
 
-double KvVBOObject::firstZ() const
+double KvVBOObject::firstZ(const stuMemPos* pos)
 {
-    const float* floats = blockFloats();
-    if (floats == nullptr || blockVertexCount() == 0 || memPool()->m_uiVertexSize < 3 * sizeof(float))
+    const float* floats = blockFloats(pos);
+    if (floats == nullptr || blockVertexCount(pos) == 0 || pos->pMemPool->m_uiVertexSize < 3 * sizeof(float))
         return 0.0;
     return floats[2];
 }
@@ -202,13 +208,14 @@ bool segmentMeetsPolygon(const TbGePoint2d& a, const TbGePoint2d& b, const std::
 } // namespace
 
 template <class F>
-bool KvVBOObject::anySegment(const unsigned short* indices, int count, const TbGeMatrix2d* matrix, F&& f) const
+bool KvVBOObject::anySegment(
+    const stuMemPos* pos, const unsigned short* indices, int count, const TbGeMatrix2d* matrix, F&& f)
 {
-    const float* floats = blockFloats();
-    const unsigned n = blockVertexCount();
+    const float* floats = blockFloats(pos);
+    const unsigned n = blockVertexCount(pos);
     if (floats == nullptr || n == 0)
         return false;
-    const unsigned stride = memPool()->m_uiVertexSize / sizeof(float);
+    const unsigned stride = pos->pMemPool->m_uiVertexSize / sizeof(float);
     if (indices == nullptr) {
         for (unsigned i = 0; i + 1 < n; i += 2)
             if (f(vertexAt(floats, stride, i, matrix), vertexAt(floats, stride, i + 1, matrix)))
@@ -226,40 +233,39 @@ bool KvVBOObject::anySegment(const unsigned short* indices, int count, const TbG
     return false;
 }
 
-bool KvVBOObject::segmentsHitPoint(const unsigned short* indices, int count, double x, double y, double tolerance,
-    const TbGeMatrix2d* matrix) const
+bool KvVBOObject::segmentsHitPoint(const stuMemPos* pos, const unsigned short* indices, int count, double x, double y,
+    double tolerance, const TbGeMatrix2d* matrix)
 {
-    return anySegment(indices, count, matrix, [&](const TbGePoint2d& a, const TbGePoint2d& b) {
+    return anySegment(pos, indices, count, matrix, [&](const TbGePoint2d& a, const TbGePoint2d& b) {
         return KvT::PointOnLine(a.x, a.y, b.x, b.y, x, y, tolerance);
     });
 }
 
-bool KvVBOObject::segmentsHitCross(const unsigned short* indices, int count, double minX, double minY, double maxX,
-    double maxY, const TbGeMatrix2d* matrix) const
+bool KvVBOObject::segmentsHitCross(const stuMemPos* pos, const unsigned short* indices, int count, double minX,
+    double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    return anySegment(indices, count, matrix, [&](const TbGePoint2d& a, const TbGePoint2d& b) {
+    return anySegment(pos, indices, count, matrix, [&](const TbGePoint2d& a, const TbGePoint2d& b) {
         double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
         return KvT::Clip(minX, minY, maxX, maxY, a.x, a.y, b.x, b.y, x0, y0, x1, y1);
     });
 }
 
 bool KvVBOObject::segmentsHitPolygon(
-    const unsigned short* indices, int count, const std::vector<TbGePoint2d>& polygon) const
+    const stuMemPos* pos, const unsigned short* indices, int count, const std::vector<TbGePoint2d>& polygon)
 {
     if (polygon.empty())
         return false;
-    return anySegment(indices, count, nullptr,
+    return anySegment(pos, indices, count, nullptr,
         [&](const TbGePoint2d& a, const TbGePoint2d& b) { return segmentMeetsPolygon(a, b, polygon); });
 }
 
-bool KvVBOObject::verticesInWindow(
-    double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix) const
+bool KvVBOObject::verticesInWindow(const stuMemPos* pos, double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    const float* floats = blockFloats();
-    const unsigned n = blockVertexCount();
+    const float* floats = blockFloats(pos);
+    const unsigned n = blockVertexCount(pos);
     if (floats == nullptr || n == 0)
         return false;
-    const unsigned stride = memPool()->m_uiVertexSize / sizeof(float);
+    const unsigned stride = pos->pMemPool->m_uiVertexSize / sizeof(float);
     for (unsigned i = 0; i < n; ++i) {
         const TbGePoint2d p = vertexAt(floats, stride, i, matrix);
         if (!(minX <= p.x && p.x <= maxX && minY <= p.y && p.y <= maxY))
@@ -268,19 +274,18 @@ bool KvVBOObject::verticesInWindow(
     return true;
 }
 
-bool KvVBOObject::pointsHitPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix) const
+bool KvVBOObject::pointsHitPoint(const stuMemPos* pos, double x, double y, double tolerance, const TbGeMatrix2d* matrix)
 {
-    return pointsHitCross(x - tolerance, y - tolerance, x + tolerance, y + tolerance, matrix);
+    return pointsHitCross(pos, x - tolerance, y - tolerance, x + tolerance, y + tolerance, matrix);
 }
 
-bool KvVBOObject::pointsHitCross(
-    double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix) const
+bool KvVBOObject::pointsHitCross(const stuMemPos* pos, double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    const float* floats = blockFloats();
-    const unsigned n = blockVertexCount();
+    const float* floats = blockFloats(pos);
+    const unsigned n = blockVertexCount(pos);
     if (floats == nullptr)
         return false;
-    const unsigned stride = memPool()->m_uiVertexSize / sizeof(float);
+    const unsigned stride = pos->pMemPool->m_uiVertexSize / sizeof(float);
     for (unsigned i = 0; i < n; ++i) {
         const TbGePoint2d p = vertexAt(floats, stride, i, matrix);
         if (minX <= p.x && p.x <= maxX && minY <= p.y && p.y <= maxY)
@@ -289,13 +294,13 @@ bool KvVBOObject::pointsHitCross(
     return false;
 }
 
-bool KvVBOObject::pointsHitPolygon(const std::vector<TbGePoint2d>& polygon) const
+bool KvVBOObject::pointsHitPolygon(const stuMemPos* pos, const std::vector<TbGePoint2d>& polygon)
 {
-    const float* floats = blockFloats();
-    const unsigned n = blockVertexCount();
+    const float* floats = blockFloats(pos);
+    const unsigned n = blockVertexCount(pos);
     if (floats == nullptr || polygon.empty())
         return false;
-    const unsigned stride = memPool()->m_uiVertexSize / sizeof(float);
+    const unsigned stride = pos->pMemPool->m_uiVertexSize / sizeof(float);
     for (unsigned i = 0; i < n; ++i) {
         const TbGePoint2d p = vertexAt(floats, stride, i, nullptr);
         if (KvT::PointInPolyline(polygon, p.x, p.y))
@@ -304,25 +309,25 @@ bool KvVBOObject::pointsHitPolygon(const std::vector<TbGePoint2d>& polygon) cons
     return false;
 }
 
-void KvVBOObject::appendSequential(bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id)
+void KvVBOObject::appendSequential(const stuMemPos* pos, bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id)
 {
-    KvVBO::KvGLVBOMemPoolBase* pool = memPool();
+    KvVBO::KvGLVBOMemPoolBase* pool = pos != nullptr ? pos->pMemPool : nullptr;
     if (pool == nullptr || (onlyDirty && !pool->m_bDirty))
         return;
-    pool->drawEBOIndex(m_pMemPos, kind, id);
+    pool->drawEBOIndex(pos, kind, id);
 }
 
-void KvVBOObject::appendIndexed(
-    bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id, const unsigned short* indices, int count)
+void KvVBOObject::appendIndexed(const stuMemPos* pos, bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id,
+    const unsigned short* indices, int count)
 {
-    KvVBO::KvGLVBOMemPoolBase* pool = memPool();
+    KvVBO::KvGLVBOMemPoolBase* pool = pos != nullptr ? pos->pMemPool : nullptr;
     if (pool == nullptr || (onlyDirty && !pool->m_bDirty) || indices == nullptr || count <= 0)
         return;
     KvVBO::KvGLVAO* vao = pool->getVao(kind, id);
     if (vao == nullptr)
         return;
-    const unsigned first = m_pMemPos->uiOffset / pool->m_uiVertexSize;
-    const unsigned n = m_pMemPos->uiSize / pool->m_uiVertexSize;
+    const unsigned first = pos->uiOffset / pool->m_uiVertexSize;
+    const unsigned n = pos->uiSize / pool->m_uiVertexSize;
     if (kind == KvVBO::KVGLVAOD_POINT) {
         if (indices[0] < n)
             vao->drawEBOIndexCoustomIndex(first, indices);

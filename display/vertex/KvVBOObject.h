@@ -100,6 +100,8 @@ public:
 
     // The small-frame x and y of a logic point (logic) or a document point under the assist's view.
     static void toSmall(double x, double y, bool logic, double& sx, double& sy);
+    // Writes x, y, z floats of vertex index at a 12-byte stride (the base setters).
+    static void writeV3F(void* buffer, int index, double x, double y, double z, bool logic);
 
     // Reserves count vertices; false for 0 or more than kMaxVertices.
     bool BeginSetVal(unsigned count);
@@ -119,6 +121,32 @@ public:
     // colour.
     uint32_t m_uiColorKey = 0;
 
+    // The block's vertices as floats and their count, for a block position (null: none).
+    static const float* blockFloats(const stuMemPos* pos);
+    static unsigned blockVertexCount(const stuMemPos* pos);
+    // Hit tests over a block: segments are the vertex pairs (0, 1), (2, 3), ... or, with an index
+    // list, the pairs of vertices it names (pairs naming a vertex outside the block are skipped).
+    static bool segmentsHitPoint(const stuMemPos* pos, const unsigned short* indices, int count, double x, double y,
+        double tolerance, const TbGeMatrix2d* matrix);
+    static bool segmentsHitCross(const stuMemPos* pos, const unsigned short* indices, int count, double minX,
+        double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
+    static bool segmentsHitPolygon(
+        const stuMemPos* pos, const unsigned short* indices, int count, const std::vector<TbGePoint2d>& polygon);
+    static bool verticesInWindow(
+        const stuMemPos* pos, double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
+    // Each vertex a point.
+    static bool pointsHitPoint(const stuMemPos* pos, double x, double y, double tolerance, const TbGeMatrix2d* matrix);
+    static bool pointsHitCross(
+        const stuMemPos* pos, double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
+    static bool pointsHitPolygon(const stuMemPos* pos, const std::vector<TbGePoint2d>& polygon);
+    // z of the first vertex (0 without one).
+    static double firstZ(const stuMemPos* pos);
+    // Index lists: every vertex of the block (or its first for points), or the named vertices
+    // (their first for points), skipping pairs outside the block.
+    static void appendSequential(const stuMemPos* pos, bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id);
+    static void appendIndexed(const stuMemPos* pos, bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id,
+        const unsigned short* indices, int count);
+
 protected:
     // Takes a block from the pool set of layout L (through its lookup in the store) in the list of
     // the line-weight index.
@@ -126,28 +154,10 @@ protected:
     void* takeBlock(unsigned count, SpaceData* space, unsigned colorKey, unsigned long long layerHandle,
         unsigned char lineWeightIndex, KvVBO::KvGLVBOMemPoolsBase*& pools);
 
-    // Hit tests over the block: segments are the vertex pairs (0, 1), (2, 3), ... or, with an index
-    // list, the pairs of vertices it names (pairs naming a vertex outside the block are skipped).
-    bool segmentsHitPoint(const unsigned short* indices, int count, double x, double y, double tolerance,
-        const TbGeMatrix2d* matrix) const;
-    bool segmentsHitCross(const unsigned short* indices, int count, double minX, double minY, double maxX,
-        double maxY, const TbGeMatrix2d* matrix) const;
-    bool segmentsHitPolygon(const unsigned short* indices, int count, const std::vector<TbGePoint2d>& polygon) const;
-    bool verticesInWindow(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix) const;
-    // Each vertex a point.
-    bool pointsHitPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix) const;
-    bool pointsHitCross(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix) const;
-    bool pointsHitPolygon(const std::vector<TbGePoint2d>& polygon) const;
-    // z of the first vertex (0 without one).
-    double firstZ() const;
-    // Index lists: every vertex of the block (or its first for points), or the named vertices
-    // (their first for points), skipping pairs outside the block.
-    void appendSequential(bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id);
-    void appendIndexed(bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id, const unsigned short* indices,
-        int count);
-
 private:
-    template <class F> bool anySegment(const unsigned short* indices, int count, const TbGeMatrix2d* matrix, F&& f) const;
+    template <class F>
+    static bool anySegment(
+        const stuMemPos* pos, const unsigned short* indices, int count, const TbGeMatrix2d* matrix, F&& f);
 
     std::vector<TbGePoint3d> m_docVertices;
 };

@@ -12,30 +12,30 @@ void* KvVBOV3F_LINES::BeginSetVal(unsigned int count, SpaceData* space, unsigned
 
 double KvVBOV3F_LINES::GetDrawOrder()
 {
-    return firstZ();
+    return firstZ(m_pMemPos);
 }
 
 void KvVBOV3F_LINES::drawEBOIndex(bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id)
 {
-    appendSequential(onlyDirty, kind, id);
+    appendSequential(m_pMemPos, onlyDirty, kind, id);
 }
 
 bool KvVBOV3F_LINES::isNeedGetForCross(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    return segmentsHitCross(nullptr, 0, minX, minY, maxX, maxY, matrix);
+    return segmentsHitCross(m_pMemPos, nullptr, 0, minX, minY, maxX, maxY, matrix);
 }
 
 bool KvVBOV3F_LINES::isNeeGetForPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix)
 {
-    return segmentsHitPoint(nullptr, 0, x, y, tolerance, matrix);
+    return segmentsHitPoint(m_pMemPos, nullptr, 0, x, y, tolerance, matrix);
 }
 
 bool KvVBOV3F_LINES::isNeedGetForWindow(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    return verticesInWindow(minX, minY, maxX, maxY, matrix);
+    return verticesInWindow(m_pMemPos, minX, minY, maxX, maxY, matrix);
 }
 
 bool KvVBOV3F_LINES::isNeedGetForCrossPolyline(const std::vector<TbGePoint2d>& polygon)
 {
-    return segmentsHitPolygon(nullptr, 0, polygon);
+    return segmentsHitPolygon(m_pMemPos, nullptr, 0, polygon);
 }

@@ -32,27 +32,27 @@ void* KvVBOV3F_LINES_INDICES::BeginSetVal(unsigned int count, SpaceData* space, 
 
 void KvVBOV3F_LINES_INDICES::drawEBOIndex(bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id)
 {
-    appendIndexed(onlyDirty, kind, id, m_pIndex, m_iIndexCount);
+    appendIndexed(m_pMemPos, onlyDirty, kind, id, m_pIndex, m_iIndexCount);
 }
 
 bool KvVBOV3F_LINES_INDICES::isNeedGetForCross(
     double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    return m_pIndex != nullptr && segmentsHitCross(m_pIndex, m_iIndexCount, minX, minY, maxX, maxY, matrix);
+    return m_pIndex != nullptr && segmentsHitCross(m_pMemPos, m_pIndex, m_iIndexCount, minX, minY, maxX, maxY, matrix);
 }
 
 bool KvVBOV3F_LINES_INDICES::isNeeGetForPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix)
 {
-    return m_pIndex != nullptr && segmentsHitPoint(m_pIndex, m_iIndexCount, x, y, tolerance, matrix);
+    return m_pIndex != nullptr && segmentsHitPoint(m_pMemPos, m_pIndex, m_iIndexCount, x, y, tolerance, matrix);
 }
 
 bool KvVBOV3F_LINES_INDICES::isNeedGetForWindow(
     double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    return verticesInWindow(minX, minY, maxX, maxY, matrix);
+    return verticesInWindow(m_pMemPos, minX, minY, maxX, maxY, matrix);
 }
 
 bool KvVBOV3F_LINES_INDICES::isNeedGetForCrossPolyline(const std::vector<TbGePoint2d>& polygon)
 {
-    return m_pIndex != nullptr && segmentsHitPolygon(m_pIndex, m_iIndexCount, polygon);
+    return m_pIndex != nullptr && segmentsHitPolygon(m_pMemPos, m_pIndex, m_iIndexCount, polygon);
 }

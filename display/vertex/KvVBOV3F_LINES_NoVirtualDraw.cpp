@@ -3,5 +3,5 @@
 void KvVBOV3F_LINES_NoVirtualDraw::drawEBOIndex(bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id)
 {
     if (kind == KvVBO::KVGLVAOD_LINE)
-        appendSequential(onlyDirty, kind, id);
+        appendSequential(m_pMemPos, onlyDirty, kind, id);
 }

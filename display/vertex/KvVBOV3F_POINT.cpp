@@ -11,30 +11,30 @@ void* KvVBOV3F_POINT::BeginSetVal(unsigned int count, SpaceData* space, unsigned
 
 double KvVBOV3F_POINT::GetDrawOrder()
 {
-    return firstZ();
+    return firstZ(m_pMemPos);
 }
 
 void KvVBOV3F_POINT::drawEBOIndex(bool onlyDirty, KvVBO::KVGLVAODTYPE kind, unsigned int id)
 {
-    appendSequential(onlyDirty, kind, id);
+    appendSequential(m_pMemPos, onlyDirty, kind, id);
 }
 
 bool KvVBOV3F_POINT::isNeedGetForCross(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    return pointsHitCross(minX, minY, maxX, maxY, matrix);
+    return pointsHitCross(m_pMemPos, minX, minY, maxX, maxY, matrix);
 }
 
 bool KvVBOV3F_POINT::isNeeGetForPoint(double x, double y, double tolerance, const TbGeMatrix2d* matrix)
 {
-    return pointsHitPoint(x, y, tolerance, matrix);
+    return pointsHitPoint(m_pMemPos, x, y, tolerance, matrix);
 }
 
 bool KvVBOV3F_POINT::isNeedGetForWindow(double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    return verticesInWindow(minX, minY, maxX, maxY, matrix);
+    return verticesInWindow(m_pMemPos, minX, minY, maxX, maxY, matrix);
 }
 
 bool KvVBOV3F_POINT::isNeedGetForCrossPolyline(const std::vector<TbGePoint2d>& polygon)
 {
-    return pointsHitPolygon(polygon);
+    return pointsHitPolygon(m_pMemPos, polygon);
 }

@@ -13,6 +13,7 @@
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
 #include "foundation/Kv3dBase.h"
+#include "tests/support/VertexDataTestSupport.h"
 #include "geometry/facade/TbGeCircArc2d.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
@@ -76,8 +77,10 @@ protected:
     std::vector<Object> objectsOf(size_t i) const
     {
         std::vector<Object> objects;
-        const auto* record = static_cast<SpaceData::stuOpenGLObjectPropery*>(builder->units.at(i)->pProperty);
-        for (KvVBOObject* o = record->pVBOObject; o != nullptr; o = o->m_pNext)
+        const SpaceData::stuGraphUnit* unit = builder->units.at(i);
+        if (simplifiedLineOf(unit) != nullptr)
+            return { Object { 4, unitDocPoints(unit, KvDisplay::GetViewData(m_handle)) } };
+        for (KvVBOObject* o : vertexObjectsOf(unit))
             objects.push_back(Object { o->GetType(), o->DocVertices() });
         return objects;
     }

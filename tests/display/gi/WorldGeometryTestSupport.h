@@ -6,6 +6,7 @@
 #include "display/gi/TbGiWorldDrawImp.h"
 #include "display/gi/TbGiWorldGeometryImp.h"
 #include "display/vertex/KvVBOObject.h"
+#include "tests/support/VertexDataTestSupport.h"
 
 #include <memory>
 #include <vector>
@@ -40,11 +41,7 @@ protected:
     // Every vertex of unit i, in drawing coordinates.
     std::vector<TbGePoint3d> pointsOf(size_t i) const
     {
-        std::vector<TbGePoint3d> points;
-        const auto* record = static_cast<SpaceData::stuOpenGLObjectPropery*>(builder->units.at(i)->pProperty);
-        for (KvVBOObject* o = record->pVBOObject; o != nullptr; o = o->m_pNext)
-            points.insert(points.end(), o->DocVertices().begin(), o->DocVertices().end());
-        return points;
+        return unitDocPoints(builder->units.at(i), KvDisplay::GetViewData(handle));
     }
 
     std::unique_ptr<CollectingBuilder> builder;

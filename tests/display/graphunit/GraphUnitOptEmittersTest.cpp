@@ -1,4 +1,5 @@
 #include "GraphUnitFixture.h"
+#include "tests/support/VertexDataTestSupport.h"
 #include "display/graphunit/CTempSetDisplayParamColor.h"
 #include "display/graphunit/GraphUnitOpt.h"
 #include "display/graphunit/KvTDashedLine.h"
@@ -19,15 +20,14 @@ protected:
     // The vertex objects of unit i, head first.
     std::vector<KvVBOObject*> objectsOf(size_t i) const
     {
-        std::vector<KvVBOObject*> objects;
-        const auto* record = static_cast<SpaceData::stuOpenGLObjectPropery*>(builder->units.at(i)->pProperty);
-        for (KvVBOObject* o = record->pVBOObject; o != nullptr; o = o->m_pNext)
-            objects.push_back(o);
-        return objects;
+        return vertexObjectsOf(builder->units.at(i));
     }
-    // Layout of unit i's head object and its vertex count.
+    // Layout of unit i's head object and its vertex count; a simplified line answers the line
+    // layout and its slot's vertices.
     std::pair<int, size_t> headOf(size_t i) const
     {
+        if (const auto* slot = simplifiedLineOf(builder->units.at(i)))
+            return { 4, KvVBOObject::blockVertexCount(slot) };
         KvVBOObject* head = objectsOf(i).front();
         return { head->GetType(), head->DocVertices().size() };
     }
@@ -46,6 +46,7 @@ TEST_F(EmitterTest, PointsLinesAndPolylinesMakeOneUnitEach)
     EXPECT_EQ(headOf(0), std::make_pair(7, size_t(1)));
     EXPECT_EQ(objectsOf(0)[0]->DocVertices()[0].z, 0.0);
     EXPECT_EQ(headOf(1), std::make_pair(4, size_t(2)));
+    EXPECT_NE(simplifiedLineOf(builder->units[1]), nullptr); // a solid line keeps a pool slot only
     EXPECT_EQ(headOf(2), std::make_pair(4, size_t(2)));
     EXPECT_EQ(headOf(3), std::make_pair(4, size_t(3)));
     EXPECT_EQ(objectsOf(3)[0]->DocVertices()[2].z, 3.0);
