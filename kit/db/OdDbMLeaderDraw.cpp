@@ -1,62 +1,25 @@
-// The explosion and drawing of multileaders, decoded from the record their DXF groups keep.
+// The explosion and drawing of multileaders, decoded from the record their DXF groups or DWG data keep.
 #include "kit/db/OdDbAnnotationPieces.h"
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbMLeader.h"
+#include "kit/db/OdDbMLeaderGeometry.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/db/OdDbProxyGraphics.h"
 #include "kit/runtime/OdError.h"
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-// What the drawing of a multileader needs of its record.
-struct Decoded {
-    struct Leader {
-        bool hasLastPoint = false;
-        OdGePoint3d lastPoint;
-        OdGeVector3d doglegVector;
-        double doglegLength = 0.0;
-        std::vector<std::vector<OdGePoint3d>> lines;
-    };
+using Decoded = OdDbMLeaderGeometry;
 
-    bool context = false;
-    double scale = 1.0;
-    double arrowSize = 0.0;
-    std::vector<Leader> leaders;
-    bool hasText = false;
-    OdString text;
-    OdGeVector3d textNormal = OdGeVector3d::kZAxis;
-    OdGePoint3d textLocation;
-    OdGeVector3d textDirection = OdGeVector3d::kXAxis;
-    double textHeight = 0.0;
-    double textWidth = 0.0;
-    double lineSpacing = 1.0;
-    int attachment = OdDbMText::kTopLeft;
-    OdDbObjectId textStyle;
-    bool hasBlock = false;
-    OdDbObjectId block;
-    OdGeVector3d blockNormal = OdGeVector3d::kZAxis;
-    OdGePoint3d blockLocation;
-    OdGePoint3d blockScale { 1.0, 1.0, 1.0 };
-    double blockRotation = 0.0;
-    OdGeVector3d planeX = OdGeVector3d::kXAxis;
-    OdGeVector3d planeY = OdGeVector3d::kYAxis;
-    // After the context data.
-    int lineType = 1;
-    OdCmEntityColor lineColor;
-    bool dogleg = true;
-    OdDbObjectId arrowBlock;
-    double leaderArrowSize = -1.0;
-    int contentType = -1;
-    OdCmEntityColor textColor;
-    OdCmEntityColor blockColor;
-};
+std::atomic<OdDbMLeaderGeometry::DwgReader> g_dwgReader { nullptr };
 
 bool finite(const OdGePoint3d& p)
 {
@@ -240,13 +203,23 @@ void colour(OdDbEntity& piece, const OdCmEntityColor& color)
 
 } // namespace
 
+void OdDbMLeaderGeometry::setDwgReader(DwgReader reader)
+{
+    g_dwgReader.store(reader);
+}
+
 OdResult OdDbMLeader::explode(OdRxObjectPtrArray& entitySet) const
 {
     // Leader lines (or splines) from the arrowhead through their vertices to the landing point, the
     // dogleg, then the content: multiline text or a block reference. A record that cannot be decoded
-    // (no DXF groups, no context data, neither lines nor content) answers eNotApplicable.
+    // (no context data, a DWG record the reader cannot follow, neither lines nor content) answers
+    // eNotApplicable.
     Decoded d;
-    if (!opaqueData().hasDxfData() || !decode(opaqueData().dxfGroupsWithPoints().get(), database(), d))
+    const OdDbOpaqueData& data = opaqueData();
+    const OdDbMLeaderGeometry::DwgReader dwg = g_dwgReader.load();
+    const bool decoded = data.hasDxfData() ? decode(data.dxfGroupsWithPoints().get(), database(), d)
+                                           : data.hasDwgData() && dwg != nullptr && dwg(data, database(), d);
+    if (!decoded)
         return eNotApplicable;
     OdGeVector3d planeNormal = d.planeX.crossProduct(d.planeY).normal();
     if (planeNormal.isZeroLength())

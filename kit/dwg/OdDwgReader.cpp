@@ -2,12 +2,14 @@
 
 #include "kit/db/OdDbArrowBlocks.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbMLeaderGeometry.h"
 #include "kit/db/OdDbModelerGeometry.h"
 #include "kit/db/OdDbProxyGraphics.h"
 #include "kit/dwg/OdDwgClassReader.h"
 #include "kit/dwg/OdDwgContainer.h"
 #include "kit/dwg/OdDwgFile.h"
 #include "kit/dwg/OdDwgHeaderReader.h"
+#include "kit/dwg/OdDwgMLeaderFields.h"
 #include "kit/dwg/OdDwgModelerFields.h"
 #include "kit/dwg/OdDwgObjectReader.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
@@ -85,4 +87,5 @@ void OdDwgReader::install()
     OdDbDatabase::setFileReader(OdDb::kDwg, &ReadDwgFile);
     OdDbProxyGraphics::setLwPolylineReader(&odDwgReadProxyLwPolyline);
     OdDbModelerGeometry::setDwgSatReader(&odDwgReadSat);
+    OdDbMLeaderGeometry::setDwgReader(&odDwgReadMLeader);
 }
