@@ -1,10 +1,12 @@
 // The spline converter: fit data first, then the NURBS data, each copied value by value. Helices
-// reach it through the kit's class tree.
+// reach it through the kit's class tree: the engine has no helix, so a helix becomes its spline
+// curve, with a line in the report.
 #include "conversion/EntityCreator.h"
 #include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
 #include "database/entities/TbDbSpline.h"
 #include "geometry/facade/TbArray.h"
+#include "kit/db/OdDbHelix.h"
 #include "kit/db/OdDbSpline.h"
 
 #include <memory>
@@ -38,6 +40,9 @@ OdGePoint3dArray kitPoints(const TbArray<TbGePoint3d>& points)
 TbDbEntity* CreatorOdDbSpline::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target)
 {
     OdDbSplinePtr spline = OdDbSplinePtr(source);
+    if (source->isKindOf(OdDbHelix::desc()))
+        KvConversionReport::Failure("helix", KvConversionReport::Name(source) + " kept as its spline curve",
+            "the engine has no helix entity");
     auto out = std::make_unique<TbDbSpline>();
     int degree = 2;
     bool fitted = false;

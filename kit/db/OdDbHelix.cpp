@@ -3,7 +3,7 @@
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/runtime/OdRxClass.h"
 
-KV_RX_DEFINE_MEMBERS(OdDbHelix, OdDbSpline, L"AcDbHelix", L"HELIX", L"ObjectDBX Classes", OdDb::kDHL_1021, 0, 4095,
+KV_RX_DEFINE_MEMBERS(OdDbHelix, OdDbSpline, L"AcDbHelix", L"HELIX", L"ObjectDBX Classes", OdDb::kDHL_1015, 0, 4095,
     &OdDbHelix::pseudoConstructor)
 KV_DB_DEFINE_CONS(OdDbHelix)
 

@@ -4,6 +4,7 @@
 #include "conversion/KvConversionReport.h"
 #include "database/entities/TbDbSpline.h"
 #include "geometry/facade/TbGeCurveLibrary.h"
+#include "kit/db/OdDbHelix.h"
 #include "kit/db/OdDbSpline.h"
 
 namespace {
@@ -171,4 +172,28 @@ TEST_F(CreatorOdDbSplineTest, AnEmptySplineIsTold)
         "")
         << log;
     EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 1 failure (spline data 1)") << log;
+}
+
+// The engine has no helix: a helix arrives as its spline curve, and the change is told and counted.
+TEST_F(CreatorOdDbSplineTest, AHelixArrivesAsItsSplineAndIsTold)
+{
+    OdDbHelixPtr helix = OdDbHelix::createObject();
+    const OdDbSplinePtr curve = rationalSpline(false);
+    int degree = 0;
+    bool rational = false, closed = false, periodic = false;
+    OdGePoint3dArray points;
+    OdGeDoubleArray knots, weights;
+    double pointTolerance = 0, knotTolerance = 0;
+    curve->getNurbsData(degree, rational, closed, periodic, points, knots, weights, pointTolerance, knotTolerance);
+    helix->setNurbsData(degree, rational, closed, periodic, points, knots, weights);
+    const OdDbObjectId id = addToKitModelSpace(helix);
+    kvtest::LogCapture capture;
+    ASSERT_TRUE(read());
+    const std::string log = capture.finish();
+    const std::vector<TbDbObjectId> ids = engineModelSpace();
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_TRUE(EngineObject<TbDbSpline>(ids[0]).isA());
+    EXPECT_NE(kvtest::lineWith(log, KvConversionReport::Name(id.safeOpenObject().get()) + " kept as its spline curve"), "")
+        << log;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 1 failure (helix 1)") << log;
 }

@@ -198,10 +198,9 @@ const std::vector<NotCarried>& notCarried()
         // the 2000 and 2004 files hold them as themselves (later ones as proxies, which it shows).
         { "REGION", "DWG AC1015", "the independent reader" },
         { "REGION", "DWG AC1018", "the independent reader" },
-        // A helix written to a 2000 or 2004 file is read elsewhere as a spline (the reader shows
-        // none of the source's helixes).
-        { "SPLINE", "DWG AC1015", "issue 103, item 1 (the helix record)" },
-        { "SPLINE", "DWG AC1018", "issue 103, item 1 (the helix record)" },
+        // The engine has no helix: a helix crosses a web drawing as its spline, with a line in the
+        // log (the reader shows no helix of the source).
+        { "SPLINE", "kvweb DWG", "web drawings carrying helixes as splines" },
         // Web drawings do not file multiline texts yet.
         { "MTEXT", "kvweb DWG", "issue 106" },
         // Entities a web drawing does not carry as themselves come back from it as block references

@@ -15,6 +15,7 @@
 #include "kit/db/OdDbDictionaryIterator.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbHatch.h"
+#include "kit/db/OdDbHelix.h"
 #include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbLinetypeTable.h"
@@ -196,6 +197,39 @@ TEST(OdDwgWriter, SplinePlaneFollowsFromItsControlPoints)
         EXPECT_EQ(spline->isLinearFlag(), cases[i].linear);
         EXPECT_TRUE(spline->normal().isEqualTo(cases[i].normal)) << spline->normal().x << " " << spline->normal().y
                                                                  << " " << spline->normal().z;
+    }
+}
+
+// A helix stays a helix in the oldest files we write (2000, DWG and DXF), as the authoring program
+// keeps it there, rather than turning into its spline.
+TEST(OdDwgWriter, HelixKeepsItsClassIn2000Files)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    OdGePoint3dArray points;
+    for (const OdGePoint3d& p : { OdGePoint3d(1, 0, 0), OdGePoint3d(1, 1, 0.25), OdGePoint3d(0, 1, 0.5),
+             OdGePoint3d(-1, 1, 0.75) })
+        points.append(p);
+    OdGeDoubleArray knots;
+    for (double v : { 0, 0, 0, 0, 1, 1, 1, 1 })
+        knots.append(v);
+    OdDbHelixPtr helix = OdDbHelix::createObject();
+    helix->setNurbsData(3, false, false, false, points, knots, OdGeDoubleArray());
+    helix->setAxisPoint(OdGePoint3d(0, 0, 0));
+    helix->setStartPoint(OdGePoint3d(1, 0, 0));
+    helix->setTopRadius(2.5);
+    helix->setTurns(3);
+    helix->setTurnHeight(0.5);
+    const OdDbHandle handle = Append(db, helix).getHandle();
+    for (bool dwg : { true, false }) {
+        SCOPED_TRACE(dwg ? "DWG" : "DXF");
+        OdDbDatabasePtr back = dwg ? dwgtest::readDwg(dwgtest::writeDwg(db, OdDb::kDHL_1015))
+                                   : dxftest::readDxf(dxftest::writeDxf(db, OdDb::kDHL_1015));
+        OdDbHelixPtr read = Open<OdDbHelix>(back->getOdDbObjectId(handle));
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read->topRadius(), 2.5);
+        EXPECT_EQ(read->turns(), 3);
+        EXPECT_EQ(read->turnHeight(), 0.5);
     }
 }
 
