@@ -1,6 +1,8 @@
 #include "conversion/EntityCreator.h"
-
+#include "conversion/KvConversionReport.h"
+#include "conversion/KvOdString.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
+#include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/runtime/OdError.h"
 
 namespace {
@@ -79,8 +81,14 @@ void EntityCreator::ReSetData()
     m_pProtocolExtension = nullptr;
 }
 
-TbDbEntity* EntityCreator::GetKvEntity(OdDbEntity*, TbDbBlockTableRecord*)
+TbDbEntity* EntityCreator::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord*)
 {
+    // Only entities of a class without a converter of its own come here: the engine has no form
+    // for them, and the loss is told.
+    std::string name = KvConversionReport::Name(source);
+    if (const OdDbOpaqueEntity* opaque = source != nullptr ? OdDbOpaqueEntity::cast(source).get() : nullptr)
+        name += " (" + std::string(KvOdString(opaque->originalDxfName()).c_str()) + ")";
+    KvConversionReport::Failure("entity kind", name + " left out", "the engine has no form for its class");
     return nullptr;
 }
 

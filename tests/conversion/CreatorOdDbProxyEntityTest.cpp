@@ -3,6 +3,7 @@
 #include "../kit/db/ProxyStream.h"
 
 #include "conversion/EntityCreator.h"
+#include "conversion/KvConversionReport.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
@@ -28,7 +29,9 @@
 #include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbRotatedDimension.h"
 #include "kit/db/OdDbText.h"
+#include "kit/db/OdDbSection.h"
 #include "kit/db/OdDbTrace.h"
+#include "kit/db/OdDbXline.h"
 
 #include <list>
 #include <string>
@@ -338,4 +341,27 @@ TEST_F(CreatorOdDbProxyEntityTest, KitProxyComesBackAsAnInsertUnderItsHandle)
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(OdUInt64(written[0]->objectId().getHandle()), handle);
     EXPECT_EQ(blockOf(written[0]).size(), 3u);
+}
+
+// An entity of a class the engine has no form for (a construction line, a live section kept as
+// read) is left out, and each is told and counted.
+TEST_F(CreatorOdDbProxyEntityTest, EntitiesWithoutAConverterAreLeftOutAndTold)
+{
+    const OdDbObjectId xline = addToKitModelSpace(OdDbXline::createObject());
+    OdDbSectionPtr section = OdDbSection::createObject();
+    const OdDbObjectId sectionId = addToKitModelSpace(section);
+    section = nullptr;
+    addToKitModelSpace(OdDbLine::createObject());
+    kvtest::LogCapture capture;
+    ASSERT_TRUE(read());
+    const std::string log = capture.finish();
+    EXPECT_EQ(engineModelSpace().size(), 1u);
+    EXPECT_NE(kvtest::lineWith(log,
+                  KvConversionReport::Name(xline.safeOpenObject().get())
+                      + " left out: the engine has no form for its class"),
+        "")
+        << log;
+    EXPECT_NE(kvtest::lineWith(log, KvConversionReport::Name(sectionId.safeOpenObject().get()) + " (SECTIONOBJECT) left out"), "")
+        << log;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 2 failures (entity kind 2)") << log;
 }

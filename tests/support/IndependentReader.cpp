@@ -203,6 +203,8 @@ const std::vector<NotCarried>& notCarried()
         { "SPLINE", "kvweb DWG", "web drawings carrying helixes as splines" },
         // Web drawings do not file multiline texts yet.
         { "MTEXT", "kvweb DWG", "issue 106" },
+        // The engine has no live section: the web road leaves it out, with a line in the log.
+        { "SECTION", "kvweb DWG", "web drawings carrying sections" },
         // Entities a web drawing does not carry as themselves come back from it as block references
         // of their graphics (see the README's limits), or not at all where their graphics are empty
         // or their explosion fails (multileaders and leaders read from DWG files).
@@ -223,9 +225,34 @@ const std::vector<NotCarried>& notCarried()
     return rows;
 }
 
+namespace {
+
+// Entities a road carries as another kind, counted under that kind in the source.
+struct KindChange {
+    const char* from;
+    const char* to;
+    const char* target;
+};
+
+const KindChange kKindChanges[] = {
+    // The engine holds a plain 2D polyline of the old form as a lightweight one, as the authoring
+    // program does with the polylines of drawings of release 12 and older (see the README).
+    { "POLYLINE2D", "LWPOLYLINE", "kvweb DWG" },
+};
+
+} // namespace
+
 std::string compareCounts(
-    const EntityCounts& source, const EntityCounts& written, const std::string& target, const std::set<std::string>* types)
+    const EntityCounts& original, const EntityCounts& written, const std::string& target, const std::set<std::string>* types)
 {
+    EntityCounts source = original;
+    for (const KindChange& change : kKindChanges) {
+        const auto from = source.counts.find(change.from);
+        if (Matches(change.target, target) && from != source.counts.end()) {
+            source.counts[change.to] += from->second;
+            source.counts.erase(change.from);
+        }
+    }
     if (!written.read) {
         return "not read: " + written.failure;
     }

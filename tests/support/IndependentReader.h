@@ -61,7 +61,8 @@ const std::vector<NotCarried>& notCarried();
 
 // Compares what a reader found in a written file with what one found in its source: "" when the
 // written file was read with no error of its own (none the source did not have) and every type
-// counts the same, less the types the target may not carry (where the reader left out classes of
+// counts the same (entities a road carries as another kind counted under that kind), less the types
+// the target may not carry (where the reader left out classes of
 // the source it does not handle, the written file may show more, and proxies of a class it did not
 // show in the source); otherwise the differences. With
 // `types`, only those types are compared (source and written file read by different programs).
