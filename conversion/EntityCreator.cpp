@@ -88,7 +88,7 @@ TbDbEntity* EntityCreator::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord*
     std::string name = KvConversionReport::Name(source);
     if (const OdDbOpaqueEntity* opaque = source != nullptr ? OdDbOpaqueEntity::cast(source).get() : nullptr)
         name += " (" + std::string(KvOdString(opaque->originalDxfName()).c_str()) + ")";
-    KvConversionReport::Failure("entity kind", name + " left out", "the engine has no form for its class");
+    KvConversionReport::Failure("kind left out", name + " left out", "the engine has no form for its class");
     return nullptr;
 }
 

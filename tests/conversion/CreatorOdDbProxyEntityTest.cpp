@@ -363,5 +363,5 @@ TEST_F(CreatorOdDbProxyEntityTest, EntitiesWithoutAConverterAreLeftOutAndTold)
         << log;
     EXPECT_NE(kvtest::lineWith(log, KvConversionReport::Name(sectionId.safeOpenObject().get()) + " (SECTIONOBJECT) left out"), "")
         << log;
-    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 2 failures (entity kind 2)") << log;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 2 failures (kind left out 2)") << log;
 }

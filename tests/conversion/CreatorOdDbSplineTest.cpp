@@ -44,9 +44,9 @@ protected:
     }
 };
 
-OdDbSplinePtr rationalSpline(bool periodic)
+template <class Spline = OdDbSpline> OdSmartPtr<Spline> rationalSpline(bool periodic)
 {
-    OdDbSplinePtr spline = OdDbSpline::createObject();
+    OdSmartPtr<Spline> spline = Spline::createObject();
     OdGePoint3dArray points;
     for (const OdGePoint3d& p :
         { OdGePoint3d(0, 0, 0), OdGePoint3d(1, 2, 0), OdGePoint3d(3, 2, 0), OdGePoint3d(4, 0, 0) })
@@ -177,16 +177,7 @@ TEST_F(CreatorOdDbSplineTest, AnEmptySplineIsTold)
 // The engine has no helix: a helix arrives as its spline curve, and the change is told and counted.
 TEST_F(CreatorOdDbSplineTest, AHelixArrivesAsItsSplineAndIsTold)
 {
-    OdDbHelixPtr helix = OdDbHelix::createObject();
-    const OdDbSplinePtr curve = rationalSpline(false);
-    int degree = 0;
-    bool rational = false, closed = false, periodic = false;
-    OdGePoint3dArray points;
-    OdGeDoubleArray knots, weights;
-    double pointTolerance = 0, knotTolerance = 0;
-    curve->getNurbsData(degree, rational, closed, periodic, points, knots, weights, pointTolerance, knotTolerance);
-    helix->setNurbsData(degree, rational, closed, periodic, points, knots, weights);
-    const OdDbObjectId id = addToKitModelSpace(helix);
+    const OdDbObjectId id = addToKitModelSpace(rationalSpline<OdDbHelix>(false));
     kvtest::LogCapture capture;
     ASSERT_TRUE(read());
     const std::string log = capture.finish();

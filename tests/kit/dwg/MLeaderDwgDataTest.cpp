@@ -14,17 +14,6 @@
 
 namespace {
 
-template <class T> std::vector<OdSmartPtr<T>> PiecesOf(const OdRxObjectPtrArray& pieces)
-{
-    std::vector<OdSmartPtr<T>> result;
-    for (const OdRxObjectPtr& piece : pieces) {
-        OdSmartPtr<T> typed = T::cast(piece.get());
-        if (!typed.isNull())
-            result.push_back(typed);
-    }
-    return result;
-}
-
 void ExpectNear(const OdGePoint3d& actual, double x, double y)
 {
     EXPECT_NEAR(actual.x, x, 1e-4);
@@ -69,17 +58,59 @@ TEST(MLeaderDwgData, CorpusMultileadersExplodeFromTheirDwgData)
         ASSERT_FALSE(mleader.isNull());
         OdRxObjectPtrArray pieces;
         ASSERT_EQ(mleader->explode(pieces), eOk);
-        const std::vector<OdDbMTextPtr> texts = PiecesOf<OdDbMText>(pieces);
+        std::vector<OdDbMTextPtr> texts;
+        std::vector<OdDbLinePtr> lines;
+        int arrows = 0;
+        for (const OdRxObjectPtr& piece : pieces) {
+            if (OdDbMTextPtr text = OdDbMText::cast(piece.get()); !text.isNull())
+                texts.push_back(text);
+            else if (OdDbLinePtr line = OdDbLine::cast(piece.get()); !line.isNull())
+                lines.push_back(line);
+            else
+                arrows += !OdDbSolid::cast(piece.get()).isNull() || !OdDbBlockReference::cast(piece.get()).isNull();
+        }
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0]->contents(), OdString(c.text));
         ExpectNear(texts[0]->location(), c.textX, c.textY);
         EXPECT_NEAR(texts[0]->textHeight(), 0.08, 1e-9);
-        const std::vector<OdDbLinePtr> lines = PiecesOf<OdDbLine>(pieces);
         ASSERT_EQ(lines.size(), 2u); // the leader line and the dog leg
         ExpectNear(lines[0]->startPoint(), c.tipX, c.tipY);
         ExpectNear(lines[0]->endPoint(), c.landX, c.landY);
         ExpectNear(lines[1]->startPoint(), c.landX, c.landY);
         EXPECT_NEAR(lines[1]->startPoint().distanceTo(lines[1]->endPoint()), 0.1, 1e-9);
-        EXPECT_EQ(PiecesOf<OdDbSolid>(pieces).size() + PiecesOf<OdDbBlockReference>(pieces).size(), 1u); // the arrow
+        EXPECT_EQ(arrows, 1);
     }
+}
+
+// A record cut short or with bits turned over anywhere explodes or answers eNotApplicable, never
+// reading past its data or its references (the sanitizers watch).
+TEST(MLeaderDwgData, DamagedRecordsFailCleanly)
+{
+    const std::string bytes = dwgtest::corpusBytes("realworld/dim_linear_tutorial.dwg");
+    if (bytes.empty())
+        GTEST_SKIP() << "shared drawings not present";
+    OdDbDatabasePtr db = dwgtest::readDwg(bytes);
+    OdDbMLeaderPtr mleader = OdDbMLeader::cast(db->getOdDbObjectId(OdDbHandle(0x158)).openObject(OdDb::kForWrite).get());
+    ASSERT_FALSE(mleader.isNull());
+    const OdDbOpaqueData original = mleader->opaqueData();
+    const auto explodes = [&] {
+        OdRxObjectPtrArray pieces;
+        const OdResult result = mleader->explode(pieces);
+        return result == eOk || result == eNotApplicable;
+    };
+    for (OdUInt64 bits = 0; bits < original.dwgDataBits; bits += 3) {
+        mleader->opaqueData().dwgDataBits = bits;
+        EXPECT_TRUE(explodes()) << bits;
+    }
+    mleader->opaqueData() = original;
+    for (unsigned at = 0; at < original.dwgData.size(); ++at) {
+        mleader->opaqueData().dwgData[at] = static_cast<OdUInt8>(original.dwgData[at] ^ 0xA5);
+        EXPECT_TRUE(explodes()) << at;
+        mleader->opaqueData().dwgData[at] = original.dwgData[at];
+    }
+    mleader->opaqueData().dwgReferences.clear();
+    EXPECT_TRUE(explodes());
+    mleader->opaqueData().dwgStrings.clear();
+    mleader->opaqueData().dwgStringBits = 0;
+    EXPECT_TRUE(explodes());
 }

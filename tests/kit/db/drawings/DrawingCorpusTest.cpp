@@ -361,25 +361,31 @@ TEST(CorpusLeaders, LeadersAndMultileadersExplodeIntoTheirPathAndArrowhead)
                 EXPECT_EQ(paths, leader->isSplined() ? 1 : leader->numVertices() - 1);
                 EXPECT_EQ(arrows, leader->hasArrowHead() ? 1 : 0);
             }
-            // The multileader of a DWG drawing keeps its record in DWG form, which the kit does not
-            // decode: its stored graphics explode instead.
+            // The multileader explodes from its record in either form; a DWG drawing also stores the
+            // authoring program's graphics of it, which show as many lines and arrowheads.
             const std::vector<OdDbMLeaderPtr> mleaders = entitiesOf<OdDbMLeader>(db);
             ASSERT_EQ(mleaders.size(), 1u);
+            const auto count = [](const OdRxObjectPtrArray& pieces, int& lines, int& arrows) {
+                for (const OdRxObjectPtr& piece : pieces) {
+                    lines += OdDbLine::cast(piece.get()).get() != nullptr;
+                    arrows += OdDbSolid::cast(piece.get()).get() != nullptr;
+                }
+            };
             OdRxObjectPtrArray pieces;
-            if (mleaders[0]->opaqueData().hasDxfData()) {
-                ASSERT_EQ(mleaders[0]->explode(pieces), eOk);
-            } else {
-                EXPECT_EQ(mleaders[0]->explode(pieces), eNotApplicable);
-                ASSERT_EQ(mleaders[0]->explodeGeometry(pieces), eOk);
-            }
+            ASSERT_EQ(mleaders[0]->explode(pieces), eOk);
             int lines = 0;
             int arrows = 0;
-            for (const OdRxObjectPtr& piece : pieces) {
-                lines += OdDbLine::cast(piece.get()).get() != nullptr;
-                arrows += OdDbSolid::cast(piece.get()).get() != nullptr;
-            }
+            count(pieces, lines, arrows);
             EXPECT_GE(lines, 1);
             EXPECT_EQ(arrows, 1);
+            OdRxObjectPtrArray stored;
+            if (!mleaders[0]->opaqueData().hasDxfData() && mleaders[0]->explodeGeometry(stored) == eOk) {
+                int storedLines = 0;
+                int storedArrows = 0;
+                count(stored, storedLines, storedArrows);
+                EXPECT_EQ(storedLines, lines);
+                EXPECT_EQ(storedArrows, arrows);
+            }
         }
     }
     if (skipped > 0)
