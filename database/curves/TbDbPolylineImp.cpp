@@ -4,6 +4,7 @@
 #include "curvelib/TbGePolyline2d.h"
 #include "database/core/ArxData.h"
 #include "database/core/KvToolFunctions.h"
+#include "database/curves/VUVAZAHelp.h"
 #include "database/entities/TbDbEntityIntersetWith.h"
 #include "database/entities/TbDbLine.h"
 #include "display/graphunit/GraphUnitOpt.h"
@@ -17,6 +18,8 @@
 #include "geometry/facade/TbGeMatrix3d.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -175,38 +178,119 @@ bool TbDbPolylineImp::IsAddIntersectPoint(bool isFirst, bool isLast, const TbGeP
     return isLast && endOpen && toStart > toEnd;
 }
 
+bool TbDbPolylineImp::IsAddIntersectPoint(bool isFirst, bool isLast, const TbGePoint3d& point, const TbGePoint3d& start,
+    const TbGePoint3d& end, int extendBits, bool forThis)
+{
+    return IsAddIntersectPoint(isFirst, isLast, point.convertXYPlanar2d(), start.convertXYPlanar2d(),
+        end.convertXYPlanar2d(), extendBits, forThis);
+}
+
+TbGeCircArc2d TbDbPolylineImp::GetIntersetArc(const TbGePoint2d& start, const TbGePoint2d& end, double bulge)
+{
+    const TbGeCircArc2d arc(start, end, bulge, false);
+    double from = 0.0;
+    double to = 0.0;
+    GetArcCcwAngles(arc, from, to);
+    if (to < from)
+        to += 2.0 * std::numbers::pi; // the arc passes angle 0
+    const double widen = TbDbEntityIntersetWith::s_dAngIntersectTol;
+    return TbGeCircArc2d(arc.center(), arc.radius(), from - widen, to + widen, TbGeVector2d(1.0, 0.0), false);
+}
+
+bool TbDbPolylineImp::IsAtVertex(const TbGePoint2d& point, const TbGePoint2d& a, const TbGePoint2d& b)
+{
+    return point.isEqualTo(a, TbGeContext::gTol) || point.isEqualTo(b, TbGeContext::gTol);
+}
+
+TbDbPolylineImp::Segment TbDbPolylineImp::GetIntersectSegment(size_t i, size_t segments) const
+{
+    Segment segment;
+    segment.start = m_vertices[i].point.convertXYPlanar2d();
+    segment.end = m_vertices[(i + 1) % m_vertices.size()].point.convertXYPlanar2d();
+    segment.bulge = m_vertices[i].bulge;
+    TbGeCircArc2d arc;
+    segment.arc = GetSegmentArc(i, arc);
+    const bool open = !getStateFlag(kPolylineClosed);
+    segment.first = open && i == 0;
+    segment.last = open && i + 1 == segments;
+    return segment;
+}
+
 Kcad::ErrorStatus TbDbPolylineImp::intersectWith(const TbDbLine* line, TbDb::Intersect mode,
     TbArray<TbGePoint3d>& points, int, int, bool self, bool lineStartOpen, bool lineEndOpen, int extendBits) const
 {
-    const int segments = static_cast<int>(m_vertices.size()) - 1;
+    const size_t segments = numSegments();
     if (line == nullptr || segments < 1 || mode < TbDb::kOnBothOperands || mode > TbDb::kExtendBoth)
         return Kcad::eInvalidInput;
     const int existing = points.length();
-    const TbGePoint3d lineStart = line->startPoint();
-    const TbGePoint3d lineEnd = line->endPoint();
-    const TbGePoint2d l1 = lineStart.convertXYPlanar2d();
-    const TbGePoint2d l2 = lineEnd.convertXYPlanar2d();
+    const TbGePoint2d l1 = line->startPoint().convertXYPlanar2d();
+    const TbGePoint2d l2 = line->endPoint().convertXYPlanar2d();
     const TbGeTol& tol = TbGeContext::gTol;
-    for (int i = 0; i < segments; ++i) {
-        const TbGePoint2d s = m_vertices[i].point.convertXYPlanar2d();
-        const TbGePoint2d e = m_vertices[i + 1].point.convertXYPlanar2d();
-        if (self && (l1.isEqualTo(s, tol) || l1.isEqualTo(e, tol) || l2.isEqualTo(s, tol) || l2.isEqualTo(e, tol)))
+    const bool argumentExtends = lineStartOpen || lineEndOpen;
+    const auto forArgument = [&](const TbGePoint2d& x) {
+        return IsAddIntersectPoint(lineStartOpen, lineEndOpen, x, l1, l2, extendBits, false);
+    };
+    for (size_t i = 0; i < segments; ++i) {
+        const Segment seg = GetIntersectSegment(i, segments);
+        const TbDb::Intersect own = segmentMode(mode, seg.first || seg.last, argumentExtends);
+        if (!seg.arc) {
+            if (self && (IsAtVertex(l1, seg.start, seg.end) || IsAtVertex(l2, seg.start, seg.end)))
+                continue;
+            TbGePoint3d found;
+            // The carriers' crossing under the mode; which extensions count is decided below.
+            if (!CKvGeometry::intersecLineAndLine(flat(seg.start), flat(seg.end), flat(l1), flat(l2),
+                    static_cast<CKvGeometry::Intersect>(own), found, 15))
+                continue;
+            const TbGePoint2d x = found.convertXYPlanar2d();
+            const bool forThis = IsAddIntersectPoint(seg.first, seg.last, x, seg.start, seg.end, extendBits, true);
+            const bool accepted = own == TbDb::kOnBothOperands || (own == TbDb::kExtendThis && forThis)
+                || (own == TbDb::kExtendArg && forArgument(x)) || (own == TbDb::kExtendBoth && forArgument(x) && forThis);
+            if (accepted)
+                appendOnce(points, existing, flat(x));
             continue;
-        const bool isFirst = i == 0;
-        const bool isLast = i == segments - 1;
-        const TbDb::Intersect own = segmentMode(mode, isFirst || isLast, lineStartOpen || lineEndOpen);
-        TbGePoint3d found;
-        // The carriers' crossing under the mode; which extensions count is decided below.
-        if (!CKvGeometry::intersecLineAndLine(
-                flat(s), flat(e), flat(l1), flat(l2), static_cast<CKvGeometry::Intersect>(own), found, 15))
-            continue;
-        const TbGePoint2d x = found.convertXYPlanar2d();
-        const bool forThis = IsAddIntersectPoint(isFirst, isLast, x, s, e, extendBits, true);
-        const bool forArgument = IsAddIntersectPoint(lineStartOpen, lineEndOpen, x, l1, l2, extendBits, false);
-        const bool accepted = own == TbDb::kOnBothOperands || (own == TbDb::kExtendThis && forThis)
-            || (own == TbDb::kExtendArg && forArgument) || (own == TbDb::kExtendBoth && forArgument && forThis);
-        if (accepted)
-            appendOnce(points, existing, flat(x));
+        }
+        const TbGeCircArc2d widened = GetIntersetArc(seg.start, seg.end, seg.bulge);
+        const TbGeCircArc2d circle(widened.center(), widened.radius());
+        const bool extendable = (seg.first && (extendBits & 1) != 0) || (seg.last && (extendBits & 2) != 0);
+        const TbGeLineSeg2d bounded = lengthened(l1, l2);
+        const TbGeLine2d unbounded(l1, l2);
+        int count = 0;
+        TbGePoint2d found[2];
+        const auto keep = [&](const TbGePoint2d& x) {
+            if (!(self && IsAtVertex(x, l1, l2) && IsAtVertex(x, seg.start, seg.end)))
+                appendOnce(points, existing, flat(x));
+        };
+        if (own == TbDb::kExtendThis && extendable) {
+            if (circle.intersectWith(bounded, count, found[0], found[1], tol))
+                for (int k = 0; k < count && k < 2; ++k)
+                    keep(found[k]);
+        } else if (own == TbDb::kExtendArg || own == TbDb::kExtendBoth) {
+            const TbGeCircArc2d& curve = own == TbDb::kExtendBoth && extendable ? circle : widened;
+            if (curve.intersectWith(unbounded, count, found[0], found[1], tol))
+                for (int k = 0; k < count && k < 2; ++k)
+                    if (forArgument(found[k]))
+                        keep(found[k]);
+        } else if (widened.intersectWith(bounded, count, found[0], found[1], tol)) {
+            for (int k = 0; k < count && k < 2; ++k)
+                keep(found[k]);
+        } else if (GetArcBlueAngle(TbGeCircArc2d(seg.start, seg.end, seg.bulge, false)) < std::numbers::pi / 180.0) {
+            // A tiny arc the curve intersection gave up on: its chord.
+            TbGePoint3d x;
+            if (CKvGeometry::intersecLineAndLine(flat(seg.start), flat(seg.end), flat(l1), flat(l2),
+                    CKvGeometry::kOnBothOperands, x, 15))
+                keep(x.convertXYPlanar2d());
+        } else if (std::fabs(seg.bulge) < 0.01) {
+            // A flat arc: the line with the arc's circle, points on the arc kept at their nearest
+            // place on it.
+            TbArray<TbGePoint3d> onCircle;
+            if (VUVAZAHelp::IntersectWith(l1, l2, widened.center(), widened.radius(), onCircle))
+                for (int k = 0; k < onCircle.length(); ++k) {
+                    const TbGePoint2d x = onCircle[k].convertXYPlanar2d();
+                    const TbGePoint2d nearest = widened.closestPointTo(x);
+                    if (nearest.distanceTo(x) < 1e-6)
+                        keep(nearest);
+                }
+        }
     }
     return points.length() > existing ? Kcad::eOk : Kcad::eInvalidInput;
 }
@@ -214,50 +298,57 @@ Kcad::ErrorStatus TbDbPolylineImp::intersectWith(const TbDbLine* line, TbDb::Int
 Kcad::ErrorStatus TbDbPolylineImp::intersectWith(TbGeCircArc2d& arc, TbDb::Intersect mode, TbArray<TbGePoint3d>& points,
     int, int, bool self, bool arcOpen, int extendBits) const
 {
-    const int segments = static_cast<int>(m_vertices.size()) - 1;
+    const size_t segments = numSegments();
     if (segments < 1 || mode < TbDb::kOnBothOperands || mode > TbDb::kExtendBoth)
         return Kcad::eInvalidInput;
     const int existing = points.length();
     const TbGePoint2d arcStart = arc.startPoint();
     const TbGePoint2d arcEnd = arc.endPoint();
-    const TbGeCircArc2d circle(arc.center(), arc.radius());
+    const TbGeCircArc2d argumentCircle(arc.center(), arc.radius());
     const TbGeTol& tol = TbGeContext::gTol;
-    for (int i = 0; i < segments; ++i) {
-        const TbGePoint2d s = m_vertices[i].point.convertXYPlanar2d();
-        const TbGePoint2d e = m_vertices[i + 1].point.convertXYPlanar2d();
-        const bool isFirst = i == 0;
-        const bool isLast = i == segments - 1;
-        const bool endSegment = isFirst || isLast;
-        // An end segment extended is its infinite line; an open arc extended its full circle.
-        bool infinite = false;
+    for (size_t i = 0; i < segments; ++i) {
+        const Segment seg = GetIntersectSegment(i, segments);
+        const bool endSegment = seg.first || seg.last;
+        const bool ownBit = (seg.first && (extendBits & 1) != 0) || (seg.last && (extendBits & 2) != 0);
+        // Whether this segment is taken extended (an infinite line, or the arc's full circle where
+        // its own end bit is set) and whether the argument is its full circle.
+        bool extended = false;
         bool full = false;
         switch (mode) {
         case TbDb::kExtendThis:
-            infinite = endSegment;
+            extended = endSegment;
             break;
         case TbDb::kExtendArg:
             full = arcOpen;
             break;
         case TbDb::kExtendBoth:
-            infinite = endSegment;
+            extended = endSegment;
             full = arcOpen;
             break;
         default:
             break;
         }
-        const TbGeCircArc2d& curve = full ? circle : arc;
+        const TbGeCircArc2d& argument = full ? argumentCircle : arc;
         int count = 0;
         TbGePoint2d found[2];
-        const bool met = infinite ? curve.intersectWith(TbGeLine2d(s, e), count, found[0], found[1], tol)
-                                  : curve.intersectWith(lengthened(s, e), count, found[0], found[1], tol);
+        bool met = false;
+        bool infinite = false;
+        if (!seg.arc) {
+            infinite = extended;
+            met = infinite ? argument.intersectWith(TbGeLine2d(seg.start, seg.end), count, found[0], found[1], tol)
+                           : argument.intersectWith(lengthened(seg.start, seg.end), count, found[0], found[1], tol);
+        } else {
+            const TbGeCircArc2d widened = GetIntersetArc(seg.start, seg.end, seg.bulge);
+            const TbGeCircArc2d own = extended && ownBit ? TbGeCircArc2d(widened.center(), widened.radius()) : widened;
+            met = own.intersectWith(argument, count, found[0], found[1], tol);
+        }
         if (!met)
             continue;
         for (int k = 0; k < count && k < 2; ++k) {
             const TbGePoint2d& x = found[k];
-            if (infinite && !IsAddIntersectPoint(isFirst, isLast, x, s, e, extendBits, true))
+            if (infinite && !IsAddIntersectPoint(seg.first, seg.last, x, seg.start, seg.end, extendBits, true))
                 continue;
-            if (self && (x.isEqualTo(arcStart, tol) || x.isEqualTo(arcEnd, tol))
-                && (x.isEqualTo(s, tol) || x.isEqualTo(e, tol)))
+            if (self && IsAtVertex(x, arcStart, arcEnd) && IsAtVertex(x, seg.start, seg.end))
                 continue;
             appendOnce(points, existing, flat(x));
         }
@@ -268,17 +359,33 @@ Kcad::ErrorStatus TbDbPolylineImp::intersectWith(TbGeCircArc2d& arc, TbDb::Inter
 Kcad::ErrorStatus TbDbPolylineImp::intersectWith(const TbDbPolylineImp* other, TbDb::Intersect mode,
     TbArray<TbGePoint3d>& points, int thisMarker, int otherMarker, int extendBits) const
 {
-    const int segments = static_cast<int>(m_vertices.size()) - 1;
+    const size_t segments = numSegments();
     if (other == nullptr || segments < 1)
         return Kcad::eInvalidInput;
-    const int existing = points.length();
     const TbDb::Intersect reversedMode = Kv::ReverseIntersectType(mode);
     const int reversedBits = Kv::ReverseExtendDirection(extendBits);
-    for (int i = 0; i < segments; ++i) {
-        const TbDbLine segment(
-            flat(m_vertices[i].point.convertXYPlanar2d()), flat(m_vertices[i + 1].point.convertXYPlanar2d()));
-        other->intersectWith(&segment, reversedMode, points, thisMarker, otherMarker, other == this, i == 0,
-            i == segments - 1, reversedBits);
+    const bool self = other == this;
+    TbArray<TbGePoint3d> found;
+    for (size_t i = 0; i < segments; ++i) {
+        const Segment seg = GetIntersectSegment(i, segments);
+        if (seg.arc) {
+            TbGeCircArc2d arc = GetIntersetArc(seg.start, seg.end, seg.bulge);
+            other->intersectWith(
+                arc, reversedMode, found, thisMarker, otherMarker, self, seg.first || seg.last, reversedBits);
+        } else {
+            const TbDbLine line(flat(seg.start), flat(seg.end));
+            other->intersectWith(
+                &line, reversedMode, found, thisMarker, otherMarker, self, seg.first, seg.last, reversedBits);
+        }
+    }
+    // A crossing two pairs of segments find (a polyline crossing itself) is reported once.
+    const int existing = points.length();
+    for (int i = 0; i < found.length(); ++i) {
+        bool seen = false;
+        for (int k = existing; k < points.length() && !seen; ++k)
+            seen = points[k].isEqualTo(found[i], TbGeContext::gTol);
+        if (!seen)
+            points.append(found[i]);
     }
     return points.length() > existing ? Kcad::eOk : Kcad::eInvalidInput;
 }

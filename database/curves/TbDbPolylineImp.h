@@ -169,8 +169,16 @@ public:
     // elevation when the foot cannot be found.
     double calcZValue(const TbGePoint3d& p) const;
 
-    // With a line; self when the line is a segment of this polyline (then a segment sharing an end
-    // with the line is skipped). The line's ends are open (extendable) as the two flags say.
+    // Intersections work segment by segment, the closing one last for a closed polyline, each taken
+    // extended or not by the requested mode and the extension bits (1 this start, 2 this end, 4 and
+    // 8 the argument's); points come after the caller's as (x, y, 0), a crossing at the vertex two
+    // segments share once; 0 when any was found, else 3.
+    //
+    // With a line; self when the line is a segment of this polyline (then a straight segment sharing
+    // an end with the line is skipped, and a point at an end of both dropped). The line's ends are
+    // open (extendable) as the two flags say. An arc segment whose intersection with the line fails
+    // is taken as its chord when it spans under a degree, or for a flat arc (|bulge| below 0.01)
+    // through its circle, keeping the points within 1e-6 of the arc.
     Kcad::ErrorStatus intersectWith(const TbDbLine* line, TbDb::Intersect mode, TbArray<TbGePoint3d>& points, int, int,
         bool self, bool lineStartOpen, bool lineEndOpen, int extendBits) const;
     // With a 2D circular arc, which extended is its full circle when arcOpen; self when the arc is
@@ -178,7 +186,8 @@ public:
     Kcad::ErrorStatus intersectWith(TbGeCircArc2d& arc, TbDb::Intersect mode, TbArray<TbGePoint3d>& points, int, int,
         bool self, bool arcOpen, int extendBits) const;
     // With another polyline (or this one): each segment of this one, as a line whose outer ends are
-    // open, against the other with mode and bits reversed.
+    // open or as its widened arc, against the other with mode and bits reversed; a crossing found
+    // twice (a polyline crossing itself) is reported once.
     Kcad::ErrorStatus intersectWith(const TbDbPolylineImp* other, TbDb::Intersect mode, TbArray<TbGePoint3d>& points,
         int, int, int extendBits) const;
 
@@ -188,6 +197,14 @@ public:
     // first, the end when it is last.
     static bool IsAddIntersectPoint(bool isFirst, bool isLast, const TbGePoint2d& point, const TbGePoint2d& start,
         const TbGePoint2d& end, int extendBits, bool forThis);
+    // The same with points in space, by their x and y.
+    static bool IsAddIntersectPoint(bool isFirst, bool isLast, const TbGePoint3d& point, const TbGePoint3d& start,
+        const TbGePoint3d& end, int extendBits, bool forThis);
+    // The arc from start to end with the bulge, counter-clockwise from the x axis and widened at both
+    // ends by the entity service's angle tolerance.
+    static TbGeCircArc2d GetIntersetArc(const TbGePoint2d& start, const TbGePoint2d& end, double bulge);
+    // Whether the point is a or b (within the geometry tolerance).
+    static bool IsAtVertex(const TbGePoint2d& point, const TbGePoint2d& a, const TbGePoint2d& b);
 
     // ---- Drawing ----
 
@@ -234,6 +251,21 @@ public:
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);
 
     std::vector<stuPoint> m_vertices;
+
+private:
+    // One segment as the intersections see it: its ends in XY, whether it is an arc (and its bulge),
+    // and whether it is the first or the last segment of an open polyline.
+    struct Segment {
+        TbGePoint2d start;
+        TbGePoint2d end;
+        double bulge = 0.0;
+        bool arc = false;
+        bool first = false;
+        bool last = false;
+    };
+    Segment GetIntersectSegment(size_t i, size_t segments) const;
+
+public:
     float m_constantWidth = 0.0f;
     float m_elevation = 0.0f;
     int8_t m_type = 0;

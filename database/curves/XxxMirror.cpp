@@ -12,12 +12,13 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-// The unit normal of the mirror line through p1 and p2 in the XY plane; false when the two points
-// (nearly) coincide and the line has no direction.
+// The unit normal of the mirror line through p1 and p2 in the XY plane: its direction turned a
+// quarter turn counter-clockwise, exactly (no trigonometric rounding, so that a mirror about an
+// axis keeps readings along the axes exact). False for a line whose points coincide.
 bool MirrorNormal(const TbGePoint3d& p1, const TbGePoint3d& p2, TbGeVector3d& n)
 {
-    n = p2 - p1;
-    n.rotateBy(std::numbers::pi / 2, TbGeVector3d::kZAxis);
+    const TbGeVector3d along = p2 - p1;
+    n = TbGeVector3d(-along.y, along.x, along.z);
     const double length = n.length();
     if (std::fabs(length) <= 1e-11)
         return false;
@@ -48,10 +49,8 @@ double XxxMirror::NormalizeAngle(double angle)
 
 void XxxMirror::DoText(TbGePoint3d p1, TbGePoint3d p2, TbDbText* text)
 {
-    if (text == nullptr)
-        return;
     TbGeVector3d n;
-    if (!MirrorNormal(p1, p2, n))
+    if (text == nullptr || !MirrorNormal(p1, p2, n))
         return;
     const auto mirror = [&](const TbGePoint3d& q) { return q - n * (2.0 * (q - p1).dotProduct(n)); };
 
@@ -112,32 +111,31 @@ void XxxMirror::DoText(TbGePoint3d p1, TbGePoint3d p2, TbDbText* text)
 
 void XxxMirror::DoMText(TbGePoint3d p1, TbGePoint3d p2, TbDbMText* text)
 {
-    if (text == nullptr)
-        return;
     TbGeVector3d n;
-    if (!MirrorNormal(p1, p2, n))
+    if (text == nullptr || !MirrorNormal(p1, p2, n))
         return;
-    const auto mirror = [&](const TbGeVector3d& v) { return v - n * (2.0 * v.dotProduct(n)); };
-    const double angle = text->rotation();
-    TbGeVector3d along = mirror(TbGeVector3d(std::cos(angle), std::sin(angle), 0.0));
-    int attachment = text->attachment();
-    const int row = (attachment - 1) / 3;
-    const int column = (attachment - 1) % 3;
-    // A mirrored direction running leftwards is reversed and the text covers its place from the
-    // other side; otherwise the lines stack the other way up.
-    if (along.x < -1e-11 || (std::fabs(along.x) <= 1e-11 && along.y < 0.0)) {
-        along = -along;
-        attachment = row * 3 + (2 - column) + 1;
-    } else {
-        attachment = (2 - row) * 3 + column + 1;
-    }
+    const auto mirror = [&](const TbGePoint3d& q) { return q - n * (2.0 * (q - p1).dotProduct(n)); };
     const TbGePoint3d at = text->location();
-    const TbGePoint3d mirrored = p1 + mirror(at - p1);
-    double rotation = std::atan2(along.y, along.x);
-    if (rotation < 0.0)
-        rotation += kTwoPi;
-    if (!(rotation > 1e-12) || rotation >= kTwoPi - 1e-12)
-        rotation = 0.0;
+    const TbGePoint3d mirrored = mirror(at);
+    TbGeVector3d along = mirror(at + text->direction()) - mirrored;
+    int attachment = text->attachment();
+    if (std::fabs(n.x) > std::fabs(n.y)) {
+        // A mirror line nearer to vertical swaps left and right; the direction is turned back to read
+        // the same way.
+        if (attachment % 3 == 1)
+            attachment += 2;
+        else if (attachment % 3 == 0)
+            attachment -= 2;
+        along = -along;
+    } else {
+        // Nearer to horizontal (ties included): top and bottom swap.
+        if (attachment <= 3)
+            attachment += 6;
+        else if (attachment >= 7)
+            attachment -= 6;
+    }
+    // The counter-clockwise angle from the X axis to the new direction.
+    const double rotation = along.angleTo(TbGeVector3d::kXAxis, -TbGeVector3d::kZAxis);
     text->setLocation(mirrored);
     text->setRotation(rotation);
     if (TbDbMText::isValidAttachment(attachment))

@@ -6,9 +6,7 @@ class TbDbMText;
 class TbDbText;
 
 // Mirrors texts about a line so that the result stays readable: the text is not turned into its
-// mirror image but moved and turned to cover the mirrored place. Only the single-line text is
-// handled yet; to be extended (the multiline text) by the polyline and text subsystems, not
-// replaced.
+// mirror image but moved and turned to cover the mirrored place.
 class XxxMirror {
 public:
     // Mirrors the text (open for write) about the line through p1 and p2: new alignment point,
@@ -16,10 +14,11 @@ public:
     // for a degenerate line or a text that cannot be measured.
     static void DoText(TbGePoint3d p1, TbGePoint3d p2, TbDbText* text);
     // Mirrors the multiline text (open for write) about the line through p1 and p2 so that it still
-    // reads from left to right: the location is mirrored, and the mirrored direction (or its reverse
-    // where it would run leftwards) gives the rotation, with the attachment flipped top to bottom
-    // (respectively left to right) to cover the mirrored place; all through the setters. Nothing
-    // happens for a degenerate line.
+    // reads the right way: the location and direction are mirrored; a mirror line nearer to vertical
+    // swaps the left and right attachment columns and reverses the direction, one nearer to
+    // horizontal (ties included) swaps the top and bottom rows. Location, rotation (the
+    // counter-clockwise angle from the X axis to the new direction) and attachment are set in that
+    // order. Nothing happens for a degenerate line.
     static void DoMText(TbGePoint3d p1, TbGePoint3d p2, TbDbMText* text);
 
     // The angle brought into [-1e-10, 2pi + 1e-10): an angle that is not a normal finite number, or

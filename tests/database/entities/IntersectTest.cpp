@@ -7,11 +7,14 @@
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbEntityIntersetWith.h"
 #include "database/entities/TbDbLine.h"
+#include "geometry/facade/TbGeCircArc2d.h"
+#include "geometry/facade/TbGeLineSeg2d.h"
 #include "geometry/facade/TbGePlane.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -240,4 +243,168 @@ TEST_F(IntersectTest, PolylineEndSegmentsExtendAsTheBitsAllow)
     EXPECT_EQ(single.polylineImp()->intersectWith(&beyond, TbDb::kExtendThis, points, 0, 0, false, false, false, 3),
         Kcad::eOk);
     EXPECT_EQ(pointsOf(points), (std::vector<TbGePoint3d> { { 15, 0, 0 } }));
+}
+
+namespace {
+
+void makePolyline(TbDbPolyline& polyline, std::initializer_list<std::pair<TbGePoint2d, double>> vertices,
+    bool closed = false)
+{
+    for (const auto& [point, bulge] : vertices)
+        polyline.addVertexAt(point, bulge);
+    polyline.setClosed(closed);
+}
+
+bool contains(const TbArray<TbGePoint3d>& points, const TbGePoint3d& point)
+{
+    for (int i = 0; i < points.length(); ++i)
+        if (points[i].isEqualTo(point, TbGeTol(1e-6, 1e-6)))
+            return true;
+    return false;
+}
+
+// The distance from the point to the nearest segment of the polyline, arcs as arcs.
+double distanceToPolyline(const TbDbPolyline& polyline, const TbGePoint2d& point)
+{
+    const TbDbPolylineImp* imp = polyline.polylineImp();
+    double nearest = 1e300;
+    for (size_t i = 0; i < imp->numSegments(); ++i) {
+        const TbGePoint2d s = imp->m_vertices[i].point.convertXYPlanar2d();
+        const TbGePoint2d e = imp->m_vertices[(i + 1) % imp->m_vertices.size()].point.convertXYPlanar2d();
+        TbGeCircArc2d arc;
+        const double d = imp->GetSegmentArc(i, arc) ? arc.closestPointTo(point).distanceTo(point)
+                                                   : TbGeLineSeg2d(s, e).closestPointTo(point).distanceTo(point);
+        nearest = std::min(nearest, d);
+    }
+    return nearest;
+}
+
+} // namespace
+
+// Squares overlapping at a corner cross twice; a bowtie crosses itself once and none of its vertices
+// count; a closed polyline is never extended; arcs meet lines, arcs and circles on both curves; an
+// arc of under a degree that a line crosses only between its chord and the arc is met at the chord.
+TEST_F(IntersectTest, PolylineSegmentsArcsAndClosure)
+{
+    TbDbPolyline a;
+    TbDbPolyline b;
+    makePolyline(a, { { { 0, 0 }, 0 }, { { 10, 0 }, 0 }, { { 10, 10 }, 0 }, { { 0, 10 }, 0 } }, true);
+    makePolyline(b, { { { 5, 5 }, 0 }, { { 15, 5 }, 0 }, { { 15, 15 }, 0 }, { { 5, 15 }, 0 } }, true);
+    EXPECT_EQ(sorted(intersect(a, b, TbDb::kOnBothOperands).points),
+        (std::vector<TbGePoint3d> { { 5, 10, 0 }, { 10, 5, 0 } }));
+
+    TbDbPolyline bowtie;
+    makePolyline(bowtie, { { { 0, 0 }, 0 }, { { 10, 10 }, 0 }, { { 10, 0 }, 0 }, { { 0, 10 }, 0 } }, true);
+    EXPECT_EQ(intersect(bowtie, bowtie, TbDb::kOnBothOperands).points, (std::vector<TbGePoint3d> { { 5, 5, 0 } }));
+
+    // A line on the extension of the square's bottom edge beyond its corner, and one through the
+    // square: a closed polyline extended gives what it gives unextended.
+    const TbDbLine outside(TbGePoint3d(15, -1, 0), TbGePoint3d(15, 1, 0));
+    const TbDbLine through(TbGePoint3d(5, -1, 0), TbGePoint3d(5, 1, 0));
+    TbArray<TbGePoint3d> points;
+    EXPECT_EQ(a.polylineImp()->intersectWith(&outside, TbDb::kExtendThis, points, 0, 0, false, false, false, 3),
+        Kcad::eInvalidInput);
+    EXPECT_EQ(intersect(a, through, TbDb::kExtendThis, 3).points, intersect(a, through, TbDb::kOnBothOperands).points);
+
+    TbDbPolyline arcs;
+    makePolyline(arcs, { { { 0, 0 }, 0.5 }, { { 10, 0 }, -1 }, { { 20, 0 }, 0 }, { { 20, 10 }, 0 } });
+    const TbDbLine line(TbGePoint3d(-5, -3, 0), TbGePoint3d(25, 4, 0));
+    const TbDbArc arc(TbGePoint3d(10, 0, 0), 6, 0.2, kPi + 0.3);
+    const TbDbCircle circle(TbGePoint3d(15, 1, 0), TbGeVector3d::kZAxis, 5);
+    const TbGeCircArc2d arcCurve(TbGePoint2d(10, 0), 6, 0.2, kPi + 0.3, TbGeVector2d(1, 0), false);
+    const TbGeCircArc2d circleCurve(TbGePoint2d(15, 1), 5);
+    const TbGeLineSeg2d lineCurve(TbGePoint2d(-5, -3), TbGePoint2d(25, 4));
+    const std::pair<const TbDbEntity*, const TbGeCurve2d*> others[] = { { &line, &lineCurve }, { &arc, &arcCurve },
+        { &circle, &circleCurve } };
+    for (const auto& [other, curve] : others) {
+        const Found found = intersect(arcs, *other, TbDb::kOnBothOperands);
+        EXPECT_FALSE(found.points.empty());
+        for (const TbGePoint3d& p : found.points) {
+            const TbGePoint2d flat(p.x, p.y);
+            EXPECT_LT(distanceToPolyline(arcs, flat), 1e-6) << p.x << ", " << p.y;
+            EXPECT_LT(curve->closestPointTo(flat).distanceTo(flat), 1e-6) << p.x << ", " << p.y;
+        }
+    }
+
+    TbDbPolyline flat;
+    makePolyline(flat, { { { 0, 0 }, 0.002 }, { { 10, 0 }, 0 } });
+    const TbDbLine short_(TbGePoint3d(5, 1, 0), TbGePoint3d(5, -0.005, 0));
+    EXPECT_EQ(intersect(flat, short_, TbDb::kOnBothOperands).points, (std::vector<TbGePoint3d> { { 5, 0, 0 } }));
+}
+
+// The mode tables: for each requested mode, segment (first, middle or last of an open polyline, or of
+// a closed one) and argument (a line or an arc, extendable or not), a crossing that lies only beyond
+// the segment's end counts exactly when the segment is extended, one that lies only beyond the
+// argument's end exactly when the argument is.
+TEST_F(IntersectTest, PolylineModeTables)
+{
+    TbDbPolyline open;
+    makePolyline(open, { { { 0, 0 }, 0 }, { { 10, 0 }, 0 }, { { 10, 10 }, 0 }, { { 20, 10 }, 0 } });
+    TbDbPolyline closed;
+    makePolyline(closed, { { { 0, 0 }, 0 }, { { 10, 0 }, 0 }, { { 10, 10 }, 0 }, { { 0, 10 }, 0 } }, true);
+    struct Place {
+        const char* name;
+        const TbDbPolyline* polyline;
+        bool endSegment;
+        // Beyond the segment's open end: the line argument's ends, an arc argument's centre, the point.
+        TbGePoint3d lineStart, lineEnd;
+        TbGePoint2d arcCentre;
+        TbGePoint3d beyondSegment;
+        // On the segment, beyond the argument's end: the same.
+        TbGePoint3d shortStart, shortEnd;
+        TbGePoint2d shortCentre;
+        TbGePoint3d beyondArgument;
+    };
+    // Arcs of radius 1, the half of a circle that faces up (right of the vertical segment): beyond
+    // the segment centred 0.5 below (left of) its line, so that the arc crosses it; short of it
+    // centred 0.5 above (right of) it, so that only the full circle does.
+    const Place places[] = {
+        { "first", &open, true, { -5, -1, 0 }, { -5, 1, 0 }, { -5, -0.5 }, { -5, 0, 0 }, { 5, 2, 0 }, { 5, 1, 0 },
+            { 5, 0.5 }, { 5, 0, 0 } },
+        { "middle", &open, false, { 9, 15, 0 }, { 11, 15, 0 }, { 9.5, 15 }, { 10, 15, 0 }, { 12, 5, 0 },
+            { 11, 5, 0 }, { 10.5, 5 }, { 10, 5, 0 } },
+        { "last", &open, true, { 25, 9, 0 }, { 25, 11, 0 }, { 25, 9.5 }, { 25, 10, 0 }, { 15, 12, 0 },
+            { 15, 11, 0 }, { 15, 10.5 }, { 15, 10, 0 } },
+        { "closed", &closed, false, { 15, -1, 0 }, { 15, 1, 0 }, { 15, -0.5 }, { 15, 0, 0 }, { 5, -2, 0 },
+            { 5, -1, 0 }, { 5, 0.5 }, { 5, 0, 0 } },
+    };
+    for (const Place& place : places) {
+        for (int mode = 0; mode < 4; ++mode) {
+            for (bool extendable : { false, true }) {
+                for (bool arcArgument : { false, true }) {
+                    SCOPED_TRACE(std::string(place.name) + " mode " + std::to_string(mode)
+                        + (extendable ? " extendable" : " fixed") + (arcArgument ? " arc" : " line"));
+                    const auto type = static_cast<TbDb::Intersect>(mode);
+                    const bool argumentExtended = (mode == 2 || mode == 3) && extendable;
+                    const bool segmentExtended = (mode == 1 || mode == 3) && place.endSegment;
+                    const TbDbPolylineImp* imp = place.polyline->polylineImp();
+                    const auto run = [&](const TbGePoint3d& s, const TbGePoint3d& e, const TbGePoint2d& centre) {
+                        TbArray<TbGePoint3d> points;
+                        if (arcArgument) {
+                            const bool vertical = std::string(place.name) == "middle";
+                            const double from = vertical ? -kPi / 2 : 0.0;
+                            TbGeCircArc2d arc(centre, 1, from, from + kPi, TbGeVector2d(1, 0), false);
+                            imp->intersectWith(arc, type, points, 0, 0, false, extendable, 15);
+                        } else {
+                            const TbDbLine line(s, e);
+                            imp->intersectWith(&line, type, points, 0, 0, false, extendable, extendable, 15);
+                        }
+                        return points;
+                    };
+                    if (!arcArgument) {
+                        EXPECT_EQ(contains(run(place.lineStart, place.lineEnd, {}), place.beyondSegment),
+                            segmentExtended);
+                        EXPECT_EQ(contains(run(place.shortStart, place.shortEnd, {}), place.beyondArgument),
+                            argumentExtended);
+                    } else {
+                        // The arc beyond the segment crosses its line at 0.866 either side of the point.
+                        const TbArray<TbGePoint3d> beyond = run({}, {}, place.arcCentre);
+                        EXPECT_EQ(!beyond.isEmpty(), segmentExtended);
+                        const TbArray<TbGePoint3d> shortOf = run({}, {}, place.shortCentre);
+                        EXPECT_EQ(!shortOf.isEmpty(), argumentExtended);
+                    }
+                }
+            }
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbExtents.h"
+#include "database/curves/XxxMirror.h"
 #include "database/entities/TbDbText.h"
 #include "database/tables/TbDbTextStyleTableRecord.h"
 #include "database/text/KvShxFilesManage.h"
@@ -286,6 +287,60 @@ TEST_F(TextTest, MirrorKeepsTheTextReadable)
     other->Mirror(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 0, 0));
     EXPECT_NEAR(other->rotation(), 0.0, 1e-9);
     expectNear(other->position(), TbGePoint3d(2, -4, 0), "mirrored about the x axis");
+}
+
+// Mirroring about lines at 90, 0, 30 and 60 degrees through the origin: a left-baseline text of
+// width W and height H at (1, 0) is placed and turned to cover the mirrored place; right-aligned and
+// centred texts move their alignment point with it or keep it mirrored; rotations that are not
+// usable count as 0.
+TEST_F(TextTest, MirrorPlacesAndTurnsByTheTextsSize)
+{
+    auto probe = aligned(0, 0, "AB", TbGePoint3d(1, 0, 0), TbGePoint3d(0, 0, 0));
+    TbDbExtents box;
+    ASSERT_EQ(probe->getGeomExtents(box), Kcad::eOk);
+    const double w = box.maxPoint().x - box.minPoint().x;
+    const double h = box.maxPoint().y - box.minPoint().y;
+    ASSERT_GT(w, 0.0);
+    ASSERT_GT(h, 0.0);
+    const double c30 = 0.8660254037844386;
+    struct Case {
+        const char* name;
+        double lineAngle;
+        double rotation;
+        TbGePoint3d position;
+    };
+    const Case cases[] = {
+        { "Y axis", kPi / 2, 6.283185307179586, TbGePoint3d(-1 - w, 0, 0) },
+        { "X axis", 0, 0, TbGePoint3d(1, -h, 0) },
+        { "30 degrees", kPi / 6, kPi / 3, TbGePoint3d(0.5 + c30 * h, c30 - 0.5 * h, 0) },
+        { "60 degrees", kPi / 3, 5 * kPi / 3, TbGePoint3d(-0.5 - 0.5 * w, c30 + c30 * w, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = aligned(0, 0, "AB", TbGePoint3d(1, 0, 0), TbGePoint3d(0, 0, 0));
+        XxxMirror::DoText(TbGePoint3d(0, 0, 0), TbGePoint3d(std::cos(c.lineAngle), std::sin(c.lineAngle), 0), text.get());
+        EXPECT_NEAR(text->rotation(), c.rotation, 1e-6); // kept in single precision
+        expectNear(text->position(), c.position, c.name);
+        EXPECT_FALSE(text->isMirroredInX());
+        EXPECT_FALSE(text->isMirroredInY());
+    }
+    // About the Y axis a right-aligned text's alignment point moves on by W along the new baseline, a
+    // centred one stays at its mirror image.
+    for (const auto& [mode, shift] : { std::pair(2, 1.0), std::pair(1, 0.0) }) {
+        SCOPED_TRACE(mode);
+        auto text = aligned(mode, 0, "AB", TbGePoint3d(0, 0, 0), TbGePoint3d(5, 0, 0));
+        const TbGePoint3d before = text->alignmentPoint();
+        XxxMirror::DoText(TbGePoint3d(0, 0, 0), TbGePoint3d(0, 1, 0), text.get());
+        expectNear(text->alignmentPoint(), TbGePoint3d(-before.x + shift * w, before.y, 0), "alignment point");
+    }
+    // A rotation of NaN or 1e7 is taken as 0: mirrored about the X axis the text stays at rotation 0.
+    for (double rotation : { std::nan(""), 1e7 }) {
+        auto text = aligned(0, 0, "AB", TbGePoint3d(1, 0, 0), TbGePoint3d(0, 0, 0));
+        text->textImp()->m_rotation = static_cast<float>(rotation);
+        XxxMirror::DoText(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 0, 0), text.get());
+        EXPECT_EQ(text->rotation(), 0.0);
+        expectNear(text->position(), TbGePoint3d(1, -h, 0), "unusable rotation");
+    }
 }
 
 TEST_F(TextTest, DrawingAndRecord)
