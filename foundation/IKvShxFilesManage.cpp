@@ -35,11 +35,23 @@ bool isShxName(const std::string& name)
 
 } // namespace
 
-void IKvShxFilesManage::LoadStyleFont(const KvStringA& fileName, bool bigFont)
+KvStringA IKvShxFilesManage::FontFolderName(const KvStringA& fileName)
 {
     const size_t cut = fileName.find_last_of("/\\");
     const std::string name = cut == std::string::npos ? std::string(fileName) : fileName.substr(cut + 1);
-    if (name.empty() || name == ".." || !isShxName(name))
+    return name == ".." ? KvStringA() : KvStringA(name);
+}
+
+bool IKvShxFilesManage::GetQwmFormSymbolName(long long, KvStringA, unsigned short& number)
+{
+    number = 0;
+    return false;
+}
+
+void IKvShxFilesManage::LoadStyleFont(const KvStringA& fileName, bool bigFont)
+{
+    const std::string name = FontFolderName(fileName);
+    if (name.empty() || !isShxName(name))
         return;
     IKvShxFilesManage* registry = Kv::ShxFilesManager();
     if (registry == nullptr)

@@ -50,6 +50,9 @@ public:
     // name is handed on (cut at its last "/" or "\"; nothing for an empty rest or ".."), and a name
     // whose extension is not ".shx" (any case; a name without one is taken as SHX) loads nothing.
     static void LoadStyleFont(const KvStringA& fileName, bool bigFont);
+    // The name under which a font file named by outside input is taken from the font folder: its
+    // file-name part (cut at the last "/" or "\"); empty for an empty rest or "..".
+    static KvStringA FontFolderName(const KvStringA& fileName);
     // Whether the font file (its file-name part, lower-cased) was already loaded over the network.
     // Neutrally false.
     virtual bool isAlreadyNetworkLoaded(const char* name)
@@ -68,6 +71,9 @@ public:
     }
     // The font registered under the file name, or 0 when none is. Neutrally 0.
     virtual long long GetIdForShxFileName(KvStringA name, bool* replaced, bool bigFont, bool useDefault);
+    // The number of the shape of that name in the font (an id GetIdForShxFileName gave): true with the
+    // number, or false with 0 when the font holds no such shape. Neutrally no shape: false.
+    virtual bool GetQwmFormSymbolName(long long fontId, KvStringA name, unsigned short& number);
 
     // The text with every "\U+00D7" turned into "x", every "\U+008C" and "\U+008D" removed, and
     // "\U+2160", "\U+201C", "\U+201D" turned into their UTF-8 characters; the escapes are replaced in

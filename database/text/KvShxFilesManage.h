@@ -112,7 +112,7 @@ public:
     virtual TbGeMatrix2d GetMat(long long textId, long long bigId, unsigned short code);
     virtual double GetScale(long long textId, long long bigId, unsigned short code);
     bool isHaveQwm(long long id, unsigned short code);
-    bool GetQwmFormSymbolName(long long id, KvStringA name, unsigned short& number);
+    bool GetQwmFormSymbolName(long long id, KvStringA name, unsigned short& number) override;
 
     // Decodes the element at text: "%%" codes, "\U+" and "\M+" escapes, double-byte characters (as
     // Unicode code points with toUnicode) and single bytes. length receives its bytes; -1 for a null or
