@@ -170,6 +170,24 @@ void boxCorners(const KvExtents& box, TbGePoint2d& min, TbGePoint2d& max)
     max.set(box.maxX, box.maxY);
 }
 
+// Maps a dash piece's corners and ends through the matrix (when there is one) and gives the piece
+// its own box, growing the whole run's box by its corners.
+void placeDashUnit(GraphUnitOpt::stuPlDashedFillUnit& unit, const TbGeMatrix2d* matrix, KvExtents& box)
+{
+    KvExtents pieceBox;
+    for (TbGePoint2d& p : unit.ptCorner) {
+        if (matrix != nullptr)
+            p.transformBy(*matrix);
+        grow(pieceBox, p);
+        grow(box, p);
+    }
+    if (matrix != nullptr) {
+        unit.ptStart.transformBy(*matrix);
+        unit.ptEnd.transformBy(*matrix);
+    }
+    boxCorners(pieceBox, unit.ptMin, unit.ptMax);
+}
+
 TbGeMatrix2d planeOf(const TbGeMatrix3d& matrix)
 {
     TbGeVector3d zAxis = TbGeVector3d::kZAxis;
@@ -622,18 +640,7 @@ bool TbDbPolylineImp::CreateWidthDashedLineFillData(TbGePoint2d start, TbGePoint
         corners(a, unitOut.ptCorner[3], unitOut.ptCorner[2]);
         unitOut.ptStart = a;
         unitOut.ptEnd = b;
-        KvExtents pieceBox;
-        for (TbGePoint2d& p : unitOut.ptCorner) {
-            if (matrix != nullptr)
-                p.transformBy(*matrix);
-            grow(pieceBox, p);
-            grow(box, p);
-        }
-        if (matrix != nullptr) {
-            unitOut.ptStart.transformBy(*matrix);
-            unitOut.ptEnd.transformBy(*matrix);
-        }
-        boxCorners(pieceBox, unitOut.ptMin, unitOut.ptMax);
+        placeDashUnit(unitOut, matrix, box);
         units.push_back(unitOut);
     }
     TbGePoint2d ends[2] { start, end };
@@ -703,18 +710,7 @@ bool TbDbPolylineImp::CreateWidthDashedArcFillData(const TbGeCircArc2d& arc, dou
             unitOut.ptCorner[3] = onChord(from, strip.outer[k], strip.outer[k + 1]);
             unitOut.ptStart = from;
             unitOut.ptEnd = to;
-            KvExtents pieceBox;
-            for (TbGePoint2d& p : unitOut.ptCorner) {
-                if (matrix != nullptr)
-                    p.transformBy(*matrix);
-                grow(pieceBox, p);
-                grow(box, p);
-            }
-            if (matrix != nullptr) {
-                unitOut.ptStart.transformBy(*matrix);
-                unitOut.ptEnd.transformBy(*matrix);
-            }
-            boxCorners(pieceBox, unitOut.ptMin, unitOut.ptMax);
+            placeDashUnit(unitOut, matrix, box);
             units.push_back(unitOut);
         }
     }
