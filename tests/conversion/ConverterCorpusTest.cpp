@@ -74,8 +74,9 @@ protected:
         EXPECT_NEAR(own->position().y, text->position().y, 1e-9);
         EXPECT_EQ(int(own->horizontalMode()), int(text->horizontalMode()));
         EXPECT_EQ(int(own->verticalMode()), int(text->verticalMode()));
-        if (!text->isDefaultAlignment())
+        if (!text->isDefaultAlignment()) {
             EXPECT_NEAR(own->alignmentPoint().x, text->alignmentPoint().x, 1e-9);
+        }
         OdDbAttributeDefinitionPtr definition = OdDbAttributeDefinition::cast(text);
         if (!definition.isNull()) {
             ASSERT_TRUE(own->isKindOf(TbDbAttributeDefinition::desc()));

@@ -167,8 +167,9 @@ TEST(ToolCurves, NurbsCurvesKeepTheirDefinitionBothWays)
             for (int i = 0; i < 4; ++i) {
                 EXPECT_EQ(ownPoints[i].x, points[i].x);
                 EXPECT_EQ(ownPoints[i].y, points[i].y);
-                if (rational)
+                if (rational) {
                     EXPECT_EQ(ownWeights[i], weights[static_cast<unsigned>(i)]);
+                }
             }
 
             std::unique_ptr<OdGeNurbCurve2d> back(Tool::TbGeNurbCurve2d2OdGe(curve.get()));

@@ -216,8 +216,9 @@ TEST_F(MTextConverterTest, FragmentsCarryTheirMembers)
         const TbDbMTextFragment& result = other.mtextImp()->fragments()[0];
         EXPECT_EQ(result.color.value >> 24, c.expected) << c.method;
         EXPECT_EQ(result.decorationPoints, nullptr);
-        if (c.method == OdCmEntityColor::kByColor)
+        if (c.method == OdCmEntityColor::kByColor) {
             EXPECT_EQ(result.color.value & 0xFFFFFFu, 0x0A141Eu);
+        }
     }
 }
 

@@ -261,11 +261,13 @@ TEST_F(ReadFcFEntityTest, KitFramesBecomeProxies)
         ASSERT_EQ(countOf<TbDbText>(held), 1);
         for (const TbDbObjectId& id : held) {
             EngineObject<TbDbBlockReference> insert(id);
-            if (insert.isA())
+            if (insert.isA()) {
                 EXPECT_EQ(insert->blockTableRecord(), block);
+            }
             EngineObject<TbDbText> value(id);
-            if (value.isA())
+            if (value.isA()) {
                 EXPECT_STREQ(value->textStringConst(), "0.5");
+            }
         }
     }
     const std::vector<TbDbObjectId> inside = engineEntities(block);

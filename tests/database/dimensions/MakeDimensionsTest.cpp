@@ -82,8 +82,9 @@ TEST_F(MakeDimensionsTest, TheRecordsOfTheVariables)
     for (int i = 0; i < MakeDimensions::kVariableCount; ++i) {
         SCOPED_TRACE(order[i]);
         EXPECT_EQ(records[i].name, order[i]);
-        if (i < 60 && i != 27)
+        if (i < 60 && i != 27) {
             EXPECT_EQ(records[i].varId, next++);
+        }
     }
     EXPECT_EQ(next - 1, 35717);
     EXPECT_EQ(records[27].varId, 50210);

@@ -122,8 +122,9 @@ TEST_F(HitTest, RotatedTestsIgnoreTheTranslation)
             double bx1 = b.x - 2, by1 = b.y - 2, bx2 = b.x + 2, by2 = b.y + 2;
             EXPECT_TRUE(store.isNeedGetForCrossForRotation(bx1, by1, bx2, by2, *m, unit));
             double ax1 = a.x - 2, ay1 = a.y - 2, ax2 = a.x + 2, ay2 = a.y + 2;
-            if (kind != S::kQuarteredDisperseCircle) // its rotated window test reads two corners only
+            if (kind != S::kQuarteredDisperseCircle) { // its rotated window test reads two corners only
                 EXPECT_FALSE(store.isNeedGetForWindowForRotation(ax1, ay1, ax2, ay2, *m, unit));
+            }
         }
     }
 }
@@ -142,8 +143,9 @@ TEST_F(HitTest, PolygonTests)
         EXPECT_FALSE(store.isNeedGetForWindowPolyline(aroundA, unit));
         EXPECT_TRUE(store.isNeedGetForCrossPolyline(aroundA, unit));
         EXPECT_FALSE(store.isNeedGetForCrossPolyline(apart, unit));
-        if (kind != S::kQuarteredDisperseCircle && kind != S::kViewPort) // no segment through the middle
+        if (kind != S::kQuarteredDisperseCircle && kind != S::kViewPort) { // no segment through the middle
             EXPECT_TRUE(store.isNeedGetForCrossPolyline(across, unit));
+        }
     }
     // Vertex-object units never lie inside a polygon.
     HitObject* object = new HitObject();
