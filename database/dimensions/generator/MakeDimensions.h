@@ -247,6 +247,13 @@ public:
     // Lengthens the outer dimension-line piece on the text's side (A, or B with secondSide) by the
     // width of the text box.
     static void ExtendDimLineOutside(double pieces[5][2][3], bool secondSide, double width);
+    // The leader of a text moved away from the dimension line, in the dimension's frame: from the
+    // middle of the line across it (below with flip) by (DIMEXE + DIMDLI + DIMEXO) x DIMSCALE to the
+    // bend, then a landing level in the drawing (beside) or on across it, the box width long with
+    // DIMTAD, else the gap. leader: start, bend, landing end; textOffset: the text's middle from the
+    // bend. direction is the measuring direction.
+    static void CreateDimfitLeader2(const double line[2][3], double leader[3][3], double textOffset[3],
+        const double box[2], bool flip, bool beside, double direction, const cmd_dimvars* records);
     // Draws the layout into the block record; true when every entity was added.
     bool DrawDimLinear(
         cmd_dimeparlink* record, short mode, const LinearLayout& layout, cmd_dimvars* records, TbDbDatabase* database);

@@ -301,6 +301,11 @@ bool MakeDimensions::cmd_defaultdim(cmd_dimeparlink* record, short generatorMode
             y = s + offset;
     }
 
+    // A text the user moved away from the line with DIMTMOVE 1 stays where it was put.
+    const bool movedAway = tmove == 1 && userPlaced && !onExtensionLine && !(stored.x == 0.0 && stored.y == 0.0);
+    if (movedAway)
+        y = f.r;
+
     // The box of the text at (x, y), crossed with the dimension line: its reach along the line.
     const auto reach = [&](double atX, double& c1, double& c2) {
         const double extents[2][3] = { { 0, 0, 0 }, { t, h, 0 } };
@@ -339,20 +344,24 @@ bool MakeDimensions::cmd_defaultdim(cmd_dimeparlink* record, short generatorMode
             x = just == 1 ? xl - a : xr + a;
     }
 
-    // Where text and arrows go when the layout chooses.
+    // Where text and arrows go when the layout chooses. What must fit between the extension lines
+    // is the box's reach along the dimension line: its width for a text that follows the line, less
+    // than that for a horizontal text on a sloping line.
     bool arrowsInside = true;
     bool textOutside = false;
+    const double turned = drawAngle - layoutPhi;
+    const double span = t * std::fabs(std::cos(turned)) + h * std::fabs(std::sin(turned));
     const bool chooses = !onExtensionLine && !(userPlaced && !(just == 1 || just == 2));
     if (chooses) {
-        if (2.0 * a + t < w) {
-        } else if (tad != 2 && (!tih || fit == 1) && t < w) {
+        if (2.0 * a + span < w) {
+        } else if (tad != 2 && (!tih || fit == 1) && span < w) {
             arrowsInside = false;
         } else if (2.5 * a < w && just != 1 && just != 2) {
             if (tix)
                 arrowsInside = false;
             else if (fit <= 2)
                 textOutside = true;
-            else if (t < w)
+            else if (span < w)
                 arrowsInside = false;
             else
                 textOutside = true;
@@ -399,8 +408,7 @@ bool MakeDimensions::cmd_defaultdim(cmd_dimeparlink* record, short generatorMode
     double c2 = 0.0;
     const bool textInside = !textOutside && x > xl && x < xr;
     // The text lies on the line when the line passes through the inside of its box.
-    const double relative = drawAngle - layoutPhi;
-    const double across = t / 2.0 * std::fabs(std::sin(relative)) + h / 2.0 * std::fabs(std::cos(relative));
+    const double across = t / 2.0 * std::fabs(std::sin(turned)) + h / 2.0 * std::fabs(std::cos(turned));
     const bool onLine = textInside && !onExtensionLine && std::fabs(y - s) < across - 1e-9 && reach(x, c1, c2);
     if (onLine && arrowsInside) {
         if (2.5 * a > w || c1 - xl < a || xr - c2 < a) {
@@ -431,6 +439,20 @@ bool MakeDimensions::cmd_defaultdim(cmd_dimeparlink* record, short generatorMode
             layout.drawC = v[DimVar::DIMTOFL].intValue != 0 || leader;
         }
         layout.skipFirstPass = tix && v[DimVar::DIMSOXD].intValue != 0;
+    }
+    if (movedAway && !onLine && !leader) {
+        // The leader runs from the middle of the line to the text's landing.
+        const double line[2][3] = { { xl, s, 0.0 }, { xr, s, 0.0 } };
+        const double box[2] = { t, h };
+        double ends[3][3];
+        double offset[3];
+        CreateDimfitLeader2(line, ends, offset, box, y < s, true, layoutPhi, v);
+        const double bend[3] = { x - offset[0], y - offset[1], 0.0 };
+        setLocal(layout.pieces[3][0], ends[0][0], ends[0][1]);
+        setLocal(layout.pieces[3][1], bend[0], bend[1]);
+        setLocal(layout.pieces[4][0], bend[0], bend[1]);
+        setLocal(layout.pieces[4][1], bend[0] + ends[2][0] - ends[1][0], bend[1] + ends[2][1] - ends[1][1]);
+        layout.drawD = layout.drawE = true;
     }
     if (leader) {
         // Up from the middle of the line at 75 degrees, then along the line to the text.
@@ -493,4 +515,35 @@ void MakeDimensions::ExtendDimLineOutside(double pieces[5][2][3], bool secondSid
     double* end = pieces[secondSide ? 1 : 0][1];
     const double* start = pieces[secondSide ? 1 : 0][0];
     end[0] += end[0] >= start[0] ? width : -width;
+}
+
+void MakeDimensions::CreateDimfitLeader2(const double line[2][3], double leader[3][3], double textOffset[3],
+    const double box[2], bool flip, bool beside, double direction, const cmd_dimvars* v)
+{
+    const double scale = v[DimVar::DIMSCALE].realValue;
+    const double gap = v[DimVar::DIMGAP].realValue * scale;
+    const double rise
+        = (v[DimVar::DIMEXE].realValue + v[DimVar::DIMDLI].realValue + v[DimVar::DIMEXO].realValue) * scale;
+    const bool above = v[DimVar::DIMTAD].intValue != 0;
+    for (int k = 0; k < 3; ++k)
+        leader[0][k] = (line[0][k] + line[1][k]) / 2.0;
+    const double across = flip ? -1.570796326795 : 1.570796326795;
+    VuvAzaCode::xxx_polar(leader[0], across, rise, leader[1]);
+    // The landing runs level in the drawing, away from the line's direction, unless the text sits
+    // over the leader's end.
+    double landing = across;
+    if (beside) {
+        double turn = direction;
+        VuvAzaCode::xxx_normang(turn);
+        const bool level = std::fabs(turn) <= 1e-7 || std::fabs(turn - kPi) <= 1e-7 || std::fabs(turn - kTwoPi) <= 1e-7;
+        const bool right = level || (flip ? turn <= 3.1415925535897933 : turn > 3.1415925535897933);
+        landing = (right ? 0.0 : kPi) - direction;
+    }
+    VuvAzaCode::xxx_polar(leader[1], landing, above ? box[0] : std::fabs(gap), leader[2]);
+    // The text's middle from the bend: over the landing, or just beyond its end.
+    const double origin[3] = { 0.0, 0.0, 0.0 };
+    VuvAzaCode::xxx_polar(origin, landing, box[0] / 2.0, textOffset);
+    if (above)
+        VuvAzaCode::xxx_polar(
+            textOffset, kHalfPi - direction, box[1] / 2.0 + (gap < 0.0 ? std::fabs(gap) : 0.0), textOffset);
 }

@@ -13,6 +13,7 @@
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/text/TbDbMText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -271,6 +272,73 @@ TEST_F(LinearDimensionTest, NarrowDimensionsPutArrowsAndTextOutside)
     const auto lines = only(entities, "line");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "line (0.2000,2.0000)-(0.3611,2.6013)"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "line (0.3611,2.6013)-(0.4511,2.6013)"), lines.end());
+}
+
+TEST_F(LinearDimensionTest, AHorizontalTextOnASlopingLineFitsByItsReachAlongTheLine)
+{
+    // A 1.4142 long aligned dimension at -45 degrees whose box (1.0543 by 0.36) with two arrows is
+    // just longer than the line, but reaches only 1.0 along it when it stays horizontal.
+    generator.fixedTextExtents[0] = 0.874286;
+    link.extLine2Point = TbGePoint3d(1, -1, 0);
+    link.defPoint = TbGePoint3d(2, 0, 0);
+    link.dimTypeFlags = 33;
+    const cmd_dimeparlink sloping = link;
+    const auto startsAt = [](const std::vector<std::string>& entities, const char* start) {
+        return std::any_of(entities.begin(), entities.end(),
+            [&](const std::string& entity) { return entity.rfind(std::string("line ") + start + "-", 0) == 0; });
+    };
+    set(DimVar::DIMTIH, 1);
+    auto entities = run();
+    EXPECT_TRUE(startsAt(entities, "(1.1273,0.8727)"));
+    EXPECT_TRUE(startsAt(entities, "(1.8727,0.1273)"));
+    EXPECT_FALSE(startsAt(entities, "(0.8727,1.1273)"));
+    // Along the line the same box does not fit: the arrows go outside.
+    set(DimVar::DIMTIH, 0);
+    link = sloping;
+    entities = run();
+    EXPECT_TRUE(startsAt(entities, "(0.8727,1.1273)"));
+    EXPECT_FALSE(startsAt(entities, "(1.1273,0.8727)"));
+}
+
+TEST_F(LinearDimensionTest, ATextMovedAwayKeepsItsPlaceAndGetsALeader)
+{
+    set(DimVar::DIMTMOVE, 1);
+    set(DimVar::DIMFIT, 4);
+    link.dimTypeFlags = 32 | 0x80;
+    const cmd_dimeparlink moved = link;
+    const struct {
+        const char* name;
+        int tad;
+        TbGePoint3d text;
+        std::vector<std::string> leader;
+    } cases[] = {
+        // Up from the middle to the bend, then a landing of the gap to the text's left edge.
+        { "beside", 0, TbGePoint3d(3, 4, 0),
+            { "line (5.0000,2.0000)-(2.6100,4.0000)", "line (2.6100,4.0000)-(2.7000,4.0000)" } },
+        // With DIMTAD the landing runs under the whole box, the text a half box above it.
+        { "over its landing", 1, TbGePoint3d(8, 5, 0),
+            { "line (5.0000,2.0000)-(7.6100,4.8200)", "line (7.6100,4.8200)-(8.3900,4.8200)" } },
+        // Below the line the leader goes down.
+        { "below", 0, TbGePoint3d(6, -1, 0),
+            { "line (5.0000,2.0000)-(5.6100,-1.0000)", "line (5.6100,-1.0000)-(5.7000,-1.0000)" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link = moved;
+        set(DimVar::DIMTAD, c.tad);
+        link.textPosition = c.text;
+        const auto entities = run();
+        EXPECT_EQ(only(entities, "text"), std::vector<std::string> { "text " + point(c.text) + " 0.0000" });
+        EXPECT_EQ(pieces(entities, "2.0000").front(), "line (0.1800,2.0000)-(9.8200,2.0000)");
+        auto lines = only(entities, "line");
+        lines.erase(lines.begin(), lines.end() - 2);
+        EXPECT_EQ(lines, c.leader);
+    }
+    // A text moved onto the line breaks it and needs no leader.
+    link = moved;
+    set(DimVar::DIMTAD, 0);
+    link.textPosition = TbGePoint3d(4, 2, 0);
+    EXPECT_EQ(pieces(run(), "2.0000").size(), 4u);
 }
 
 TEST_F(LinearDimensionTest, SuppressedLinesAndArrows)
