@@ -640,11 +640,6 @@ void MakeDimensions::cmd_initialrbcs(resbuf* fromSpace, resbuf* wcs, resbuf* ucs
 
 // ---- Kind generators -----------------------------------------------------------------------------
 
-bool MakeDimensions::cmd_Angular_A3P(cmd_dimeparlink*, TbDbDatabase*, short)
-{
-    return false;
-}
-
 bool MakeDimensions::cmd_Diam_Radius(cmd_dimeparlink*, TbDbDatabase*, short)
 {
     return false;

@@ -263,8 +263,91 @@ public:
     bool hasFixedTextExtents = false;
     double fixedTextExtents[2] = {};
 
-    // The kind generators that have no bodies yet answer false.
+    // ---- Angular dimensions -----------------------------------------------------------------
+    // What the angular layout hands to the drawing: the two extension lines (at the arc's first
+    // candidate end h, then at g) with their wanted flags, the arrow tips on the arc at h and g
+    // with the direction from each tip to the point two arrow lengths along the arc, the leader,
+    // the text box relative to the text's middle, the centre and radius, the aligned text angle
+    // and the angle of a text put outside, and the break list: the arc is drawn as the pieces
+    // (breaks[0], breaks[1]), (breaks[2], breaks[3]), ... below count.
+    struct AngularLayout {
+        static constexpr int kBreaks = 10;
+        double extensionLines[2][2][3] = {};
+        bool extensionWanted[2] = { false, false };
+        double tips[2][3] = {};
+        double arrowAngles[2] = {};
+        double leader[2][3] = {};
+        bool leaderWanted = false;
+        double box[2][3] = {};
+        double centre[3] = {};
+        double radius = 0.0;
+        double textAngle = 0.0;
+        double outsideAngle = 0.0;
+        bool textOutside = false;
+        double breaks[kBreaks] = {};
+        short count = 0;
+        KvStringA text;
+        // Set when the arc runs from h to g, clear when it runs from g round to h.
+        bool side = true;
+    };
+    // Lays out and draws a two-line (record flag 2) or three-point angular dimension; false for
+    // two lines that do not meet, an arc point on the centre, or a drawing that failed.
     bool cmd_Angular_A3P(cmd_dimeparlink* record, TbDbDatabase* database, short mode);
+    // Draws the layout into the block record; false when the block record cannot be written or the
+    // text, a definition point, an extension line, the leader or the frame could not be added.
+    bool DrawDimAng(cmd_dimeparlink* record, short mode, const AngularLayout& layout, TbDbDatabase* database);
+    // Puts the text beyond the arrow at the arc's start (startAngle, arrow direction startArrow)
+    // with the arc from the tails t1 to t2 and from two arrow lengths before the start to the
+    // start leg (startLeg); count 3.
+    void CalculateDimAngOutside(cmd_dimeparlink* record, AngularLayout& layout, double t1, double t2, double startAngle,
+        double startLeg, double theta2, double startArrow);
+    // The break list of a text box (corners box[0] and box[1] about the text position, turned by
+    // textRotation) on the arc between arcStart and arcEnd: firstAngle, the crossings sorted, then
+    // lastAngle after the count entries; count 1 when nothing crosses. points receives the eight
+    // candidate crossings.
+    void GetDimAngIntersect(cmd_dimeparlink* record, double (*box)[3], double textRotation, double* centre, double r,
+        double arcStart, double arcEnd, double (*points)[3], double firstAngle, double lastAngle, short& count,
+        double* angles);
+    // The edges top, right, bottom and left of the turned box crossed with the arc: two candidate
+    // points each and the edge's crossing bits (or 0xff for none) in bytes 0 to 3.
+    static int cmd_getboxinsersecArc(double (*box)[3], double textRotation, double* textPosition, double* centre,
+        double r, double arcStart, double arcEnd, double (*points)[3], double (*corners)[3]);
+    // Move the text off the arc (In) or off the leader (Out) by the vertical text offset as DIMTAD
+    // asks; false when they leave it.
+    bool MoveDimAngTextIn(cmd_dimeparlink* record, double (*box)[3], double* centre);
+    bool MoveDimAngTextOut(cmd_dimeparlink* record, double angle);
+    // The vertical text offset: (|gap| + DIMTXT / 2) x DIMSCALE with a negative DIMGAP doubled.
+    double GetGap() const;
+    // An arc on the layer unless flag is -1 or the radius or an angle is not usable; 5100.
+    static int cmd_dimaddarc(KvStringA layer, short color, short lineWeight, double* centre, double radius,
+        double startAngle, double endAngle, double* normal, TbDbBlockTableRecord* block, short flag);
+
+    // ---- Plane toolkit of the angular layout -------------------------------------------------
+    // Pieces: type 0 segment a-b, 1 arc (centre a, b = radius, start, end), 2 circle (centre a,
+    // b[0] radius), 3 ray from a through b, 4 line through a and b.
+    // Distance and foot of p on the line a-b: 1 when the foot lies on the segment, 0 when not, -1
+    // for a degenerate segment (foot a), -2 for a missing pointer.
+    static int xxx_ptlndist(const double* p, const double* a, const double* b, double* dist, double* foot);
+    // The bounding box of an arc.
+    static void xxx_arcextent(const double* centre, double r, double start, double end, double* low, double* high);
+    // Distance and nearest point from p to a piece of type 0, 1 or 2.
+    static void xxx_segdist(const double* p, const double* a, const double* b, int type, double* dist, double* nearest);
+    // The line a-b crossed with the arc: -1 for none, else bits 1 and 4 (i1, i2 on the segment), 2
+    // and 8 (i1, i2 within the arc's angles).
+    static int xxx_linexarc(const double* a, const double* b, const double* centre, double r, double start, double end,
+        double* i1, double* i2);
+    // Two arcs crossed: -1 for none, else bits 1 and 4 (i1, i2 on arc 1), 2 and 8 (on arc 2).
+    static int xxx_arcxarc(const double* c1, double r1, double s1, double e1, const double* c2, double r2, double s2,
+        double e2, double* i1, double* i2);
+    // The number of points (0 to 2) where two pieces meet, within the tolerance.
+    static int xxx_segxseg(const double* a1, const double* b1, int type1, const double* a2, const double* b2, int type2,
+        double tolerance, double* i1, double* i2);
+
+    // Opens blockId for write into blockRecord unless it is open, and puts its origin at 0; false
+    // when it is not a block record.
+    bool prepareBlockRecord();
+
+    // The kind generators that have no bodies yet answer false.
     bool cmd_Diam_Radius(cmd_dimeparlink* record, TbDbDatabase* database, short mode);
 
     // The record of a variable by its DXF group code; null without one.

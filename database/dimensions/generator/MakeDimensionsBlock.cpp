@@ -3,9 +3,11 @@
 // closed.
 #include "database/dimensions/generator/MakeDimensions.h"
 
+#include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/resbuf.h"
 #include "database/curves/TbDbPolyline.h"
+#include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
@@ -17,6 +19,8 @@
 #include "database/tables/TbDbTextStyleTable.h"
 #include "database/text/TbDbMText.h"
 #include "geometry/facade/TbGeScale3d.h"
+
+#include <cmath>
 
 namespace {
 
@@ -182,6 +186,45 @@ int MakeDimensions::cmd_dimaddinsert(const char* layer, short color, short lineW
     reference->setLineWeight(weightOf(lineWeight));
     reference->close();
     return kSuccess;
+}
+
+int MakeDimensions::cmd_dimaddarc(KvStringA layer, short color, short lineWeight, double* centre, double radius,
+    double startAngle, double endAngle, double*, TbDbBlockTableRecord* block, short flag)
+{
+    // An arc of no radius or at an angle that is not a number draws nothing.
+    if (flag == -1 || !(radius > 1e-11) || !std::isfinite(radius) || !std::isfinite(startAngle)
+        || !std::isfinite(endAngle))
+        return kSuccess;
+    const auto turned = [](double angle) {
+        const double s = std::sin(angle);
+        const double c = std::cos(angle);
+        return std::fabs(s) > 1e-11 || std::fabs(c) > 1e-11 ? std::atan2(s, c) : angle;
+    };
+    auto* arc = new TbDbArc();
+    arc->setColorIndex(static_cast<unsigned short>(color), true);
+    arc->setLineWeight(weightOf(lineWeight), true);
+    arc->setCenter(pointOf(centre));
+    arc->setRadius(radius);
+    arc->setStartAngle(turned(startAngle));
+    arc->setEndAngle(turned(endAngle));
+    append(arc, block, layer.c_str());
+    return kSuccess;
+}
+
+bool MakeDimensions::prepareBlockRecord()
+{
+    if (blockRecord == nullptr) {
+        TbDbObject* object = nullptr;
+        if (Kv::tbdbOpenTbDbObject(object, blockId, TbDb::kForWrite) != Kcad::eOk || object == nullptr)
+            return false;
+        if (!object->isKindOf(TbDbBlockTableRecord::desc())) {
+            object->close();
+            return false;
+        }
+        blockRecord = static_cast<TbDbBlockTableRecord*>(object);
+    }
+    blockRecord->setOrigin(TbGePoint3d(0, 0, 0));
+    return true;
 }
 
 bool MakeDimensions::cmd_drawbox(short color, short lineWeight, const double corners[4][3], TbDbBlockTableRecord* block)

@@ -15,17 +15,8 @@ bool MakeDimensions::DrawDimLinear(
         return false;
     const short celweight = cmd_getCelweight();
     CreateDimBlock(db, record, v, arrowBlock1Name, arrowBlock2Name);
-    if (blockRecord == nullptr) {
-        TbDbObject* object = nullptr;
-        if (Kv::tbdbOpenTbDbObject(object, blockId, TbDb::kForWrite) != Kcad::eOk || object == nullptr)
-            return false;
-        if (!object->isKindOf(TbDbBlockTableRecord::desc())) {
-            object->close();
-            return false;
-        }
-        blockRecord = static_cast<TbDbBlockTableRecord*>(object);
-    }
-    blockRecord->setOrigin(TbGePoint3d(0, 0, 0));
+    if (!prepareBlockRecord())
+        return false;
 
     const TbGePoint3d& origin = record->extLine1Point;
     const double c = layout.cosine;

@@ -13,5 +13,10 @@ void xxx_polar(const double* point, double angle, double distance, double* out);
 // The direction angle from the first point to the second in [0, 2pi); 0 when both coordinates
 // differ by at most 1e-11.
 double VUVazaAngle(const double* from, const double* to);
+// The direction angle of (dx, dy) in (-pi, pi] as the plane toolkit takes it: 0 when both are
+// below 1e-300, a quarter turn when dx is, or when dy exceeds dx by more than 300 decades.
+double xxx_angle(double dx, double dy);
+// Whether d - c points the way of b - a on the axis along which b - a is longest.
+bool icadDirectionEqual(const double* a, const double* b, const double* c, const double* d);
 
 } // namespace VuvAzaCode

@@ -1,67 +1,31 @@
 // Rotated and aligned dimensions laid out and drawn into their blocks, with the text extents fixed
 // at 0.6 by 0.18 (a box of 0.78 by 0.36 with the gap of 0.09).
-#include "tests/database/entities/EntityTestSupport.h"
+#include "tests/database/dimensions/GeneratorTestSupport.h"
 
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/dimensions/TbDbRotatedDimension.h"
 #include "database/dimensions/generator/MakeDimensions.h"
 #include "database/dimensions/generator/VuvAzaCode.h"
-#include "database/entities/TbDbBlockReference.h"
-#include "database/entities/TbDbLine.h"
-#include "database/entities/TbDbPoint.h"
-#include "database/tables/TbDbBlockTableRecordIterator.h"
-#include "database/text/TbDbMText.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using dimtest::kPi;
+using dimtest::only;
+using dimtest::point;
 
-std::string number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", std::fabs(value) < 5e-5 ? 0.0 : value);
-    return text;
-}
-
-std::string point(const TbGePoint3d& p)
-{
-    return "(" + number(p.x) + "," + number(p.y) + ")";
-}
-
-class LinearDimensionTest : public EntityTest {
+class LinearDimensionTest : public dimtest::GeneratorTest {
 protected:
     void SetUp() override
     {
-        EntityTest::SetUp();
-        records.resize(MakeDimensions::kVariableCount);
-        generator.dimvars = records.data();
-        generator.InitData();
-        const struct {
-            int index;
-            double value;
-        } reals[] = { { DimVar::DIMSCALE, 1.0 }, { DimVar::DIMASZ, 0.18 }, { DimVar::DIMGAP, 0.09 },
-            { DimVar::DIMEXE, 0.18 }, { DimVar::DIMEXO, 0.0625 }, { DimVar::DIMDLI, 0.38 }, { DimVar::DIMTXT, 0.18 },
-            { DimVar::DIMTFAC, 1.0 }, { DimVar::DIMLFAC, 1.0 } };
-        for (const auto& real : reals)
-            records[real.index].realValue = real.value;
-        set(DimVar::DIMUNIT, 2);
-        set(DimVar::DIMDEC, 4);
-        set(DimVar::DIMDSEP, '.');
-        set(DimVar::DIMFIT, 3);
-        set(DimVar::DIMLWD, -2);
-        set(DimVar::DIMLWE, -2);
+        GeneratorTest::SetUp();
         records[DimVar::DIMBLK].stringValue = "_CLOSED";
-        generator.layerName = "0";
-        generator.hasFixedTextExtents = true;
         generator.fixedTextExtents[0] = 0.6;
         generator.fixedTextExtents[1] = 0.18;
         link.extLine1Point = TbGePoint3d(0, 0, 0);
@@ -70,53 +34,15 @@ protected:
         link.dimTypeFlags = 32;
         link.textHeight = 0.18;
     }
-    void set(int index, int value) { records[index].intValue = value; }
-    void set(int index, double value) { records[index].realValue = value; }
 
     // Lays the dimension out in mode 0 into a new block; its entities described, oldest first.
     std::vector<std::string> run(short mode = 0, bool* result = nullptr)
     {
-        generator.blockId = addBlock(("*U" + std::to_string(++blocks)).c_str());
+        newBlock();
         const bool drawn = generator.cmd_defaultdim(&link, mode, records.data(), db.get());
         if (result != nullptr)
             *result = drawn;
-        if (generator.blockRecord != nullptr) {
-            generator.blockRecord->close();
-            generator.blockRecord = nullptr;
-        }
-        return describe(generator.blockId);
-    }
-    std::vector<std::string> describe(TbDbObjectId block)
-    {
-        std::vector<std::string> out;
-        TbDbObjectPointer<TbDbBlockTableRecord> record(block, TbDb::kForRead);
-        TbDbBlockTableRecordIterator* iterator = nullptr;
-        record->newIterator(iterator, false, true);
-        for (; !iterator->done(); iterator->step(false, true)) {
-            TbDbEntity* entity = nullptr;
-            iterator->getEntity(entity, TbDb::kForRead, false);
-            if (auto* line = dynamic_cast<TbDbLine*>(entity))
-                out.push_back("line " + point(line->startPoint()) + "-" + point(line->endPoint()));
-            else if (auto* dot = dynamic_cast<TbDbPoint*>(entity))
-                out.push_back("point " + point(dot->position()));
-            else if (auto* text = dynamic_cast<TbDbMText*>(entity))
-                out.push_back("text " + point(text->location()) + " " + number(text->rotation()));
-            else if (auto* insert = dynamic_cast<TbDbBlockReference*>(entity))
-                out.push_back("arrow " + point(insert->position()) + " " + number(insert->rotation()));
-            else
-                out.push_back(entity->isA()->name());
-            entity->close();
-        }
-        delete iterator;
-        return out;
-    }
-    static std::vector<std::string> only(const std::vector<std::string>& entities, const std::string& kind)
-    {
-        std::vector<std::string> out;
-        for (const std::string& entity : entities)
-            if (entity.rfind(kind, 0) == 0)
-                out.push_back(entity);
-        return out;
+        return finish();
     }
     // The dimension-line pieces: lines at the height of the dimension line.
     static std::vector<std::string> pieces(const std::vector<std::string>& entities, const char* y)
@@ -129,10 +55,7 @@ protected:
         return out;
     }
 
-    MakeDimensions generator { 0 };
-    std::vector<cmd_dimvars> records;
     cmd_dimeparlink link;
-    int blocks = 0;
 };
 
 TEST_F(LinearDimensionTest, TheTextBreaksTheLineBetweenArrowsInside)
