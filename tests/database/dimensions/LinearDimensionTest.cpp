@@ -7,10 +7,16 @@
 #include "database/dimensions/TbDbRotatedDimension.h"
 #include "database/dimensions/generator/MakeDimensions.h"
 #include "database/dimensions/generator/VuvAzaCode.h"
+#include "database/entities/TbDbBlockReference.h"
+#include "database/entities/TbDbLine.h"
+#include "database/entities/TbDbPoint.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
+#include "database/text/TbDbMText.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
