@@ -70,13 +70,24 @@ void KvViewArx::onDrawInstance(KvOpenGLRenderingManage*, KvViewData*, KvVBO::stu
 {
 }
 
+namespace {
+bool s_blockRecordDisplaySpaces = false;
+} // namespace
+
+bool KvViewArx::HasBlockRecordDisplaySpaces()
+{
+    return s_blockRecordDisplaySpaces;
+}
+
 void KvViewArx::onCreateOpenGL()
 {
+    s_blockRecordDisplaySpaces = true;
 }
 
 void KvViewArx::onDestroyOpenGL()
 {
     m_pBlockRecordSpaces = nullptr;
+    s_blockRecordDisplaySpaces = false;
 }
 
 void KvViewArx::regenOpenGLInstance(const TbDbObjectId&)

@@ -47,6 +47,11 @@ public:
         const TbGePoint3d& point, const std::function<bool()>& abort,
         const std::function<void(const TbGeMatrix3d&, TbDbObjectId&)>& found, double radius);
 
+    // Whether block-record display spaces exist: set while a view has its window (between
+    // onCreateOpenGL and onDestroyOpenGL), process-wide. Block references draw as instances only
+    // then; otherwise they draw their block like any other reference, so they stay selectable.
+    static bool HasBlockRecordDisplaySpaces();
+
     KvGridDraw* GridDraw() const { return m_pGrid; }
     KvCoordinateSystemDraw* CoordinateSystemDraw() const { return m_pCoordinateSystem; }
     KvLayoutBackground* LayoutBackground() const { return m_pLayoutBackground; }

@@ -12,6 +12,7 @@
 #include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbLayerTableRecord.h"
+#include "display/KvViewArx.h"
 #include "display/gi/CDisplayParam.h"
 #include "display/gi/KvSetClipPoints.h"
 #include "display/gi/KvSetSubEntitys.h"
@@ -292,7 +293,10 @@ bool TbDbBlockReference::worldDrawImp(TbGiWorldDraw* draw, const TbGeMatrix3d* m
     const int regen = static_cast<int>(draw->regenType());
     if (regen == kRegenDragging)
         return worldDrawForDragDisplay(draw);
-    const bool instances = regen == kRegenInstances && isInstanceworldDraw();
+    // A reference draws as an instance (its selection line here, its block in the block-record
+    // display space) only while such spaces exist; otherwise nothing would show or select it.
+    const bool instances
+        = regen == kRegenInstances && KvViewArx::HasBlockRecordDisplaySpaces() && isInstanceworldDraw();
     if (instances)
         worldDrawSelectInstance(draw);
 

@@ -12,6 +12,7 @@
 #include "database/entities/TbDbSpatialFilter.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
+#include "display/KvViewArx.h"
 #include "display/gi/TbGiSubEntityTraitsImp.h"
 #include "display/gi/TbGiWorldDrawImp.h"
 #include "display/graphunit/GraphUnitOpt.h"
@@ -155,7 +156,16 @@ TEST_F(BlockReferenceDrawTest, InstancesDrawASelectionLineAndNestedReferencesOnl
         record->setIsInstanceworldDraw(true);
     }
     const TbDbObjectId id = append(new TbDbBlockReference(TbGePoint3d(0, 0, 0), block));
+
+    // Without block-record display spaces (no view has a window) the block draws as any other.
+    const std::vector<std::string> plain = draw(id, 4);
+    EXPECT_EQ(plain, (std::vector<std::string> { "line (1,0,0) (1,1,0)", "line (5,0,0) (5,1,0)" }));
+
+    KvViewArx view;
+    view.onCreateOpenGL();
     const std::vector<std::string> calls = draw(id, 4);
+    view.onDestroyOpenGL();
+    EXPECT_FALSE(KvViewArx::HasBlockRecordDisplaySpaces());
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().rfind("SelectLine", 0), 0u) << calls.front();
     EXPECT_EQ(

@@ -1,0 +1,120 @@
+// Selection by window and crossing over a regenerated drawing of a million lines, and storing a
+// large selection into a large set.
+#include "database/core/KvArx.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbObjectPointer.h"
+#include "database/entities/TbDbLine.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "display/KvDocArx.h"
+#include "display/select/CKvSSGet.h"
+#include "display/view/KvRegen.h"
+#include "display/view/KvZoom.h"
+#include "foundation/KvKernel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BenchDocument : public KvDocArx {
+public:
+    void onPaintEvent() override { }
+};
+
+constexpr int kSide = 1000; // lines per row and per column
+
+// The active document with kSide x kSide short lines in model space, one per unit square,
+// regenerated through the graph-unit builder. Made once.
+BenchDocument& millionLines()
+{
+    static BenchDocument* document = [] {
+        Kv::InitArx();
+        auto* made = new BenchDocument();
+        made->CreateAppServices();
+        std::string name;
+        made->CreateView(1700, 1200, name, nullptr, false, 0, 0, nullptr);
+        Kv::SetActiveDoc(made);
+        TbDbDatabase* db = made->DataBase();
+        {
+            TbDbObjectPointer<TbDbBlockTableRecord> space(db->modelSpace(), TbDb::kForWrite);
+            for (int i = 0; i < kSide; ++i) {
+                for (int j = 0; j < kSide; ++j) {
+                    auto* line = new TbDbLine(TbGePoint3d(i + 0.2, j + 0.2, 0), TbGePoint3d(i + 0.7, j + 0.6, 0));
+                    TbDbObjectId id;
+                    space->appendAcDbEntity(id, line);
+                    line->close();
+                }
+            }
+        }
+        Kv::ZoomW(0, 0, 0, kSide, kSide, 0, made->TbApDoc(), nullptr, false);
+        Kv::Regen(made->TbApDoc(), -1, TbDbObjectId::kNull, true);
+        return made;
+    }();
+    return *document;
+}
+
+// Do with the mode of range(0) (0 "_W", 1 "_C") on a square window holding range(1) lines per
+// side, into a new set freed after each call.
+void BM_SelectWindow(benchmark::State& state)
+{
+    millionLines();
+    const char* mode = state.range(0) == 0 ? "_W" : "_C";
+    const double side = double(state.range(1));
+    const double low = (kSide - side) / 2;
+    const double p1[3] = { low, low, 0 };
+    const double p2[3] = { low + side, low + side, 0 };
+    long length = 0;
+    for (auto _ : state) {
+        long name[2] = { 0, 0 };
+        const int answer = CKvSSGet::Do(mode, p1, p2, nullptr, name, nullptr, nullptr, -1, false);
+        benchmark::DoNotOptimize(answer);
+        state.PauseTiming();
+        CKvSSGet::tbedSSLength(name, &length);
+        CKvSSGet::tbedSSFree(name);
+        state.ResumeTiming();
+    }
+    state.counters["selected"] = double(length);
+}
+BENCHMARK(BM_SelectWindow)
+    ->Args({ 0, 100 })
+    ->Args({ 1, 100 })
+    ->Args({ 0, kSide })
+    ->Args({ 1, kSide })
+    ->Unit(benchmark::kMillisecond);
+
+// SetAryId2SS storing 100,000 new ids into a set of 100,000; the stored set's bytes per member.
+void BM_SetAryId2SS(benchmark::State& state)
+{
+    millionLines();
+    constexpr int kCount = 100000;
+    // Plain ids of records that name nothing but are distinct and ordered.
+    std::vector<TbDbObjectId> present, fresh;
+    for (int i = 0; i < 2 * kCount; ++i) {
+        TbDbObjectId id;
+        id.setFromOldId(i + 1);
+        (i % 2 == 0 ? present : fresh).push_back(id);
+    }
+    double bytesPerMember = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        long name[2] = { 0, 0 };
+        auto* members = new TbArray<TbDbObjectId>(0, 8);
+        for (const TbDbObjectId& id : present)
+            members->append(id);
+        CKvSSGet::tbedSSCreate(name, members);
+        std::set<TbDbObjectId> ids(fresh.begin(), fresh.end());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(CKvSSGet::SetAryId2SS(ids, name, false));
+        state.PauseTiming();
+        bytesPerMember = double(members->physicalLength() * sizeof(TbDbObjectId)) / members->length();
+        CKvSSGet::tbedSSFree(name);
+        state.ResumeTiming();
+    }
+    state.counters["set_bytes_per_member"] = bytesPerMember;
+}
+BENCHMARK(BM_SetAryId2SS)->Unit(benchmark::kMillisecond);
+
+} // namespace
