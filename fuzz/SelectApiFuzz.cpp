@@ -1,8 +1,9 @@
 // The selection calls of the engine API on any input, over a small regenerated drawing (lines, a
 // circle, a block reference, two layers of which one is locked). The bytes decode into a bounded
 // sequence of calls: selections by mode (the mode text, raw doubles as points and pick size, a
-// filter list built from a table of group codes and values) and set-table calls with raw or known
-// 64-bit name words. Every answer must be one of the service's codes, and every set made is freed
+// filter list built from a table of group codes and values), set-table calls with raw or known
+// 64-bit name words, the selection manager's point and range selections with raw doubles and its
+// grip data of raw 64-bit id indexes (which must be empty or JSON of the fixed shape). Every answer must be one of the service's codes, and every set made is freed
 // at the end; a crash, a sanitizer report or a leak is a finding.
 #include "database/core/KvArx.h"
 #include "database/core/KvTbut.h"
@@ -18,9 +19,12 @@
 #include "database/tables/TbDbSymbolTablePointer.h"
 #include "display/KvDocArx.h"
 #include "display/select/CKvSSGet.h"
+#include "display/select/KvSelectManager.h"
 #include "display/view/KvRegen.h"
 #include "display/view/KvZoom.h"
 #include "foundation/KvKernel.h"
+
+#include <rapidjson/document.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -159,11 +163,32 @@ void check(int answer)
         std::abort();
 }
 
+// The grip answer is "" or {"vecEntityData":[{"lIdIndex":N,"vecGrip":[{"iIndex":i,"ptx":x,...}]}]}.
+void checkGrips(const std::string& text)
+{
+    if (text.empty())
+        return;
+    rapidjson::Document json;
+    if (json.Parse(text.c_str()).HasParseError() || !json.IsObject() || !json.HasMember("vecEntityData"))
+        std::abort();
+    const rapidjson::Value& entities = json["vecEntityData"];
+    if (!entities.IsArray() || entities.Size() != 1)
+        std::abort();
+    const rapidjson::Value& entity = entities[0];
+    if (!entity.HasMember("lIdIndex") || !entity["lIdIndex"].IsUint() || !entity.HasMember("vecGrip")
+        || !entity["vecGrip"].IsArray())
+        std::abort();
+    for (const rapidjson::Value& grip : entity["vecGrip"].GetArray())
+        if (!grip["iIndex"].IsInt() || !grip["ptx"].IsNumber() || !grip["pty"].IsNumber() || !grip["ptz"].IsNumber())
+            std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Drawing& d = drawing();
+    static KvSelectManager manager(d.document);
     const std::size_t setsBefore = CKvSSGet::LiveSetCount();
     Input in(data, size);
     // Names the calls fill; all of them are freed at the end.
@@ -190,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int call = 0; call < 64 && !in.empty(); ++call) {
         const std::uint8_t op = in.byte();
         long scratch[2] = { 0, 0 };
-        switch (op % 8) {
+        switch (op % 10) {
         case 0: {
             // The mode from the table, or raw text of up to 15 bytes.
             std::string mode;
@@ -255,6 +280,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Kv::tbutRelRb(filter);
             if (out.length() > ids.length())
                 std::abort();
+            break;
+        }
+        case 8: {
+            // Grip data of a raw or known id index: the empty text or JSON of the fixed shape.
+            const long index = (in.byte() & 1) != 0 ? in.raw<long>()
+                                                    : static_cast<long>(d.ids[in.byte() % d.ids.size()].asOldId());
+            checkGrips(manager.getGridData(index));
+            break;
+        }
+        case 9: {
+            std::vector<long> ids;
+            const TbGePoint3d first(in.raw<double>(), in.raw<double>(), in.raw<double>());
+            if ((in.byte() & 1) != 0) {
+                manager.IntelliSelect_Point(first, ids, in.raw<double>());
+            } else {
+                const TbGePoint3d second(in.raw<double>(), in.raw<double>(), in.raw<double>());
+                manager.IntelliSelect_RangeSelect(first, second, in.raw<long>(), ids);
+            }
             break;
         }
         default: {

@@ -2,9 +2,11 @@
 
 #include "app/engine/KorvelEntityDynmicDraw.h"
 #include "display/select/KorvelOsnapManager.h"
+#include "display/select/KvSelectManager.h"
 
 COcxDoc::COcxDoc(KvOcxObject* owner)
     : m_owner(owner)
+    , m_pSelectManager(new KvSelectManager(this))
     , m_pOsnapManager(new KorvelOsnapManager(this))
 {
     CreateAppServices();
@@ -14,6 +16,7 @@ COcxDoc::COcxDoc(KvOcxObject* owner)
 COcxDoc::~COcxDoc()
 {
     delete m_pOsnapManager;
+    delete m_pSelectManager;
     delete m_dynmicDraw;
 }
 

@@ -5,9 +5,11 @@
 class KorvelEntityDynmicDraw;
 class KorvelOsnapManager;
 class KvOcxObject;
+class KvSelectManager;
 
 // The document of one engine object: the engine document (view, display table, host services
-// with the drawing database), its object-snap service, the drawing of dragged entities and the services of the engine object's host.
+// with the drawing database), its selection and object-snap services (made in that order), the
+// drawing of dragged entities and the services of the engine object's host.
 class COcxDoc : public KvDocArx {
 public:
     // Makes the host services with the working database, which takes this document as its
@@ -21,6 +23,7 @@ public:
     void onPaintEvent() override;
 
     KvOcxObject* owner() const { return m_owner; }
+    KvSelectManager* selectManager() const { return m_pSelectManager; }
     KorvelOsnapManager* osnapManager() const { return m_pOsnapManager; }
     // Puts another object-snap service in place of the document's own (the document owns it and
     // deletes the one it replaces); null is refused.
@@ -30,6 +33,7 @@ public:
 
 private:
     KvOcxObject* m_owner;
+    KvSelectManager* m_pSelectManager;
     KorvelOsnapManager* m_pOsnapManager;
     KorvelEntityDynmicDraw* m_dynmicDraw;
 };

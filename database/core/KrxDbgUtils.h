@@ -80,6 +80,10 @@ public:
     // Whether the entity's layer is locked; an unreadable entity or layer counts as locked.
     static bool isOnLockedLayer(TbDbEntity* e);
     static bool isOnLockedLayer(TbDbObjectId& id);
+    // The entity at point: selected in a pick box of half size tolerance (a negative tolerance is
+    // ten pixels of the active document's current display handle) through the filter; with
+    // skipLocked the first one in set order whose layer is not locked. The null id when none.
+    static TbDbObjectId findEntAtPoint(TbGePoint3d point, resbuf* filter, double tolerance, bool skipLocked);
     // The distance from p to a curve's closest point, or to the centre of another entity's
     // extents; false when neither can be had.
     static bool getNearestDistance(TbDbObjectId id, TbGePoint3d p, double& d);
