@@ -3,8 +3,8 @@
 // sequence of calls: selections by mode (the mode text, raw doubles as points and pick size, a
 // filter list built from a table of group codes and values), set-table calls with raw or known
 // 64-bit name words, the selection manager's point and range selections with raw doubles and its
-// grip data of raw 64-bit id indexes (which must be empty or JSON of the fixed shape). Every answer must be one of the service's codes, and every set made is freed
-// at the end; a crash, a sanitizer report or a leak is a finding.
+// grip data of raw 64-bit id indexes (which must be empty or JSON of the fixed shape). Every answer must be one of the
+// service's codes, and every set made is freed at the end; a crash, a sanitizer report or a leak is a finding.
 #include "database/core/KvArx.h"
 #include "database/core/KvTbut.h"
 #include "database/core/TbDbDatabase.h"
@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long names[4][2] = {};
     std::set<long> made;
     auto nameOf = [&](std::uint8_t pick) -> long(&)[2] { return names[pick % 4]; };
-    auto wordOf = [&](std::uint8_t pick, long (&scratch)[2]) -> const long* {
+    auto wordOf = [&](std::uint8_t pick, long(&scratch)[2]) -> const long* {
         switch (pick % 4) {
         case 0:
             scratch[0] = d.ids[in.byte() % d.ids.size()].asOldId();
@@ -284,8 +284,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 8: {
             // Grip data of a raw or known id index: the empty text or JSON of the fixed shape.
-            const long index = (in.byte() & 1) != 0 ? in.raw<long>()
-                                                    : static_cast<long>(d.ids[in.byte() % d.ids.size()].asOldId());
+            const long index
+                = (in.byte() & 1) != 0 ? in.raw<long>() : static_cast<long>(d.ids[in.byte() % d.ids.size()].asOldId());
             checkGrips(manager.getGridData(index));
             break;
         }

@@ -13,9 +13,66 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
+
+// Heap bytes in use and their peak, counted by the global allocation functions below, so a
+// benchmark can report the peak extra memory of one call.
+namespace {
+std::atomic<size_t> g_inUse { 0 };
+std::atomic<size_t> g_peak { 0 };
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+void* counted(size_t size)
+{
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *reinterpret_cast<size_t*>(block) = size;
+    const size_t now = g_inUse += size;
+    for (size_t peak = g_peak; now > peak && !g_peak.compare_exchange_weak(peak, now);) { }
+    return block + kHeader;
+}
+
+void uncounted(void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    auto* block = static_cast<unsigned char*>(pointer) - kHeader;
+    g_inUse -= *reinterpret_cast<size_t*>(block);
+    std::free(block);
+}
+} // namespace
+
+void* operator new(size_t size)
+{
+    return counted(size);
+}
+void* operator new[](size_t size)
+{
+    return counted(size);
+}
+void operator delete(void* pointer) noexcept
+{
+    uncounted(pointer);
+}
+void operator delete[](void* pointer) noexcept
+{
+    uncounted(pointer);
+}
+void operator delete(void* pointer, size_t) noexcept
+{
+    uncounted(pointer);
+}
+void operator delete[](void* pointer, size_t) noexcept
+{
+    uncounted(pointer);
+}
 
 namespace {
 
@@ -67,16 +124,21 @@ void BM_SelectWindow(benchmark::State& state)
     const double p1[3] = { low, low, 0 };
     const double p2[3] = { low + side, low + side, 0 };
     long length = 0;
+    size_t extra = 0;
     for (auto _ : state) {
         long name[2] = { 0, 0 };
+        const size_t before = g_inUse;
+        g_peak = before;
         const int answer = CKvSSGet::Do(mode, p1, p2, nullptr, name, nullptr, nullptr, -1, false);
         benchmark::DoNotOptimize(answer);
         state.PauseTiming();
+        extra = g_peak - before;
         CKvSSGet::tbedSSLength(name, &length);
         CKvSSGet::tbedSSFree(name);
         state.ResumeTiming();
     }
     state.counters["selected"] = double(length);
+    state.counters["peak_bytes_per_selected"] = length > 0 ? double(extra) / double(length) : 0.0;
 }
 BENCHMARK(BM_SelectWindow)
     ->Args({ 0, 100 })

@@ -156,8 +156,7 @@ bool CKvLogicTree::CallIsTrue(TbDbEntity* entity, LogicNode* node, int depth)
                 return true;
         return false;
     }
-    for (LogicNode* child = node->firstChild; child != nullptr && child->type != kGroupEnd;
-         child = child->nextSibling)
+    for (LogicNode* child = node->firstChild; child != nullptr && child->type != kGroupEnd; child = child->nextSibling)
         if (!test(child))
             return false;
     return true;

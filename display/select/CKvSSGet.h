@@ -60,8 +60,8 @@ public:
     // (when asked) and the filter; anySelected tells whether one was added. With stopAtFirst the
     // walk ends at the first one. Answers whether result is non-empty.
     static bool WindowsSelEntity(double x1, double y1, double x2, double y2, std::set<TbDbObjectId>& result,
-        SpaceData::GetFlag kind, void* displayHandle, const CKvLogicTree& filter, bool& anySelected,
-        bool stopAtFirst, bool skipLockedLayers);
+        SpaceData::GetFlag kind, void* displayHandle, const CKvLogicTree& filter, bool& anySelected, bool stopAtFirst,
+        bool skipLockedLayers);
     // Whether the window query goes on to block references drawn as instances: the filter has no
     // entity-type entry, or the first one (groups included) names "INSERT".
     static bool IsInstanceQueryWanted(const resbuf* filter);
@@ -71,8 +71,7 @@ public:
     static bool SetAryId2SS(std::set<TbDbObjectId>& ids, long (&name)[2], bool highlight);
     // Appends the ids the filter accepts (all ids when it is empty, null ids always); nothing when
     // the filter does not parse.
-    static void getFilterEntity(
-        const TbArray<TbDbObjectId>& ids, const resbuf* filter, TbArray<TbDbObjectId>& out);
+    static void getFilterEntity(const TbArray<TbDbObjectId>& ids, const resbuf* filter, TbArray<TbDbObjectId>& out);
 
     // How many sets exist now.
     static size_t LiveSetCount();

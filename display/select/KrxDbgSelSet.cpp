@@ -290,23 +290,10 @@ void KrxDbgSelSet::asAdsName(long* out) const
 
 void KrxDbgSelSet::setFlags(bool prompt)
 {
-    m_flags = "_";
-    if (prompt)
-        m_flags += ":$";
-    if (m_keywordCallback != nullptr)
-        m_flags += ":K";
-    if (!m_singleOnly) {
-        if (!m_singleOnlyCompanion)
-            m_flags += ":NL";
-    } else {
-        if (m_singleOnlyCompanion)
-            m_flags += "+L";
-        m_flags += "+.:S";
-    }
-    if (!m_whileSelect)
-        m_flags += ":NW";
-    if (m_filterLockedLayers)
-        m_flags += ":L";
+    const char* singleOnly
+        = m_singleOnly ? (m_singleOnlyCompanion ? "+L+.:S" : "+.:S") : (m_singleOnlyCompanion ? "" : ":NL");
+    m_flags = std::string("_") + (prompt ? ":$" : "") + (m_keywordCallback != nullptr ? ":K" : "") + singleOnly
+        + (m_whileSelect ? "" : ":NW") + (m_filterLockedLayers ? ":L" : "");
 }
 
 resbuf* ptArrayToResbuf(const TbArray<TbGePoint3d>& points)

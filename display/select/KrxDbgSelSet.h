@@ -111,8 +111,8 @@ public:
 
 private:
     // The select methods that free the held set first.
-    int clearingSelect(const char* mode, const void* point1, const void* point2, const resbuf* filter,
-        double pickHalfSize = -1.0);
+    int clearingSelect(
+        const char* mode, const void* point1, const void* point2, const resbuf* filter, double pickHalfSize = -1.0);
     int polygonSelect(const char* mode, const TbArray<TbGePoint3d>& points, const resbuf* filter);
 
     long m_name[2] = { 0, 0 };

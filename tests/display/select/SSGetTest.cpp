@@ -219,11 +219,9 @@ TEST_F(SSGetTest, ModesAndArgumentsRefused)
     // A name that names no set is refused before selecting, in every mode that adds to a set.
     for (const char* mode : { "W", "C", "_POINT", "I" }) {
         long stranger[2] = { 1L << 40, 0 };
-        EXPECT_EQ(CKvSSGet::Do(mode, p1, p2, nullptr, stranger, nullptr, nullptr, -1, false), CKvSSGet::kNoSet)
-            << mode;
+        EXPECT_EQ(CKvSSGet::Do(mode, p1, p2, nullptr, stranger, nullptr, nullptr, -1, false), CKvSSGet::kNoSet) << mode;
         long wordOne[2] = { 0, 7 };
-        EXPECT_EQ(CKvSSGet::Do(mode, p1, p2, nullptr, wordOne, nullptr, nullptr, -1, false), CKvSSGet::kNoSet)
-            << mode;
+        EXPECT_EQ(CKvSSGet::Do(mode, p1, p2, nullptr, wordOne, nullptr, nullptr, -1, false), CKvSSGet::kNoSet) << mode;
     }
     std::set<TbDbObjectId> ids { inside };
     long stranger[2] = { 1L << 40, 0 };
@@ -243,13 +241,12 @@ TEST_F(SSGetTest, AllModeAndAddingToASet)
     const size_t sets = CKvSSGet::LiveSetCount();
     {
         Name name;
-        ASSERT_EQ(CKvSSGet::Do("_X", nullptr, nullptr, nullptr, name.words, nullptr, nullptr, -1, false),
-            CKvSSGet::kOk);
+        ASSERT_EQ(
+            CKvSSGet::Do("_X", nullptr, nullptr, nullptr, name.words, nullptr, nullptr, -1, false), CKvSSGet::kOk);
         EXPECT_EQ(membersOf(name.words), modelSpaceOrder());
         // A second all selection into the same name replaces the set, which is freed.
         const long before = name.words[0];
-        ASSERT_EQ(
-            CKvSSGet::Do("A", nullptr, nullptr, nullptr, name.words, nullptr, nullptr, -1, false), CKvSSGet::kOk);
+        ASSERT_EQ(CKvSSGet::Do("A", nullptr, nullptr, nullptr, name.words, nullptr, nullptr, -1, false), CKvSSGet::kOk);
         EXPECT_NE(name.words[0], before);
         EXPECT_EQ(CKvSSGet::LiveSetCount(), sets + 1);
 
