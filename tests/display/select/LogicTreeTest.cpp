@@ -11,18 +11,6 @@
 
 namespace {
 
-// A filter chain released with the test.
-struct Chain {
-    explicit Chain(resbuf* head)
-        : rb(head)
-    {
-    }
-    ~Chain() { Kv::tbutRelRb(rb); }
-    Chain(const Chain&) = delete;
-    Chain& operator=(const Chain&) = delete;
-    resbuf* rb;
-};
-
 // n nested OR groups around one layer test.
 resbuf* nestedOr(int n)
 {

@@ -20,17 +20,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Chain {
-    explicit Chain(resbuf* head)
-        : rb(head)
-    {
-    }
-    ~Chain() { Kv::tbutRelRb(rb); }
-    Chain(const Chain&) = delete;
-    Chain& operator=(const Chain&) = delete;
-    resbuf* rb;
-};
-
 // A set name freed with the test when it names a set.
 struct Name {
     Name() = default;

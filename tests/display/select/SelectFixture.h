@@ -3,6 +3,7 @@
 #include "tests/database/core/DbTestDocument.h"
 
 #include "database/core/KvArx.h"
+#include "database/core/KvTbut.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbEntity.h"
@@ -19,6 +20,18 @@
 
 #include <memory>
 #include <string>
+
+// A filter chain released with the test.
+struct Chain {
+    explicit Chain(resbuf* head)
+        : rb(head)
+    {
+    }
+    ~Chain() { Kv::tbutRelRb(rb); }
+    Chain(const Chain&) = delete;
+    Chain& operator=(const Chain&) = delete;
+    resbuf* rb;
+};
 
 // The active document over a 1700 x 1200 view whose model layout has the current display handle,
 // with helpers that fill its drawing and regenerate it.
