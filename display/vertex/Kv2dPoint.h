@@ -1,11 +1,9 @@
 #pragma once
 
-// Point types of the triangulation: double and single precision.
-struct Kv2dPoint {
-    double x;
-    double y;
-};
+#include "display/triangulation/Kv2dPoint.h"
 
+// Point types of the triangulation: double precision (shared with the triangulator) and single
+// precision.
 struct Kv2dPointGL {
     float x;
     float y;
