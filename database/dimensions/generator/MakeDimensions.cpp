@@ -640,7 +640,3 @@ void MakeDimensions::cmd_initialrbcs(resbuf* fromSpace, resbuf* wcs, resbuf* ucs
 
 // ---- Kind generators -----------------------------------------------------------------------------
 
-bool MakeDimensions::cmd_Diam_Radius(cmd_dimeparlink*, TbDbDatabase*, short)
-{
-    return false;
-}

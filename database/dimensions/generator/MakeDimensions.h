@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/core/TbDbObjectId.h"
+#include "database/dimensions/generator/CDimLine.h"
 #include "database/dimensions/generator/cmd_dimeparlink.h"
 #include "database/dimensions/generator/cmd_dimvars.h"
 #include "foundation/KvStringA.h"
@@ -347,8 +348,77 @@ public:
     // when it is not a block record.
     bool prepareBlockRecord();
 
-    // The kind generators that have no bodies yet answer false.
+
+    // ---- Radius and diameter dimensions -----------------------------------------------------
+    // Text boxes are two rows of three doubles: (0, 0, zmin) and (width, height, zmax), the width and
+    // height grown by twice the gap. M is the record's midPoint (the centre), P its chordPoint, T its
+    // textPosition, a the arrow size. The helpers read the record being generated and dimvars.
+
+    // Lays out and draws a radius (dimTypeFlags bit 4) or diameter dimension; the centre, radius,
+    // chord point and text position go back into the record. False when the block record cannot be
+    // used or an entity could not be added (what was added stays).
     bool cmd_Diam_Radius(cmd_dimeparlink* record, TbDbDatabase* database, short mode);
+    // The layout by DIMFIT: 0 to 2 text inside when it fits, 3 text outside on a leader, 4 the leader
+    // in the leader direction, 5 the text where it is; any other value counts as 3.
+    void cmd_Diam_Radius_Rad(TbDbDatabase* database, double (*boxR)[3], double (*boxU)[3], CDimLine& layout,
+        double& phi, short mode, bool isDiameter);
+    int cmd_DimRad0(TbDbDatabase* database, double (*boxR)[3], double (*boxU)[3], CDimLine& layout, double& phi,
+        short mode, bool isDiameter);
+    int cmd_DimRad3(TbDbDatabase* database, double (*boxR)[3], double (*boxU)[3], CDimLine& layout, double& phi,
+        short mode, bool isDiameter);
+    int cmd_DimRad4(TbDbDatabase* database, double (*boxR)[3], double (*boxU)[3], CDimLine& layout, double& phi,
+        short mode, bool isDiameter);
+    int cmd_DimRad5(TbDbDatabase* database, double (*boxR)[3], double (*boxU)[3], CDimLine& layout, double& phi,
+        short mode, bool isDiameter);
+    // The text outside on a leader from the chord point, with its landing.
+    void cmd_DimRadExLeader(TbDbDatabase* database, double (*boxR)[3], double (*boxU)[3], CDimLine& layout, double& phi,
+        bool isDiameter, short mode);
+    // The level leader of cmd_DimRadExLeader on its own.
+    void cmd_DimRadExLeaderHorizontal(TbDbDatabase* database, double (*boxR)[3], double (*boxU)[3], CDimLine& layout,
+        double& phi, bool isDiameter, short mode);
+    // Text and arrows inside the circle: the line under the text or broken round it at points.
+    void DrawInCircle(CDimLine& layout, double (*points)[3], double phi, bool isDiameter);
+    // Text outside beyond the chord point, with the centre mark.
+    void DrawOutsideCircle(
+        TbDbDatabase* database, double (*boxR)[3], CDimLine& layout, short mode, bool isDiameter, double phi);
+    // The text beyond the centre seen from the chord point: the line runs through the centre to it.
+    void DrawOppositeDimRad(double phi, double (*boxR)[3], CDimLine& layout);
+    // Clears the arrows-inside and fit flags when the arrows do not fit beside the text between lines 0
+    // and 1; points receives where the text box cuts that segment.
+    void CheckArrowFit(double phi, double (*boxU)[3], double (*points)[3], CDimLine& layout);
+    // Moves the text beside the end of the leader (level with DIMTOH) and lays its landing (line 3).
+    void MoveDimTextPos(double phi, double (*box)[3], double* textPosition, CDimLine& layout);
+    // The end of the extension arc nearer to the text becomes the chord point; phi its direction.
+    void GetNearEdgePoint(double& phi);
+    // The text's own rotation, else 0 with the flag, else phi turned to read from left to right.
+    double GetTextRotation(int horizontal, double phi);
+    // How far a text above the line lies from it: half the text height plus the gap (twice a
+    // negative gap's size).
+    double GetUpperDimgap();
+    // Whether phi lies in the range of the extension arc, or in the opposite range; a dimension
+    // without an extension arc (both angles equal) takes every direction.
+    bool InExtensionRange(double phi, bool opposite);
+    // Whether the point lies in the text box centred on T and turned by the text's rotation (else
+    // level with DIMTIH, else along the direction from M to the point, readable).
+    bool ExistInBox(double (*box)[3], double* point);
+    // Whether either end lies in the box, or the box turned along p1-p2 cuts the segment.
+    bool ExistInBox(double (*box)[3], double* p1, double* p2);
+    // Whether the text box covers the chord point (radius) or the near arrow's segment (diameter).
+    bool ExistInBoxPt15(double (*box)[3], bool isDiameter);
+    // Whether the text box covers the segment from defPoint to one arrow length from M towards P
+    // (which 0), or to one arrow length short of defPoint on the line from M (which non-zero).
+    bool ExistInBoxDefPt(double (*box)[3], unsigned char which);
+    // The box of the text at DIMTXT x DIMSCALE in the dimension's text style; 1.
+    int GetMtextBox(const char* text, double rotation, double (*box)[3], TbDbDatabase* database);
+    // Writes the layout into the block: lines, arrowheads, the text, the two definition points and,
+    // for a negative gap, the frame; false at the first entity that could not be added.
+    bool DrawInBlock(CDimLine& layout, double phi, const char* text, double (*boxU)[3], double (*origin)[3],
+        TbDbDatabase* database, short mode);
+    // The centre mark and centre lines (DIMTOFL clear), added to the block at once, or the line forced
+    // inside the circle (DIMTOFL set); 1.
+    int DrawCenterMark(CDimLine& layout, TbDbDatabase* database, bool isDiameter, short mode);
+    // The mark of DIMCEN about the centre, with centre lines out to the radius for a negative DIMCEN.
+    void cmd_CenterMark(double* center, TbDbDatabase* database, short mode);
 
     // The record of a variable by its DXF group code; null without one.
     cmd_dimvars* var(int code) const;
@@ -369,5 +439,14 @@ public:
     KvStringA arrowBlock2Name;
 
 private:
+    // The frame round a text box centred on centre and turned by rotation (colour DIMCLRD, line
+    // weight DIMLWD); false when a side could not be added.
+    bool drawTextFrame(const cmd_dimvars* records, const double* centre, double width, double height, double rotation);
+    // The record the radius and diameter helpers read: the one being generated, else eparlink.
+    cmd_dimeparlink& link() { return active != nullptr ? *active : *eparlink; }
+    double realVar(int index) const { return dimvars[index].realValue; }
+    int intVar(int index) const { return dimvars[index].intValue; }
+
+    cmd_dimeparlink* active = nullptr;
     int lastResult = kSuccess;
 };

@@ -242,3 +242,22 @@ short MakeDimensions::cmd_getCelweight()
     GetSysVarInt("CELWEIGHT", weight);
     return static_cast<short>(weight);
 }
+
+bool MakeDimensions::drawTextFrame(
+    const cmd_dimvars* records, const double* centre, double width, double height, double rotation)
+{
+    const double halfWidth = width / 2.0;
+    const double halfHeight = height / 2.0;
+    const double local[4][2] = { { -halfWidth, halfHeight }, { halfWidth, halfHeight }, { -halfWidth, -halfHeight },
+        { halfWidth, -halfHeight } };
+    const double c = std::cos(rotation);
+    const double s = std::sin(rotation);
+    double corners[4][3];
+    for (int i = 0; i < 4; ++i) {
+        corners[i][0] = centre[0] + local[i][0] * c - local[i][1] * s;
+        corners[i][1] = centre[1] + local[i][0] * s + local[i][1] * c;
+        corners[i][2] = centre[2];
+    }
+    return cmd_drawbox(static_cast<short>(records[DimVar::DIMCLRD].intValue),
+        static_cast<short>(records[DimVar::DIMLWD].intValue), corners, blockRecord);
+}

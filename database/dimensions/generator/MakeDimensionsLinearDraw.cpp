@@ -98,21 +98,8 @@ bool MakeDimensions::DrawDimLinear(
         != kSuccess)
         return false;
 
-    if (v[DimVar::DIMGAP].realValue * scale < 0.0) {
-        const double halfWidth = layout.box[0] / 2.0;
-        const double halfHeight = layout.box[1] / 2.0;
-        const double local[4][2] = { { -halfWidth, halfHeight }, { halfWidth, halfHeight }, { -halfWidth, -halfHeight },
-            { halfWidth, -halfHeight } };
-        const double ca = std::cos(layout.textAngle);
-        const double sa = std::sin(layout.textAngle);
-        double corners[4][3];
-        for (int i = 0; i < 4; ++i) {
-            corners[i][0] = location[0] + local[i][0] * ca - local[i][1] * sa;
-            corners[i][1] = location[1] + local[i][0] * sa + local[i][1] * ca;
-            corners[i][2] = location[2];
-        }
-        if (!cmd_drawbox(color(DimVar::DIMCLRD), color(DimVar::DIMLWD), corners, blockRecord))
-            return false;
-    }
+    if (v[DimVar::DIMGAP].realValue * scale < 0.0
+        && !drawTextFrame(v, location, layout.box[0], layout.box[1], layout.textAngle))
+        return false;
     return true;
 }

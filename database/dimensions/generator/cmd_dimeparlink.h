@@ -48,6 +48,6 @@ struct cmd_dimeparlink {
     KvStringA dimensionText;
     KvStringA textStyleName;
     KvStringA auxBlockName;
-    VuvAzaDbColorInf color;
+    VuvAzaDbColorInf color { 256 };
     KvStringA layerName;
 };

@@ -159,6 +159,27 @@ inline bool carries(const Item& item, const TbGePoint3d& p)
     return std::fabs((p.x - item.ends[0].x) * dy - (p.y - item.ends[0].y) * dx) / length <= kTight;
 }
 
+// The tip of a solid arrowhead: of its three distinct corners, the one opposite the shortest side.
+inline TbGePoint3d apex(const Item& solid)
+{
+    std::vector<TbGePoint3d> distinct;
+    for (const TbGePoint3d& corner : solid.corners)
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const TbGePoint3d& p) { return same(p, corner, 1e-9); }))
+            distinct.push_back(corner);
+    if (distinct.size() != 3)
+        return solid.corners.empty() ? TbGePoint3d() : solid.corners[0];
+    int tip = 0;
+    double shortest = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        const double side = distinct[(i + 1) % 3].distanceTo(distinct[(i + 2) % 3]);
+        if (side < shortest) {
+            shortest = side;
+            tip = i;
+        }
+    }
+    return distinct[tip];
+}
+
 // The zone of a text: its box grown on every side by margin.
 struct Zone {
     TbGePoint3d min;
@@ -239,7 +260,7 @@ inline std::vector<std::string> compare(
                     && std::fabs(turn) <= kTight;
             }
             if (solidApexOnly)
-                return same(other.corners[0], item.corners[0]);
+                return same(apex(other), apex(item));
             for (const TbGePoint3d& corner : item.corners)
                 if (std::none_of(other.corners.begin(), other.corners.end(),
                         [&](const TbGePoint3d& c) { return same(c, corner); }))
@@ -248,7 +269,7 @@ inline std::vector<std::string> compare(
         });
         if (!matched)
             failures.push_back(
-                item.kind + " arrowhead at " + text(item.kind == "INSERT" ? item.at : item.corners[0]) + " not stored");
+                item.kind + " arrowhead at " + text(item.kind == "INSERT" ? item.at : apex(item)) + " not stored");
     }
 
     // Ends of lines and arcs.
