@@ -3,7 +3,8 @@
 // sequence of calls: selections by mode (the mode text, raw doubles as points and pick size, a
 // filter list built from a table of group codes and values), set-table calls with raw or known
 // 64-bit name words, the selection manager's point and range selections with raw doubles and its
-// grip data of raw 64-bit id indexes (which must be empty or JSON of the fixed shape). Every answer must be one of the
+// grip data of raw 64-bit id indexes (which must be empty or JSON of the fixed shape), and snap
+// requests with raw doubles and osmode words. Every answer must be one of the
 // service's codes, and every set made is freed at the end; a crash, a sanitizer report or a leak is a finding.
 #include "database/core/KvArx.h"
 #include "database/core/KvTbut.h"
@@ -19,6 +20,7 @@
 #include "database/tables/TbDbSymbolTablePointer.h"
 #include "display/KvDocArx.h"
 #include "display/select/CKvSSGet.h"
+#include "display/select/KorvelOsnapManager.h"
 #include "display/select/KvSelectManager.h"
 #include "display/view/KvRegen.h"
 #include "display/view/KvZoom.h"
@@ -30,6 +32,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const Drawing& d = drawing();
     static KvSelectManager manager(d.document);
+    static KorvelOsnapManager snaps(d.document);
     const std::size_t setsBefore = CKvSSGet::LiveSetCount();
     Input in(data, size);
     // Names the calls fill; all of them are freed at the end.
@@ -215,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int call = 0; call < 64 && !in.empty(); ++call) {
         const std::uint8_t op = in.byte();
         long scratch[2] = { 0, 0 };
-        switch (op % 10) {
+        switch (op % 11) {
         case 0: {
             // The mode from the table, or raw text of up to 15 bytes.
             std::string mode;
@@ -298,6 +302,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const TbGePoint3d second(in.raw<double>(), in.raw<double>(), in.raw<double>());
                 manager.IntelliSelect_RangeSelect(first, second, in.raw<long>(), ids);
             }
+            break;
+        }
+        case 10: {
+            // A snap request with raw doubles and a raw osmode word.
+            const TbGePoint3d cursor(in.raw<double>(), in.raw<double>(), in.raw<double>());
+            TbGePoint3d last(in.raw<double>(), in.raw<double>(), in.raw<double>());
+            const long osmode = in.raw<long>();
+            const double aperture = in.raw<double>();
+            const std::uint8_t flags = in.byte();
+            int polls = 0;
+            TbDbObjectId id;
+            TbGePoint3d xy, point;
+            TbDb::OsnapMode mode {};
+            std::map<TbDbObjectId, TbGePoint3d> centres;
+            const bool found = snaps.getGetOsnapData(
+                cursor, osmode, (flags & 1) != 0 ? &last : nullptr, aperture,
+                [&] { return (flags & 2) != 0 && ++polls > flags; }, id, xy, mode, point, centres);
+            if (found && (id.isNull() || mode < 1 || mode > 11))
+                std::abort();
             break;
         }
         default: {

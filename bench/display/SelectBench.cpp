@@ -7,7 +7,10 @@
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "display/KvDocArx.h"
 #include "display/select/CKvSSGet.h"
+#include "display/select/KorvelOsnapManager.h"
+#include "display/view/KvDisplay.h"
 #include "display/view/KvRegen.h"
+#include "display/view/KvViewData.h"
 #include "display/view/KvZoom.h"
 #include "foundation/KvKernel.h"
 
@@ -16,6 +19,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -178,5 +182,26 @@ void BM_SetAryId2SS(benchmark::State& state)
     state.counters["set_bytes_per_member"] = bytesPerMember;
 }
 BENCHMARK(BM_SetAryId2SS)->Unit(benchmark::kMillisecond);
+
+// One snap request with every mode and intersections on, the cursor on a line of the densest
+// part, an aperture of ten pixels.
+void BM_Snap(benchmark::State& state)
+{
+    BenchDocument& document = millionLines();
+    KorvelOsnapManager manager(&document);
+    const double pixel = KvDisplay::GetViewData(document.DisplayHandle())->m_dPixelSize;
+    const TbGePoint3d cursor(500.45, 500.4, 0);
+    bool found = false;
+    for (auto _ : state) {
+        TbDbObjectId id;
+        TbGePoint3d xy, point;
+        TbDb::OsnapMode mode {};
+        std::map<TbDbObjectId, TbGePoint3d> centres;
+        found = manager.getGetOsnapData(cursor, 1023, nullptr, 10 * pixel, {}, id, xy, mode, point, centres);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found ? 1 : 0;
+}
+BENCHMARK(BM_Snap)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -73,6 +73,11 @@ public:
     // the filter does not parse.
     static void getFilterEntity(const TbArray<TbDbObjectId>& ids, const resbuf* filter, TbArray<TbDbObjectId>& out);
 
+    // The top-level entity of a graph unit: the last id of its sub-entity path, else its own id.
+    static TbDbObjectId TopEntityOf(const SpaceData::stuGraphUnit* unit);
+    // Whether the unit is the selection line of a block reference (drawn as an instance).
+    static bool IsInstanceSelectLine(const SpaceData::stuGraphUnit* unit);
+
     // How many sets exist now.
     static size_t LiveSetCount();
 };

@@ -70,23 +70,6 @@ bool pointOf(const void* raw, TbGePoint3d& point)
     return true;
 }
 
-// The top-level entity of a graph unit: the last id of its sub-entity path, else its own id.
-TbDbObjectId topEntityOf(const SpaceData::stuGraphUnit* unit)
-{
-    const Kv::KvSubEntityIdArray* path = unit->pSubEntityIds;
-    const long long word
-        = path != nullptr && path->pIds != nullptr && path->usCount > 0 ? path->pIds[path->usCount - 1] : unit->llId;
-    TbDbObjectId id;
-    id.setFromOldId(word);
-    return id;
-}
-
-bool isExactlyBlockReference(TbDbObjectId id)
-{
-    KvIdListDirectReadObject reader(id);
-    return reader.GetObject() != nullptr && reader.GetObject()->isA() == TbDbBlockReference::desc();
-}
-
 constexpr unsigned kSelectLineKind = 0x28;
 
 } // namespace
@@ -203,11 +186,9 @@ bool CKvSSGet::WindowsSelEntity(double x1, double y1, double x2, double y2, std:
             KvDisplay::GetFastSelectData(x1, y1, x2, y2, displayHandle, kind, true, kSelectLineKind << 8));
         for (SpaceData::stuGraphUnit* unit = units != nullptr ? units->Data() : nullptr; unit != nullptr;
              unit = unit->pNextResult) {
-            const TbDbObjectId id = topEntityOf(unit);
-            if (id.isNull())
-                continue;
+            const TbDbObjectId id = TopEntityOf(unit);
             // The selection line of a reference drawn as an instance: the instance step decides.
-            if (((unit->uiFlag >> 8) & 0xFFu) == kSelectLineKind && isExactlyBlockReference(id))
+            if (id.isNull() || IsInstanceSelectLine(unit))
                 continue;
             candidates.push_back(id);
         }
@@ -232,6 +213,24 @@ bool CKvSSGet::WindowsSelEntity(double x1, double y1, double x2, double y2, std:
     // the view. A view has them only while it has a window, which this engine never makes; without
     // them every reference draws its block into the store and was met above.
     return !result.empty();
+}
+
+TbDbObjectId CKvSSGet::TopEntityOf(const SpaceData::stuGraphUnit* unit)
+{
+    const Kv::KvSubEntityIdArray* path = unit->pSubEntityIds;
+    const long long word
+        = path != nullptr && path->pIds != nullptr && path->usCount > 0 ? path->pIds[path->usCount - 1] : unit->llId;
+    TbDbObjectId id;
+    id.setFromOldId(word);
+    return id;
+}
+
+bool CKvSSGet::IsInstanceSelectLine(const SpaceData::stuGraphUnit* unit)
+{
+    if (((unit->uiFlag >> 8) & 0xFFu) != kSelectLineKind)
+        return false;
+    KvIdListDirectReadObject reader(TopEntityOf(unit));
+    return reader.GetObject() != nullptr && reader.GetObject()->isA() == TbDbBlockReference::desc();
 }
 
 bool CKvSSGet::IsInstanceQueryWanted(const resbuf* filter)

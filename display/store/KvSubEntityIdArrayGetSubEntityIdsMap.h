@@ -7,6 +7,8 @@
 
 namespace Kv {
 
+struct KvSubEntityIdArray;
+
 // The full id path of a graph unit drawn inside block references: the unit's id followed by the
 // ids of its sub-entity path, the top id (the path's last: the top-level entity that owns the
 // unit) and the leaf id (the unit's own). A unit without a path has an empty path, top id 0 and
@@ -19,6 +21,8 @@ struct KvSubEntityIdArrayGetSubEntityIds {
 
     // From a graph unit (SpaceData::stuGraphUnit*).
     explicit KvSubEntityIdArrayGetSubEntityIds(const void* unit);
+    // From the entity id a unit carries and its sub-entity id array (null for none).
+    KvSubEntityIdArrayGetSubEntityIds(long long entityId, const KvSubEntityIdArray* array);
 };
 
 // Id paths of graph units, made on first request and kept.
