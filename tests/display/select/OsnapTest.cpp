@@ -212,6 +212,19 @@ TEST_F(OsnapTest, NestedReferencesSnapAtTheirDrawnPlace)
     EXPECT_EQ(KorvelOsnapManager::getTmpSubCurveEntityObject(brokenPath, 2), nullptr);
 }
 
+TEST_F(OsnapTest, TwoLinesOfOneReferenceCross)
+{
+    // Both lines are units of the one reference: both stay candidates, and they cross.
+    const TbDbObjectId block = addBlock("X");
+    line(-1, -1, 1, 1, block);
+    line(-1, 1, 1, -1, block);
+    const TbDbObjectId reference = add(new TbDbBlockReference(TbGePoint3d(5, 5, 0), block));
+    regen();
+    const Snap crossing = snap(5.2, 5.1, 32);
+    expectAt(crossing, 5, 5, 11, "crossing inside one reference");
+    EXPECT_EQ(crossing.id, reference);
+}
+
 TEST_F(OsnapTest, InstanceFlaggedBlocksSnapLikeAnyOther)
 {
     const TbDbObjectId block = addBlock("MANY");
