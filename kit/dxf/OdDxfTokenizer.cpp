@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsBlank(char c)
@@ -43,7 +47,7 @@ std::string Shown(std::string_view t)
 }
 
 // Decimal integer with an optional sign, blanks around it allowed.
-bool ParseInteger(std::string_view t, std::int64_t& value)
+[[gnu::always_inline]] inline bool ParseInteger(std::string_view t, std::int64_t& value)
 {
     t = Trim(t);
     bool negative = false;
@@ -69,9 +73,54 @@ bool ParseInteger(std::string_view t, std::int64_t& value)
     return true;
 }
 
+// Plain decimals ("-12.5", "0.000125") whose digits fit 53 bits and whose fraction has at most 22
+// digits are the quotient of two exactly representable numbers, which one division rounds
+// correctly: the same double the general parser gives. Anything else (exponents, long digit runs)
+// is left to the general parser.
+[[gnu::always_inline]] inline bool ParsePlainReal(std::string_view t, double& value)
+{
+    static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    constexpr std::uint64_t kExact = std::uint64_t(1) << 53;
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) {
+        ++p;
+    }
+    std::uint64_t mantissa = 0;
+    bool digits = false;
+    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        if (mantissa >= kExact) {
+            return false;
+        }
+        digits = true;
+    }
+    std::size_t fraction = 0;
+    if (p != end && *p == '.') {
+        for (++p; p != end && static_cast<unsigned>(*p - '0') < 10; ++p) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            if (mantissa >= kExact || ++fraction >= std::size(kPowers)) {
+                return false;
+            }
+            digits = true;
+        }
+    }
+    if (p != end || !digits) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowers[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 bool ParseReal(std::string_view t, double& value)
 {
     t = Trim(t);
+    if (ParsePlainReal(t, value)) {
+        return true;
+    }
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);
     }
@@ -82,19 +131,21 @@ bool ParseReal(std::string_view t, double& value)
     return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The value of each byte as a hex digit; 0xFF for bytes that are none.
+struct HexDigits {
+    unsigned char value[256];
+    constexpr HexDigits()
+        : value {}
+    {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9' ? static_cast<unsigned char>(c - '0')
+                : c >= 'A' && c <= 'F'      ? static_cast<unsigned char>(c - 'A' + 10)
+                : c >= 'a' && c <= 'f'      ? static_cast<unsigned char>(c - 'a' + 10)
+                                            : 0xFF;
+        }
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
+};
+constexpr HexDigits kHexDigits;
 
 // Integer values wider than their type are refused; 16-bit values may be written unsigned.
 bool InRange(OdDxfValueType type, std::int64_t v)
@@ -132,6 +183,75 @@ std::int64_t LoadSigned(const char* p, int width)
 }
 
 } // namespace
+
+// Inlined into the loops over groups, where most of a file's time goes.
+[[gnu::always_inline]] inline std::string_view OdDxfTokenizer::readLine()
+{
+    const char* start = m_data + m_pos;
+    const std::size_t left = m_size - m_pos;
+    // Most lines are a few bytes long: the first 16 bytes are looked at at once, and only a longer
+    // line is searched with memchr.
+    constexpr std::size_t kShort = 16;
+    std::size_t length = 0;
+    bool ended = false;
+#if defined(__SSE2__)
+    if (left >= kShort) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        ended = mask != 0;
+        length = ended ? static_cast<std::size_t>(__builtin_ctz(mask)) : kShort;
+    } else
+#endif
+    {
+        const std::size_t quick = std::min(left, kShort);
+        while (length < quick && start[length] != '\n') {
+            ++length;
+        }
+        ended = length < quick;
+    }
+    if (!ended && left > kShort) {
+        const void* nl = std::memchr(start + kShort, '\n', left - kShort);
+        ended = nl != nullptr;
+        length = ended ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : left;
+    }
+    m_pos += ended ? length + 1 : length;
+    ++m_line;
+    m_lineEnded = ended;
+    if (length > 0 && start[length - 1] == '\r') {
+        --length;
+    }
+    return { start, length };
+}
+
+[[gnu::always_inline]] inline bool OdDxfTokenizer::readCodeLine(std::int64_t& code)
+{
+    // The usual code line: leading blanks, at most five digits, then LF or CR LF.
+    const char* p = m_data + m_pos;
+    const char* const end = m_data + m_size;
+    while (p != end && *p == ' ') {
+        ++p;
+    }
+    const char* const digits = p;
+    int value = 0;
+    while (p != end && p - digits < 5 && static_cast<unsigned>(*p - '0') < 10) {
+        value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == digits || value > 32767) {
+        return false;
+    }
+    if (p != end && *p == '\r') {
+        ++p;
+    }
+    if (p == end || *p != '\n') {
+        return false;
+    }
+    m_pos = static_cast<std::size_t>(p + 1 - m_data);
+    ++m_line;
+    m_lineEnded = true;
+    code = value;
+    return true;
+}
 
 OdDxfTokenizer::OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType type)
     : m_data(data)
@@ -238,7 +358,7 @@ bool OdDxfTokenizer::next(OdDxfGroup& group)
     }
     m_last = group;
     m_hasLast = true;
-    if (group.is(0, "EOF")) {
+    if (group.code == 0 && group.is(0, "EOF")) {
         m_atEnd = true;
         std::size_t i = m_pos;
         while (!m_binary && i < m_size && (IsBlank(m_data[i]) || m_data[i] == '\r' || m_data[i] == '\n')) {
@@ -249,27 +369,6 @@ bool OdDxfTokenizer::next(OdDxfGroup& group)
     return true;
 }
 
-std::string_view OdDxfTokenizer::readLine()
-{
-    const char* start = m_data + m_pos;
-    const std::size_t left = m_size - m_pos;
-    const void* nl = std::memchr(start, '\n', left);
-    std::size_t length;
-    if (nl != nullptr) {
-        length = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-        m_pos += length + 1;
-    } else {
-        length = left;
-        m_pos = m_size;
-    }
-    ++m_line;
-    m_lineEnded = nl != nullptr;
-    if (length > 0 && start[length - 1] == '\r') {
-        --length;
-    }
-    return { start, length };
-}
-
 bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
 {
     for (;;) {
@@ -277,21 +376,24 @@ bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
             return false;
         }
         const std::size_t codeLine = m_line + 1;
-        const std::string_view codeText = readLine();
         std::int64_t code = 0;
-        if (!ParseInteger(codeText, code) || code < -32768 || code > 32767) {
-            if (Trim(codeText).empty()) {
-                // Blank lines after the last group end the data.
-                std::size_t i = m_pos;
-                while (i < m_size && (IsBlank(m_data[i]) || m_data[i] == '\r' || m_data[i] == '\n')) {
-                    ++i;
+        if (!readCodeLine(code)) {
+            // The general path: blanks after the code, a sign, more digits, or no code at all.
+            const std::string_view codeText = readLine();
+            if (!ParseInteger(codeText, code) || code < -32768 || code > 32767) {
+                if (Trim(codeText).empty()) {
+                    // Blank lines after the last group end the data.
+                    std::size_t i = m_pos;
+                    while (i < m_size && (IsBlank(m_data[i]) || m_data[i] == '\r' || m_data[i] == '\n')) {
+                        ++i;
+                    }
+                    if (i == m_size) {
+                        m_pos = m_size;
+                        return false;
+                    }
                 }
-                if (i == m_size) {
-                    m_pos = m_size;
-                    return false;
-                }
+                return fail(codeLine, "invalid group code \"%s\"", Shown(codeText).c_str());
             }
-            return fail(codeLine, "invalid group code \"%s\"", Shown(codeText).c_str());
         }
         if (m_pos >= m_size) {
             return fail(codeLine, "group code %d has no value (end of data)", static_cast<int>(code));
@@ -331,14 +433,16 @@ bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
                 return fail(valueLine, "odd number of hex digits in group code %d", group.code);
             }
             m_scratch.resize(hex.size() / 2);
+            char* out = m_scratch.data();
+            const auto* in = reinterpret_cast<const unsigned char*>(hex.data());
             for (std::size_t i = 0; i < m_scratch.size(); ++i) {
-                const int hi = HexDigit(hex[2 * i]);
-                const int lo = HexDigit(hex[2 * i + 1]);
-                if (hi < 0 || lo < 0) {
+                const unsigned hi = kHexDigits.value[in[2 * i]];
+                const unsigned lo = kHexDigits.value[in[2 * i + 1]];
+                if ((hi | lo) > 0xF) {
                     return fail(
                         valueLine, "invalid hex digits \"%s\" in group code %d", Shown(hex).c_str(), group.code);
                 }
-                m_scratch[i] = static_cast<char>(hi * 16 + lo);
+                out[i] = static_cast<char>(hi * 16 + lo);
             }
             group.text = m_scratch;
             return true;

@@ -4,6 +4,7 @@
 #include "kit/dxf/OdDxfGroup.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Splits the bytes of an ASCII or binary DXF file into (group code, value) pairs. The data stays the
@@ -60,6 +61,9 @@ private:
     bool nextAscii(OdDxfGroup& group);
     bool nextBinary(OdDxfGroup& group);
     std::string_view readLine();
+    // Reads a plain code line (digits, blanks before them) and advances past it; false leaves
+    // anything else to the general path, with nothing consumed.
+    bool readCodeLine(std::int64_t& code);
     bool fail(std::size_t where, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     const char* m_data;

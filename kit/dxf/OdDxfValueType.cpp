@@ -2,7 +2,12 @@
 
 #include "kit/runtime/OdDxfCode.h"
 
-OdDxfValueType odDxfValueType(int code)
+#include <array>
+#include <cstddef>
+
+namespace {
+
+OdDxfValueType ValueTypeOf(int code)
 {
     switch (OdDxfCode::_getType(code)) {
     case OdDxfCode::Name:
@@ -34,4 +39,22 @@ OdDxfValueType odDxfValueType(int code)
     default:
         return OdDxfValueType::kUnknown;
     }
+}
+
+} // namespace
+
+OdDxfValueType odDxfValueType(int code)
+{
+    // Every group of a file asks: the usual codes are answered from a table.
+    static const std::array<OdDxfValueType, 1072> table = [] {
+        std::array<OdDxfValueType, 1072> types {};
+        for (std::size_t c = 0; c < types.size(); ++c) {
+            types[c] = ValueTypeOf(static_cast<int>(c));
+        }
+        return types;
+    }();
+    if (code >= 0 && static_cast<std::size_t>(code) < table.size()) {
+        return table[static_cast<std::size_t>(code)];
+    }
+    return ValueTypeOf(code);
 }

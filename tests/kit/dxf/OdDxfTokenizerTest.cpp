@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -227,6 +229,44 @@ TEST(OdDxfTokenizer, MalformedAsciiNamesTheLine)
         }
         OdDxfGroup g;
         EXPECT_FALSE(t.next(g)); // a failed tokenizer stays at the end
+    }
+}
+
+// Short decimals take a quick route; every value must come out as the bit-exact double the general
+// parser gives, on both sides of the quick route's limits, and group codes in every spelling alike.
+TEST(OdDxfTokenizer, ValuesAndCodesReadTheSameByEveryRoute)
+{
+    const char* const reals[] = { "0", "-0", "-0.0", "1.", ".5", "-.5", "0.1", "0.3", "-2.55", "0.30000000000000004",
+        "123456.789", "9007199254740991", "9007199254740992", "9007199254740993", "0.0000000000000000000001",
+        "0.00000000000000000000001", "1234567890.1234567", "-98765.4321e-3", "  2.5  ", "00000000000000000001.5" };
+    for (const char* real : reals) {
+        SCOPED_TRACE(real);
+        const std::string text = std::string(" 10\r\n") + real + "\r\n  0\r\nEOF\r\n";
+        OdDxfTokenizer t(text.data(), text.size(), OdDxfFileType::kAscii);
+        OdDxfGroup g;
+        ASSERT_TRUE(t.next(g)) << t.errorText();
+        std::string_view digits(real);
+        while (digits.front() == ' ') {
+            digits.remove_prefix(1);
+        }
+        while (digits.back() == ' ') {
+            digits.remove_suffix(1);
+        }
+        double expected = 0.0;
+        ASSERT_EQ(std::from_chars(digits.data(), digits.data() + digits.size(), expected).ec, std::errc());
+        EXPECT_EQ(std::memcmp(&g.real, &expected, sizeof expected), 0) << g.real << " vs " << expected;
+    }
+    const char* const codes[] = { "10", "  10", "\t10", "10 ", "+10", "010", "00010", "000010" };
+    for (const char* code : codes) {
+        SCOPED_TRACE(code);
+        const std::string text = std::string(code) + "\n1.5\n0\nEOF\n";
+        OdDxfTokenizer t(text.data(), text.size(), OdDxfFileType::kAscii);
+        OdDxfGroup g;
+        ASSERT_TRUE(t.next(g)) << t.errorText();
+        EXPECT_EQ(g.code, 10);
+        EXPECT_EQ(g.real, 1.5);
+        ASSERT_TRUE(t.next(g));
+        EXPECT_EQ(g.position, 3u);
     }
 }
 
