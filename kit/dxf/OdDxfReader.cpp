@@ -43,7 +43,7 @@
 
 namespace {
 
-std::string Trimmed(std::string_view t)
+std::string_view TrimmedView(std::string_view t)
 {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) {
         t.remove_prefix(1);
@@ -51,7 +51,12 @@ std::string Trimmed(std::string_view t)
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) {
         t.remove_suffix(1);
     }
-    return std::string(t);
+    return t;
+}
+
+std::string Trimmed(std::string_view t)
+{
+    return std::string(TrimmedView(t));
 }
 
 // Enters every handle the file gives an object (the first group 5 of each record of the sections
@@ -60,7 +65,7 @@ std::string Trimmed(std::string_view t)
 // the reading pass.
 void EnterHandles(OdDbDatabase& db, const char* data, std::size_t size, OdDxfFileType type)
 {
-    OdDxfTokenizer tokens(data, size, type);
+    OdDxfTokenizer tokens(data, size, type, OdDxfTokenizer::Values::kStringsOnly);
     OdDxfGroup g;
     bool sectionName = false;
     bool objectSection = false;
@@ -69,7 +74,7 @@ void EnterHandles(OdDbDatabase& db, const char* data, std::size_t size, OdDxfFil
     int handleCode = 5;
     while (tokens.next(g)) {
         if (g.code == 0) {
-            const std::string name = Trimmed(g.text);
+            const std::string_view name = TrimmedView(g.text);
             if (name == "SECTION") {
                 sectionName = true;
                 objectSection = false;
@@ -87,7 +92,7 @@ void EnterHandles(OdDbDatabase& db, const char* data, std::size_t size, OdDxfFil
         if (sectionName) {
             sectionName = false;
             if (g.code == 2) {
-                const std::string name = Trimmed(g.text);
+                const std::string_view name = TrimmedView(g.text);
                 objectSection = name == "TABLES" || name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS";
             }
             continue;

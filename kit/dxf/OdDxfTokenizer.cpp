@@ -253,9 +253,10 @@ std::int64_t LoadSigned(const char* p, int width)
     return true;
 }
 
-OdDxfTokenizer::OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType type)
+OdDxfTokenizer::OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType type, Values values)
     : m_data(data)
     , m_size(data == nullptr ? 0 : size)
+    , m_stringsOnly(values == Values::kStringsOnly && type == OdDxfFileType::kAscii)
 {
     if (type == OdDxfFileType::kAscii) {
         if (m_size >= 3 && std::memcmp(m_data, "\xEF\xBB\xBF", 3) == 0) {
@@ -417,6 +418,9 @@ bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
         group.text = {};
         group.real = 0.0;
         group.integer = 0;
+        if (m_stringsOnly && !group.isString()) {
+            return true;
+        }
         switch (group.type) {
         case OdDxfValueType::kUnknown:
         case OdDxfValueType::kString:

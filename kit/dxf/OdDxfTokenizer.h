@@ -26,8 +26,13 @@ public:
     // The longest value line accepted in an ASCII file (legal values are a few thousand bytes).
     static constexpr std::size_t kMaxValueLength = std::size_t(1) << 20;
 
+    // Which values are read. kStringsOnly is for a quick pass over an ASCII file that looks at
+    // names and handles alone: the groups of other types come with their code and type but no
+    // value, and those values are not checked (a later full pass tells what is malformed).
+    enum class Values { kAll, kStringsOnly };
+
     // type must be kAscii or kBinary; any other leaves the tokenizer failed.
-    OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType type);
+    OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType type, Values values = Values::kAll);
 
     // Reads the next group. False at the end of the data, and on malformed data, after which
     // failed() is true and errorText() names the line or byte offset.
@@ -71,6 +76,7 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_line = 0; // lines consumed (ASCII)
     bool m_binary = false;
+    bool m_stringsOnly = false;
     int m_codeWidth = 2;
     int m_int8Width = 1;
     int m_boolWidth = 1;

@@ -270,6 +270,34 @@ TEST(OdDxfTokenizer, ValuesAndCodesReadTheSameByEveryRoute)
     }
 }
 
+// The quick pass for names and handles sees every group the full pass sees, in the same lines, with
+// the same strings; values of other types are neither read nor checked.
+TEST(OdDxfTokenizer, StringsOnlyPassKeepsEveryGroupAndItsStrings)
+{
+    const std::string text = "  0\r\nLINE\r\n  5\r\n1F\r\n 10\r\n-1.5e2\r\n 70\r\n7\r\n310\r\nABCD\r\n"
+                             "999\r\nnote\r\n  1\r\n text \r\n";
+    OdDxfTokenizer full(text.data(), text.size(), OdDxfFileType::kAscii);
+    OdDxfTokenizer quick(text.data(), text.size(), OdDxfFileType::kAscii, OdDxfTokenizer::Values::kStringsOnly);
+    std::vector<std::string> fullTexts;
+    std::vector<std::string> quickTexts;
+    const std::vector<OdDxfGroup> a = ReadAll(full, &fullTexts);
+    const std::vector<OdDxfGroup> b = ReadAll(quick, &quickTexts);
+    ASSERT_EQ(a.size(), 6u);
+    ASSERT_EQ(b.size(), a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].code, a[i].code);
+        EXPECT_EQ(b[i].type, a[i].type);
+        EXPECT_EQ(b[i].position, a[i].position);
+        if (a[i].isString()) {
+            EXPECT_EQ(quickTexts[i], fullTexts[i]);
+        }
+    }
+    const std::string bad = "  0\nLINE\n 10\nnot a number\n  5\n2A\n";
+    OdDxfTokenizer quickBad(bad.data(), bad.size(), OdDxfFileType::kAscii, OdDxfTokenizer::Values::kStringsOnly);
+    EXPECT_EQ(ReadAll(quickBad).size(), 3u);
+    EXPECT_FALSE(quickBad.failed());
+}
+
 TEST(OdDxfTokenizer, OverlongValueLineFails)
 {
     std::string text = "0\nSECTION\n1\n";
