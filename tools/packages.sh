@@ -10,7 +10,7 @@ set -euo pipefail
 
 CONVERTER_PACKAGES=(cmake ninja-build g++ ccache pkg-config rapidjson-dev libfreetype-dev liblzma-dev libsnappy-dev
                     libcairo2-dev zlib1g-dev hershey-fonts-data libjpeg-dev fonts-dejavu-core
-                    fonts-wqy-microhei)
+                    fonts-wqy-microhei libmimalloc-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf clang libclang-rt-14-dev qpdf poppler-utils
                librsvg2-bin nodejs)
 
