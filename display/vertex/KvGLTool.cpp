@@ -1,5 +1,8 @@
 #include "display/vertex/KvGLTool.h"
 
+#include "display/triangulation/KvDelRepeatPoint.h"
+#include "display/triangulation/KvTriangulation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -104,6 +107,49 @@ bool KvGLTool::DoTriangulation(
     vertexCount = count;
     indices = list;
     indexCount = int(triangles.size());
+    return true;
+}
+
+bool KvGLTool::DoTriangulation(Kv2dPointGL*& polygon, int count, Kv2dPointGL*& vertices, unsigned short*& indices,
+    int& vertexCount, int& indexCount)
+{
+    Kv2dPointGL* points = polygon;
+    polygon = nullptr;
+    XY* loop = points != nullptr && count > 0 ? static_cast<XY*>(std::malloc(size_t(count) * sizeof(XY))) : nullptr;
+    for (int i = 0; loop != nullptr && i < count; ++i)
+        loop[i] = XY { points[i].x, points[i].y };
+    std::free(points);
+    if (loop == nullptr)
+        return false;
+    KvDelRepeatPoint::Do(loop, count);
+    if (count < 3) {
+        std::free(loop);
+        return false;
+    }
+    vertices = nullptr;
+    indices = nullptr;
+    vertexCount = 0;
+    indexCount = 0;
+    XY* outPoints = nullptr;
+    unsigned short* outIndices = nullptr;
+    int outIndexCount = 0;
+    int outPointCount = 0;
+    const bool done = KvTriangulation::Do(loop, count, outPoints, outIndices, outIndexCount, outPointCount);
+    std::free(loop);
+    if (!done)
+        return false;
+    auto* copy = static_cast<Kv2dPointGL*>(std::malloc(size_t(outPointCount) * sizeof(Kv2dPointGL)));
+    for (int i = 0; copy != nullptr && i < outPointCount; ++i)
+        copy[i] = Kv2dPointGL { outPoints[i].x, outPoints[i].y };
+    std::free(outPoints);
+    if (copy == nullptr) {
+        std::free(outIndices);
+        return false;
+    }
+    vertices = copy;
+    indices = outIndices;
+    vertexCount = outPointCount;
+    indexCount = outIndexCount;
     return true;
 }
 

@@ -43,8 +43,9 @@ struct _kvV3F_POINT {
         KvGLVAO*, KvOpenGLRenderingManage*, unsigned int, unsigned int, int, bool, unsigned int, unsigned int, float);
 };
 
-// Triangle pools (the triangle layout takes its constants here when it moves into pools).
+// Triangle pools: x, y, z floats.
 struct _kvV3F_TRIANGLE {
+    static constexpr stuPoolLayout c_layout { 12, 245760, 480, 81920, 4 };
     static constexpr int c_iMapIndex = 3;
     static bool draw(KvGLVAO*, KvOpenGLRenderingManage*, unsigned int, unsigned int, float);
     static bool drawInstance(
@@ -59,8 +60,9 @@ struct _kvV3F_LINE_FILL {
         KvGLVAO*, KvOpenGLRenderingManage*, unsigned int, unsigned int, int, bool, unsigned int, unsigned int, float);
 };
 
-// Textured-image pools (the image layout takes its constants here when it moves into pools).
+// Textured-image pools: x, y, z and texture u, v floats.
 struct _kvV3F_T2F {
+    static constexpr stuPoolLayout c_layout { 20, 409600, 800, 136533, 7 };
     static constexpr int c_iMapIndex = 5;
     static bool draw(KvGLVAO*, KvOpenGLRenderingManage*, unsigned int, unsigned int, float);
     static bool drawInstance(

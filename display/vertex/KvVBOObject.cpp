@@ -9,6 +9,8 @@
 #include "geometry/facade/TbGeMatrix2d.h"
 #include "geometry/facade/TbGePoint2d.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -71,16 +73,21 @@ void KvVBOObject::toSmall(double x, double y, bool logic, double& sx, double& sy
     sy = std::fma(s.entry[1][1], y, s.entry[1][3]);
 }
 
-void KvVBOObject::writeV3F(void* buffer, int index, double x, double y, double z, bool logic)
+float KvVBOObject::toFloat(double v)
+{
+    return float(std::clamp(v, double(-FLT_MAX), double(FLT_MAX)));
+}
+
+void KvVBOObject::writeV3F(void* buffer, int index, double x, double y, double z, bool logic, unsigned stride)
 {
     if (buffer == nullptr || index < 0)
         return;
     double sx = 0.0;
     double sy = 0.0;
     KvVBOObject::toSmall(x, y, logic, sx, sy);
-    const float vertex[3] = { float(sx), float(sy),
-        Kv3d::_kv_is3D ? float(z) : KvVBOObjectAssistSetValue::s_lDepth };
-    std::memcpy(static_cast<unsigned char*>(buffer) + size_t(index) * sizeof vertex, vertex, sizeof vertex);
+    const float vertex[3] = { toFloat(sx), toFloat(sy),
+        Kv3d::_kv_is3D ? toFloat(z) : KvVBOObjectAssistSetValue::s_lDepth };
+    std::memcpy(static_cast<unsigned char*>(buffer) + size_t(index) * stride, vertex, sizeof vertex);
 }
 
 void KvVBOObject::SetVal(void* buffer, int index, double x, double y, double z)
@@ -205,6 +212,29 @@ bool segmentMeetsPolygon(const TbGePoint2d& a, const TbGePoint2d& b, const std::
     return false;
 }
 
+// The segment tests of the hit tests: within tolerance of a point, crossing a box, meeting a polygon.
+struct NearPoint {
+    double x, y, tolerance;
+    bool operator()(const TbGePoint2d& a, const TbGePoint2d& b) const
+    {
+        return KvT::PointOnLine(a.x, a.y, b.x, b.y, x, y, tolerance);
+    }
+};
+
+struct CrossesBox {
+    double minX, minY, maxX, maxY;
+    bool operator()(const TbGePoint2d& a, const TbGePoint2d& b) const
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        return KvT::Clip(minX, minY, maxX, maxY, a.x, a.y, b.x, b.y, x0, y0, x1, y1);
+    }
+};
+
+struct MeetsPolygon {
+    const std::vector<TbGePoint2d>& polygon;
+    bool operator()(const TbGePoint2d& a, const TbGePoint2d& b) const { return segmentMeetsPolygon(a, b, polygon); }
+};
+
 } // namespace
 
 template <class F>
@@ -233,30 +263,61 @@ bool KvVBOObject::anySegment(
     return false;
 }
 
+template <class F>
+bool KvVBOObject::anyTriangleEdge(
+    const stuMemPos* pos, const unsigned short* indices, unsigned count, const TbGeMatrix2d* matrix, F&& f)
+{
+    const float* floats = blockFloats(pos);
+    const unsigned n = blockVertexCount(pos);
+    if (floats == nullptr || n == 0 || indices == nullptr || count < 3)
+        return false;
+    const unsigned stride = pos->pMemPool->m_uiVertexSize / sizeof(float);
+    for (unsigned t = 0; t + 2 < count; t += 3) {
+        if (indices[t] >= n || indices[t + 1] >= n || indices[t + 2] >= n)
+            continue;
+        const TbGePoint2d a = vertexAt(floats, stride, indices[t], matrix);
+        const TbGePoint2d b = vertexAt(floats, stride, indices[t + 1], matrix);
+        const TbGePoint2d c = vertexAt(floats, stride, indices[t + 2], matrix);
+        if (f(a, b) || f(c, b) || f(c, a))
+            return true;
+    }
+    return false;
+}
+
+bool KvVBOObject::trianglesHitPoint(const stuMemPos* pos, const unsigned short* indices, unsigned count, double x,
+    double y, double tolerance, const TbGeMatrix2d* matrix)
+{
+    return anyTriangleEdge(pos, indices, count, matrix, NearPoint { x, y, tolerance });
+}
+
+bool KvVBOObject::trianglesHitCross(const stuMemPos* pos, const unsigned short* indices, unsigned count, double minX,
+    double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
+{
+    return anyTriangleEdge(pos, indices, count, matrix, CrossesBox { minX, minY, maxX, maxY });
+}
+
+bool KvVBOObject::trianglesHitPolygon(
+    const stuMemPos* pos, const unsigned short* indices, unsigned count, const std::vector<TbGePoint2d>& polygon)
+{
+    return !polygon.empty() && anyTriangleEdge(pos, indices, count, nullptr, MeetsPolygon { polygon });
+}
+
 bool KvVBOObject::segmentsHitPoint(const stuMemPos* pos, const unsigned short* indices, int count, double x, double y,
     double tolerance, const TbGeMatrix2d* matrix)
 {
-    return anySegment(pos, indices, count, matrix, [&](const TbGePoint2d& a, const TbGePoint2d& b) {
-        return KvT::PointOnLine(a.x, a.y, b.x, b.y, x, y, tolerance);
-    });
+    return anySegment(pos, indices, count, matrix, NearPoint { x, y, tolerance });
 }
 
 bool KvVBOObject::segmentsHitCross(const stuMemPos* pos, const unsigned short* indices, int count, double minX,
     double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)
 {
-    return anySegment(pos, indices, count, matrix, [&](const TbGePoint2d& a, const TbGePoint2d& b) {
-        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-        return KvT::Clip(minX, minY, maxX, maxY, a.x, a.y, b.x, b.y, x0, y0, x1, y1);
-    });
+    return anySegment(pos, indices, count, matrix, CrossesBox { minX, minY, maxX, maxY });
 }
 
 bool KvVBOObject::segmentsHitPolygon(
     const stuMemPos* pos, const unsigned short* indices, int count, const std::vector<TbGePoint2d>& polygon)
 {
-    if (polygon.empty())
-        return false;
-    return anySegment(pos, indices, count, nullptr,
-        [&](const TbGePoint2d& a, const TbGePoint2d& b) { return segmentMeetsPolygon(a, b, polygon); });
+    return !polygon.empty() && anySegment(pos, indices, count, nullptr, MeetsPolygon { polygon });
 }
 
 bool KvVBOObject::verticesInWindow(const stuMemPos* pos, double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix)

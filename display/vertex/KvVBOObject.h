@@ -100,8 +100,12 @@ public:
 
     // The small-frame x and y of a logic point (logic) or a document point under the assist's view.
     static void toSmall(double x, double y, bool logic, double& sx, double& sy);
-    // Writes x, y, z floats of vertex index at a 12-byte stride (the base setters).
-    static void writeV3F(void* buffer, int index, double x, double y, double z, bool logic);
+    // A double as a float: beyond the float range the largest float of its sign (converting it as it
+    // is would be undefined); NaN stays NaN.
+    static float toFloat(double v);
+    // Writes x, y, z floats of vertex index at a stride of stride bytes (12: the base setters), each
+    // value brought into float range first.
+    static void writeV3F(void* buffer, int index, double x, double y, double z, bool logic, unsigned stride = 12);
 
     // Reserves count vertices; false for 0 or more than kMaxVertices.
     bool BeginSetVal(unsigned count);
@@ -132,6 +136,15 @@ public:
         double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
     static bool segmentsHitPolygon(
         const stuMemPos* pos, const unsigned short* indices, int count, const std::vector<TbGePoint2d>& polygon);
+    // Hit tests over the complete triangles of an index list (three entries each; triangles naming a
+    // vertex outside the block are passed over): an edge crosses the rectangle, passes within
+    // tolerance of the point, or meets the closed polygon. The interior of a triangle is no hit.
+    static bool trianglesHitPoint(const stuMemPos* pos, const unsigned short* indices, unsigned count, double x,
+        double y, double tolerance, const TbGeMatrix2d* matrix);
+    static bool trianglesHitCross(const stuMemPos* pos, const unsigned short* indices, unsigned count, double minX,
+        double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
+    static bool trianglesHitPolygon(
+        const stuMemPos* pos, const unsigned short* indices, unsigned count, const std::vector<TbGePoint2d>& polygon);
     static bool verticesInWindow(
         const stuMemPos* pos, double minX, double minY, double maxX, double maxY, const TbGeMatrix2d* matrix);
     // Each vertex a point.
@@ -155,6 +168,9 @@ protected:
         unsigned char lineWeightIndex, KvVBO::KvGLVBOMemPoolsBase*& pools);
 
 private:
+    template <class F>
+    static bool anyTriangleEdge(
+        const stuMemPos* pos, const unsigned short* indices, unsigned count, const TbGeMatrix2d* matrix, F&& f);
     template <class F>
     static bool anySegment(
         const stuMemPos* pos, const unsigned short* indices, int count, const TbGeMatrix2d* matrix, F&& f);

@@ -31,25 +31,31 @@ struct Outcome {
     std::vector<unsigned short> indices;
 };
 
+// The answer of a triangulation, its output arrays copied and freed.
+template <class P> Outcome Collect(bool ok, P* pts, int ptCount, unsigned short* idx, int idxCount)
+{
+    Outcome r;
+    r.ok = ok;
+    for (int k = 0; ok && k < ptCount; ++k)
+        r.points.push_back({ pts[k].x, pts[k].y });
+    if (ok)
+        r.indices.assign(idx, idx + idxCount);
+    std::free(pts);
+    std::free(idx);
+    return r;
+}
+
 Outcome RunDo(const std::vector<Pt>& loop)
 {
     std::vector<DXY> in;
     for (const Pt& p : loop)
         in.push_back({ p.x, p.y });
-    Outcome r;
     DXY* pts = nullptr;
     unsigned short* idx = nullptr;
     int idxCount = 0;
     int ptCount = 0;
-    r.ok = KvTriangulation::Do(in.data(), int(in.size()), pts, idx, idxCount, ptCount);
-    if (r.ok) {
-        for (int k = 0; k < ptCount; ++k)
-            r.points.push_back({ pts[k].x, pts[k].y });
-        r.indices.assign(idx, idx + idxCount);
-        std::free(pts);
-        std::free(idx);
-    }
-    return r;
+    const bool ok = KvTriangulation::Do(in.data(), int(in.size()), pts, idx, idxCount, ptCount);
+    return Collect(ok, pts, ptCount, idx, idxCount);
 }
 
 Outcome RunDo2(const std::vector<Pt>& outline, const std::vector<std::vector<Pt>>& holes)
@@ -70,24 +76,16 @@ Outcome RunDo2(const std::vector<Pt>& outline, const std::vector<std::vector<Pt>
         holePointers.push_back(hole.data());
         holeCounts.push_back(int(hole.size()));
     }
-    Outcome r;
     XY* pts = nullptr;
     unsigned short* idx = nullptr;
     XY* poly = nullptr;
     int idxCount = 0;
     int polyCount = 0;
     int ptCount = 0;
-    r.ok = KvTriangulation::Do2(
+    const bool ok = KvTriangulation::Do2(
         in.data(), int(in.size()), holePointers, holeCounts, pts, idx, idxCount, poly, polyCount, &ptCount, true);
     EXPECT_EQ(poly, nullptr);
-    if (r.ok) {
-        for (int k = 0; k < ptCount; ++k)
-            r.points.push_back({ pts[k].x, pts[k].y });
-        r.indices.assign(idx, idx + idxCount);
-    }
-    std::free(pts);
-    std::free(idx);
-    return r;
+    return Collect(ok, pts, ptCount, idx, idxCount);
 }
 
 // Every index names an output point and the triangles together cover the expected area.
