@@ -153,7 +153,9 @@ bool MakeDimensions::cmd_defaultdim(cmd_dimeparlink* record, short generatorMode
     const bool tih = v[DimVar::DIMTIH].intValue != 0;
     const bool toh = v[DimVar::DIMTOH].intValue != 0;
     const bool tix = v[DimVar::DIMTIX].intValue != 0;
-    const bool uptPlaced = v[DimVar::DIMUPT].intValue != 0 && just != 3 && just != 4;
+    // DIMUPT lets the dimension-line point place the text while the dimension is dragged; a
+    // regeneration outside a drag keeps the text where it is.
+    const bool uptPlaced = dragStatus != 0 && v[DimVar::DIMUPT].intValue != 0 && just != 3 && just != 4;
     const bool onExtensionLine = just == 3 || just == 4;
 
     // Ends drawn with ticks rather than arrowheads.

@@ -14,6 +14,8 @@
 #include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/dimensions/TbDbDimStyleTableRecord.h"
 #include "database/dimensions/TbDbDimension.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
 #include "database/text/KvShxFilesManage.h"
 #include "foundation/KvKernel.h"
@@ -135,6 +137,27 @@ protected:
                 || (dimcompare::same(line.ends[0], b) && dimcompare::same(line.ends[1], a)))
                 return true;
         return false;
+    }
+    // The ids of the dimensions in the current space of which wanted holds, in their order.
+    template <class Wanted> std::vector<TbDbObjectId> dimensions(Wanted wanted)
+    {
+        std::vector<TbDbObjectId> ids;
+        TbDbObjectPointer<TbDbBlockTableRecord> space(m_database->currentSpaceId(), TbDb::kForRead);
+        EXPECT_EQ(space.openStatus(), Kcad::eOk);
+        if (space.openStatus() != Kcad::eOk)
+            return ids;
+        TbDbBlockTableRecordIterator* raw = nullptr;
+        space->newIterator(raw, true, true);
+        std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
+        for (; !it->done(); it->step(true, true)) {
+            TbDbEntity* entity = nullptr;
+            if (it->getEntity(entity, TbDb::kForRead, false) != Kcad::eOk)
+                continue;
+            if (auto* dimension = dynamic_cast<TbDbDimension*>(entity); dimension != nullptr && wanted(dimension))
+                ids.push_back(entity->objectId());
+            entity->close();
+        }
+        return ids;
     }
     static bool startsLine(const std::vector<dimcompare::Item>& items, TbGePoint3d a)
     {

@@ -2,9 +2,9 @@
 // authoring program stored for them.
 #include "DimensionCorpusTest.h"
 
+#include "database/dimensions/TbDbAlignedDimension.h"
+#include "database/dimensions/TbDbRotatedDimension.h"
 #include "database/dimensions/generator/MakeDimensions.h"
-#include "database/tables/TbDbBlockTableRecord.h"
-#include "database/tables/TbDbBlockTableRecordIterator.h"
 
 #include <memory>
 #include <string>
@@ -89,22 +89,9 @@ TEST_F(LinearDimensionCorpusTest, AnElevenDrawingInTheStyleOfItsHeader)
         unnamed->close();
     }
 
-    TbDbObjectId dimensionId;
-    {
-        TbDbObjectPointer<TbDbBlockTableRecord> model(m_database->currentSpaceId(), TbDb::kForRead);
-        ASSERT_EQ(model.openStatus(), Kcad::eOk);
-        TbDbBlockTableRecordIterator* raw = nullptr;
-        model->newIterator(raw, true, true);
-        std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
-        for (; dimensionId.isNull() && !it->done(); it->step(true, true)) {
-            TbDbEntity* entity = nullptr;
-            if (it->getEntity(entity, TbDb::kForRead, false) != Kcad::eOk)
-                continue;
-            if (dynamic_cast<TbDbDimension*>(entity) != nullptr)
-                dimensionId = entity->objectId();
-            entity->close();
-        }
-    }
+    const std::vector<TbDbObjectId> found = dimensions([](TbDbDimension*) { return true; });
+    ASSERT_EQ(found.size(), 1u);
+    const TbDbObjectId dimensionId = found.front();
     ASSERT_FALSE(dimensionId.isNull());
     const Blocks blocks = regenerate(dimensionId, styleId);
     expectTheSmallAlignedDimension(blocks);
@@ -146,6 +133,27 @@ TEST_F(LinearDimensionCorpusTest, RotatedAndAlignedDimensionsOfATwelveDrawing)
     const dimcompare::Item* turnedText = text(turned.generated);
     ASSERT_NE(turnedText, nullptr);
     EXPECT_LE(turnedText->at.distanceTo(TbGePoint3d(339.065951, 34.454774, 0)), 1.25);
+}
+
+TEST_F(LinearDimensionCorpusTest, EveryLinearDimensionOfATutorialDrawing)
+{
+    if (!read("realworld/dim_linear_tutorial.dwg"))
+        GTEST_SKIP() << "shared drawings not present";
+    const std::vector<TbDbObjectId> ids = dimensions([](TbDbDimension* dimension) {
+        return dynamic_cast<TbDbRotatedDimension*>(dimension) != nullptr
+            || dynamic_cast<TbDbAlignedDimension*>(dimension) != nullptr;
+    });
+    ASSERT_EQ(ids.size(), 16u);
+    // Regenerated in their own styles they are drawn as stored, but for handle 551: a dimension
+    // 0.375 long with its text placed beyond it, whose arrows the authoring program put outside.
+    const TbDbObjectId narrow = byHandle("551");
+    for (const TbDbObjectId& id : ids) {
+        if (id == narrow)
+            continue;
+        const Blocks blocks = regenerate(id, TbDbObjectId());
+        for (const std::string& failure : dimcompare::compare(blocks.stored, blocks.generated, blocks.margin, false))
+            ADD_FAILURE() << failure;
+    }
 }
 
 } // namespace

@@ -4,10 +4,6 @@
 
 #include "database/dimensions/TbDbDiametricDimension.h"
 #include "database/dimensions/TbDbRadialDimension.h"
-#include "database/tables/TbDbBlockTableRecord.h"
-#include "database/tables/TbDbBlockTableRecordIterator.h"
-
-#include <memory>
 
 #include <string>
 #include <vector>
@@ -65,23 +61,10 @@ TEST_F(RadiusDimensionCorpusTest, EveryRadiusAndDiameterOfATutorialDrawing)
 {
     if (!read("realworld/dim_radial_tutorial.dwg"))
         GTEST_SKIP() << "shared drawings not present";
-    std::vector<TbDbObjectId> ids;
-    {
-        TbDbObjectPointer<TbDbBlockTableRecord> model(m_database->currentSpaceId(), TbDb::kForRead);
-        ASSERT_EQ(model.openStatus(), Kcad::eOk);
-        TbDbBlockTableRecordIterator* raw = nullptr;
-        model->newIterator(raw, true, true);
-        std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
-        for (; !it->done(); it->step(true, true)) {
-            TbDbEntity* entity = nullptr;
-            if (it->getEntity(entity, TbDb::kForRead, false) != Kcad::eOk)
-                continue;
-            if (dynamic_cast<TbDbRadialDimension*>(entity) != nullptr
-                || dynamic_cast<TbDbDiametricDimension*>(entity) != nullptr)
-                ids.push_back(entity->objectId());
-            entity->close();
-        }
-    }
+    const std::vector<TbDbObjectId> ids = dimensions([](TbDbDimension* dimension) {
+        return dynamic_cast<TbDbRadialDimension*>(dimension) != nullptr
+            || dynamic_cast<TbDbDiametricDimension*>(dimension) != nullptr;
+    });
     ASSERT_EQ(ids.size(), 24u);
     // Each is regenerated in its own style. Where the text stands in the chord point's direction the
     // block is drawn as stored; a text the authoring program left off that direction takes the

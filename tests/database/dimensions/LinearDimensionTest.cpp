@@ -153,6 +153,25 @@ TEST_F(LinearDimensionTest, ADraggedTextIsMovedClearOfTheArrows)
     }
 }
 
+TEST_F(LinearDimensionTest, TheDimensionLinePointPlacesTheTextOnlyDuringADrag)
+{
+    // A user-placed text under DIMUPT with its dimension-line point at extension line 1.
+    set(DimVar::DIMUPT, 1);
+    set(DimVar::DIMTMOVE, 2);
+    set(DimVar::DIMTAD, 1);
+    link.defPoint = TbGePoint3d(0, 2, 0);
+    link.textPosition = TbGePoint3d(5, 2.18, 0);
+    link.dimTypeFlags = 32 | 0x80;
+    const cmd_dimeparlink placed = link;
+    run();
+    EXPECT_EQ(point(link.textPosition), "(5.0000,2.1800)");
+    // While dragged, the point takes the text with it, clear of the arrows.
+    CSetDimDragStatus dragging(1, 1);
+    link = placed;
+    run();
+    EXPECT_LT(link.textPosition.x, 0.0);
+}
+
 TEST_F(LinearDimensionTest, NarrowDimensionsPutArrowsAndTextOutside)
 {
     link.extLine2Point = TbGePoint3d(1, 0, 0);
