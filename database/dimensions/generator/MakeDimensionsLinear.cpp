@@ -423,7 +423,7 @@ bool MakeDimensions::cmd_defaultdim(cmd_dimeparlink* record, short generatorMode
         }
     }
     if (arrowsInside && !broken) {
-        if (2.5 * a > w && !onExtensionLine)
+        if (2.5 * a > w)
             arrowsInside = false;
         else
             setPiece(layout.pieces[0], startL, endR, s);

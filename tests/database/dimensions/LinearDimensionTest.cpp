@@ -212,6 +212,13 @@ TEST_F(LinearDimensionTest, NarrowDimensionsPutArrowsAndTextOutside)
             expected.push_back("line (0.0000,2.0000)-(0.4000,2.0000)");
         EXPECT_EQ(pieces(entities, "2.0000"), expected) << tofl;
     }
+    // A text over an extension line leaves the arrows no more room.
+    for (int just : { 3, 4 }) {
+        link = tight;
+        set(DimVar::DIMJUST, just);
+        EXPECT_EQ(pieces(run(), "2.0000").front(), "line (-0.1800,2.0000)-(-0.3600,2.0000)") << just;
+    }
+    set(DimVar::DIMJUST, 0);
     link = tight;
     set(DimVar::DIMTOFL, 0);
     set(DimVar::DIMFIT, 4);
