@@ -7,6 +7,7 @@
 #include "database/dimensions/TbDbRadialDimension.h"
 #include "database/dimensions/generator/MakeDimensions.h"
 #include "database/dimensions/generator/VuvAzaDbColorInf.h"
+#include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
 
 #include <algorithm>
@@ -231,6 +232,15 @@ TEST_F(RadiusDimensionTest, TextBoxTests)
     EXPECT_TRUE(generator.ExistInBoxDefPt(box, 1));
     r.textPosition = TbGePoint3d(-9.4, 0, 0);
     EXPECT_FALSE(generator.ExistInBoxDefPt(box, 1));
+}
+
+TEST_F(RadiusDimensionTest, AnEntityThatCannotBeAddedIsReported)
+{
+    // A block record outside any drawing takes lines but no text.
+    TbDbBlockTableRecord loose;
+    generator.blockRecord = &loose;
+    EXPECT_FALSE(generator.cmd_Diam_Radius(&link, db.get(), 1));
+    generator.blockRecord = nullptr;
 }
 
 TEST(VuvAzaDbColorInf, IndexAndColourWord)
