@@ -24,8 +24,7 @@ struct stuODDrawingEntityGLExchangeSimplifyData2d;
 // records of exported entities, all in drawing coordinates. Objects are chained behind the first
 // one made (the head), which the caller owns.
 //
-// Triangle objects are plain whatever the stroke width, and fills of polygons with holes take the
-// fallback of a failed triangulation (KvGLTool::DoTriangulation2 has no triangulator yet).
+// Triangle objects are plain whatever the stroke width.
 class KvGraphUnitSolid {
 public:
     // A new, empty triangle object.

@@ -3,8 +3,8 @@
 #include "display/vertex/KvGraphUnitLine.h"
 #include "display/vertex/KvGraphUnitLines.h"
 #include "display/vertex/KvGraphUnitTool.h"
+#include "display/vertex/KvVBOBuildParam.h"
 #include "display/vertex/KvVBOV3F_LINES_FILL_INDICES.h"
-#include "geometry/facade/TbGeMatrix3d.h"
 
 #include <cstdlib>
 
@@ -13,7 +13,7 @@ KvVBOObject* KvPlArcFill::Init(
 {
     if (property == nullptr)
         return nullptr;
-    const TbGeMatrix3d* toDoc = KvGraphUnitTool::LogicToDoc(builder);
+    const KvVBOBuildParam param(builder);
     KvVBOObject* head = nullptr;
     if (withCentreArc && property->pArcData != nullptr) {
         for (const SpaceData::stuDashedLineProperyUnit* run = property->pArcData->pPoints; run != nullptr;
@@ -23,19 +23,20 @@ KvVBOObject* KvPlArcFill::Init(
             KvVBOV3F_LINES_FILL_INDICES* strip = KvGraphUnitLine::CreateVboObjectForFill_Indice();
             int indexCount = 0;
             unsigned short* indices = KvGraphUnitLines::mallocIndice(int(run->uiNum) - 1, indexCount);
-            if (indices == nullptr || !strip->BeginSetVal(run->uiNum)) {
+            if (indices == nullptr || !param.fill(strip, run->uiNum, [&](void* block) {
+                    for (uint32_t k = 0; k < run->uiNum; ++k)
+                        param.writeLogicF(strip, block, int(k), float(run->pX[k]), float(run->pY[k]), float(z));
+                })) {
                 std::free(indices);
                 delete strip;
                 delete head;
                 return nullptr;
             }
-            for (uint32_t k = 0; k < run->uiNum; ++k)
-                KvGraphUnitTool::SetLogicVal(strip, int(k), double(run->pX[k]), double(run->pY[k]), z, toDoc);
             strip->SetIndex(indices, indexCount);
             KvVBOObject::AddToChain(head, strip);
         }
     }
-    if (!KvGraphUnitTool::FillToVBO(nullptr, property->pX, property->pY, property->uiNum, z, builder, head)) {
+    if (!KvGraphUnitTool::FillToVBO(param.pSpaceData, property->pX, property->pY, property->uiNum, z, builder, head)) {
         delete head;
         return nullptr;
     }

@@ -190,9 +190,11 @@ TEST_F(WorldGeometryTest, WipeoutsNeedThreePointsAndImagesTheirRectangle)
     boundary.append(TbGePoint3d(10, 5, 4));
     EXPECT_TRUE(geometry->Wiepout(boundary, true));
     ASSERT_EQ(units(), 1u);
-    // Its frame, flat.
-    EXPECT_EQ(pointsOf(0),
-        (std::vector<TbGePoint3d> { TbGePoint3d(0, 0, 0), TbGePoint3d(10, 0, 0), TbGePoint3d(10, 5, 0) }));
+    // Its fill, then its frame, flat.
+    const std::vector<TbGePoint3d> triangle { TbGePoint3d(0, 0, 0), TbGePoint3d(10, 0, 0), TbGePoint3d(10, 5, 0) };
+    std::vector<TbGePoint3d> fillAndFrame = triangle;
+    fillAndFrame.insert(fillAndFrame.end(), triangle.begin(), triangle.end());
+    EXPECT_EQ(pointsOf(0), fillAndFrame);
 
     ASSERT_TRUE(geometry->DrawImage(TbGePoint2d(1, 1), 2, 1, std::numbers::pi / 2, "picture"));
     ASSERT_EQ(units(), 2u);

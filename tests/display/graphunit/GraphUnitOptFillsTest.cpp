@@ -239,18 +239,25 @@ TEST_F(FillTest, SolidFillsKeepTheirLoopsAndOutlineTheirHoles)
     EXPECT_EQ(record->pOutlines->pNext->pNext->pX[1], 4.0); // drawing coordinates
     SpaceData::FreePropDataEx(record, 5120);
 
-    // Polygons with holes are not triangulated: the holes give their closed outlines, the outer loop
-    // nothing, and a fill without holes (or starting with a lone hole) gives no unit.
+    // The first hole crosses the square's top side, so that group cannot be triangulated: its holes give
+    // their closed outlines, the outer loop nothing. The square alone, and a lone hole (a group of its
+    // own), become their triangles and their closed outline.
     builder->SolidFill(loops, 0, -1, 10, 2, false, 255, false, false);
     builder->SolidFill({ loopOf(square) }, 0, -1, 10, 1, false, 255, false, false);
     builder->SolidFill({ loopOf(hole1, 1) }, 1, 1, 2, 2, false, 255, false, false);
-    ASSERT_EQ(builder->units.size(), 1u);
+    ASSERT_EQ(builder->units.size(), 3u);
     EXPECT_TRUE(optionBit(0));
     const auto objects = objectsOf(0);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->DocVertices().size(), 6u);
     EXPECT_EQ(objects[1]->DocVertices().size(), 8u);
     EXPECT_EQ(objects[0]->DocVertices()[5].x, 1.0); // the closing segment ends at the first point
+    for (size_t unit : { 1, 2 }) {
+        const auto filled = objectsOf(unit);
+        ASSERT_EQ(filled.size(), 2u);
+        EXPECT_EQ(filled[0]->GetType(), 5);
+        EXPECT_EQ(filled[1]->DocVertices().size(), unit == 1 ? 4u : 3u);
+    }
 }
 
 TEST_F(FillTest, WipeoutsDrawTheirFrameInTheDisplayColour)
@@ -263,11 +270,14 @@ TEST_F(FillTest, WipeoutsDrawTheirFrameInTheDisplayColour)
     builder->WiepoutFill(loopOf({ { 0, 0 }, { 1, 1 } }), 0, 0, 1, 1, 0x00FFFFFF, true);
     EXPECT_EQ(m_param.lineProperty.pdwColor, &colour);
     EXPECT_EQ(m_param.ucColorMode, 1);
-    ASSERT_EQ(builder->units.size(), 1u);
+    // The fill with its frame behind it, the fill alone, and nothing for a loop of two points.
+    ASSERT_EQ(builder->units.size(), 2u);
     EXPECT_TRUE(optionBit(0));
     const auto objects = objectsOf(0);
-    ASSERT_EQ(objects.size(), 1u);
-    const auto* frame = static_cast<KvVBOV3F_LINES_INDICES*>(objects[0]);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0]->GetType(), 5);
+    EXPECT_EQ(objectsOf(1).size(), 1u);
+    const auto* frame = static_cast<KvVBOV3F_LINES_INDICES*>(objects[1]);
     EXPECT_EQ(frame->DocVertices().size(), 4u);
     ASSERT_EQ(frame->m_iIndexCount, 8);
     EXPECT_EQ(frame->m_pIndex[6], 3);
