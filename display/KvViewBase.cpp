@@ -101,7 +101,8 @@ void KvViewBase::RegenInDrawImp(KvViewData* viewData, int value)
         return;
     if (m_pWindow != nullptr)
         m_pWindow->glMakeContextCurrent();
-    m_pRenderingManage->InDraw().Regen(viewData, value);
+    if (KvOpenGLRenderingManage::KvInDraw* inDraw = m_pRenderingManage->InDraw())
+        inDraw->Regen(viewData, value);
 }
 
 bool KvViewBase::updateDisplayMatrixData(const double* modelView, const double* projection)

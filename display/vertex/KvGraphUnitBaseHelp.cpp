@@ -248,3 +248,14 @@ void KvGraphUnitBaseHelp::getVBOMemPoolData(const SpaceData::stuGraphUnit* unit,
         drawSet.insert(pool);
     }
 }
+
+KvVBOObject* KvGraphUnitBaseHelp::vboObjects(const SpaceData::stuGraphUnit* unit)
+{
+    return objects(unit);
+}
+
+KvVBO::KvGLVBOMemPoolBase* KvGraphUnitBaseHelp::simplifiedLinePool(const SpaceData::stuGraphUnit* unit)
+{
+    const stuMemPos* pos = slotOf(unit);
+    return pos != nullptr ? pos->pMemPool : nullptr;
+}

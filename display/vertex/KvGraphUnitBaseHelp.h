@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+class KvVBOObject;
 class KvViewData;
 class TbGeMatrix2d;
 class TbGePoint2d;
@@ -30,6 +31,10 @@ public:
     // Releases the unit's vertex data: the whole chain, or the slot (which becomes a free hole of
     // its pool). The record keeps a null pointer.
     static void Clear(SpaceData::stuGraphUnit* unit);
+    // The head of the unit's own vertex objects (storage 0), or null.
+    static KvVBOObject* vboObjects(const SpaceData::stuGraphUnit* unit);
+    // The pool of a simplified-line unit's shared block (storage 0x10000), or null.
+    static KvVBO::KvGLVBOMemPoolBase* simplifiedLinePool(const SpaceData::stuGraphUnit* unit);
 
     static bool isNeedGetForWindow(KvViewData* viewData, SpaceData::stuGraphUnit* unit, const double& minX,
         const double& minY, const double& maxX, const double& maxY, const TbGeMatrix2d* rotation);
