@@ -2,6 +2,7 @@
 
 #include "display/gi/stuDisplayParam.h"
 #include "display/graphunit/GraphUnitOpt.h"
+#include "display/vertex/KvVBOBuildParam.h"
 #include "display/vertex/KvVBOV3F_T2F_IMAGE.h"
 
 #include <cmath>
@@ -29,18 +30,22 @@ KvVBOV3F_T2F_IMAGE* KvGraphUnitImage::Init(const TbGePoint2d& origin, double wid
     static const double kTexCoords[4][2] = { { 0.0, 0.0 }, { 1.0, 0.0 }, { 1.0, 1.0 }, { 0.0, 1.0 } };
     KvVBOV3F_T2F_IMAGE* image = CreateVboObject();
     auto* indices = static_cast<unsigned short*>(std::malloc(6 * sizeof(unsigned short)));
-    if (indices == nullptr || !image->BeginSetVal(4)) {
+    KvVBOBuildParam build(builder);
+    build.uiColorKey = key;
+    if (indices == nullptr || !build.fill(image, 4, [&](void* block) {
+            for (int i = 0; i < 4; ++i) {
+                const double x = corners[i][0];
+                const double y = corners[i][1];
+                build.writeDoc(image, block, i, origin.x + x * c - y * s, origin.y + x * s + y * c, 0.0);
+                image->SetDocTexCoordsVal(block, i, kTexCoords[i][0], kTexCoords[i][1]);
+                image->SetDocTexCoordsVal(i, kTexCoords[i][0], kTexCoords[i][1]);
+            }
+        })) {
         std::free(indices);
         delete image;
         return nullptr;
     }
     image->m_uiColorKey = key;
-    for (int i = 0; i < 4; ++i) {
-        const double x = corners[i][0];
-        const double y = corners[i][1];
-        image->SetDocVal(i, origin.x + x * c - y * s, origin.y + x * s + y * c, 0.0);
-        image->SetDocTexCoordsVal(i, kTexCoords[i][0], kTexCoords[i][1]);
-    }
     const unsigned short order[6] = { 0, 1, 2, 0, 2, 3 };
     for (int i = 0; i < 6; ++i)
         indices[i] = order[i];

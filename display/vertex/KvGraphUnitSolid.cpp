@@ -6,6 +6,7 @@
 #include "display/vertex/KvGraphUnitLine.h"
 #include "display/vertex/KvGraphUnitLines.h"
 #include "display/vertex/KvGraphUnitPoint.h"
+#include "display/vertex/KvVBOBuildParam.h"
 #include "display/vertex/KvVBOV3F_LINES.h"
 #include "display/vertex/KvVBOV3F_LINES_FILL_INDICES.h"
 #include "display/vertex/KvVBOV3F_LINES_INDICES.h"
@@ -20,44 +21,91 @@
 #include "geometry/facade/TbGePoint2d.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
-KvVBOV3F_TRIANGLE* KvGraphUnitSolid::CreateVboObject(unsigned)
+KvVBOV3F_TRIANGLE* KvGraphUnitSolid::CreateVboObject(unsigned strokeSize)
 {
+    if (strokeSize != 0)
+        return new KvVBOV3F_TRIANGLE_STOKELINE(strokeSize);
     return new KvVBOV3F_TRIANGLE();
 }
 
+unsigned KvGraphUnitSolid::StrokeSize(const KvVBOBuildParam& param, double strokeWidth)
+{
+    if (!(strokeWidth > 0.0) || !(param.dPixelSize > 0.0))
+        return 0;
+    // View units (pixels) per document unit times the width; beyond the unsigned range it is the
+    // largest size (converting it as it is would be undefined).
+    const double size = strokeWidth / param.dPixelSize;
+    return size >= double(UINT_MAX) ? UINT_MAX : unsigned(size);
+}
+
+namespace {
+
+// Fills object with count document points point(i) (z 0) in a block of the pools; false, deleting
+// nothing, when the pools refuse it.
+template <class Point> bool FillDoc(const KvVBOBuildParam& param, KvVBOObject* object, unsigned count, Point&& point)
+{
+    return param.fill(object, count, [&](void* block) {
+        for (unsigned i = 0; i < count; ++i) {
+            const TbGePoint2d p = point(i);
+            param.writeDoc(object, block, int(i), p.x, p.y, 0.0);
+        }
+    });
+}
+
+// The complete triangles of indices that name vertices below vertexCount, as a new list (malloc); the
+// others are dropped. Null, with count 0, when none is left.
+unsigned short* ValidTriangles(const unsigned short* indices, size_t indexCount, unsigned vertexCount, int& count)
+{
+    count = 0;
+    auto* list = static_cast<unsigned short*>(std::malloc(std::max<size_t>(indexCount, 1) * sizeof(unsigned short)));
+    if (list == nullptr)
+        return nullptr;
+    for (size_t t = 0; indices != nullptr && t + 2 < indexCount; t += 3) {
+        if (indices[t] >= vertexCount || indices[t + 1] >= vertexCount || indices[t + 2] >= vertexCount)
+            continue;
+        std::memcpy(list + count, indices + t, 3 * sizeof(unsigned short));
+        count += 3;
+    }
+    if (count == 0) {
+        std::free(list);
+        return nullptr;
+    }
+    return list;
+}
+
+} // namespace
+
 KvVBOV3F_TRIANGLE* KvGraphUnitSolid::InitForTrueTypeChar(
-    GraphUnitOpt*, const Kv::stuTrueTypeOutline& glyph, TbGeMatrix2d matrix, double strokeWidth)
+    GraphUnitOpt* builder, const Kv::stuTrueTypeOutline& glyph, TbGeMatrix2d matrix, double strokeWidth)
 {
     if (glyph.vertices == nullptr || glyph.faces == nullptr)
         return nullptr;
+    const KvVBOBuildParam param(builder);
     const int vertexCount = glyph.vertices->length();
-    KvVBOV3F_TRIANGLE* triangles = CreateVboObject(strokeWidth > 0.0 ? 1u : 0u);
-    if (vertexCount <= 0 || !triangles->BeginSetVal(unsigned(vertexCount))) {
+    KvVBOV3F_TRIANGLE* triangles = CreateVboObject(StrokeSize(param, strokeWidth));
+    if (vertexCount <= 0 || !FillDoc(param, triangles, unsigned(vertexCount), [&](unsigned i) {
+            const TbGePoint3d& v = (*glyph.vertices)[int(i)];
+            return matrix * TbGePoint2d(v.x, v.y);
+        })) {
         delete triangles;
         return nullptr;
     }
-    for (int i = 0; i < vertexCount; ++i) {
-        const TbGePoint3d& v = (*glyph.vertices)[i];
-        const TbGePoint2d mapped = matrix * TbGePoint2d(v.x, v.y);
-        triangles->SetDocVal(i, mapped.x, mapped.y, 0.0);
-    }
-    // Four integers per triangle: a tag, then the three vertex numbers.
+    // Four integers per triangle: a tag, then the three vertex numbers; triangles naming a vertex the
+    // glyph does not have are dropped.
     const size_t triangleCount = glyph.faces->size() / 4;
-    if (triangleCount > 0) {
-        auto* indices = static_cast<unsigned short*>(std::calloc(triangleCount * 3, sizeof(unsigned short)));
-        if (indices == nullptr) {
-            delete triangles;
-            return nullptr;
-        }
-        for (size_t k = 0; k < triangleCount; ++k) {
-            for (size_t j = 0; j < 3; ++j)
-                indices[3 * k + j] = static_cast<unsigned short>((*glyph.faces)[4 * k + 1 + j]);
-        }
-        triangles->SetIndex(indices, int(triangleCount * 3));
+    std::vector<unsigned short> faces;
+    faces.reserve(triangleCount * 3);
+    for (size_t k = 0; k < triangleCount; ++k) {
+        for (size_t j = 0; j < 3; ++j)
+            faces.push_back(static_cast<unsigned short>((*glyph.faces)[4 * k + 1 + j]));
     }
+    int indexCount = 0;
+    if (unsigned short* indices = ValidTriangles(faces.data(), faces.size(), unsigned(vertexCount), indexCount))
+        triangles->SetIndex(indices, indexCount);
     return triangles;
 }
 
@@ -90,61 +138,57 @@ struct NormalFrame {
 
 // One triangle object of a successful triangulation, its vertices mapped back from the frame; null
 // when refused. Takes both output arrays.
-KvVBOObject* TrianglesFromFrame(
-    const NormalFrame& frame, Kv2dPointGL* vertices, int vertexCount, unsigned short* indices, int indexCount)
+KvVBOObject* TrianglesFromFrame(const KvVBOBuildParam& param, const NormalFrame& frame, Kv2dPointGL* vertices,
+    int vertexCount, unsigned short* indices, int indexCount)
 {
     KvVBOV3F_TRIANGLE* triangles = KvGraphUnitSolid::CreateVboObject(0);
-    if (vertexCount <= 0 || !triangles->BeginSetVal(unsigned(vertexCount))) {
-        std::free(vertices);
+    const bool filled = vertexCount > 0 && FillDoc(param, triangles, unsigned(vertexCount), [&](unsigned i) {
+        return frame.out(vertices[i].x, vertices[i].y);
+    });
+    std::free(vertices);
+    if (!filled) {
         std::free(indices);
         delete triangles;
         return nullptr;
     }
-    for (int i = 0; i < vertexCount; ++i) {
-        const TbGePoint2d p = frame.out(vertices[i].x, vertices[i].y);
-        triangles->SetDocVal(i, p.x, p.y, 0.0);
-    }
-    std::free(vertices);
     triangles->SetIndex(indices, indexCount);
     return triangles;
 }
 
-// A closed strip through the points (n > 2): indices (0, 1), (1, 2), ..., (n - 1, 0); null when
-// refused.
-template <class Strip> KvVBOObject* ClosedStrip(Strip* strip, const double* xs, const double* ys, unsigned n)
+// A closed strip through the n points point(k) (n > 1): indices (0, 1), (1, 2), ..., (n - 1, 0); null
+// when refused.
+template <class Strip, class Point>
+KvVBOObject* ClosedStrip(const KvVBOBuildParam& param, Strip* strip, unsigned n, Point&& point)
 {
     int indexCount = 0;
     unsigned short* indices = KvGraphUnitLines::mallocIndice(int(n), indexCount);
-    if (indices == nullptr || !strip->BeginSetVal(n)) {
+    if (indices == nullptr || !FillDoc(param, strip, n, point)) {
         std::free(indices);
         delete strip;
         return nullptr;
     }
     indices[indexCount - 1] = 0;
-    for (unsigned k = 0; k < n; ++k)
-        strip->SetDocVal(int(k), xs[k], ys[k], 0.0);
     strip->SetIndex(indices, indexCount);
     return strip;
 }
 
-// The closed segment list (p0, p1), (p1, p2), ..., (pn-1, p0) of a hole; null when refused.
-KvVBOObject* ClosedSegments(const SpaceData::stuLoopData& loop)
+// The closed segment list (p0, p1), (p1, p2), ..., (pn-1, p0) of a loop; null when refused.
+KvVBOObject* ClosedSegments(const KvVBOBuildParam& param, const SpaceData::stuLoopData& loop)
 {
     KvVBOV3F_LINES* lines = KvGraphUnitLine::CreateVboObject();
-    if (!lines->BeginSetVal(2 * loop.uiNum)) {
+    if (!FillDoc(param, lines, 2 * loop.uiNum, [&](unsigned i) {
+            const uint32_t k = (i / 2 + i % 2) % loop.uiNum;
+            return TbGePoint2d(loop.pX[k], loop.pY[k]);
+        })) {
         delete lines;
         return nullptr;
-    }
-    for (uint32_t k = 0; k < loop.uiNum; ++k) {
-        const uint32_t next = (k + 1) % loop.uiNum;
-        lines->SetDocVal(int(2 * k), loop.pX[k], loop.pY[k], 0.0);
-        lines->SetDocVal(int(2 * k + 1), loop.pX[next], loop.pY[next], 0.0);
     }
     return lines;
 }
 
 // Fills one group of an outer loop and its holes into the chain.
-void FillGroup(const std::vector<const SpaceData::stuLoopData*>& group, const NormalFrame& frame, KvVBOObject*& head)
+void FillGroup(const KvVBOBuildParam& param, const std::vector<const SpaceData::stuLoopData*>& group,
+    const NormalFrame& frame, KvVBOObject*& head)
 {
     bool small = true;
     for (const SpaceData::stuLoopData* loop : group)
@@ -170,100 +214,114 @@ void FillGroup(const std::vector<const SpaceData::stuLoopData*>& group, const No
         filled = KvGLTool::DoTriangulation2(
             rings[0].data(), int(rings[0].size()), holes, holeCounts, vertices, vertexCount, indices, indexCount);
     }
+    const SpaceData::stuLoopData* outer = group.front();
+    const auto outline = [&]() {
+        if (outer->uiNum < 2)
+            return;
+        if (KvVBOObject* strip = ClosedStrip(param, KvGraphUnitLine::CreateVboObjectForFill_Indice(), outer->uiNum,
+                [&](unsigned k) { return TbGePoint2d(outer->pX[k], outer->pY[k]); }))
+            KvVBOObject::AddToChain(head, strip);
+    };
     if (filled) {
-        if (KvVBOObject* triangles = TrianglesFromFrame(frame, vertices, vertexCount, indices, indexCount))
+        if (KvVBOObject* triangles = TrianglesFromFrame(param, frame, vertices, vertexCount, indices, indexCount))
             KvVBOObject::AddToChain(head, triangles);
-        const SpaceData::stuLoopData* outer = group.front();
-        if (outer->uiNum >= 2) {
-            if (KvVBOObject* outline
-                = ClosedStrip(KvGraphUnitLine::CreateVboObjectForFill_Indice(), outer->pX, outer->pY, outer->uiNum))
-                KvVBOObject::AddToChain(head, outline);
-        }
+        outline();
         return;
     }
-    // Unfilled, the group's first loop draws nothing, its holes their outlines.
+    // Unfilled, the holes draw their closed outlines and so does the outer loop, so that the group's
+    // boundary is not lost.
     for (size_t i = 1; i < group.size(); ++i) {
         if (group[i]->uiNum < 2)
             continue;
-        if (KvVBOObject* outline = ClosedSegments(*group[i]))
-            KvVBOObject::AddToChain(head, outline);
+        if (KvVBOObject* segments = ClosedSegments(param, *group[i]))
+            KvVBOObject::AddToChain(head, segments);
     }
+    outline();
 }
 
-// The key of a record drawn in its own colour.
-uint32_t RecordColourKey(uint32_t colour)
+// The build parameters of a record drawn in its own colour.
+KvVBOBuildParam RecordParam(const KvVBOBuildParam& param, uint32_t colour)
 {
-    return 0x3000000u | (colour & 0xFFFFFFu);
+    KvVBOBuildParam own = param;
+    own.uiColorKey = 0x3000000u | (colour & 0xFFFFFFu);
+    return own;
 }
 
-// One triangle object of a record's vertices and a copy of its indices, or null.
+// One triangle object of a record's vertices and its valid triangles, or null.
 template <class Record, class Vertex>
-KvVBOObject* RecordTriangles(const Record& record, Vertex vertex, bool recordColour, double strokeWidth)
+KvVBOObject* RecordTriangles(const KvVBOBuildParam& param, unsigned strokeSize, const Record& record, Vertex vertex)
 {
     if (record.indexCount == 0 || record.vertexCount == 0 || record.vertices == nullptr || record.indices == nullptr)
         return nullptr;
-    KvVBOV3F_TRIANGLE* triangles = KvGraphUnitSolid::CreateVboObject(strokeWidth > 0.0 ? 1u : 0u);
-    auto* indices = static_cast<unsigned short*>(std::malloc(record.indexCount * sizeof(unsigned short)));
-    if (indices == nullptr || !triangles->BeginSetVal(record.vertexCount)) {
+    KvVBOV3F_TRIANGLE* triangles = KvGraphUnitSolid::CreateVboObject(strokeSize);
+    int indexCount = 0;
+    unsigned short* indices = ValidTriangles(record.indices, record.indexCount, record.vertexCount, indexCount);
+    if (!FillDoc(param, triangles, record.vertexCount, [&](unsigned i) {
+            const TbGePoint3d p = vertex(record, record.vertices, uint16_t(i));
+            return TbGePoint2d(p.x, p.y);
+        })) {
         std::free(indices);
         delete triangles;
         return nullptr;
     }
-    if (recordColour)
-        triangles->m_uiColorKey = RecordColourKey(record.color);
-    for (uint16_t i = 0; i < record.vertexCount; ++i) {
-        const TbGePoint3d p = vertex(record, record.vertices, i);
-        triangles->SetDocVal(i, p.x, p.y, 0.0);
-    }
-    std::memcpy(indices, record.indices, record.indexCount * sizeof(unsigned short));
-    triangles->SetIndex(indices, record.indexCount);
+    triangles->m_uiColorKey = param.uiColorKey;
+    triangles->SetIndex(indices, indexCount);
     return triangles;
 }
 
-// A segment object of the line vertices of records first to last, or null.
+// The line vertices of records first..last in order, as the caller's points.
 template <class Record, class Vertex>
-KvVBOObject* RecordLines(
-    const std::vector<Record*>& records, size_t first, size_t last, unsigned count, Vertex vertex, uint32_t colourKey)
+std::vector<TbGePoint3d> RecordLinePoints(const std::vector<Record*>& records, size_t first, size_t last, Vertex vertex)
 {
-    KvVBOV3F_LINES* lines = KvGraphUnitLine::CreateVboObject();
-    if (!lines->BeginSetVal(count)) {
-        delete lines;
-        return nullptr;
-    }
-    lines->m_uiColorKey = colourKey;
-    int index = 0;
-    for (size_t r = first; r <= last; ++r) {
+    std::vector<TbGePoint3d> points;
+    for (size_t r = first; r <= last && r < records.size(); ++r) {
         const Record* record = records[r];
         if (record == nullptr || record->vertices2 == nullptr)
             continue;
-        for (uint16_t i = 0; i < record->vertexCount2; ++i) {
-            const TbGePoint3d p = vertex(*record, record->vertices2, i);
-            lines->SetDocVal(index++, p.x, p.y, 0.0);
-        }
+        for (uint16_t i = 0; i < record->vertexCount2; ++i)
+            points.push_back(vertex(*record, record->vertices2, i));
     }
-    return lines;
+    return points;
+}
+
+// Segment objects of the points (pairs are segments), each at most a full block; an odd point left
+// over closes nothing and is kept with the last piece. Refused objects are dropped.
+void AddSegments(const KvVBOBuildParam& param, const std::vector<TbGePoint3d>& points, KvVBOObject*& head)
+{
+    const size_t piece = KvVBOObject::kMaxVertices;
+    for (size_t start = 0; start < points.size(); start += piece) {
+        const size_t count = std::min(piece, points.size() - start);
+        KvVBOV3F_LINES* lines = KvGraphUnitLine::CreateVboObject();
+        if (!FillDoc(param, lines, unsigned(count), [&](unsigned i) {
+                return TbGePoint2d(points[start + i].x, points[start + i].y);
+            })) {
+            delete lines;
+            continue;
+        }
+        lines->m_uiColorKey = param.uiColorKey;
+        KvVBOObject::AddToChain(head, lines);
+    }
 }
 
 // Walks the records' triangles, then their lines in batches (or per record with recordColour); a
-// batch of records first..last with count line vertices goes to makeBatch.
+// batch of records first..last goes to makeBatch. A batch is closed once it exceeds 1999 vertices, or
+// before the next record would take it past a full block.
 template <class Record, class Vertex, class MakeBatch>
-KvVBOObject* InitRecords(
-    const std::vector<Record*>& records, Vertex vertex, bool recordColour, double strokeWidth, MakeBatch makeBatch)
+KvVBOObject* InitRecords(const KvVBOBuildParam& param, unsigned strokeSize, const std::vector<Record*>& records,
+    Vertex vertex, bool recordColour, MakeBatch makeBatch)
 {
     KvVBOObject* head = nullptr;
     for (const Record* record : records) {
         if (record == nullptr)
             continue;
-        if (KvVBOObject* triangles = RecordTriangles(*record, vertex, recordColour, strokeWidth))
+        const KvVBOBuildParam own = recordColour ? RecordParam(param, record->color) : param;
+        if (KvVBOObject* triangles = RecordTriangles(own, strokeSize, *record, vertex))
             KvVBOObject::AddToChain(head, triangles);
     }
     if (recordColour) {
         for (size_t r = 0; r < records.size(); ++r) {
-            if (records[r] == nullptr || records[r]->vertexCount2 == 0)
-                continue;
-            if (KvVBOObject* lines
-                = RecordLines(records, r, r, records[r]->vertexCount2, vertex, RecordColourKey(records[r]->color)))
-                KvVBOObject::AddToChain(head, lines);
+            if (records[r] != nullptr && records[r]->vertexCount2 != 0)
+                makeBatch(RecordParam(param, records[r]->color), r, r, head);
         }
         return head;
     }
@@ -272,15 +330,20 @@ KvVBOObject* InitRecords(
     for (size_t r = 0; r < records.size(); ++r) {
         if (records[r] == nullptr || records[r]->vertexCount2 == 0)
             continue;
+        if (sum > 0 && sum + records[r]->vertexCount2 > KvVBOObject::kMaxVertices) {
+            makeBatch(param, first, r - 1, head);
+            first = r;
+            sum = 0;
+        }
         sum += records[r]->vertexCount2;
         if (sum > 1999) {
-            makeBatch(first, r, sum, head);
+            makeBatch(param, first, r, head);
             first = r + 1;
             sum = 0;
         }
     }
     if (sum > 0)
-        makeBatch(first, records.size() - 1, sum, head);
+        makeBatch(param, first, records.size() - 1, head);
     return head;
 }
 
@@ -294,6 +357,7 @@ KvVBOObject* KvGraphUnitSolid::InitWiepout(const GraphUnitOpt::stuLoop& loop, Gr
     KvVBOObject* fill = nullptr;
     if (n > 0 && n < 3000) {
         CTempSetDisplayParamColor wipeoutColour(builder != nullptr ? builder->m_pDisplayParam : nullptr, colour);
+        const KvVBOBuildParam param(builder);
         std::vector<Kv2dPoint> ring;
         for (int i = 0; i < n; ++i)
             ring.push_back(normal.in(loop.points[i].x, loop.points[i].y));
@@ -302,16 +366,15 @@ KvVBOObject* KvGraphUnitSolid::InitWiepout(const GraphUnitOpt::stuLoop& loop, Gr
         int vertexCount = 0;
         int indexCount = 0;
         if (KvGLTool::DoTriangulation2(ring.data(), n, {}, {}, vertices, vertexCount, indices, indexCount))
-            fill = TrianglesFromFrame(normal, vertices, vertexCount, indices, indexCount);
+            fill = TrianglesFromFrame(param, normal, vertices, vertexCount, indices, indexCount);
     }
     KvVBOObject* outline = nullptr;
     if (frame && n > 2) {
-        std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            xs[size_t(i)] = loop.points[i].x;
-            ys[size_t(i)] = loop.points[i].y;
-        }
-        outline = ClosedStrip(KvGraphUnitLines::CreateVboObject(), xs.data(), ys.data(), unsigned(n));
+        // The frame in the display colour, just in front of the fill.
+        KvVBOBuildParam param(builder);
+        param.fDepth = KvVBOBuildParam::clampDepth(double(param.fDepth) + 1.0);
+        outline = ClosedStrip(param, KvGraphUnitLines::CreateVboObject(), unsigned(n),
+            [&](unsigned i) { return loop.points[int(i)]; });
     }
     if (fill == nullptr)
         return outline;
@@ -320,11 +383,12 @@ KvVBOObject* KvGraphUnitSolid::InitWiepout(const GraphUnitOpt::stuLoop& loop, Gr
     return fill;
 }
 
-KvVBOObject* KvGraphUnitSolid::Init(
-    SpaceData::stuSolidFillPropery* property, GraphUnitOpt*, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax)
+KvVBOObject* KvGraphUnitSolid::Init(SpaceData::stuSolidFillPropery* property, GraphUnitOpt* builder,
+    const TbGePoint2d& boxMin, const TbGePoint2d& boxMax)
 {
     if (property == nullptr)
         return nullptr;
+    const KvVBOBuildParam param(builder);
     const NormalFrame frame(boxMin, boxMax);
     KvVBOObject* head = nullptr;
     const SpaceData::stuLoopData* loop = property->pOutlines;
@@ -342,26 +406,26 @@ KvVBOObject* KvGraphUnitSolid::Init(
                 loop = loop->pNext;
             }
         }
-        FillGroup(group, frame, head);
+        FillGroup(param, group, frame, head);
     }
     return head;
 }
 
 KvVBOObject* KvGraphUnitSolid::InitForODDrawingOpenGLData(
-    const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, const TbGeMatrix3d* matrix, GraphUnitOpt*,
-    bool recordColour, double strokeWidth)
+    const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, const TbGeMatrix3d* matrix,
+    GraphUnitOpt* builder, bool recordColour, double strokeWidth)
 {
     using Record = ODDRAWING::stuODDrawingEntityGLExchangeData;
+    const KvVBOBuildParam param(builder);
     const auto vertex = [matrix](const Record&, const double(*list)[3], uint16_t i) {
         TbGePoint3d p(list[i][0], list[i][1], 0.0);
         if (matrix != nullptr)
             p.transformBy(*matrix);
         return p;
     };
-    return InitRecords(
-        records, vertex, recordColour, strokeWidth, [&](size_t first, size_t last, unsigned count, KvVBOObject*& head) {
-            if (KvVBOObject* lines = RecordLines(records, first, last, count, vertex, 0))
-                KvVBOObject::AddToChain(head, lines);
+    return InitRecords(param, StrokeSize(param, strokeWidth), records, vertex, recordColour,
+        [&](const KvVBOBuildParam& batch, size_t first, size_t last, KvVBOObject*& head) {
+            AddSegments(batch, RecordLinePoints(records, first, last, vertex), head);
         });
 }
 
@@ -381,21 +445,25 @@ TbGePoint3d CompactVertex(const ODDRAWING::stuODDrawingEntityGLExchangeSimplifyD
 
 KvVBOObject* KvGraphUnitSolid::InitForODDrawingOpenGLData_SimplifyData2d(
     const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, const TbGeMatrix3d* matrix,
-    GraphUnitOpt*, bool recordColour, double strokeWidth)
+    GraphUnitOpt* builder, bool recordColour, double strokeWidth)
 {
     using Record = ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d;
+    const KvVBOBuildParam param(builder);
     const auto vertex = [matrix](const Record& record, const float(*list)[2], uint16_t i) {
         return CompactVertex(record, list, i, matrix);
     };
-    return InitRecords(
-        records, vertex, recordColour, strokeWidth, [&](size_t first, size_t last, unsigned, KvVBOObject*& head) {
-            InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(records, first, last, matrix, 0, head);
+    return InitRecords(param, StrokeSize(param, strokeWidth), records, vertex, recordColour,
+        [&](const KvVBOBuildParam& batch, size_t first, size_t last, KvVBOObject*& head) {
+            if (recordColour)
+                AddSegments(batch, RecordLinePoints(records, first, last, vertex), head);
+            else
+                InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(batch, records, first, last, matrix, head);
         });
 }
 
-void KvGraphUnitSolid::InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(
+void KvGraphUnitSolid::InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(const KvVBOBuildParam& param,
     const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, size_t first, size_t last,
-    const TbGeMatrix3d* matrix, uint32_t colourKey, KvVBOObject*& head)
+    const TbGeMatrix3d* matrix, KvVBOObject*& head)
 {
     std::vector<TbGePoint3d> dashes;
     std::vector<TbGePoint3d> dots;
@@ -414,16 +482,17 @@ void KvGraphUnitSolid::InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(
             }
         }
     }
-    const auto add = [&](KvVBOObject* object, const std::vector<TbGePoint3d>& points) {
-        if (points.empty() || !object->BeginSetVal(unsigned(points.size()))) {
-            delete object;
-            return;
+    AddSegments(param, dashes, head);
+    for (size_t start = 0; start < dots.size(); start += KvVBOObject::kMaxVertices) {
+        const size_t count = std::min<size_t>(KvVBOObject::kMaxVertices, dots.size() - start);
+        KvVBOV3F_POINT* points = KvGraphUnitPoint::CreateVboObject();
+        if (!FillDoc(param, points, unsigned(count), [&](unsigned i) {
+                return TbGePoint2d(dots[start + i].x, dots[start + i].y);
+            })) {
+            delete points;
+            continue;
         }
-        object->m_uiColorKey = colourKey;
-        for (size_t i = 0; i < points.size(); ++i)
-            object->SetDocVal(int(i), points[i].x, points[i].y, 0.0);
-        KvVBOObject::AddToChain(head, object);
-    };
-    add(KvGraphUnitLine::CreateVboObject(), dashes);
-    add(KvGraphUnitPoint::CreateVboObject(), dots);
+        points->m_uiColorKey = param.uiColorKey;
+        KvVBOObject::AddToChain(head, points);
+    }
 }

@@ -8,6 +8,7 @@
 
 class KvVBOObject;
 class KvVBOV3F_TRIANGLE;
+struct KvVBOBuildParam;
 class TbGeMatrix2d;
 class TbGeMatrix3d;
 
@@ -21,13 +22,14 @@ struct stuODDrawingEntityGLExchangeSimplifyData2d;
 } // namespace ODDRAWING
 
 // Builds the filled vertex objects of graph units: glyphs, solid fills, wipeouts and the exchange
-// records of exported entities, all in drawing coordinates. Objects are chained behind the first
-// one made (the head), which the caller owns.
+// records of exported entities, from drawing coordinates into blocks of the store's pools with the
+// builder's display parameters. Objects are chained behind the first one made (the head), which the
+// caller owns.
 //
 // Triangle objects are plain whatever the stroke width.
 class KvGraphUnitSolid {
 public:
-    // A new, empty triangle object.
+    // A new, empty triangle object: a stroke-line one for a non-zero stroke size.
     static KvVBOV3F_TRIANGLE* CreateVboObject(unsigned strokeSize);
     // The cached triangles of one TrueType glyph, its vertices mapped by the glyph matrix into the
     // document; null for a glyph without vertices or faces, or one the vertex store refuses.
@@ -54,10 +56,12 @@ public:
     static KvVBOObject* InitForODDrawingOpenGLData_SimplifyData2d(
         const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, const TbGeMatrix3d* matrix,
         GraphUnitOpt* builder, bool recordColour, double strokeWidth);
-    // The segments of records first to last (inclusive), point pairs in order, as one segment object
-    // (dashes) and one point object (segments of equal ends), each keyed colourKey and linked into
-    // the chain.
-    static void InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(
+    // The segments of records first to last (inclusive), point pairs in order, as segment objects
+    // (dashes) and point objects (segments of equal ends), each at most a full block, with the build
+    // parameters given and linked into the chain.
+    static void InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(const KvVBOBuildParam& param,
         const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, size_t first, size_t last,
-        const TbGeMatrix3d* matrix, uint32_t colourKey, KvVBOObject*& head);
+        const TbGeMatrix3d* matrix, KvVBOObject*& head);
+    // The stroke size of a width in document units: the width in pixels, truncated; 0 for none.
+    static unsigned StrokeSize(const KvVBOBuildParam& param, double strokeWidth);
 };

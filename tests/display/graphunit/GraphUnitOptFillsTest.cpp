@@ -239,8 +239,8 @@ TEST_F(FillTest, SolidFillsKeepTheirLoopsAndOutlineTheirHoles)
     EXPECT_EQ(record->pOutlines->pNext->pNext->pX[1], 4.0); // drawing coordinates
     SpaceData::FreePropDataEx(record, 5120);
 
-    // The first hole crosses the square's top side, so that group cannot be triangulated: its holes give
-    // their closed outlines, the outer loop nothing. The square alone, and a lone hole (a group of its
+    // The first hole crosses the square's top side, so that group cannot be triangulated: its holes and
+    // its outer loop give their closed outlines. The square alone, and a lone hole (a group of its
     // own), become their triangles and their closed outline.
     builder->SolidFill(loops, 0, -1, 10, 2, false, 255, false, false);
     builder->SolidFill({ loopOf(square) }, 0, -1, 10, 1, false, 255, false, false);
@@ -248,9 +248,10 @@ TEST_F(FillTest, SolidFillsKeepTheirLoopsAndOutlineTheirHoles)
     ASSERT_EQ(builder->units.size(), 3u);
     EXPECT_TRUE(optionBit(0));
     const auto objects = objectsOf(0);
-    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects.size(), 3u); // the first hole, then the newest behind it: outer loop, second hole
     EXPECT_EQ(objects[0]->DocVertices().size(), 6u);
-    EXPECT_EQ(objects[1]->DocVertices().size(), 8u);
+    EXPECT_EQ(objects[1]->DocVertices().size(), square.size());
+    EXPECT_EQ(objects[2]->DocVertices().size(), 8u);
     EXPECT_EQ(objects[0]->DocVertices()[5].x, 1.0); // the closing segment ends at the first point
     for (size_t unit : { 1, 2 }) {
         const auto filled = objectsOf(unit);
