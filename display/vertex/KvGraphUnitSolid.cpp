@@ -12,6 +12,7 @@
 #include "display/vertex/KvVBOV3F_LINES_INDICES.h"
 #include "display/vertex/KvVBOV3F_POINT.h"
 #include "display/vertex/KvVBOV3F_TRIANGLE.h"
+#include "display/vertex/stuShell.h"
 #include "foundation/IKvTrueTypeFont.h"
 #include "geometry/facade/ODDrawingRecords.h"
 #include "geometry/facade/TbArray.h"
@@ -495,4 +496,72 @@ void KvGraphUnitSolid::InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(
         points->m_uiColorKey = param.uiColorKey;
         KvVBOObject::AddToChain(head, points);
     }
+}
+
+KvVBOObject* KvGraphUnitSolid::Init(
+    const std::vector<Kv::stuShell*>* shells, const TbGeMatrix3d* matrix, GraphUnitOpt* builder)
+{
+    if (shells == nullptr)
+        return nullptr;
+    const KvVBOBuildParam param(builder);
+    KvVBOObject* head = nullptr;
+    for (const Kv::stuShell* shell : *shells) {
+        if (shell == nullptr || shell->vertexCount <= 2 || shell->indexCount <= 2 || shell->vertices == nullptr
+            || shell->indices == nullptr)
+            continue;
+        KvVBOV3F_TRIANGLE* triangles = CreateVboObject(0);
+        int indexCount = 0;
+        unsigned short* indices = ValidTriangles(shell->indices, shell->indexCount, shell->vertexCount, indexCount);
+        if (!FillDoc(param, triangles, shell->vertexCount, [&](unsigned i) {
+                TbGePoint3d p(shell->vertices[i][0], shell->vertices[i][1], 0.0);
+                if (matrix != nullptr)
+                    p.transformBy(*matrix);
+                return TbGePoint2d(p.x, p.y);
+            })) {
+            std::free(indices);
+            delete triangles;
+            continue;
+        }
+        triangles->SetIndex(indices, indexCount);
+        KvVBOObject::AddToChain(head, triangles);
+    }
+    return head;
+}
+
+namespace {
+
+template <class Point> TbGePoint2d* MappedPoints(int n, const TbGeMatrix3d* matrix, Point&& point)
+{
+    auto* out = new TbGePoint2d[size_t(n)];
+    for (int i = 0; i < n; ++i) {
+        TbGePoint3d p(point(i).x, point(i).y, 0.0);
+        if (matrix != nullptr)
+            p.transformBy(*matrix);
+        out[i].set(p.x, p.y);
+    }
+    return out;
+}
+
+} // namespace
+
+TbGePoint2d* KvGraphUnitSolid::CreateFillPointFromLoop(
+    const SpaceData::stuLoopData& loop, int& count, const TbGeMatrix3d* matrix)
+{
+    count = int(std::min<uint32_t>(loop.uiNum, uint32_t(INT_MAX)));
+    if (count == 0 || loop.pX == nullptr || loop.pY == nullptr) {
+        count = 0;
+        return nullptr;
+    }
+    return MappedPoints(count, matrix, [&](int i) { return TbGePoint2d(loop.pX[i], loop.pY[i]); });
+}
+
+TbGePoint2d* KvGraphUnitSolid::CreateFillPointFromLoop(
+    const GraphUnitOpt::stuLoop& loop, int& count, const TbGeMatrix3d* matrix)
+{
+    count = loop.points.length();
+    if (count <= 0) {
+        count = 0;
+        return nullptr;
+    }
+    return MappedPoints(count, matrix, [&](int i) { return loop.points[i]; });
 }

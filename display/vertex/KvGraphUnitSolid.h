@@ -13,6 +13,7 @@ class TbGeMatrix2d;
 class TbGeMatrix3d;
 
 namespace Kv {
+struct stuShell;
 struct stuTrueTypeOutline;
 }
 
@@ -62,6 +63,13 @@ public:
     static void InitForODDrawingOpenGLData_SimplifyData2d_CreateVBOLines(const KvVBOBuildParam& param,
         const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, size_t first, size_t last,
         const TbGeMatrix3d* matrix, KvVBOObject*& head);
+    // One plain triangle object per shell of more than 2 vertices and 2 indices (x, y mapped by matrix
+    // when given; triangles naming a vertex the shell does not have are dropped); null for none.
+    static KvVBOObject* Init(const std::vector<Kv::stuShell*>* shells, const TbGeMatrix3d* matrix, GraphUnitOpt* builder);
+    // The loop's points mapped by matrix (when given) as a new array (delete[]) of count points; null
+    // for an empty loop.
+    static TbGePoint2d* CreateFillPointFromLoop(const SpaceData::stuLoopData& loop, int& count, const TbGeMatrix3d* matrix);
+    static TbGePoint2d* CreateFillPointFromLoop(const GraphUnitOpt::stuLoop& loop, int& count, const TbGeMatrix3d* matrix);
     // The stroke size of a width in document units: the width in pixels, truncated; 0 for none.
     static unsigned StrokeSize(const KvVBOBuildParam& param, double strokeWidth);
 };

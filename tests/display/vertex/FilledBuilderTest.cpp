@@ -3,9 +3,12 @@
 #include "display/vertex/KvGraphUnitSolid.h"
 #include "display/vertex/KvVBOV3F_T2F_IMAGE.h"
 #include "display/vertex/KvVBOV3F_TRIANGLE.h"
+#include "display/vertex/stuShell.h"
 #include "foundation/IKvTrueTypeFont.h"
 #include "geometry/facade/ODDrawingRecords.h"
 #include "geometry/facade/TbGeMatrix2d.h"
+#include "geometry/facade/TbGeMatrix3d.h"
+#include "geometry/facade/TbGeVector3d.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +218,41 @@ TEST_F(VertexBuilder, PatternsStopAtTheFirstRefusedObject)
     KvVBO::KvGLVBOMemPoolBase::s_pfnAllocBuffer = [](size_t) -> void* { return nullptr; };
     m_param.lineProperty.dwColor = 0xFF010203u; // fresh pool sets
     EXPECT_EQ(KvGraphUnitPattern::Init(&record, builder.get()), nullptr);
+}
+
+TEST_F(VertexBuilder, ShellsAreTriangleObjectsOfTheirValidTriangles)
+{
+    view->m_matLogicToDoc = TbGeMatrix3d();
+    const double points[4][3] = { { 0, 0, 9 }, { 4, 0, 9 }, { 4, 4, 9 }, { 0, 4, 9 } };
+    const uint16_t indices[6] = { 0, 1, 2, 0, 2, 40 };
+    Kv::stuShell shell { points, indices, 4, 6 };
+    Kv::stuShell tooSmall { points, indices, 2, 6 };
+    const std::vector<Kv::stuShell*> shells { &shell, &tooSmall, nullptr };
+    const TbGeMatrix3d shift = TbGeMatrix3d::translation(TbGeVector3d(10, 0, 0));
+    KvVBOObject* head = KvGraphUnitSolid::Init(&shells, &shift, builder.get());
+    ASSERT_EQ(typesOf(head), (std::vector<int> { 5 }));
+    EXPECT_EQ(dynamic_cast<KvVBOV3F_TRIANGLE_STOKELINE*>(head), nullptr);
+    EXPECT_EQ(indicesOf(static_cast<KvVBOV3F_TRIANGLE*>(head)), (std::vector<unsigned short> { 0, 1, 2 }));
+    EXPECT_EQ(head->blockFloats()[3], 14.0f); // vertex 1 moved by the matrix
+    delete head;
+    const std::vector<Kv::stuShell*> none;
+    EXPECT_EQ(KvGraphUnitSolid::Init(&none, nullptr, builder.get()), nullptr);
+}
+
+TEST(KvGraphUnitSolid, FillPointsOfALoopAreMapped)
+{
+    std::vector<double> xs { 1, 2, 3 };
+    std::vector<double> ys { 4, 5, 6 };
+    const SpaceData::stuLoopData data { 3, xs.data(), ys.data(), 0, nullptr };
+    const TbGeMatrix3d shift = TbGeMatrix3d::translation(TbGeVector3d(0, 10, 0));
+    int count = 0;
+    std::unique_ptr<TbGePoint2d[]> points(KvGraphUnitSolid::CreateFillPointFromLoop(data, count, &shift));
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(points[2].y, 16.0);
+    GraphUnitOpt::stuLoop loop = loopOf({ { 7, 8 } });
+    std::unique_ptr<TbGePoint2d[]> one(KvGraphUnitSolid::CreateFillPointFromLoop(loop, count, nullptr));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(one[0].x, 7.0);
+    EXPECT_EQ(KvGraphUnitSolid::CreateFillPointFromLoop(GraphUnitOpt::stuLoop(), count, nullptr), nullptr);
+    EXPECT_EQ(count, 0);
 }
