@@ -908,8 +908,9 @@ void ReadDiametric(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbDiametricDimension* dim = static_cast<OdDbDiametricDimension*>(object);
     ReadDimensionCommon(in, dim);
-    dim->setFarChordPoint(in.data.bd3());
+    // The chord point (DXF group 15) comes first, then the far chord point (group 10).
     dim->setChordPoint(in.data.bd3());
+    dim->setFarChordPoint(in.data.bd3());
     dim->setLeaderLength(in.data.bd());
     ReadDimensionRefs(in, dim);
 }

@@ -736,8 +736,8 @@ void WriteDiametric(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbDiametricDimension* dim = static_cast<const OdDbDiametricDimension*>(object);
     WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->farChordPoint());
     out.data.bd3(dim->chordPoint());
+    out.data.bd3(dim->farChordPoint());
     out.data.bd(dim->leaderLength());
     WriteDimensionRefs(out, dim);
 }
