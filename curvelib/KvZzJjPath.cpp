@@ -374,10 +374,10 @@ long KvZzJjPath::AddCurvesToPath(unsigned char restrict, KvCcq* sink)
                 wrapper->curve->startparam(), wrapper->curve->endParam(), restricted);
             if (status != 0)
                 return status;
-            if (restricted && restricted != wrapper->curve) {
-                delete wrapper->curve;
+            // A curve that answers a new one (a full ellipse becoming an arc, a spline its piece) has
+            // deleted itself already: only the wrapper's pointer changes.
+            if (restricted)
                 wrapper->curve = restricted;
-            }
         }
         const long status = sink->AcceptCurve(wrapper->curve, wrapper->id);
         if (status != 0)

@@ -5,6 +5,7 @@
 #include "database/core/ArxData.h"
 #include "database/core/KvToolFunctions.h"
 #include "database/curves/VUVAZAHelp.h"
+#include "database/curves/XXXCDWGToGeo.h"
 #include "database/entities/TbDbEntityIntersetWith.h"
 #include "database/entities/TbDbLine.h"
 #include "display/graphunit/GraphUnitOpt.h"

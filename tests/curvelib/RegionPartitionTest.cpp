@@ -37,6 +37,12 @@ KvQx* circle(double cx, double cy, double r)
     return c;
 }
 
+// The same circle as the closed ellipse class, which gives way to an arc when it is restricted.
+KvQx* fullCircle(double cx, double cy, double r)
+{
+    return new KvTy(P(cx, cy), P(cx + r, cy), P(cx, cy + r));
+}
+
 KvQx* arc(double r, double cx, double cy, double start, double sweep)
 {
     long status = 0;
@@ -121,8 +127,8 @@ TEST(RegionPartition, CirclesSquaresAndCrossingLines)
     const double lens = 2 * std::acos(0.5) - 0.5 * std::sqrt(3.0);
     std::vector<Case> cases;
     cases.push_back({ "circle", { { circle(0, 0, 1) } }, { pi } });
-    cases.push_back(
-        { "two circles", { { circle(0, 0, 1) }, { circle(1, 0, 1) } }, { lens, pi - lens, pi - lens } });
+    cases.push_back({ "full ellipse class", { { fullCircle(0, 0, 1) } }, { pi } });
+    cases.push_back({ "two circles", { { circle(0, 0, 1) }, { circle(1, 0, 1) } }, { lens, pi - lens, pi - lens } });
     cases.push_back({ "identical circles", { { circle(0, 0, 1) }, { circle(0, 0, 1) } }, { pi } });
     cases.push_back({ "square crossed by a line", { square(0, 0, 10), { segment(-5, 4, 15, 4) } }, { 40, 60 } });
     cases.push_back({ "figure of eight", { polygon({ { 0, 0 }, { 10, 10 }, { 10, 0 }, { 0, 10 } }) }, { 25, 25 } });

@@ -1,5 +1,6 @@
 // Multiline texts mirrored so that they stay readable, and the segment-circle intersection.
 #include "database/curves/VUVAZAHelp.h"
+#include "database/curves/XXXCDWGToGeo.h"
 #include "database/curves/XxxMirror.h"
 #include "database/text/TbDbMText.h"
 
