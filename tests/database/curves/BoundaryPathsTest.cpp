@@ -41,6 +41,18 @@ void ExpectPoint(const Kv3D& p, double x, double y, double z = 0)
     EXPECT_NEAR(p.z, z, 1e-9);
 }
 
+// A path of one curve of the kind, running from (x0, y0, 0) to (x1, y1, 0).
+void ExpectSingleCurve(const std::unique_ptr<KvXlLj>& path, int type, double x0, double y0, double x1, double y1)
+{
+    ASSERT_EQ(path->count, 1);
+    ASSERT_EQ(path->Curve(0)->Type(), type);
+    Kv3D s;
+    Kv3D e;
+    ASSERT_EQ(path->EndPoints(s, e), 0);
+    ExpectPoint(s, x0, y0);
+    ExpectPoint(e, x1, y1);
+}
+
 const KvTyQx* OnlyArc(const PathPtr& path)
 {
     EXPECT_NE(path, nullptr);
@@ -84,13 +96,7 @@ TEST(BoundaryPaths, LinesArcsCirclesAndEllipsesLieFlatAndTurnCounterClockwise)
     TbDbLine line(TbGePoint3d(0, 0, 5), TbGePoint3d(10, 0, 7));
     ASSERT_EQ(geo.ExtractLine(&line, raw), 0);
     PathPtr path(raw);
-    ASSERT_EQ(path->count, 1);
-    ASSERT_EQ(path->Curve(0)->Type(), 0);
-    Kv3D s;
-    Kv3D e;
-    ASSERT_EQ(path->EndPoints(s, e), 0);
-    ExpectPoint(s, 0, 0);
-    ExpectPoint(e, 10, 0);
+    ExpectSingleCurve(path, 0, 0, 0, 10, 0);
 
     struct ArcCase {
         const char* name;
@@ -200,14 +206,7 @@ TEST(BoundaryPaths, PolylinesAndSplines)
         knots.append(k);
     ASSERT_EQ(spline.setNurbsData(3, false, false, false, points, knots, TbArray<double>(), 1e-10, 1e-10), Kcad::eOk);
     ASSERT_EQ(geo.ExtractSpline(&spline, raw), 0);
-    PathPtr splinePath(raw);
-    ASSERT_EQ(splinePath->count, 1);
-    ASSERT_EQ(splinePath->Curve(0)->Type(), 5);
-    Kv3D s;
-    Kv3D e;
-    ASSERT_EQ(splinePath->EndPoints(s, e), 0);
-    ExpectPoint(s, 0, 0);
-    ExpectPoint(e, 3, 2);
+    ExpectSingleCurve(PathPtr(raw), 5, 0, 0, 3, 2);
 
     // Weights are kept apart from the points, which the curve holds multiplied by them.
     TbArray<double> weights;
