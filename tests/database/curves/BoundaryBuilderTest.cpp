@@ -6,6 +6,7 @@
 #include "curvelib/KvTyQx.h"
 #include "curvelib/KvXlLj.h"
 #include "curvelib/KvZx.h"
+#include "database/core/ArxData.h"
 #include "database/curves/KvBoundaryBuilder.h"
 #include "database/curves/TbDbHatch.h"
 #include "database/curves/TbDbPolyline.h"
@@ -218,6 +219,32 @@ TEST_F(BoundaryBuilderTest, PicksThatGiveNoHatch)
     ASSERT_NE(hatch, nullptr);
     EXPECT_EQ(hatch->numLoops(), 1);
     delete hatch;
+}
+
+TEST_F(BoundaryBuilderTest, TheLayerAndTheEntityLimit)
+{
+    addLayer("walls");
+    for (TbDbObjectId id : Square(0, 0, 10)) {
+        TbDbObjectPointer<TbDbEntity> line(id, TbDb::kForWrite);
+        ASSERT_EQ(line->setLayer("walls"), Kcad::eOk);
+    }
+    Circle(5, 5, 3);
+    regen();
+    TbDbExtents window(TbGePoint3d(-1, -1, 0), TbGePoint3d(11, 11, 0));
+    std::vector<Loop> loops = Loops(
+        Kv::BuilderHatchFromPoint(TbGePoint3d(1, 1, 0), Kv::kIslandAllOutermost, &window, nullptr, "walls", -1));
+    ASSERT_EQ(loops.size(), 1u) << "the circle is on another layer";
+    EXPECT_NEAR(std::fabs(loops[0].area), 100, 1e-9);
+
+    // Over the whole view more entities than the limit are refused; in a window they are not.
+    int& limit = ArxData::Instance()->boundaryLimit;
+    const int kept = limit;
+    limit = 4;
+    EXPECT_EQ(Kv::BuilderHatchFromPoint(TbGePoint3d(1, 1, 0), Kv::kIslandAllOutermost, nullptr, nullptr, nullptr, -1),
+        nullptr);
+    loops = Pick(1, 1, Kv::kIslandAllOutermost);
+    limit = kept;
+    EXPECT_EQ(loops.size(), 2u);
 }
 
 namespace {
