@@ -86,6 +86,13 @@ bool KvDocArx::IsNeedWordDrawWaitDisplayEntity() const
     return queue != nullptr && queue->isNeedUpDisplay();
 }
 
+void KvDocArx::WordDrawWaitDisplayEntity()
+{
+    TbDbDatabase* database = DataBase();
+    if (KvEntityUpDisplayManager* queue = database != nullptr ? database->GetInteriorData()->redisplay() : nullptr)
+        queue->upDisplay();
+}
+
 KvLayoutViewport* KvDocArx::GetModelSpaceViewprotComponent() const
 {
     TbDbDatabase* database = DataBase();

@@ -42,6 +42,8 @@ public:
     TbDbObjectId GetCurLayoutBlockTableRecordId() const;
     // Whether the working database's redisplay queue holds entities.
     bool IsNeedWordDrawWaitDisplayEntity() const;
+    // Draws the entities of that queue again (KvEntityUpDisplayManager::upDisplay).
+    void WordDrawWaitDisplayEntity();
     // Makes the view's window (KvViewBase::Create, which sizes the view), which this headless engine
     // cannot make, so the answer is false. The current layout's display component still makes its
     // display handle, which becomes the current one of the display table: that is how a new

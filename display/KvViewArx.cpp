@@ -104,14 +104,17 @@ void KvViewArx::clearOpenGL_InstanceDraw()
 
 void KvViewArx::upBlockRefForOpenGLInstance(TbDbEntity*)
 {
+    ++m_instanceCalls.refreshes;
 }
 
 void KvViewArx::highlightDisplayForOpenGLInstance(TbDbEntity*, bool)
 {
+    ++m_instanceCalls.highlights;
 }
 
 void KvViewArx::deleteBlockRefForOpenGLInstance(TbDbEntity*)
 {
+    ++m_instanceCalls.deletes;
 }
 
 void KvViewArx::HitTestForOsnap_InstanceDraw(const TbDbObjectId&, const TbGeMatrix3d&, const TbGePoint3d&,

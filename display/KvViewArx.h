@@ -16,7 +16,7 @@ class TbGePoint3d;
 // The engine's view of a document: the view with its three background reactors (layout paper,
 // grid, coordinate-system icon, registered in that order) and the block-record display spaces
 // that draw block references as instances. Those spaces are made only once a window exists, which
-// never happens in this headless engine, so every instance hook does nothing.
+// never happens in this headless engine, so every instance hook only counts its calls.
 class KvViewArx : public KvViewBase {
 public:
     KvViewArx();
@@ -52,6 +52,14 @@ public:
     // then; otherwise they draw their block like any other reference, so they stay selectable.
     static bool HasBlockRecordDisplaySpaces();
 
+    // How often the block-reference instance hooks above were reached.
+    struct InstanceCalls {
+        long refreshes = 0;
+        long highlights = 0;
+        long deletes = 0;
+    };
+    const InstanceCalls& InstanceHookCalls() const { return m_instanceCalls; }
+
     KvGridDraw* GridDraw() const { return m_pGrid; }
     KvCoordinateSystemDraw* CoordinateSystemDraw() const { return m_pCoordinateSystem; }
     KvLayoutBackground* LayoutBackground() const { return m_pLayoutBackground; }
@@ -62,4 +70,5 @@ private:
     KvGridDraw* m_pGrid;
     KvCoordinateSystemDraw* m_pCoordinateSystem;
     KvLayoutBackground* m_pLayoutBackground;
+    InstanceCalls m_instanceCalls;
 };

@@ -25,6 +25,8 @@ public:
         kGoodbyeRunning = 0x0008,
         kErasedRunning = 0x0010,
         kModifiedRunning = 0x0020,
+        // An entity's attributes changed since its display last took them.
+        kAttributeChanged = 0x0040,
         kHasXData = 0x0200,
         kHasExtensionDictionary = 0x0400,
         // A polyline's closed flag.

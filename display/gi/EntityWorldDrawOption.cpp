@@ -8,6 +8,7 @@
 #include "display/gi/TbGiWorldDrawImp.h"
 #include "display/gi/TbGiWorldGeometryImp.h"
 #include "display/graphunit/GraphUnitOpt.h"
+#include "display/view/KvDisplay.h"
 
 EntityWorldDrawOption::EntityWorldDrawOption(GraphUnitOpt* builder, TbDbDatabase* database, bool storeGraphUnit,
     TbDbObjectId firstId, TbDbObjectId secondId, double patternScaleFactor, bool creationFlag,
@@ -48,7 +49,8 @@ void EntityWorldDrawOption::WorldDraw(TbDbEntity* entity, TbDbObjectId id)
     }
     entity->worldDraw(m_pWorldDraw);
     if (m_bStoreGraphUnit && m_pBuilder != nullptr)
-        entity->entityImp()->SetGraphUnit(m_pBuilder->GetLastGraphUnitData());
+        entity->entityImp()->SetGraphUnit(
+            m_pBuilder->GetLastGraphUnitData(), KvDisplay::GetSpaceData(m_pBuilder->DisplayHandle()));
 }
 
 void EntityWorldDrawOption::WorldDrawForBackground(TbDbEntity* entity)

@@ -1,5 +1,6 @@
 #include "display/store/KvFilter.h"
 
+#include "database/curves/TbDbPolyline.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbLine.h"
 #include "geometry/facade/TbGePoint3d.h"
@@ -110,7 +111,7 @@ bool KvFilter::IsOverlap(TbDbEntity* entity, const TbGeMatrix3d& matrix, bool co
     if (entity == nullptr)
         return false;
     TbDbExtents box;
-    if (entity->isA() == TbDbLine::desc()) {
+    if (entity->isA() == TbDbLine::desc() || entity->isA() == TbDbPolyline::desc()) {
         std::unique_ptr<TbDbEntity> copy(dynamic_cast<TbDbEntity*>(entity->clone()));
         if (copy == nullptr || copy->transformBy(matrix) != Kcad::eOk || copy->transformBy(m_blockMatrix) != Kcad::eOk
             || copy->getGeomExtents(box, true) != Kcad::eOk)
@@ -120,11 +121,18 @@ bool KvFilter::IsOverlap(TbDbEntity* entity, const TbGeMatrix3d& matrix, bool co
         TbDbExtents own;
         if (entity->getGeomExtents(own, true) != Kcad::eOk)
             return false;
-        TbGePoint3d a = own.minPoint();
-        TbGePoint3d b = own.maxPoint();
-        a.transformBy(matrix).transformBy(m_blockMatrix);
-        b.transformBy(matrix).transformBy(m_blockMatrix);
-        box.set(a, b);
+        // All eight corners: under a rotation two corners alone give a box smaller than the entity.
+        const TbGePoint3d& lo = own.minPoint();
+        const TbGePoint3d& hi = own.maxPoint();
+        for (int corner = 0; corner < 8; ++corner) {
+            TbGePoint3d p(
+                (corner & 1) != 0 ? hi.x : lo.x, (corner & 2) != 0 ? hi.y : lo.y, (corner & 4) != 0 ? hi.z : lo.z);
+            p.transformBy(matrix).transformBy(m_blockMatrix);
+            if (corner == 0)
+                box.set(p, p);
+            else
+                box.addPoint(p);
+        }
     }
     const TbGePoint3d& lo = box.minPoint();
     const TbGePoint3d& hi = box.maxPoint();

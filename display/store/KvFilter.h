@@ -43,9 +43,9 @@ public:
     bool initClipPoints(TbArray<TbGePoint2d>* out, bool box) const;
     // Whether the entity, carried by matrix into block coordinates and by the block matrix into the
     // clip frame, overlaps the clip box in x and y within 1e-6 (contained in it, without tolerance,
-    // when contain is set). A line is tested by the extents of its transformed copy, any other entity
-    // by the box of its transformed extents corners. Inverted filters keep every entity; an entity
-    // without extents is not kept.
+    // when contain is set). A line or a lightweight polyline is tested by the extents of its
+    // transformed copy, any other entity by the box of its eight transformed extents corners.
+    // Inverted filters keep every entity; an entity without extents is not kept.
     bool IsOverlap(TbDbEntity* entity, const TbGeMatrix3d& matrix, bool contain) const;
 
 private:

@@ -51,8 +51,19 @@ void initDataBody(SpaceData::stuData* block)
 
 } // namespace
 
+namespace {
+
+uint64_t nextGeneration()
+{
+    static uint64_t s_generations = 0;
+    return ++s_generations;
+}
+
+} // namespace
+
 SpaceData::SpaceData(KvViewBase* view)
     : m_pView(view)
+    , m_generation(nextGeneration())
 {
     m_root.uiX1 = c_uiX1;
     m_root.uiY1 = c_uiY1;
@@ -92,6 +103,7 @@ int SpaceData::ReSet()
 
 void SpaceData::DelAllData()
 {
+    m_generation = nextGeneration();
     m_pDataFree = m_pDataChain;
     for (stuData* block = m_pDataChain; block != nullptr; block = block->pNext) {
         for (uint32_t i = 0; i < c_uiBlockUnits; ++i)

@@ -591,6 +591,10 @@ public:
     // Empties the store and keeps its memory: every graph unit is free again (its property data
     // released), the grid, the static-object list and the clip-point sets are empty. Returns 1.
     int ReSet();
+    // A number that changes whenever the store's graph units are all freed (ReSet, DelAllData);
+    // numbers come from one process-wide count, so no two stores, and no store made later at the
+    // same address, share one. A link to a unit is good only while it matches.
+    uint64_t Generation() const { return m_generation; }
     SpaceData(const SpaceData&) = delete;
     SpaceData& operator=(const SpaceData&) = delete;
 
@@ -1001,6 +1005,7 @@ private:
     uint32_t m_uiClipPointSerial = 0;
     stuGraphUnit m_staticSentinel {};
     KvViewBase* m_pView;
+    uint64_t m_generation;
     KvViewData* m_pViewData = nullptr;
     // Vertex pool sets by layer key and colour key, one map per vertex layout (two-dimensional
     // lines, lines, points, triangles, line fills, textured images), every pool set made, and the

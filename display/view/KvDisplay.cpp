@@ -25,6 +25,7 @@ struct stuDisplayHandle {
 
 long s_liveHandles = 0;
 long s_dynamicRefreshes = 0;
+long s_removals = 0;
 
 stuDisplayHandle* record(void* handle)
 {
@@ -237,10 +238,16 @@ bool KvDisplay::RebuildSearchSpace(void* handle, const TbGeMatrix2d& logicToLogi
 
 bool KvDisplay::RemoveSpaceData(SpaceData::stuGraphUnit* unit, void* handle)
 {
+    ++s_removals;
     SpaceData* store = GetSpaceData(handle);
     if (store != nullptr && unit != nullptr)
         store->DelGrapUnitAndPriPubConnection(unit);
     return true;
+}
+
+long KvDisplay::RemoveSpaceDataCount()
+{
+    return s_removals;
 }
 
 bool KvDisplay::SetEntityDisplayDataVirtualFalg(SpaceData::stuGraphUnit* unit, bool on)

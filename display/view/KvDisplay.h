@@ -74,6 +74,8 @@ public:
     static bool RebuildSearchSpace(void* handle, const TbGeMatrix2d& logicToLogic);
     // Takes the unit's entity out of the grid and back to the pool.
     static bool RemoveSpaceData(SpaceData::stuGraphUnit* unit, void* handle);
+    // How many times RemoveSpaceData was called.
+    static long RemoveSpaceDataCount();
     static bool SetEntityDisplayDataVirtualFalg(SpaceData::stuGraphUnit* unit, bool on);
     // Hands the visible units to the draw-list manager of the document's view and draws; false
     // without a manager (a headless view never has one). The matrices are the host's.

@@ -5,6 +5,7 @@
 #include "app/engine/Korvel.h"
 #include "app/engine/KvOcxObject.h"
 #include "database/core/KvArx.h"
+#include "database/core/KvIdList.h"
 #include "database/core/KvUndo.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
@@ -146,6 +147,42 @@ TEST_F(KorvelFiles, AReadDrawingShowsItsOwnWindow)
     EXPECT_NEAR(record->centerPoint().y, 130.1219865101348, 1e-9 * 130.1219865101348);
     EXPECT_NEAR(record->height(), 434.0388777361952, 1e-9 * 434.0388777361952);
     EXPECT_NEAR(record->width(), 434.0388777361952 * 1700 / 1200, 1e-9 * 434.0388777361952 * 1700 / 1200);
+}
+
+// Reading a drawing converts it with the display switched off: no entity waits for redisplay and
+// the current display store stays empty until a regeneration.
+TEST_F(KorvelFiles, ReadingLeavesTheDisplayQuiet)
+{
+    const fs::path dxf = corpusFile("libredwg/sample_2000.dxf");
+    const fs::path dwg = corpusFile("libredwg/sample_2018.dwg");
+    if (dxf.empty() || dwg.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    const std::string web = path("quiet.kvweb");
+    for (const std::string& file : { dxf.string(), dwg.string(), web }) {
+        SCOPED_TRACE(file);
+        if (file == web)
+            ASSERT_TRUE(Korvel::WriteFile(web.c_str(), object, nullptr, false, false));
+        ASSERT_TRUE(read(file));
+        EXPECT_FALSE(object->getDoc()->IsNeedWordDrawWaitDisplayEntity());
+        TbDbObjectPointer<TbDbBlockTableRecord> space(db()->currentSpaceId(), TbDb::kForRead);
+        ASSERT_EQ(space.openStatus(), Kcad::eOk);
+        TbDbBlockTableRecordIterator* raw = nullptr;
+        space->newIterator(raw, true, true);
+        std::unique_ptr<TbDbBlockTableRecordIterator> it(raw);
+        int entities = 0;
+        for (it->start(true, true); !it->done(); it->step(true, true)) {
+            TbDbObjectId id;
+            it->getEntityId(id);
+            EXPECT_FALSE(KvIdList::GetFlag(id, KvIdList::kQueuedForDisplay));
+            ++entities;
+        }
+        EXPECT_GT(entities, 0);
+        // No unit in the grid or in the static-object list.
+        SpaceData* store = KvDisplay::GetSpaceData(object->getDoc()->DisplayHandle());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->MemoryCount().privateBlocks + store->MemoryCount().publicBlocks, 0u);
+        EXPECT_EQ(store->GetStaticObject(), nullptr);
+    }
 }
 
 TEST_F(KorvelFiles, ADwgNamedInCapitalsReadsAsDwg)

@@ -2,6 +2,8 @@
 
 #include "tests/database/tables/TablesTestSupport.h"
 
+#include "database/curves/TbDbPolyline.h"
+#include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbLine.h"
 #include "geometry/facade/TbGeVector3d.h"
 
@@ -71,8 +73,7 @@ TEST_F(FilterTest, InvertedFiltersKeepEverythingAndShortBoundariesAreNotValid)
 TEST_F(FilterTest, ALineIsTestedByItsTransformedCopyNotByItsTurnedExtents)
 {
     // Turned an eighth about the origin, the line from (0, 10) to (10, 0) runs from (-7.07, 7.07) to
-    // (7.07, 7.07) and crosses the box [2, 3] x [6, 8]; the corners (0, 0) and (10, 10) of its
-    // extents turn to x = 0 alone, which misses the box.
+    // (7.07, 7.07) and crosses the box [2, 3] x [6, 8].
     TbArray<TbGePoint2d> boundary = Square(1);
     const KvFilter filter(TbGePoint2d(2, 6), TbGePoint2d(3, 8), TbGeMatrix3d(), boundary, false, nullptr);
     const TbGeMatrix3d eighth = TbGeMatrix3d::rotation(M_PI / 4, TbGeVector3d(0, 0, 1));
@@ -80,8 +81,41 @@ TEST_F(FilterTest, ALineIsTestedByItsTransformedCopyNotByItsTurnedExtents)
     EXPECT_TRUE(filter.IsOverlap(&line, eighth, false));
     EXPECT_TRUE(filter.IsOverlap(&line, eighth, true)); // containment is not asked of lines
     EXPECT_EQ(line.startPoint(), TbGePoint3d(0, 10, 0)); // the line itself stays
+    // The line from (0, 0) to (10, 10) turns onto x = 0 and misses the box, though the box of its
+    // turned extents reaches it.
+    TbDbLine diagonal(TbGePoint3d(0, 0, 0), TbGePoint3d(10, 10, 0));
+    EXPECT_FALSE(filter.IsOverlap(&diagonal, eighth, false));
+    // Another entity is tested by the box of all its turned extents corners, which holds it whole.
     BoxEntity box(TbGePoint3d(0, 0, 0), TbGePoint3d(10, 10, 0));
-    EXPECT_FALSE(filter.IsOverlap(&box, eighth, false));
+    EXPECT_TRUE(filter.IsOverlap(&box, eighth, false));
+
+    // A lightweight polyline is tested as a line is, containment asked or not.
+    for (bool contain : { false, true }) {
+        TbDbPolyline crossing;
+        crossing.addVertexAt(TbGePoint2d(0, 10));
+        crossing.addVertexAt(TbGePoint2d(10, 0));
+        EXPECT_TRUE(filter.IsOverlap(&crossing, eighth, contain)) << contain;
+        TbDbPolyline missing;
+        missing.addVertexAt(TbGePoint2d(0, 0));
+        missing.addVertexAt(TbGePoint2d(10, 10));
+        EXPECT_FALSE(filter.IsOverlap(&missing, eighth, contain)) << contain;
+    }
+}
+
+TEST_F(FilterTest, ATurnedEntityIsTestedByItsWholeTurnedBox)
+{
+    // A circle of radius 1 at (20, 0), turned an eighth by the block matrix: its centre goes to
+    // (14.14, 14.14) and its box to [13.14, 15.14] in both directions. The corners (19, -1) and
+    // (21, 1) of its extents alone turn to x = 14.14.
+    const TbGeMatrix3d eighth = TbGeMatrix3d::rotation(M_PI / 4, TbGeVector3d(0, 0, 1));
+    TbDbCircle circle(TbGePoint3d(20, 0, 0), TbGeVector3d(0, 0, 1), 1.0);
+    const KvFilter meeting(TbGePoint2d(13.2, 13.2), TbGePoint2d(14, 15), eighth, Square(1), false, nullptr);
+    EXPECT_TRUE(meeting.IsOverlap(&circle, TbGeMatrix3d(), false));
+    // Containment asks for the whole turned box.
+    const KvFilter holding(TbGePoint2d(12.5, 12.5), TbGePoint2d(15.7, 15.7), eighth, Square(1), false, nullptr);
+    EXPECT_TRUE(holding.IsOverlap(&circle, TbGeMatrix3d(), true));
+    const KvFilter narrow(TbGePoint2d(13.5, 12.5), TbGePoint2d(15, 15.7), eighth, Square(1), false, nullptr);
+    EXPECT_FALSE(narrow.IsOverlap(&circle, TbGeMatrix3d(), true));
 }
 
 } // namespace
