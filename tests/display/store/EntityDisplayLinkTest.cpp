@@ -1,6 +1,6 @@
 // An entity's display follows its changes through the link to its graph units and the redisplay
 // queue, on a document whose model space is regenerated into its current display store.
-#include "tests/database/core/DbTestDocument.h"
+#include "tests/display/DisplayDocumentTest.h"
 
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/KvArx.h"
@@ -34,49 +34,10 @@
 
 namespace {
 
-class EntityDisplayLinkTest : public ::testing::Test {
+class EntityDisplayLinkTest : public DisplayDocumentTest {
 protected:
-    void SetUp() override
-    {
-        Kv::InitArx();
-        document = open();
-        db = document->DataBase();
-        handle = document->DisplayHandle();
-        ASSERT_NE(handle, nullptr);
-    }
-    void TearDown() override
-    {
-        document.reset();
-        Kv::UnInitArx();
-    }
-    static std::unique_ptr<TestDisplayDocument> open()
-    {
-        auto made = std::make_unique<TestDisplayDocument>();
-        made->CreateAppServices();
-        std::string name;
-        made->CreateView(1700, 1200, name, nullptr, false, 0, 0, nullptr);
-        return made;
-    }
-
-    TbDbObjectId add(TbDbEntity* entity, TbDbObjectId owner = TbDbObjectId::kNull)
-    {
-        TbDbObjectPointer<TbDbBlockTableRecord> block(owner.isNull() ? db->modelSpace() : owner, TbDb::kForWrite);
-        TbDbObjectId id;
-        EXPECT_EQ(block->appendAcDbEntity(id, entity), Kcad::eOk);
-        entity->close();
-        return id;
-    }
     TbDbObjectId line(double x) { return add(new TbDbLine(TbGePoint3d(x, 0, 0), TbGePoint3d(x, 10, 0))); }
-    TbDbObjectId layer(const char* name)
-    {
-        TbDbSymbolTablePointer<TbDbLayerTable> layers(db, TbDb::kForWrite);
-        auto* record = new TbDbLayerTableRecord();
-        record->setName(name);
-        TbDbObjectId id;
-        EXPECT_EQ(layers->add(id, record), Kcad::eOk);
-        record->close();
-        return id;
-    }
+    TbDbObjectId layer(const char* name) { return addLayer(name, false); }
     void freeze(TbDbObjectId layerId, bool frozen)
     {
         TbDbObjectPointer<TbDbLayerTableRecord> record(layerId, TbDb::kForWrite);
@@ -97,16 +58,7 @@ protected:
         entity->setEndPoint(entity->endPoint() + TbGeVector3d(dx, 0, 0));
     }
     // The ids of the entities with units in the store of the handle.
-    static std::set<long long> shown(void* displayHandle)
-    {
-        std::set<long long> ids;
-        std::unique_ptr<SpaceDataForGet> found(
-            KvDisplay::GetFastSelectData(-1e6, -1e6, 1e6, 1e6, displayHandle, SpaceData::kGetBox, false, 0));
-        for (SpaceData::stuGraphUnit* unit = found != nullptr ? found->Data() : nullptr; unit != nullptr;
-             unit = unit->pNextResult)
-            ids.insert(unit->llId);
-        return ids;
-    }
+    static std::set<long long> shown(void* displayHandle) { return idsIn(displayHandle, -1e6, -1e6, 1e6, 1e6); }
     std::set<long long> shown() const { return shown(handle); }
     static SpaceData::stuGraphUnit* unitOf(TbDbObjectId id)
     {
@@ -124,10 +76,6 @@ protected:
         return true;
     }
     bool queued(TbDbObjectId id) const { return KvIdList::GetFlag(id, KvIdList::kQueuedForDisplay); }
-
-    std::unique_ptr<TestDisplayDocument> document;
-    TbDbDatabase* db = nullptr;
-    void* handle = nullptr;
 };
 
 TEST_F(EntityDisplayLinkTest, WritesRemoveTheDisplayAndClosesQueueOrRedrawIt)
@@ -313,14 +261,7 @@ TEST_F(EntityDisplayLinkTest, WithoutADocumentOrWithTheDisplayOffNothingIsTouche
 
 TEST_F(EntityDisplayLinkTest, BlockReferencesReachTheViewsInstanceHooks)
 {
-    TbDbObjectId block;
-    {
-        TbDbSymbolTablePointer<TbDbBlockTable> blocks(db, TbDb::kForWrite);
-        auto* record = new TbDbBlockTableRecord();
-        record->setName("B");
-        ASSERT_EQ(blocks->add(block, record), Kcad::eOk);
-        record->close();
-    }
+    const TbDbObjectId block = addBlock("B");
     add(new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(1, 1, 0)), block);
     const TbDbObjectId reference = add(new TbDbBlockReference(TbGePoint3d(0, 0, 0), block));
     regen();

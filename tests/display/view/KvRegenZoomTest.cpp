@@ -1,5 +1,6 @@
 #include "tests/database/core/DbTestDocument.h"
 #include "tests/database/core/FakeDwgService.h"
+#include "tests/display/DisplayDocumentTest.h"
 
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
@@ -48,48 +49,9 @@ void expectNear(double actual, double expected, const char* what)
 
 // A document with its working database and a view of width x height pixels whose model layout has
 // the current display handle.
-class RegenZoomTest : public ::testing::Test {
+class RegenZoomTest : public DisplayDocumentTest {
 protected:
-    void SetUp() override { start(1700, 1200); }
-    void TearDown() override
-    {
-        document.reset();
-        Kv::UnInitArx();
-    }
-    void start(int width, int height)
-    {
-        Kv::InitArx();
-        document = std::make_unique<TestDisplayDocument>();
-        document->CreateAppServices();
-        db = document->DataBase();
-        ASSERT_NE(db, nullptr);
-        std::string name;
-        document->CreateView(width, height, name, nullptr, false, 0, 0, nullptr);
-        handle = document->DisplayHandle();
-        ASSERT_NE(handle, nullptr);
-    }
-    TbApDocument* doc() const { return document->TbApDoc(); }
     KvViewData* view() const { return KvDisplay::GetViewData(handle); }
-
-    TbDbObjectId add(TbDbEntity* entity, TbDbObjectId owner = TbDbObjectId::kNull)
-    {
-        TbDbObjectPointer<TbDbBlockTableRecord> block(owner.isNull() ? db->modelSpace() : owner, TbDb::kForWrite);
-        TbDbObjectId id;
-        EXPECT_EQ(block->appendAcDbEntity(id, entity), Kcad::eOk);
-        entity->close();
-        return id;
-    }
-    TbDbObjectId addLayer(const char* name, bool frozen)
-    {
-        TbDbSymbolTablePointer<TbDbLayerTable> layers(db, TbDb::kForWrite);
-        auto* layer = new TbDbLayerTableRecord();
-        layer->setName(name);
-        layer->setIsFrozen(frozen);
-        TbDbObjectId id;
-        EXPECT_EQ(layers->add(id, layer), Kcad::eOk);
-        layer->close();
-        return id;
-    }
 
     // The current viewport record as it stands.
     struct Record {
@@ -113,33 +75,6 @@ protected:
         r.needRegen = open->viewImp()->isNeedRegen();
         return r;
     }
-
-    TbDbObjectId addBlock(const char* name)
-    {
-        TbDbSymbolTablePointer<TbDbBlockTable> blocks(db, TbDb::kForWrite);
-        auto* record = new TbDbBlockTableRecord();
-        record->setName(name);
-        TbDbObjectId id;
-        EXPECT_EQ(blocks->add(id, record), Kcad::eOk);
-        record->close();
-        return id;
-    }
-
-    // The ids of the entities with units of the handle's store in the document window (box test).
-    std::set<long long> idsIn(void* store, double minX, double minY, double maxX, double maxY) const
-    {
-        std::set<long long> ids;
-        std::unique_ptr<SpaceDataForGet> found(
-            KvDisplay::GetFastSelectData(minX, minY, maxX, maxY, store, SpaceData::kGetBox, false, 0));
-        for (SpaceData::stuGraphUnit* unit = found != nullptr ? found->Data() : nullptr; unit != nullptr;
-             unit = unit->pNextResult)
-            ids.insert(unit->llId);
-        return ids;
-    }
-
-    std::unique_ptr<TestDisplayDocument> document;
-    TbDbDatabase* db = nullptr;
-    void* handle = nullptr;
 };
 
 // Records what the four whole-file forwards hand it and answers with a set value.
