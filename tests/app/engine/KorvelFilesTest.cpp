@@ -160,8 +160,9 @@ TEST_F(KorvelFiles, ReadingLeavesTheDisplayQuiet)
     const std::string web = path("quiet.kvweb");
     for (const std::string& file : { dxf.string(), dwg.string(), web }) {
         SCOPED_TRACE(file);
-        if (file == web)
+        if (file == web) {
             ASSERT_TRUE(Korvel::WriteFile(web.c_str(), object, nullptr, false, false));
+        }
         ASSERT_TRUE(read(file));
         EXPECT_FALSE(object->getDoc()->IsNeedWordDrawWaitDisplayEntity());
         TbDbObjectPointer<TbDbBlockTableRecord> space(db()->currentSpaceId(), TbDb::kForRead);
