@@ -63,12 +63,13 @@ protected:
         entity->close();
         return id;
     }
-    TbDbObjectId addLayer(const char* name, bool frozen)
+    TbDbObjectId addLayer(const char* name, bool frozen, bool locked = false)
     {
         TbDbSymbolTablePointer<TbDbLayerTable> layers(db, TbDb::kForWrite);
         auto* layer = new TbDbLayerTableRecord();
         layer->setName(name);
         layer->setIsFrozen(frozen);
+        layer->setIsLocked(locked);
         TbDbObjectId id;
         EXPECT_EQ(layers->add(id, layer), Kcad::eOk);
         layer->close();
