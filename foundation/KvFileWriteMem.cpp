@@ -38,7 +38,7 @@ bool KvFileWriteMem::Create(const KvStringA& path)
     return true;
 }
 
-bool KvFileWriteMem::Write(const void* data, unsigned count)
+bool KvFileWriteMem::WriteThrough(const void* data, unsigned count)
 {
     if (count == 0) {
         return true;

@@ -3,6 +3,8 @@
 #include "foundation/KvFile.h"
 #include "foundation/KvStringA.h"
 
+#include <cstring>
+
 // Buffered writer: collects bytes in a heap buffer and hands them to its file in whole buffers;
 // the last, shorter block goes out at Close. It cannot seek. A block the file does not take whole,
 // or a final flush that fails, marks the writer failed until the next Create: Close then answers
@@ -14,8 +16,19 @@ public:
     KvFileWriteMem& operator=(const KvFileWriteMem&) = delete;
     virtual ~KvFileWriteMem();
 
-    // Accepts the bytes (true); false when no file was created.
-    virtual bool Write(const void* data, unsigned count);
+    // Accepts the bytes (true); false when no file was created. Most writes are a few bytes that
+    // fit the buffer with room to spare: they are copied here, the rest goes through WriteThrough.
+    virtual bool Write(const void* data, unsigned count)
+    {
+        if (count != 0 && m_pFile != nullptr && m_pBuffer != nullptr && data != nullptr
+            && count < static_cast<unsigned>(m_bufferSize) - m_used) {
+            std::memcpy(m_pBuffer + m_used, data, count);
+            m_used += count;
+            m_position += count;
+            return true;
+        }
+        return WriteThrough(data, count);
+    }
     virtual long Seek(long offset, KvFile::SeekPosition origin);
     // Bytes accepted since Create.
     virtual unsigned GetPosition() const { return m_position; }
@@ -36,6 +49,8 @@ public:
     static constexpr int kInitialBufferSize = 10240;
 
 private:
+    bool WriteThrough(const void* data, unsigned count);
+
     KvFile* m_pFile = nullptr;
     char* m_pBuffer = nullptr;
     unsigned m_used = 0;
