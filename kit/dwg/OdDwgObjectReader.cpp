@@ -483,7 +483,7 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
     if (!in.eed.empty()) {
         m_eed[in.handle] = std::move(in.eed);
     }
-    m_links[in.handle] = std::move(in.links);
+    m_links.insert_or_assign(in.handle, std::move(in.links));
 }
 
 void OdDwgObjectReader::read()
