@@ -193,13 +193,15 @@ void KvOpenGLRenderingManage::select(const SpaceData::stuGraphUnit* unit, KvVBO:
             = m_usDrawCount;
         return;
     }
-    // The clip-point set caches its three sets of this pass.
-    auto*& cached = reinterpret_cast<PoolSet*&>(clip->m_tempDrawData[list]);
-    if (cached == nullptr)
+    // The clip-point set caches its three sets of this pass as integer words.
+    auto* cached = reinterpret_cast<PoolSet*>(static_cast<uintptr_t>(clip->m_tempDrawData[list]));
+    if (cached == nullptr) {
         cached = getClipToDrawVBOMemPoolData(list == kNormal ? m_normalLists
                 : list == kPoint                          ? m_pointLists
                                                           : m_strokeLists,
             clip);
+        clip->m_tempDrawData[list] = reinterpret_cast<uintptr_t>(cached);
+    }
     cached->insert(pool);
 }
 
