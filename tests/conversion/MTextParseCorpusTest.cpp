@@ -221,8 +221,9 @@ TEST_F(ShippedFontsTest, RealTextIsLaidOutInLinesWithinItsWidth)
             }
         }
         EXPECT_EQ(joined, contents);
-        if (width == 5.0)
+        if (width == 5.0) {
             EXPECT_GE(records.size(), 3u);
+        }
     }
     // Lines whose highest glyphs are flat-topped capitals and digits stand 5/3 of the text height apart,
     // as the authoring program spaces this text (its line spacing distance 0.333333).

@@ -132,8 +132,9 @@ void expectDefaultDrawing(const TbDbDatabase& database)
         ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead, false), Kcad::eOk);
         EXPECT_EQ(object->isA(), expected.cls());
         EXPECT_EQ(ownerHandle(*object), expected.owner);
-        if (expected.name != nullptr)
+        if (expected.name != nullptr) {
             EXPECT_EQ(nameOf(*object), expected.name);
+        }
         object->close();
     }
     // The handles above and the database object, which has handle 0: nothing else.

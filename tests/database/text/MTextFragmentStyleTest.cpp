@@ -114,7 +114,9 @@ TEST_F(MTextTextStyle, TextStyleRecordsSetTheFormat)
     style.height = 9;
     EXPECT_FALSE(CMtextParse::ArxTextStyleToTextFragmentStyle(db->clayer(), style));
     EXPECT_FALSE(CMtextParse::ArxTextStyleToTextFragmentStyle(TbDbObjectId(), style));
-    EXPECT_EQ(style, CTextFragmentStyle { .height = 9 });
+    CTextFragmentStyle expected {};
+    expected.height = 9;
+    EXPECT_EQ(style, expected);
 
     const TbDbObjectId id = mtexttest::addTextStyle(*db, "Upright", "isocp.shx", "gbcbig.shx", "Arial", 0.8, 0.2, 0.0, true);
     ASSERT_TRUE(CMtextParse::ArxTextStyleToTextFragmentStyle(id, style));

@@ -263,8 +263,8 @@ TEST_F(RegenZoomTest, SpaceBuildChoosesTheEntitiesShown)
         return add(made, owner).asOldId();
     };
     const long long shown = line(50);
-    const long long onIce = line(60, frozen);
-    const long long hidden = line(70, TbDbObjectId::kNull, false);
+    line(60, frozen);                     // on a frozen layer: left out
+    line(70, TbDbObjectId::kNull, false); // invisible: left out
     TbDbObjectId model = db->modelSpace();
     ASSERT_TRUE(KvBulidSpaceDataOpt::Do(handle, model, model, true, nullptr, false, 0, nullptr, 1, nullptr));
     const std::set<long long> drawn = idsIn(handle, -100, -100, 200, 200);
