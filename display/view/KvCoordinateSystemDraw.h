@@ -20,8 +20,9 @@ public:
     void draw(void* displayHandle, KvOpenGLRenderingManage* manage, const cocos2d::Mat4* projection,
         const cocos2d::Mat4* modelView) override;
     void emptyTempDraw(KvViewData* viewData, KvOpenGLRenderingManage* manage) override;
-    // Builds the icon's line lists. They are not built in this engine: the pending rebuild is only
-    // marked done.
+    // Appends the icon's line lists in its own pixel frame (three floats a point, every pair one
+    // line): the axes with arrowheads and letters, the origin square and the origin cross. The
+    // pending rebuild is marked done.
     void createVertex(std::vector<float>& axes, std::vector<float>& square, std::vector<float>& cross);
     bool IsShow() const { return m_bShow; }
     KvViewArx* View() const { return m_pView; }
