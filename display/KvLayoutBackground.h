@@ -23,15 +23,20 @@ public:
 
     void draw(void* displayHandle, KvOpenGLRenderingManage* manage, const cocos2d::Mat4* projection,
         const cocos2d::Mat4* modelView) override;
-    // Rebuilds the sheet when a rebuild is pending and it is shown. The sheet's graphics are not
-    // built in this engine: the pending rebuild is only marked done.
+    // Rebuilds the sheet when a rebuild is pending and it is shown: its four lists are built and
+    // handed to the graphics card, each cache record keeping the handles and the index count; the
+    // lists themselves are not kept.
     void createCanche(KvViewData* viewData) override;
+    // The sheet's four lists in the view's small coordinates, three floats a point: outline (lines),
+    // fill (triangles), shadow (triangles) and printable-area outline (lines).
+    void createVertex(const KvViewData& viewData, std::vector<float> (&lists)[4]) const;
     const float* Colour() const { return m_colour; }
 
     // Appends a and b as six floats.
     static void pushLine(std::vector<float>& list, const TbGePoint3d& a, const TbGePoint3d& b);
     // Appends a, b and c as nine floats.
-    static void pushTriangle(std::vector<float>& list, const TbGePoint3d& a, const TbGePoint3d& b, const TbGePoint3d& c);
+    static void pushTriangle(
+        std::vector<float>& list, const TbGePoint3d& a, const TbGePoint3d& b, const TbGePoint3d& c);
     // Appends the triangles (a, (a.x, b.y, a.z), b) and (a, (b.x, a.y, a.z), b).
     static void pushRect(std::vector<float>& list, const TbGePoint3d& a, const TbGePoint3d& b);
 

@@ -8,12 +8,16 @@
 #include "database/core/KvIdList.h"
 #include "database/core/KvUndo.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbDictionaryIterator.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/sutWriteFileParam.h"
 #include "database/entities/TbDbLine.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbViewportTableRecord.h"
+#include "display/KvLayoutBackground.h"
+#include "display/KvViewArx.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvRegen.h"
 #include "display/view/KvViewData.h"
@@ -313,3 +317,42 @@ TEST_F(KorvelFiles, ALineKeepsItsEndsThroughAWebDrawing)
 }
 
 } // namespace
+
+// A paper layout shows its sheet: regenerated and painted, the sheet is built once with the values of
+// the layout's sheet entity; the model layout hides it again.
+TEST_F(KorvelFiles, APaperLayoutBuildsItsSheetOnPaint)
+{
+    const fs::path source = corpusFile("acadsharp/sample_AC1009_ascii.dxf");
+    if (source.empty())
+        GTEST_SKIP() << "shared drawings absent";
+    ASSERT_TRUE(read(source.string()));
+    TbDbObjectId paper;
+    TbDbDictionary* layouts = nullptr;
+    ASSERT_EQ(db()->getLayoutDictionary(layouts), Kcad::eOk);
+    std::unique_ptr<TbDbDictionaryIterator> it(layouts->newIterator());
+    for (; !it->done() && paper.isNull(); it->next())
+        if (it->objectId() != db()->modelSpaceLayoutId())
+            paper = it->objectId();
+    layouts->close();
+    ASSERT_FALSE(paper.isNull());
+
+    auto* view = static_cast<KvViewArx*>(object->getDoc()->View());
+    KvLayoutBackground* sheet = view->LayoutBackground();
+    const double identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    ASSERT_TRUE(Kv::Regen(object->getDoc()->TbApDoc(), -1, paper, true));
+    EXPECT_TRUE(sheet->m_bShow);
+    EXPECT_TRUE(sheet->IsNeedRegen());
+    view->OnPaint(identity, identity);
+    EXPECT_FALSE(sheet->IsNeedRegen());
+    const uint16_t counts[4] = { 8, 6, 12, 8 };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sheet->Cache(i).usIndexCount, counts[i]) << i;
+    EXPECT_GT(sheet->m_dPaperWidth, 0);
+
+    ASSERT_TRUE(Kv::Regen(object->getDoc()->TbApDoc(), -1, db()->modelSpaceLayoutId(), true));
+    EXPECT_FALSE(sheet->m_bShow);
+    sheet->clearCanche();
+    view->OnPaint(identity, identity);
+    EXPECT_TRUE(sheet->IsNeedRegen()) << "a hidden sheet is not rebuilt";
+    EXPECT_EQ(sheet->Cache(0).usIndexCount, 0);
+}

@@ -3,6 +3,7 @@
 
 #include "database/core/KrxDbgUtils.h"
 #include "database/core/KvArx.h"
+#include "display/KvLayoutBackground.h"
 #include "display/KvViewArx.h"
 #include "display/view/KvCoordinateSystemDraw.h"
 #include "display/view/KvGridDraw.h"
@@ -208,4 +209,49 @@ TEST(CoordinateSystemIcon, LineListsOfTheIcon)
     EXPECT_EQ(cross, (std::vector<float> { 0, 4, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, -4, 0, 0, 0, 0, 0, 0, -4, 0, 0, 0, 0 }));
     for (std::size_t i = 2; i < axes.size(); i += 3)
         EXPECT_EQ(axes[i], 0.0f);
+}
+
+TEST(PaperSheet, DefaultSheetListsAndUploads)
+{
+    // The small frame equal to the document frame.
+    KvViewData view(nullptr, 100, 50, 0xFFFFFF);
+    view.m_matDocToSmall = TbGeMatrix3d::kIdentity;
+    view.m_matSmallToDoc = TbGeMatrix3d::kIdentity;
+    view.m_dSmallFrameScale = 1.0;
+    KvLayoutBackground sheet;
+    std::vector<float> lists[4];
+    sheet.createVertex(view, lists);
+    EXPECT_EQ(lists[0],
+        (std::vector<float> {
+            0, 0, 0, 0, 210, 0, 0, 210, 0, 297, 210, 0, 297, 210, 0, 297, 0, 0, 297, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(lists[1], (std::vector<float> { 0, 0, 0, 0, 210, 0, 297, 210, 0, 0, 0, 0, 297, 0, 0, 297, 210, 0 }));
+    // The shadow is 297 x 0.0057 = 1.6929 thick: a strip under the sheet and one on its right.
+    const float t = 1.6929f;
+    ASSERT_EQ(lists[2].size(), 12u * 3);
+    EXPECT_FLOAT_EQ(lists[2][0], 2.1f * t);
+    EXPECT_FLOAT_EQ(lists[2][1], -t);
+    EXPECT_FLOAT_EQ(lists[2][6], 297 + t);
+    EXPECT_FLOAT_EQ(lists[2][19], -t);
+    EXPECT_FLOAT_EQ(lists[2][22], 210 - 2.1f * t);
+    EXPECT_EQ(lists[3],
+        (std::vector<float> {
+            14, 18, 0, 283, 18, 0, 283, 18, 0, 283, 192, 0, 283, 192, 0, 14, 192, 0, 14, 192, 0, 14, 18, 0 }));
+
+    // Rebuilt only while shown and marked; the records keep the index counts and no handles.
+    sheet.createCanche(&view);
+    EXPECT_TRUE(sheet.Cache(0).isEmpty());
+    sheet.m_bShow = true;
+    sheet.createCanche(&view);
+    const uint16_t counts[4] = { 8, 6, 12, 8 };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sheet.Cache(i).usIndexCount, counts[i]);
+        EXPECT_EQ(sheet.Cache(i).uiVertexBuffer, 0u);
+        EXPECT_EQ(sheet.Cache(i).uiIndexBuffer, 0u);
+        EXPECT_EQ(sheet.Cache(i).uiVertexArray, 0u);
+    }
+    sheet.m_dPaperWidth = 100;
+    sheet.createCanche(&view);
+    EXPECT_EQ(sheet.Cache(2).usIndexCount, 12) << "not marked: not rebuilt";
+    sheet.clearCanche();
+    EXPECT_EQ(sheet.Cache(0).usIndexCount, 0);
 }
