@@ -1,0 +1,65 @@
+#pragma once
+
+#include "database/core/TbCmColor.h"
+#include "database/core/TbDbObjectId.h"
+#include "display/gi/stuPixel.h"
+#include "geometry/facade/TbGeMatrix3d.h"
+#include "geometry/facade/TbGePoint2d.h"
+#include "geometry/facade/TbGePoint3d.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class KvClipPoints;
+class KvDisplayBlockReference;
+class KvDisplayBlockReocrdInstance;
+class KvDisplayBlockReocrdSpaceInstanceDraw;
+class TbDbBlockReference;
+
+// One block record met while regenerating block instances: its own display handle (owned by the
+// display table), the instances that place it in the root record keyed by their root reference, the
+// block references it holds, and the two instance draws.
+class KvDisplayBlockReocrdSpace {
+public:
+    // Reads the block record directly for its draw-as-instances flag.
+    explicit KvDisplayBlockReocrdSpace(TbDbObjectId blockRecord);
+    virtual ~KvDisplayBlockReocrdSpace();
+    KvDisplayBlockReocrdSpace(const KvDisplayBlockReocrdSpace&) = delete;
+    KvDisplayBlockReocrdSpace& operator=(const KvDisplayBlockReocrdSpace&) = delete;
+
+    // Deletes instances and reference records, forgets the handle (the collection releases all
+    // block-record handles at once) and goes back to the state of construction without a record.
+    void Clear();
+    // A new instance under the root reference's key, after any instances of the same key.
+    KvDisplayBlockReocrdInstance* CreateInstace(TbDbObjectId rootReference, TbGeMatrix3d* matrix, unsigned int colour,
+        TbDbObjectId layer, KvClipPoints* clip, const Kv::stuPixel* colourSource, long drawOrder);
+    // The record of a reference held by this block record; a reference recorded before is returned
+    // as it is.
+    KvDisplayBlockReference* AddBlockReference(TbDbBlockReference* reference, const Kv::stuPixel* layerColour);
+    // A new record of a model-space reference seen through a layout viewport (one per viewport):
+    // the viewport matrix follows the block transform, and a by-layer reference takes the given
+    // layer colour.
+    KvDisplayBlockReference* AddBlockReferenceEx(TbDbBlockReference* reference, const TbCmColor& layerColour,
+        bool colourFlag, TbGeMatrix3d& viewportMatrix, std::vector<TbGePoint2d>& viewportCorners);
+
+    size_t InstanceCount() const { return m_instances.size(); }
+
+    void* m_pDisplayHandle = nullptr;
+    TbDbObjectId m_blockRecordId;
+    TbGeMatrix3d m_smallToDocument;
+    std::multimap<int64_t, KvDisplayBlockReocrdInstance*> m_instances;
+    std::multimap<TbDbObjectId, KvDisplayBlockReference*> m_references;
+    bool m_needsVertexUpdate = true;
+    TbGePoint3d m_extentsMin;
+    TbGePoint3d m_extentsMax;
+    bool m_hasContent = false;
+    bool m_drawAsInstances = false;
+    KvDisplayBlockReocrdSpaceInstanceDraw* m_pInstanceDraw;
+    KvDisplayBlockReocrdSpaceInstanceDraw* m_pHiddenLayerDraw;
+
+private:
+    // Takes the reference's xclip boundary and its extents (mapped by boxMatrix) into the record.
+    static void ReadClipAndBox(TbDbBlockReference* reference, KvDisplayBlockReference* record,
+        const TbGeMatrix3d& boxMatrix);
+};
