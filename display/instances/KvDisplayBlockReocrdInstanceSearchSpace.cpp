@@ -2,16 +2,14 @@
 
 #include "display/KvDispalyTable.h"
 #include "display/KvDocArx.h"
-#include "display/gi/stuLineGraphProperty.h"
+#include "display/graphunit/GraphUnitOptForSearchSpace.h"
 #include "display/instances/KvDisplayBlockReocrdInstance.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
 
 KvDisplayBlockReocrdInstanceSearchSpace::KvDisplayBlockReocrdInstanceSearchSpace()
 {
-    m_property.pWord0 = &m_property.words[0];
-    m_property.pWord1 = &m_property.words[1];
-    m_property.pLayerIsShow = &Kv::stuLineGraphProperty::s_dwLayerIsShowFromEmptyLayerRec;
+    m_displayParam.pLineProperty = &m_lineProperty;
 }
 
 KvDisplayBlockReocrdInstanceSearchSpace::~KvDisplayBlockReocrdInstanceSearchSpace() { Clear(); }
@@ -46,4 +44,28 @@ bool KvDisplayBlockReocrdInstanceSearchSpace::FreeBlockInstance(KvDisplayBlockRe
     instance->setGraphUnit(nullptr);
     KvDisplay::RemoveSpaceData(unit, m_pDisplayHandle);
     return true;
+}
+
+void KvDisplayBlockReocrdInstanceSearchSpace::PrepareBuilder(GraphUnitOpt& builder, KvDisplayBlockReocrdInstance* instance)
+{
+    builder.m_pDisplayParam = &m_displayParam;
+    builder.m_llUnitId = static_cast<long long>(reinterpret_cast<intptr_t>(instance));
+    builder.m_llEntityId = builder.m_llUnitId;
+    builder.m_pLastUnit = nullptr;
+}
+
+void KvDisplayBlockReocrdInstanceSearchSpace::CreateInstanceToSearchSpace(
+    KvDisplayBlockReocrdInstance* instance, const TbGePoint3d& min, const TbGePoint3d& max)
+{
+    if (m_pDisplayHandle == nullptr)
+        return;
+    GraphUnitOptForSearchSpace builder(m_pDisplayHandle, -1);
+    TbGePoint3d a = min;
+    TbGePoint3d b = max;
+    a.transformBy(instance->m_matrix);
+    b.transformBy(instance->m_matrix);
+    instance->setBoundDocLen(a.distanceTo(b));
+    PrepareBuilder(builder, instance);
+    builder.SelectLine(a, b);
+    instance->setGraphUnit(builder.GetLastGraphUnitData());
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "display/gi/stuDisplayParam.h"
+#include "display/gi/stuLineGraphProperty.h"
+#include "geometry/facade/TbGePoint3d.h"
 
 class KvDisplayBlockReocrdInstance;
+class GraphUnitOpt;
 class KvDocArx;
 
 // The auxiliary display store holding one unit per block instance, so that the instances in view are
@@ -23,17 +26,16 @@ public:
     // Takes the instance's unit out of the store; false without a handle or a unit.
     bool FreeBlockInstance(KvDisplayBlockReocrdInstance* instance);
 
-    // The display-property block of the units, laid out like a display handle's default one.
-    struct stuDisplayProperty {
-        uint32_t words[2] = { 0, 0 };
-        uint64_t longWords[2] = { 0, 0 };
-        const uint32_t* pWord0 = nullptr;
-        const uint32_t* pWord1 = nullptr;
-        const uint32_t* pLayerIsShow = nullptr;
-        int32_t one = 1;
-    };
+    // Adds a selection line over the instance's box (its extents min and max mapped by the instance's
+    // matrix) to the store, owned by the instance; needs a handle.
+    void CreateInstanceToSearchSpace(
+        KvDisplayBlockReocrdInstance* instance, const TbGePoint3d& min, const TbGePoint3d& max);
+    // Points a builder at the display parameters of the units, which carry no layer (always shown)
+    // and the instance as their owner.
+    void PrepareBuilder(GraphUnitOpt& builder, KvDisplayBlockReocrdInstance* instance);
 
     void* m_pDisplayHandle = nullptr;
     KvDocArx* m_pDoc = nullptr;
-    stuDisplayProperty m_property;
+    Kv::stuLineGraphProperty m_lineProperty;
+    Kv::stuDisplayParam m_displayParam;
 };

@@ -95,9 +95,11 @@ KvDisplayBlockReference* KvDisplayBlockReocrdSpace::AddBlockReferenceEx(TbDbBloc
     const Kv::stuPixel* layerWord = nullptr;
     const TbDbObjectId layer = reference->layerId();
     KvIdList::OpenStatus saved = KvIdList::kClosed;
-    if (auto* record = dynamic_cast<TbDbLayerTableRecord*>(KvIdList::IdToObjectForFastRead(layer, saved)))
-        layerWord = record->layerImp()->GetColor();
-    KvIdList::CloseObjectForFastRead(layer, saved);
+    if (TbDbObject* object = KvIdList::IdToObjectForFastRead(layer, saved)) {
+        if (auto* record = dynamic_cast<TbDbLayerTableRecord*>(object))
+            layerWord = record->layerImp()->GetColor();
+        KvIdList::CloseObjectForFastRead(layer, saved);
+    }
 
     const TbCmColor colour = reference->color();
     const unsigned int word = Kv::TbCmColorToKvColor(colour.value >> 24 == 1 ? layerColour : colour, colourFlag);

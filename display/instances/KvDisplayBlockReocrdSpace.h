@@ -8,6 +8,7 @@
 #include "geometry/facade/TbGePoint3d.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -15,6 +16,9 @@ class KvClipPoints;
 class KvDisplayBlockReference;
 class KvDisplayBlockReocrdInstance;
 class KvDisplayBlockReocrdSpaceInstanceDraw;
+class GraphUnitOpt;
+class KvDisplayBlockReocrdInstanceSearchSpace;
+class KvDocArx;
 class TbDbBlockReference;
 
 // One block record met while regenerating block instances: its own display handle (owned by the
@@ -42,6 +46,14 @@ public:
     // layer colour.
     KvDisplayBlockReference* AddBlockReferenceEx(TbDbBlockReference* reference, const TbCmColor& layerColour,
         bool colourFlag, TbGeMatrix3d& viewportMatrix, std::vector<TbGePoint2d>& viewportCorners);
+
+    // Draws the block record once into its own display handle (fitted to the block), when it draws
+    // as instances, has instances and no handle yet; stop is asked every 31 entities.
+    void Regen(KvDocArx* doc, const std::function<bool()>& stop);
+    // One selection line per instance into the search space (only with content).
+    void Regen_CreateInstanceSearchSpace(KvDisplayBlockReocrdInstanceSearchSpace* searchSpace, GraphUnitOpt* builder);
+    // Deletes the instances made under the root reference (their search units first) and its record.
+    void DeleteBlockRefEntDisplay(TbDbObjectId reference, KvDisplayBlockReocrdInstanceSearchSpace* searchSpace);
 
     size_t InstanceCount() const { return m_instances.size(); }
 

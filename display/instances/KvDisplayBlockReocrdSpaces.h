@@ -2,16 +2,24 @@
 
 #include "database/core/TbDbObjectId.h"
 
+#include "display/gi/stuPixel.h"
+#include "display/instances/KvTempPushClipPointsStack.h"
+#include "geometry/facade/TbGeMatrix3d.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class KvClipPoints;
+class KvDisplayBlockReference;
 class KvDisplayBlockReocrdInstanceSearchSpace;
 class KvDisplayBlockReocrdSpace;
 class KvDocArx;
 class TbDbDatabase;
+class TbDbEntity;
 
 // The block-record display spaces of one engine view: one space per block record met while
 // regenerating the root record's block instances, the clip-point sets the instances point to, and
@@ -39,6 +47,30 @@ public:
     // The visibility word of the database's layer "0".
     const uint32_t* getZeroLayer_pDwLayerIsShow() const;
 
+    // Rebuilds everything for the root block record: spaces for every block record reachable through
+    // visible references on unfrozen layers, the instances of those drawn as instances, their
+    // display data and the search space. True only when it ran to its end (stop never answered true).
+    bool Regen(TbDbObjectId root, const std::function<bool()>& stop);
+    // Depth-first walk that records the references of the record and makes its space; false when the
+    // record was visited before.
+    bool InitBlockReocrdSpace(TbDbObjectId blockRecord, std::set<TbDbObjectId>* visited, bool = false);
+    // Makes the instances below every reference of the root space; false without a root space.
+    bool CreateInstancesAtRoot(TbDbObjectId root, unsigned int colour);
+    // Makes the instance of one level (when its record draws as instances) and walks the references
+    // of the record, composing matrix, colour, layer, draw order and clip.
+    bool CreateInstancesImp(KvClipPointsStack& clips, TbDbObjectId rootReference, TbDbObjectId blockRecord,
+        TbGeMatrix3d* matrix, unsigned int colour, TbDbObjectId layer, const Kv::stuPixel* colourSource,
+        long drawOrder, KvDisplayBlockReocrdInstanceSearchSpace* searchSpace);
+    // Draws every space's block record into its display handle.
+    bool RegenBlockRecord(const std::function<bool()>& stop);
+    // A new search space with one selection line per instance of every space with content.
+    bool Regen_CreateInstanceSearchSpace();
+    // Rebuilds the instances of one reference held by the root after it changed.
+    bool UpBlockRefDisplay(TbDbEntity* entity);
+    // Removes the instances and the record of one reference held by the root.
+    bool DeleteBlockRefEntDisplay(TbDbEntity* entity);
+
+    TbDbObjectId RootBlockRecord() const { return m_rootBlockRecord; }
     KvDocArx* Document() const { return m_pDoc; }
     KvDisplayBlockReocrdInstanceSearchSpace* SearchSpace() const { return m_pSearchSpace; }
     size_t SpaceCount() const { return m_spaces.size(); }
@@ -46,6 +78,13 @@ public:
     static constexpr unsigned kMaxClipSerial = 65536;
 
 private:
+    // Whether regeneration succeeded and entity is exactly a block reference owned by the root.
+    bool IsRootReference(TbDbEntity* entity) const;
+    // A new clip-point set for the record's xclip and viewport boundaries mapped by matrix (its
+    // inverse given); null when the record has neither.
+    KvClipPoints* MakeClipPoints(const KvDisplayBlockReference& record, const TbGeMatrix3d& matrix,
+        const TbGeMatrix3d& inverse, bool withViewport);
+
     KvDocArx* m_pDoc;
     std::map<TbDbObjectId, KvDisplayBlockReocrdSpace*> m_spaces;
     TbDbObjectId m_rootBlockRecord;
@@ -56,4 +95,6 @@ private:
     uint32_t m_clipSerial = 0;
     TbDbDatabase* m_pDatabase = nullptr;
     TbDbObjectId m_zeroLayer;
+    // The block records of the instance walk's current nesting path.
+    std::vector<TbDbObjectId> m_instancePath;
 };

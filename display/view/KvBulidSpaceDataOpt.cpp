@@ -17,60 +17,13 @@
 #include "display/graphunit/GraphUnitOptForSearchSpace.h"
 #include "display/store/KvTmpGraphUnitCount.h"
 #include "display/view/KvDisplay.h"
+#include "display/view/KvEntityFastRead.h"
 
 #include <memory>
 
 namespace {
 
 constexpr TbGiRegenType kRegenForDisplay = static_cast<TbGiRegenType>(4);
-
-// An entity and its layer record read without the open protocol; both open states are put back
-// when the read ends.
-class FastRead {
-public:
-    explicit FastRead(const TbDbObjectId& id)
-        : m_id(id)
-    {
-        TbDbObject* object = KvIdList::IdToObjectForFastRead(id, m_saved);
-        if (object == nullptr)
-            return;
-        m_read = true;
-        m_entity = dynamic_cast<TbDbEntity*>(object);
-        if (m_entity == nullptr)
-            return;
-        m_layerId = m_entity->layerId();
-        if (!m_layerId.isValid())
-            return;
-        TbDbObject* layer = KvIdList::IdToObjectForFastRead(m_layerId, m_layerSaved);
-        if (layer == nullptr)
-            return;
-        m_layerRead = true;
-        m_layer = dynamic_cast<TbDbLayerTableRecord*>(layer);
-    }
-    ~FastRead()
-    {
-        if (m_layerRead)
-            KvIdList::CloseObjectForFastRead(m_layerId, m_layerSaved);
-        if (m_read)
-            KvIdList::CloseObjectForFastRead(m_id, m_saved);
-    }
-    FastRead(const FastRead&) = delete;
-    FastRead& operator=(const FastRead&) = delete;
-
-    TbDbEntity* entity() const { return m_entity; }
-    const TbDbObjectId& layerId() const { return m_layerId; }
-    bool layerFrozen() const { return m_layer != nullptr && m_layer->isFrozen(); }
-
-private:
-    TbDbObjectId m_id;
-    KvIdList::OpenStatus m_saved {};
-    bool m_read = false;
-    TbDbEntity* m_entity = nullptr;
-    TbDbObjectId m_layerId;
-    KvIdList::OpenStatus m_layerSaved {};
-    bool m_layerRead = false;
-    TbDbLayerTableRecord* m_layer = nullptr;
-};
 
 // The exact class tests: a class derived from these does not share their treatment.
 bool isViewport(const TbDbEntity* entity)
@@ -133,7 +86,7 @@ bool KvBulidSpaceDataOpt::Do(void* displayHandle, TbDbObjectId& blockRecordId, T
         TbDbObjectId id;
         if (entities->getEntityId(id) != Kcad::eOk)
             continue;
-        const FastRead read(id);
+        const KvEntityFastRead read(id);
         TbDbEntity* entity = read.entity();
         if (entity == nullptr)
             continue;
@@ -170,7 +123,7 @@ bool KvBulidSpaceDataOpt::DoEntitys(void* displayHandle, TbArray<TbDbObjectId> e
         linetypeScaleFactor, false, nullptr, kRegenForDisplay, 0);
     KvSetViewPortLinetypeSclae viewportScale(option.GetEntityTraitsImp(), viewportLinetypeScale);
     for (int i = 0; i < entityIds.length(); ++i) {
-        const FastRead read(entityIds[i]);
+        const KvEntityFastRead read(entityIds[i]);
         TbDbEntity* entity = read.entity();
         if (entity == nullptr)
             continue;
