@@ -3,6 +3,7 @@
 #include "database/core/TbCmColor.h"
 #include "database/core/TbDbObjectId.h"
 #include "display/gi/stuPixel.h"
+#include "display/store/SpaceData.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
@@ -18,6 +19,7 @@ class KvDisplayBlockReocrdInstance;
 class KvDisplayBlockReocrdSpaceInstanceDraw;
 class GraphUnitOpt;
 class KvDisplayBlockReocrdInstanceSearchSpace;
+class KvDisplayBlockReocrdSpaces;
 class KvDocArx;
 class TbDbBlockReference;
 
@@ -54,6 +56,18 @@ public:
     void Regen_CreateInstanceSearchSpace(KvDisplayBlockReocrdInstanceSearchSpace* searchSpace, GraphUnitOpt* builder);
     // Deletes the instances made under the root reference (their search units first) and its record.
     void DeleteBlockRefEntDisplay(TbDbObjectId reference, KvDisplayBlockReocrdInstanceSearchSpace* searchSpace);
+
+    // The window test on this space with a matrix that maps document coordinates into the block's.
+    // A window seen through a rotation with uniform scale is queried as the rotated rectangle it
+    // becomes; through any other transform as the box of its four mapped corners.
+    bool SelectTest(const TbGeMatrix3d& toBlock, double x1, double y1, double x2, double y2, SpaceData::GetFlag kind);
+    // The object-snap query on this space with the inverse of transform given; nested block
+    // references found in the store are left out.
+    void HitTestForOsnap(const TbGeMatrix3d& transform, const TbGeMatrix3d& toBlock, const TbGePoint3d& cursor,
+        double size, KvDisplayBlockReocrdSpaces*, const std::function<bool()>& stop,
+        const std::function<void(const TbGeMatrix3d&, TbDbObjectId&)>& found);
+    void HighlightDisplayReference(TbDbObjectId reference, bool on);
+    bool HitTest(const TbGeMatrix3d&, const TbGePoint3d&, double, KvDisplayBlockReocrdSpaces*) { return false; }
 
     size_t InstanceCount() const { return m_instances.size(); }
 

@@ -3,6 +3,8 @@
 #include "database/core/TbDbObjectId.h"
 
 #include "display/gi/stuPixel.h"
+#include "display/store/SpaceData.h"
+#include "geometry/facade/TbGePoint3d.h"
 #include "display/instances/KvTempPushClipPointsStack.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
@@ -70,6 +72,19 @@ public:
     // Removes the instances and the record of one reference held by the root.
     bool DeleteBlockRefEntDisplay(TbDbEntity* entity);
 
+    // Whether the referenced block's geometry, placed by transform, meets the window (x1, y1)-(x2, y2)
+    // in document coordinates under the query kind.
+    bool SelectTest(TbDbObjectId reference, TbGeMatrix3d* transform, double x1, double y1, double x2, double y2,
+        SpaceData::GetFlag kind);
+    // Calls found(transform, entity) for every entity of the referenced block whose geometry, placed
+    // by transform, lies within size of the cursor; stop ends the query early.
+    void HitTestForOsnap(TbDbObjectId reference, const TbGeMatrix3d& transform, TbGePoint3d cursor,
+        const std::function<bool()>& stop, const std::function<void(const TbGeMatrix3d&, TbDbObjectId&)>& found,
+        double size);
+    // Flags the instances made for a reference held by the root, for the highlighted draw.
+    bool HighlightDisplay(TbDbEntity* entity, bool on);
+    bool HitTest(TbDbObjectId, TbGePoint3d) { return false; }
+
     TbDbObjectId RootBlockRecord() const { return m_rootBlockRecord; }
     KvDocArx* Document() const { return m_pDoc; }
     KvDisplayBlockReocrdInstanceSearchSpace* SearchSpace() const { return m_pSearchSpace; }
@@ -78,6 +93,8 @@ public:
     static constexpr unsigned kMaxClipSerial = 65536;
 
 private:
+    // The space of the referenced block record, when regeneration succeeded; else null.
+    KvDisplayBlockReocrdSpace* SpaceOfReference(TbDbObjectId reference);
     // Whether regeneration succeeded and entity is exactly a block reference owned by the root.
     bool IsRootReference(TbDbEntity* entity) const;
     // A new clip-point set for the record's xclip and viewport boundaries mapped by matrix (its
