@@ -55,9 +55,7 @@ void KvDisplayBlockReocrdSpace::Regen(KvDocArx* doc, const std::function<bool()>
         view->ZoomW(m_extentsMin, m_extentsMax, needRegen);
         view->ReCalcData(-1.0);
         TbDbObjectPointerBase<TbDbBlockTableRecord> record(m_blockRecordId, TbDb::kForRead);
-        TbDbBlockTableRecordIterator* made = nullptr;
-        if (record.openStatus() == Kcad::eOk && record->newIterator(made, true, true) == Kcad::eOk && made != nullptr) {
-            const std::unique_ptr<TbDbBlockTableRecordIterator> entities(made);
+        if (record.openStatus() == Kcad::eOk) {
             GraphUnitOptForSearchSpace builder(m_pDisplayHandle, 2);
             EntityWorldDrawOption option(&builder, record->database(), false, TbDbObjectId::kNull, m_blockRecordId,
                 1.0, false, nullptr, kRegenForDisplay, 0);
@@ -65,27 +63,23 @@ void KvDisplayBlockReocrdSpace::Regen(KvDocArx* doc, const std::function<bool()>
             option.GetEntityTraitsImp()->setDrawOrderPoroc(doc->Is3D() ? 2 : 1);
             const TbDbObjectId zeroLayer = database != nullptr ? database->zeroLayerId() : TbDbObjectId::kNull;
             int counted = 0;
-            for (entities->start(true, true); !entities->done(); entities->step(true, true)) {
+            KvEntityFastRead::ForEachEntity(record.object(), [&](const KvEntityFastRead& read) {
                 if (++counted > kEntitiesPerStopTest) {
                     counted = 0;
                     if (stop())
-                        break;
+                        return false;
                 }
-                TbDbObjectId id;
-                if (entities->getEntityId(id) != Kcad::eOk)
-                    continue;
-                const KvEntityFastRead read(id);
                 TbDbEntity* entity = read.entity();
                 // Nested references are instances of their own spaces.
-                if (entity == nullptr || entity->isA() == TbDbBlockReference::desc()
-                    || entity->isA() == TbDbAttributeDefinition::desc())
-                    continue;
+                if (entity->isA() == TbDbBlockReference::desc() || entity->isA() == TbDbAttributeDefinition::desc())
+                    return true;
                 // Geometry on layer "0" follows each instance's layer, so it is drawn even when "0" is frozen.
                 if (!read.layerId().isValid() || read.layerId() == zeroLayer || !read.layerFrozen()) {
                     option.WorldDraw(entity, TbDbObjectId::kNull);
                     m_hasContent = true;
                 }
-            }
+                return true;
+            });
         }
     }
     m_smallToDocument = view->m_matDocToSmall.inverse();

@@ -109,20 +109,12 @@ bool KvDisplayBlockReocrdSpaces::InitBlockReocrdSpace(TbDbObjectId blockRecord, 
     KvDisplayBlockReocrdSpace* space = CreateBlockRecordSpace(blockRecord);
     std::vector<TbDbObjectId> children;
     TbDbObjectPointerBase<TbDbBlockTableRecord> record(blockRecord, TbDb::kForRead);
-    TbDbBlockTableRecordIterator* made = nullptr;
-    if (record.openStatus() == Kcad::eOk && record->newIterator(made, true, true) == Kcad::eOk && made != nullptr) {
-        const std::unique_ptr<TbDbBlockTableRecordIterator> entities(made);
-        for (entities->start(true, true); !entities->done(); entities->step(true, true)) {
-            TbDbObjectId id;
-            if (entities->getEntityId(id) != Kcad::eOk)
-                continue;
-            const KvEntityFastRead read(id);
+    if (record.openStatus() == Kcad::eOk) {
+        KvEntityFastRead::ForEachEntity(record.object(), [&](const KvEntityFastRead& read) {
             TbDbEntity* entity = read.entity();
-            if (entity == nullptr)
-                continue;
             if (entity->isA() == TbDbBlockReference::desc()) {
                 if (entity->visibility() != TbDb::kVisible || read.layerFrozen())
-                    continue;
+                    return true;
                 const Kv::stuPixel* layerColour = read.layer() != nullptr ? read.layer()->layerImp()->GetColor() : nullptr;
                 auto* reference = static_cast<TbDbBlockReference*>(entity);
                 space->AddBlockReference(reference, layerColour);
@@ -147,7 +139,8 @@ bool KvDisplayBlockReocrdSpaces::InitBlockReocrdSpace(TbDbObjectId blockRecord, 
                     children.push_back(reference->blockTableRecord());
                 }
             }
-        }
+            return true;
+        });
     }
     record.close();
     for (const TbDbObjectId& child : children)

@@ -77,32 +77,25 @@ bool KvBulidSpaceDataOpt::Do(void* displayHandle, TbDbObjectId& blockRecordId, T
     traits->setDrawOrderPoroc(drawOrderMode);
     traits->SelectBlockDisplayParam(const_cast<CDisplayParam*>(blockDisplayParam));
 
-    TbDbBlockTableRecordIterator* made = nullptr;
-    if (record->newIterator(made, true, true) != Kcad::eOk || made == nullptr)
-        return false;
-    const std::unique_ptr<TbDbBlockTableRecordIterator> entities(made);
     KvTmpGraphUnitCount budget;
-    for (entities->start(true, true); !entities->done(); entities->step(true, true)) {
-        TbDbObjectId id;
-        if (entities->getEntityId(id) != Kcad::eOk)
-            continue;
-        const KvEntityFastRead read(id);
+    const bool walked = KvEntityFastRead::ForEachEntity(record.object(), [&](const KvEntityFastRead& read) {
         TbDbEntity* entity = read.entity();
-        if (entity == nullptr)
-            continue;
         const bool viewport = isViewport(entity);
         bool hidden = read.layerFrozen() && !viewport;
         if (!sameSpace) {
             if (isAttributeDefinition(entity))
-                continue;
+                return true;
             if (read.layerId() == zeroLayer)
                 hidden = false;
         }
         if (entity->visibility() == TbDb::kInvisible && !viewport)
-            continue;
+            return true;
         if (!hidden)
             option.WorldDraw(entity, TbDbObjectId());
-    }
+        return true;
+    });
+    if (!walked)
+        return false;
     if (extraIds != nullptr)
         drawExtras(option, *extraIds);
     return true;

@@ -1,7 +1,11 @@
 #include "display/view/KvEntityFastRead.h"
 
 #include "database/entities/TbDbEntity.h"
+#include "database/tables/TbDbBlockTableRecord.h"
+#include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbLayerTableRecord.h"
+
+#include <memory>
 
 KvEntityFastRead::KvEntityFastRead(const TbDbObjectId& id)
     : m_id(id)
@@ -32,3 +36,21 @@ KvEntityFastRead::~KvEntityFastRead()
 }
 
 bool KvEntityFastRead::layerFrozen() const { return m_layer != nullptr && m_layer->isFrozen(); }
+
+bool KvEntityFastRead::ForEachEntity(
+    const TbDbBlockTableRecord* record, const std::function<bool(const KvEntityFastRead&)>& visit)
+{
+    TbDbBlockTableRecordIterator* made = nullptr;
+    if (record->newIterator(made, true, true) != Kcad::eOk || made == nullptr)
+        return false;
+    const std::unique_ptr<TbDbBlockTableRecordIterator> entities(made);
+    for (entities->start(true, true); !entities->done(); entities->step(true, true)) {
+        TbDbObjectId id;
+        if (entities->getEntityId(id) != Kcad::eOk)
+            continue;
+        const KvEntityFastRead read(id);
+        if (read.entity() != nullptr && !visit(read))
+            break;
+    }
+    return true;
+}

@@ -3,6 +3,9 @@
 #include "database/core/KvIdList.h"
 #include "database/core/TbDbObjectId.h"
 
+#include <functional>
+
+class TbDbBlockTableRecord;
 class TbDbEntity;
 class TbDbLayerTableRecord;
 
@@ -21,6 +24,10 @@ public:
     // Null when the entity has no readable layer record.
     TbDbLayerTableRecord* layer() const { return m_layer; }
     bool layerFrozen() const;
+
+    // Reads every entity of the record that is not erased, in order, and hands each read entity to
+    // visit until visit answers false; false when the record gives no iterator.
+    static bool ForEachEntity(const TbDbBlockTableRecord* record, const std::function<bool(const KvEntityFastRead&)>& visit);
 
 private:
     TbDbObjectId m_id;
