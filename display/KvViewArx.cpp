@@ -3,6 +3,8 @@
 #include "database/core/TbDbObjectId.h"
 #include "display/KvDocArx.h"
 #include "display/KvLayoutBackground.h"
+#include "display/instances/KvDisplayBlockReocrdSpaces.h"
+#include "database/core/TbDbDatabase.h"
 #include "display/view/KvBackGroundManage.h"
 #include "display/view/KvCoordinateSystemDraw.h"
 #include "display/view/KvDisplay.h"
@@ -23,6 +25,7 @@ KvViewArx::KvViewArx()
 
 KvViewArx::~KvViewArx()
 {
+    SetBlockRecordSpaces(nullptr);
     backGroundManage()->removeReactor(m_pLayoutBackground);
     backGroundManage()->removeReactor(m_pGrid);
     backGroundManage()->removeReactor(m_pCoordinateSystem);
@@ -60,7 +63,7 @@ void KvViewArx::RegenInDraw(KvViewData* viewData)
         Kv::Regen(document->TbApDoc(), -1.0, TbDbObjectId(), true);
 }
 
-// The block-record display spaces exist only with a window; without them every hook does nothing.
+// Drawing instances needs the graphics card's instanced calls, which this engine does not make.
 
 void KvViewArx::updateOpenGLDisplayDataForInstances()
 {
@@ -81,43 +84,74 @@ bool KvViewArx::HasBlockRecordDisplaySpaces()
 
 void KvViewArx::onCreateOpenGL()
 {
-    s_blockRecordDisplaySpaces = true;
+    SetBlockRecordSpaces(new KvDisplayBlockReocrdSpaces(dynamic_cast<KvDocArx*>(document())));
 }
 
 void KvViewArx::onDestroyOpenGL()
 {
-    m_pBlockRecordSpaces = nullptr;
-    s_blockRecordDisplaySpaces = false;
+    SetBlockRecordSpaces(nullptr);
 }
 
-void KvViewArx::regenOpenGLInstance(const TbDbObjectId&)
+void KvViewArx::SetBlockRecordSpaces(KvDisplayBlockReocrdSpaces* spaces)
 {
+    if (spaces == m_pBlockRecordSpaces)
+        return;
+    delete m_pBlockRecordSpaces;
+    m_pBlockRecordSpaces = spaces;
+    s_blockRecordDisplaySpaces = spaces != nullptr;
+}
+
+void KvViewArx::regenOpenGLInstance(const TbDbObjectId& blockRecord)
+{
+    if (m_pBlockRecordSpaces == nullptr)
+        return;
+    TbDbObjectId root = blockRecord;
+    if (root.isNull()) {
+        auto* engineDocument = dynamic_cast<KvDocArx*>(document());
+        TbDbDatabase* database = engineDocument != nullptr ? engineDocument->DataBase() : nullptr;
+        if (database == nullptr)
+            return;
+        root = database->currentSpaceId();
+    }
+    m_pBlockRecordSpaces->Regen(root, [] { return false; });
 }
 
 void KvViewArx::clearOpenGL()
 {
+    if (m_pBlockRecordSpaces != nullptr)
+        m_pBlockRecordSpaces->Clear();
 }
 
 void KvViewArx::clearOpenGL_InstanceDraw()
 {
+    clearOpenGL();
 }
 
-void KvViewArx::upBlockRefForOpenGLInstance(TbDbEntity*)
+void KvViewArx::upBlockRefForOpenGLInstance(TbDbEntity* entity)
 {
     ++m_instanceCalls.refreshes;
+    if (m_pBlockRecordSpaces != nullptr)
+        m_pBlockRecordSpaces->UpBlockRefDisplay(entity);
 }
 
-void KvViewArx::highlightDisplayForOpenGLInstance(TbDbEntity*, bool)
+void KvViewArx::highlightDisplayForOpenGLInstance(TbDbEntity* entity, bool on)
 {
     ++m_instanceCalls.highlights;
+    if (m_pBlockRecordSpaces != nullptr)
+        m_pBlockRecordSpaces->HighlightDisplay(entity, on);
 }
 
-void KvViewArx::deleteBlockRefForOpenGLInstance(TbDbEntity*)
+void KvViewArx::deleteBlockRefForOpenGLInstance(TbDbEntity* entity)
 {
     ++m_instanceCalls.deletes;
+    if (m_pBlockRecordSpaces != nullptr)
+        m_pBlockRecordSpaces->DeleteBlockRefEntDisplay(entity);
 }
 
-void KvViewArx::HitTestForOsnap_InstanceDraw(const TbDbObjectId&, const TbGeMatrix3d&, const TbGePoint3d&,
-    const std::function<bool()>&, const std::function<void(const TbGeMatrix3d&, TbDbObjectId&)>&, double)
+void KvViewArx::HitTestForOsnap_InstanceDraw(const TbDbObjectId& reference, const TbGeMatrix3d& transform,
+    const TbGePoint3d& point, const std::function<bool()>& abort,
+    const std::function<void(const TbGeMatrix3d&, TbDbObjectId&)>& found, double radius)
 {
+    if (m_pBlockRecordSpaces != nullptr)
+        m_pBlockRecordSpaces->HitTestForOsnap(reference, transform, point, abort, found, radius);
 }

@@ -16,7 +16,8 @@ class TbGePoint3d;
 // The engine's view of a document: the view with its three background reactors (layout paper,
 // grid, coordinate-system icon, registered in that order) and the block-record display spaces
 // that draw block references as instances. Those spaces are made only once a window exists, which
-// never happens in this headless engine, so every instance hook only counts its calls.
+// never happens in this headless engine; while they are absent every instance hook only counts its
+// calls, otherwise it forwards to them.
 class KvViewArx : public KvViewBase {
 public:
     KvViewArx();
@@ -64,6 +65,9 @@ public:
     KvCoordinateSystemDraw* CoordinateSystemDraw() const { return m_pCoordinateSystem; }
     KvLayoutBackground* LayoutBackground() const { return m_pLayoutBackground; }
     KvDisplayBlockReocrdSpaces* BlockRecordSpaces() const { return m_pBlockRecordSpaces; }
+    // Takes over the block-record display spaces (null: none), deleting the previous ones, as the
+    // window's creation and destruction do; block references draw as instances while they exist.
+    void SetBlockRecordSpaces(KvDisplayBlockReocrdSpaces* spaces);
 
 private:
     KvDisplayBlockReocrdSpaces* m_pBlockRecordSpaces = nullptr;
