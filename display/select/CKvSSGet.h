@@ -2,7 +2,9 @@
 
 #include "database/core/KvIdList.h"
 #include "database/core/TbDbObjectId.h"
+#include "display/store/KvSubEntityIdArrayGetSubEntityIdsMap.h"
 #include "display/store/SpaceData.h"
+#include "geometry/facade/TbGeMatrix3d.h"
 #include "geometry/facade/TbArray.h"
 
 #include <set>
@@ -75,6 +77,11 @@ public:
 
     // The top-level entity of a graph unit: the last id of its sub-entity path, else its own id.
     static TbDbObjectId TopEntityOf(const SpaceData::stuGraphUnit* unit);
+    // The reference an instance's selection line stands for and its transform into the drawing: the
+    // unit's own reference (its block transform) without a path, else the path's first reference
+    // placed by every further reference of the path. False when an id of the path is no reference.
+    static bool InstanceReferenceOf(const SpaceData::stuGraphUnit* unit,
+        const Kv::KvSubEntityIdArrayGetSubEntityIds& path, TbDbObjectId& key, TbGeMatrix3d& transform);
     // Whether the unit is the selection line of a block reference (drawn as an instance).
     static bool IsInstanceSelectLine(const SpaceData::stuGraphUnit* unit);
 

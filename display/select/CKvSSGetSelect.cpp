@@ -19,6 +19,10 @@
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "display/KvDocArx.h"
+#include "display/KvViewArx.h"
+#include "display/instances/KvDisplayBlockReocrdSpaces.h"
+#include "display/store/KvSubEntityIdArrayGetSubEntityIdsMap.h"
+#include "foundation/KvKernel.h"
 #include "display/store/KvSubEntityIdArray.h"
 #include "display/store/SpaceDataForGet.h"
 #include "display/view/KvDisplay.h"
@@ -209,10 +213,78 @@ bool CKvSSGet::WindowsSelEntity(double x1, double y1, double x2, double y2, std:
         return true;
     if (!IsInstanceQueryWanted(filter.Filter()))
         return !result.empty();
-    // References drawn as instances would be tested here against the block-record display spaces of
-    // the view. A view has them only while it has a window, which this engine never makes; without
-    // them every reference draws its block into the store and was met above.
+    // References drawn as instances: their selection lines overlapping the window, each tested by
+    // the view's block-record display spaces through the reference's transform. Without those
+    // spaces every reference draws its block into the store and was met above.
+    auto* document = dynamic_cast<KvDocArx*>(Kv::ActiveDoc());
+    auto* view = document != nullptr ? dynamic_cast<KvViewArx*>(document->View()) : nullptr;
+    KvDisplayBlockReocrdSpaces* spaces = view != nullptr ? view->BlockRecordSpaces() : nullptr;
+    if (spaces == nullptr)
+        return !result.empty();
+    std::multimap<TbDbObjectId, std::pair<TbDbObjectId, TbGeMatrix3d>> instances;
+    {
+        Kv::KvSubEntityIdArrayGetSubEntityIdsMap paths;
+        std::unique_ptr<SpaceDataForGet> units(KvDisplay::GetSubEntityData(
+            x1, y1, x2, y2, displayHandle, SpaceData::kGetBox, true, kSelectLineKind << 8));
+        for (SpaceData::stuGraphUnit* unit = units != nullptr ? units->Data() : nullptr; unit != nullptr;
+             unit = unit->pNextResult) {
+            TbDbObjectId key;
+            TbGeMatrix3d transform;
+            if (IsInstanceSelectLine(unit) && InstanceReferenceOf(unit, paths.get(unit), key, transform))
+                instances.emplace(key, std::make_pair(TopEntityOf(unit), transform));
+        }
+    }
+    std::set<TbDbObjectId> chosen;
+    for (auto& [key, entry] : instances) {
+        TbDbObjectId reference = key;
+        TbDbObjectId top = entry.first;
+        if (result.count(top) != 0 || chosen.count(top) != 0)
+            continue;
+        if (skipLockedLayers && KrxDbgUtils::isOnLockedLayer(top))
+            continue;
+        if (!filter.IsTure(top))
+            continue;
+        if (spaces->SelectTest(reference, &entry.second, x1, y1, x2, y2, kind))
+            chosen.insert(top);
+    }
+    for (const TbDbObjectId& id : chosen) {
+        if (!result.insert(id).second)
+            continue;
+        anySelected = true;
+        if (stopAtFirst)
+            break;
+    }
     return !result.empty();
+}
+
+bool CKvSSGet::InstanceReferenceOf(const SpaceData::stuGraphUnit* unit,
+    const Kv::KvSubEntityIdArrayGetSubEntityIds& path, TbDbObjectId& key, TbGeMatrix3d& transform)
+{
+    if (path.usCount == 0) {
+        TbDbObjectPointer<TbDbBlockReference> reference(TopEntityOf(unit), TbDb::kForRead);
+        if (reference.openStatus() != Kcad::eOk)
+            return false;
+        key = reference->objectId();
+        transform = reference->blockTransform(true);
+        return true;
+    }
+    // The unit's own reference nested in others: inner transforms apply first.
+    key.setFromOldId(path.ids[0]);
+    {
+        TbDbObjectPointer<TbDbBlockReference> inner(key, TbDb::kForRead);
+        if (inner.openStatus() != Kcad::eOk)
+            return false;
+        transform = inner->blockTransform(true);
+    }
+    for (size_t i = 1; i < path.ids.size(); ++i) {
+        TbDbObjectId outerId;
+        outerId.setFromOldId(path.ids[i]);
+        TbDbObjectPointer<TbDbBlockReference> outer(outerId, TbDb::kForRead);
+        if (outer.openStatus() != Kcad::eOk)
+            return false;
+        transform = outer->blockTransform(false) * transform;
+    }
+    return true;
 }
 
 TbDbObjectId CKvSSGet::TopEntityOf(const SpaceData::stuGraphUnit* unit)

@@ -141,32 +141,10 @@ bool KorvelOsnapManager::getGetOsnapData(const TbGePoint3d& point, long osmode, 
         [&](SpaceData::stuGraphUnit* unit) {
             if (!CKvSSGet::IsInstanceSelectLine(unit))
                 return;
-            const Kv::KvSubEntityIdArrayGetSubEntityIds& path = paths.get(unit);
-            if (path.usCount == 0) {
-                TbDbObjectPointer<TbDbBlockReference> reference(CKvSSGet::TopEntityOf(unit), TbDb::kForRead);
-                if (reference.openStatus() == Kcad::eOk)
-                    references.emplace(reference->objectId(), reference->blockTransform(true));
-                return;
-            }
-            // The unit's own reference nested in others: inner transforms apply first.
             TbDbObjectId key;
-            key.setFromOldId(path.ids[0]);
             TbGeMatrix3d transform;
-            {
-                TbDbObjectPointer<TbDbBlockReference> inner(key, TbDb::kForRead);
-                if (inner.openStatus() != Kcad::eOk)
-                    return;
-                transform = inner->blockTransform(true);
-            }
-            for (size_t i = 1; i < path.ids.size(); ++i) {
-                TbDbObjectId outerId;
-                outerId.setFromOldId(path.ids[i]);
-                TbDbObjectPointer<TbDbBlockReference> outer(outerId, TbDb::kForRead);
-                if (outer.openStatus() != Kcad::eOk)
-                    break;
-                transform = outer->blockTransform(false) * transform;
-            }
-            references.emplace(key, transform);
+            if (CKvSSGet::InstanceReferenceOf(unit, paths.get(unit), key, transform))
+                references.emplace(key, transform);
         },
         aperture, false, 0x2800, SpaceData::kGetBox);
     if (stopRequested())

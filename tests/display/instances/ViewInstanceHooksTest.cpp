@@ -1,6 +1,11 @@
 #include "tests/display/instances/InstanceFixture.h"
 
 #include "display/KvViewArx.h"
+#include "display/select/CKvLogicTree.h"
+#include "display/select/CKvSSGet.h"
+#include "display/view/KvRegen.h"
+#include "display/view/KvZoom.h"
+#include "foundation/KvKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +66,35 @@ TEST_F(ViewInstanceHooksTest, HooksReachAttachedSpacesOnlyAndInstanceModeFollows
     EXPECT_FALSE(KvViewArx::HasBlockRecordDisplaySpaces());
     view()->regenOpenGLInstance(TbDbObjectId::kNull);
     EXPECT_EQ(view()->BlockRecordSpaces(), nullptr);
+}
+
+TEST_F(ViewInstanceHooksTest, WindowSelectionTestsReferencesDrawnAsInstancesThroughTheirBlock)
+{
+    const TbDbObjectId block = instanced("B"); // a line from (0, 0) to (10, 10)
+    const TbDbObjectId left = insert(block, TbDbObjectId::kNull);
+    const TbDbObjectId right = insert(block, TbDbObjectId::kNull, TbGePoint3d(50, 0, 0));
+    Kv::SetActiveDoc(document.get());
+    view()->SetBlockRecordSpaces(new KvDisplayBlockReocrdSpaces(document.get()));
+    ASSERT_TRUE(Kv::ZoomW(-10, -10, 0, 70, 30, 0, doc(), nullptr, false));
+    ASSERT_TRUE(Kv::Regen(doc(), -1, TbDbObjectId::kNull, true));
+    view()->regenOpenGLInstance(TbDbObjectId::kNull);
+    ASSERT_TRUE(view()->BlockRecordSpaces()->isRegenSuccess());
+
+    CKvLogicTree all;
+    const auto select = [&](double x1, double y1, double x2, double y2, SpaceData::GetFlag kind) {
+        std::set<TbDbObjectId> result;
+        bool any = false;
+        CKvSSGet::WindowsSelEntity(x1, y1, x2, y2, result, kind, handle, all, any, false, false);
+        return result;
+    };
+    EXPECT_EQ(select(-1, -1, 11, 11, SpaceData::kGetWindow), std::set<TbDbObjectId> { left });
+    EXPECT_EQ(select(4, 4, 56, 6, SpaceData::kGetCross), (std::set<TbDbObjectId> { left, right }));
+    // Inside both references' boxes but off their lines.
+    EXPECT_TRUE(select(8, 1, 9, 2, SpaceData::kGetCross).empty());
+    EXPECT_TRUE(select(58, 1, 59, 2, SpaceData::kGetCross).empty());
+
+    view()->SetBlockRecordSpaces(nullptr);
+    Kv::SetActiveDoc(nullptr);
 }
 
 } // namespace
