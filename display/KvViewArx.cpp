@@ -63,14 +63,16 @@ void KvViewArx::RegenInDraw(KvViewData* viewData)
         Kv::Regen(document->TbApDoc(), -1.0, TbDbObjectId(), true);
 }
 
-// Drawing instances needs the graphics card's instanced calls, which this engine does not make.
-
 void KvViewArx::updateOpenGLDisplayDataForInstances()
 {
+    if (m_pBlockRecordSpaces != nullptr)
+        m_pBlockRecordSpaces->updateOpenGLDisplayData();
 }
 
-void KvViewArx::onDrawInstance(KvOpenGLRenderingManage*, KvViewData*, KvVBO::stuDrawParam*)
+void KvViewArx::onDrawInstance(KvOpenGLRenderingManage* manage, KvViewData* viewData, KvVBO::stuDrawParam* param)
 {
+    if (m_pBlockRecordSpaces != nullptr)
+        m_pBlockRecordSpaces->Draw(manage, viewData, param);
 }
 
 namespace {

@@ -4,6 +4,9 @@
 #include "display/KvDocArx.h"
 #include "display/graphunit/GraphUnitOptForSearchSpace.h"
 #include "display/instances/KvDisplayBlockReocrdInstance.h"
+#include "display/instances/KvDisplayBlockReocrdSpace.h"
+#include "display/instances/KvDisplayBlockReocrdSpaceInstanceDraw.h"
+#include "display/store/KvSubEntityIdArray.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
 
@@ -68,4 +71,29 @@ void KvDisplayBlockReocrdInstanceSearchSpace::CreateInstanceToSearchSpace(
     PrepareBuilder(builder, instance);
     builder.SelectLine(a, b);
     instance->setGraphUnit(builder.GetLastGraphUnitData());
+}
+
+void KvDisplayBlockReocrdInstanceSearchSpace::UpInstanceDrawDataForInstanceSearchSpace(
+    const TbGePoint3d& min, const TbGePoint3d& max, KvViewData*, KvDisplayBlockReocrdSpaces*)
+{
+    if (m_pDisplayHandle == nullptr)
+        return;
+    std::vector<SpaceData::stuGraphUnit*> heads;
+    SpaceData::stuGraphUnit* virtualUnits = nullptr;
+    KvDisplay::GetDisplayDataAndVirtual(min, max, heads, virtualUnits, m_pDisplayHandle);
+    for (SpaceData::stuGraphUnit* head : heads)
+        for (SpaceData::stuGraphUnit* unit = head; unit != nullptr; unit = unit->pNextResult) {
+            // Every unit of this store is the selection line of the instance it was made for, whose
+            // address is the unit's owner word (the last word of its sub-entity path, else its id).
+            const Kv::KvSubEntityIdArray* path = unit->pSubEntityIds;
+            const long long owner = path != nullptr && path->pIds != nullptr && path->usCount > 0
+                ? path->pIds[path->usCount - 1]
+                : unit->llId;
+            auto* instance = reinterpret_cast<KvDisplayBlockReocrdInstance*>(static_cast<intptr_t>(owner));
+            if (instance == nullptr)
+                continue;
+            KvDisplayBlockReocrdSpace* space = instance->m_pSpace;
+            (*instance->m_pLayerShown == 0 ? space->m_pHiddenLayerDraw : space->m_pInstanceDraw)
+                ->m_visible.push_back(instance);
+        }
 }

@@ -6,7 +6,9 @@
 
 class KvDisplayBlockReocrdInstance;
 class GraphUnitOpt;
+class KvDisplayBlockReocrdSpaces;
 class KvDocArx;
+class KvViewData;
 
 // The auxiliary display store holding one unit per block instance, so that the instances in view are
 // found by one rectangle query; with the display-property block its units use.
@@ -30,6 +32,10 @@ public:
     // matrix) to the store, owned by the instance; needs a handle.
     void CreateInstanceToSearchSpace(
         KvDisplayBlockReocrdInstance* instance, const TbGePoint3d& min, const TbGePoint3d& max);
+    // Appends the instances whose units lie in the logic rectangle to their spaces' visible lists
+    // (the hidden-layer draw's for instances on switched-off layers).
+    void UpInstanceDrawDataForInstanceSearchSpace(const TbGePoint3d& min, const TbGePoint3d& max, KvViewData*,
+        KvDisplayBlockReocrdSpaces*);
     // Points a builder at the display parameters of the units, which carry no layer (always shown)
     // and the instance as their owner.
     void PrepareBuilder(GraphUnitOpt& builder, KvDisplayBlockReocrdInstance* instance);

@@ -21,7 +21,13 @@ class GraphUnitOpt;
 class KvDisplayBlockReocrdInstanceSearchSpace;
 class KvDisplayBlockReocrdSpaces;
 class KvDocArx;
+class KvOpenGLRenderingManage;
+class KvViewData;
 class TbDbBlockReference;
+
+namespace KvVBO {
+struct stuDrawParam;
+}
 
 // One block record met while regenerating block instances: its own display handle (owned by the
 // display table), the instances that place it in the root record keyed by their root reference, the
@@ -68,6 +74,16 @@ public:
         const std::function<void(const TbGeMatrix3d&, TbDbObjectId&)>& found);
     void HighlightDisplayReference(TbDbObjectId reference, bool on);
     bool HitTest(const TbGeMatrix3d&, const TbGePoint3d&, double, KvDisplayBlockReocrdSpaces*) { return false; }
+
+    // Draws both instance draws, reloading the store's index data first when it needs it; nothing
+    // without content.
+    void Draw(KvOpenGLRenderingManage* manager, KvDocArx* doc, KvViewData* view, KvVBO::stuDrawParam* param,
+        const uint32_t* zeroLayerShown, unsigned long long zeroLayer);
+    // Reloads the index data of the store: every unclipped vertex object on a shown layer or on
+    // layer "0" (whose visibility follows each instance's layer).
+    void updateOpenGLDisplayData(const uint32_t* zeroLayerShown);
+    // Empties the visible and small-object lists of both draws.
+    void ClearDynDrawInstance();
 
     size_t InstanceCount() const { return m_instances.size(); }
 

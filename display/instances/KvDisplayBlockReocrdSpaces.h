@@ -20,8 +20,14 @@ class KvDisplayBlockReference;
 class KvDisplayBlockReocrdInstanceSearchSpace;
 class KvDisplayBlockReocrdSpace;
 class KvDocArx;
+class KvOpenGLRenderingManage;
+class KvViewData;
 class TbDbDatabase;
 class TbDbEntity;
+
+namespace KvVBO {
+struct stuDrawParam;
+}
 
 // The block-record display spaces of one engine view: one space per block record met while
 // regenerating the root record's block instances, the clip-point sets the instances point to, and
@@ -84,6 +90,14 @@ public:
     // Flags the instances made for a reference held by the root, for the highlighted draw.
     bool HighlightDisplay(TbDbEntity* entity, bool on);
     bool HitTest(TbDbObjectId, TbGePoint3d) { return false; }
+
+    // Draws the instances in view of every space, without line weights.
+    void Draw(KvOpenGLRenderingManage* manager, KvViewData* view, KvVBO::stuDrawParam* param);
+    // Fills the draws' visible lists with the instances whose search units lie in the logic
+    // rectangle min-max; instances on switched-off layers go to the hidden-layer draw.
+    void UpInstanceDrawDataForInstanceSearchSpace(KvViewData* view, const TbGePoint3d& min, const TbGePoint3d& max);
+    // Reloads the index data of every space's store.
+    void updateOpenGLDisplayData();
 
     TbDbObjectId RootBlockRecord() const { return m_rootBlockRecord; }
     KvDocArx* Document() const { return m_pDoc; }
