@@ -2,6 +2,7 @@
 
 #include "display/instances/sutGLInstance.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +25,7 @@ struct stuDrawParam;
 class KvDisplayBlockReocrdSpaceInstanceDraw {
 public:
     // More distinct clip-point sets than this in one draw are drawn unclipped.
-    static constexpr size_t kMaxClipDraws = 100;
+    static constexpr std::size_t kMaxClipDraws = 100;
 
     KvDisplayBlockReocrdSpaceInstanceDraw(KvDisplayBlockReocrdSpace* space, bool hiddenLayers);
     virtual ~KvDisplayBlockReocrdSpaceInstanceDraw();
