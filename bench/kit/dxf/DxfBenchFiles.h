@@ -2,6 +2,7 @@
 
 #include "kit/dxf/OdDxfFileType.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,10 +11,15 @@
 // The drawings the DXF benchmarks run on.
 namespace dxfbench {
 
-// The largest ASCII ".dxf" under the shared drawings folder; empty when there is none.
+// The ASCII ".dxf" named by KV_DXF_BENCH_FILE when that is set (a large drawing made elsewhere, such
+// as the road benchmark's), else the largest one under the shared drawings folder; empty when there
+// is none.
 inline std::string LargestAsciiDxf()
 {
     static const std::string path = [] {
+        if (const char* chosen = std::getenv("KV_DXF_BENCH_FILE"); chosen != nullptr && *chosen != '\0') {
+            return std::string(chosen);
+        }
         std::string best;
         std::uintmax_t bestSize = 0;
         const std::string root = KV_CORPUS_DIR;
