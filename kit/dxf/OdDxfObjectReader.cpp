@@ -225,8 +225,8 @@ void OdDxfObjectReader::readXrecord(const OdDxfFields& f, OdDbObject* object)
         }
         ++begin;
     }
-    OdResBufPtr chain = m_ctx.resBufChain(d, begin, d.size(), true);
-    xrecord->setFromRbChain(chain.get());
+    // The chain is made for the record alone: its nodes are handed over, not copied.
+    xrecord->takeRbChain(m_ctx.resBufChain(d, begin, d.size(), true));
 }
 
 void OdDxfObjectReader::readGroup(const OdDxfFields& f, OdDbObject* object)
