@@ -147,6 +147,50 @@ struct HexDigits {
 };
 constexpr HexDigits kHexDigits;
 
+// Decodes pairs of hex digits (either case) into hex.size() / 2 bytes at out; false when a byte is
+// no hex digit. Binary chunks are long runs of hex digits, read 16 at a time where the processor
+// can compare 16 bytes at once.
+bool DecodeHex(std::string_view hex, char* out)
+{
+    const std::size_t bytes = hex.size() / 2;
+    const char* in = hex.data();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= bytes; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        // Letters to lower case (digits already have the 0x20 bit); bytes of 0x80 and up are
+        // negative as signed bytes and so fall outside both ranges.
+        const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
+        const __m128i isDigit
+            = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+        const __m128i isLetter = _mm_and_si128(
+            _mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+        if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF) {
+            return false;
+        }
+        // The value of each digit: c - '0' for digits, lower - 'a' + 10 for letters.
+        const __m128i digitValues = _mm_and_si128(isDigit, _mm_sub_epi8(c, _mm_set1_epi8('0')));
+        const __m128i letterValues = _mm_andnot_si128(isDigit, _mm_sub_epi8(lower, _mm_set1_epi8('a' - 10)));
+        const __m128i values = _mm_or_si128(digitValues, letterValues);
+        // Each 16-bit lane holds a pair: the high digit in its low byte, the low digit in its high
+        // byte; the byte is high * 16 + low, and the eight bytes are packed together.
+        const __m128i pairs
+            = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 4), _mm_srli_epi16(values, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(pairs, pairs));
+    }
+#endif
+    const auto* digits = reinterpret_cast<const unsigned char*>(in);
+    for (; i < bytes; ++i) {
+        const unsigned hi = kHexDigits.value[digits[2 * i]];
+        const unsigned lo = kHexDigits.value[digits[2 * i + 1]];
+        if ((hi | lo) > 0xF) {
+            return false;
+        }
+        out[i] = static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
 // Integer values wider than their type are refused; 16-bit values may be written unsigned.
 bool InRange(OdDxfValueType type, std::int64_t v)
 {
@@ -232,12 +276,12 @@ std::int64_t LoadSigned(const char* p, int width)
         ++p;
     }
     const char* const digits = p;
-    int value = 0;
-    while (p != end && p - digits < 5 && static_cast<unsigned>(*p - '0') < 10) {
-        value = value * 10 + (*p - '0');
-        ++p;
+    // The digits are counted after the loop; a run too long for a code goes to the general path.
+    unsigned value = 0;
+    for (unsigned digit; p != end && (digit = static_cast<unsigned>(*p - '0')) < 10; ++p) {
+        value = value * 10 + digit;
     }
-    if (p == digits || value > 32767) {
+    if (p == digits || p - digits > 5 || value > 32767) {
         return false;
     }
     if (p != end && *p == '\r') {
@@ -249,7 +293,7 @@ std::int64_t LoadSigned(const char* p, int width)
     m_pos = static_cast<std::size_t>(p + 1 - m_data);
     ++m_line;
     m_lineEnded = true;
-    code = value;
+    code = static_cast<std::int64_t>(value);
     return true;
 }
 
@@ -338,26 +382,32 @@ bool OdDxfTokenizer::fail(std::size_t where, const char* format, ...)
     m_error = std::move(text);
     m_pos = m_size; // nothing more is read
     m_hasLast = false;
-    m_pushedBack = false;
     return false;
+}
+
+void OdDxfTokenizer::pushBack()
+{
+    if (!m_hasLast) {
+        return;
+    }
+    m_pos = m_lastStart;
+    m_line = m_lastLine;
+    m_atEnd = false;
+    m_bytesAfterEnd = 0;
 }
 
 bool OdDxfTokenizer::next(OdDxfGroup& group)
 {
-    if (m_pushedBack) {
-        m_pushedBack = false;
-        group = m_last;
-        return true;
-    }
     if (failed() || m_atEnd) {
         m_hasLast = false;
         return false;
     }
+    m_lastStart = m_pos;
+    m_lastLine = m_line;
     if (!(m_binary ? nextBinary(group) : nextAscii(group))) {
         m_hasLast = false;
         return false;
     }
-    m_last = group;
     m_hasLast = true;
     if (group.code == 0 && group.is(0, "EOF")) {
         m_atEnd = true;
@@ -414,7 +464,7 @@ bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
         }
         group.code = static_cast<int>(code);
         group.position = codeLine;
-        group.type = odDxfValueType(group.code);
+        group.type = code >= 0 && code < kOdDxfValueTypeTableSize ? m_types[code] : odDxfValueType(group.code);
         group.text = {};
         group.real = 0.0;
         group.integer = 0;
@@ -437,16 +487,8 @@ bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
                 return fail(valueLine, "odd number of hex digits in group code %d", group.code);
             }
             m_scratch.resize(hex.size() / 2);
-            char* out = m_scratch.data();
-            const auto* in = reinterpret_cast<const unsigned char*>(hex.data());
-            for (std::size_t i = 0; i < m_scratch.size(); ++i) {
-                const unsigned hi = kHexDigits.value[in[2 * i]];
-                const unsigned lo = kHexDigits.value[in[2 * i + 1]];
-                if ((hi | lo) > 0xF) {
-                    return fail(
-                        valueLine, "invalid hex digits \"%s\" in group code %d", Shown(hex).c_str(), group.code);
-                }
-                out[i] = static_cast<char>(hi * 16 + lo);
+            if (!DecodeHex(hex, m_scratch.data())) {
+                return fail(valueLine, "invalid hex digits \"%s\" in group code %d", Shown(hex).c_str(), group.code);
             }
             group.text = m_scratch;
             return true;

@@ -37,8 +37,9 @@ public:
     // Reads the next group. False at the end of the data, and on malformed data, after which
     // failed() is true and errorText() names the line or byte offset.
     bool next(OdDxfGroup& group);
-    // Makes the next call of next() deliver the last group again.
-    void pushBack() { m_pushedBack = m_hasLast; }
+    // Makes the next call of next() deliver the last group again: it is read again from its start,
+    // so no copy of each group is kept for it.
+    void pushBack();
 
     bool failed() const { return !m_error.empty(); }
     // "line 12: ..." (ASCII) or "byte offset 345: ..." (binary).
@@ -73,6 +74,7 @@ private:
 
     const char* m_data;
     std::size_t m_size;
+    const OdDxfValueType* m_types = odDxfValueTypeTable(); // value types by code
     std::size_t m_pos = 0;
     std::size_t m_line = 0; // lines consumed (ASCII)
     bool m_binary = false;
@@ -81,11 +83,11 @@ private:
     int m_int8Width = 1;
     int m_boolWidth = 1;
     bool m_hasLast = false;
-    bool m_pushedBack = false;
+    std::size_t m_lastStart = 0; // where the last group was read from
+    std::size_t m_lastLine = 0; // lines consumed before it (ASCII)
     bool m_lineEnded = true; // the last line read ended with its line end
     bool m_atEnd = false;
     std::size_t m_bytesAfterEnd = 0;
-    OdDxfGroup m_last;
     std::string m_scratch; // decoded hex of binary chunks in ASCII files
     std::string m_error;
 };

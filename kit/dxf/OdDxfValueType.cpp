@@ -43,18 +43,23 @@ OdDxfValueType ValueTypeOf(int code)
 
 } // namespace
 
-OdDxfValueType odDxfValueType(int code)
+const OdDxfValueType* odDxfValueTypeTable()
 {
-    // Every group of a file asks: the usual codes are answered from a table.
-    static const std::array<OdDxfValueType, 1072> table = [] {
-        std::array<OdDxfValueType, 1072> types {};
+    static const std::array<OdDxfValueType, kOdDxfValueTypeTableSize> table = [] {
+        std::array<OdDxfValueType, kOdDxfValueTypeTableSize> types {};
         for (std::size_t c = 0; c < types.size(); ++c) {
             types[c] = ValueTypeOf(static_cast<int>(c));
         }
         return types;
     }();
-    if (code >= 0 && static_cast<std::size_t>(code) < table.size()) {
-        return table[static_cast<std::size_t>(code)];
+    return table.data();
+}
+
+OdDxfValueType odDxfValueType(int code)
+{
+    // Every group of a file asks: the usual codes are answered from a table.
+    if (code >= 0 && code < kOdDxfValueTypeTableSize) {
+        return odDxfValueTypeTable()[code];
     }
     return ValueTypeOf(code);
 }

@@ -17,3 +17,8 @@ enum class OdDxfValueType : unsigned char {
 
 // The value type of a group code; kUnknown for codes without a value kind.
 OdDxfValueType odDxfValueType(int code);
+
+// The value types of the codes 0 to kOdDxfValueTypeTableSize - 1 (every code of a drawing's groups)
+// by code, for loops that ask for each group.
+constexpr int kOdDxfValueTypeTableSize = 1072;
+const OdDxfValueType* odDxfValueTypeTable();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -189,6 +190,10 @@ TEST(OdDxfTokenizer, PushBackDeliversTheLastGroupAgain)
     EXPECT_EQ(again.position, 3u);
     ASSERT_TRUE(t.next(g));
     EXPECT_TRUE(g.is(0, "EOF"));
+    t.pushBack();
+    ASSERT_TRUE(t.next(g));
+    EXPECT_TRUE(g.is(0, "EOF"));
+    EXPECT_TRUE(t.atEndRecord());
     EXPECT_FALSE(t.next(g));
     t.pushBack(); // after the end there is nothing to deliver again
     EXPECT_FALSE(t.next(g));
@@ -229,6 +234,47 @@ TEST(OdDxfTokenizer, MalformedAsciiNamesTheLine)
         }
         OdDxfGroup g;
         EXPECT_FALSE(t.next(g)); // a failed tokenizer stays at the end
+    }
+}
+
+// Binary chunks are decoded 16 hex digits at a time and the rest one pair at a time: every byte value
+// in either case, and a byte that is no hex digit wherever it stands (the characters next to the
+// digit and letter ranges, and bytes of 0x80 and up, included).
+TEST(OdDxfTokenizer, BinaryChunksDecodeEveryByteAndRefuseEveryNonDigit)
+{
+    std::string bytes;
+    std::string upper;
+    std::string lower;
+    for (int b = 0; b < 256; ++b) {
+        bytes += static_cast<char>(b);
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        upper += pair;
+        std::snprintf(pair, sizeof pair, "%02x", b);
+        lower += pair;
+    }
+    for (const std::string& hex : { upper, lower }) {
+        // Lengths that end inside and at the end of a 16-digit block.
+        for (const std::size_t length :
+            { hex.size(), hex.size() - 2, std::size_t(14), std::size_t(16), std::size_t(18) }) {
+            const std::string text = "310\n" + hex.substr(0, length) + "\n0\nEOF\n";
+            OdDxfTokenizer t(text.data(), text.size(), OdDxfFileType::kAscii);
+            OdDxfGroup g;
+            ASSERT_TRUE(t.next(g)) << t.errorText();
+            EXPECT_EQ(g.text, std::string_view(bytes).substr(0, length / 2));
+        }
+    }
+    for (const char bad : { '/', ':', '@', 'G', '`', 'g', '\x80', '\xC6', '\xFF' }) {
+        for (const std::size_t at : { 0, 7, 15, 16, 31, 33 }) {
+            std::string hex(34, 'a');
+            hex[at] = bad;
+            const std::string text = "310\n" + hex + "\n0\nEOF\n";
+            OdDxfTokenizer t(text.data(), text.size(), OdDxfFileType::kAscii);
+            OdDxfGroup g;
+            SCOPED_TRACE(testing::Message() << "byte " << int(static_cast<unsigned char>(bad)) << " at " << at);
+            EXPECT_FALSE(t.next(g));
+            EXPECT_NE(t.errorText().find("invalid hex digits"), std::string::npos) << t.errorText();
+        }
     }
 }
 
