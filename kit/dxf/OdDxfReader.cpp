@@ -66,13 +66,21 @@ std::string Trimmed(std::string_view t)
 void EnterHandles(OdDbDatabase& db, const char* data, std::size_t size, OdDxfFileType type)
 {
     OdDxfTokenizer tokens(data, size, type, OdDxfTokenizer::Values::kStringsOnly);
+    // Records (code 0), names (2), handles (5, 105) and the start of extended data (1001): every
+    // other group is passed over.
+    OdDxfTokenizer::Codes wanted;
+    for (const int code : { 2, 5, 105, 1001 }) {
+        wanted.set(static_cast<std::size_t>(code));
+    }
     OdDxfGroup g;
     bool sectionName = false;
     bool objectSection = false;
     bool inRecord = false;
     bool handleSeen = false;
     int handleCode = 5;
-    while (tokens.next(g)) {
+    // The group right after a SECTION record is read whatever its code: it names the section when
+    // it is a group 2.
+    while (sectionName ? tokens.next(g) : tokens.nextWanted(g, wanted)) {
         if (g.code == 0) {
             const std::string_view name = TrimmedView(g.text);
             if (name == "SECTION") {

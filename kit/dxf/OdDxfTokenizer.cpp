@@ -420,6 +420,32 @@ bool OdDxfTokenizer::next(OdDxfGroup& group)
     return true;
 }
 
+bool OdDxfTokenizer::nextWanted(OdDxfGroup& group, const Codes& wanted)
+{
+    const auto isWanted = [&wanted](std::int64_t code) {
+        return code == 0 || (code > 0 && code < kOdDxfValueTypeTableSize && wanted[static_cast<std::size_t>(code)]);
+    };
+    while (!m_binary && !failed() && !m_atEnd && m_pos < m_size) {
+        // A plain code line of a code not asked for: its value line is passed over unread. Any
+        // other group (a wanted one, or a code line the general path reads) is read in full.
+        const std::size_t start = m_pos;
+        const std::size_t line = m_line;
+        std::int64_t code = 0;
+        if (!readCodeLine(code) || isWanted(code) || m_pos >= m_size) {
+            m_pos = start;
+            m_line = line;
+            break;
+        }
+        readLine();
+    }
+    while (next(group)) {
+        if (isWanted(group.code)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool OdDxfTokenizer::nextAscii(OdDxfGroup& group)
 {
     for (;;) {

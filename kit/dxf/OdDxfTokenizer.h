@@ -3,6 +3,7 @@
 #include "kit/dxf/OdDxfFileType.h"
 #include "kit/dxf/OdDxfGroup.h"
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,6 +38,13 @@ public:
     // Reads the next group. False at the end of the data, and on malformed data, after which
     // failed() is true and errorText() names the line or byte offset.
     bool next(OdDxfGroup& group);
+    // Group codes a quick pass asks for (see nextWanted).
+    using Codes = std::bitset<kOdDxfValueTypeTableSize>;
+    // Reads groups up to the next one of code 0 or of a code in wanted, and delivers that one as
+    // next() does. In an ASCII file the groups passed over are neither typed nor checked: a pass that
+    // looks at a few codes (names, handles) costs little more than finding the line ends. A later
+    // full pass tells what is malformed.
+    bool nextWanted(OdDxfGroup& group, const Codes& wanted);
     // Makes the next call of next() deliver the last group again: it is read again from its start,
     // so no copy of each group is kept for it.
     void pushBack();

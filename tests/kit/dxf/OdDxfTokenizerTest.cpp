@@ -237,6 +237,29 @@ TEST(OdDxfTokenizer, MalformedAsciiNamesTheLine)
     }
 }
 
+// A pass for a few codes gets exactly the groups of those codes and of code 0 the full pass reads,
+// in the same lines, code lines of any spelling included; the values it passes over are not checked.
+TEST(OdDxfTokenizer, PassForSomeCodesGetsTheirGroupsAsTheFullPassDoes)
+{
+    const std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n999\r\n5\r\n  0\r\nLINE\r\n 10\r\nnot a number\r\n"
+                             "+5\r\n1F\r\n 70\r\n 5 \r\n330\r\n2\r\n1001\r\nAPP\r\n  5 \r\n2A\r\n  0\r\nEOF\r\n"
+                             "  5\r\nafter the end\r\n";
+    OdDxfTokenizer::Codes wanted;
+    wanted.set(5);
+    wanted.set(1001);
+    OdDxfTokenizer quick(text.data(), text.size(), OdDxfFileType::kAscii, OdDxfTokenizer::Values::kStringsOnly);
+    std::vector<std::string> got;
+    OdDxfGroup g;
+    while (quick.nextWanted(g, wanted)) {
+        got.push_back(std::to_string(g.code) + ":" + std::string(g.text) + "@" + std::to_string(g.position));
+    }
+    EXPECT_FALSE(quick.failed()) << quick.errorText();
+    EXPECT_TRUE(quick.atEndRecord());
+    const std::vector<std::string> expected
+        = { "0:SECTION@1", "0:LINE@7", "5:1F@11", "1001:APP@17", "5:2A@19", "0:EOF@21" };
+    EXPECT_EQ(got, expected);
+}
+
 // Binary chunks are decoded 16 hex digits at a time and the rest one pair at a time: every byte value
 // in either case, and a byte that is no hex digit wherever it stands (the characters next to the
 // digit and letter ranges, and bytes of 0x80 and up, included).
