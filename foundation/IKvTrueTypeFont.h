@@ -39,4 +39,7 @@ public:
         (void)outline;
         return 5;
     }
+    // The same answer with at least the box and advance filled, for a caller that only measures: a
+    // font may leave the triangles unbuilt, and faces and vertices as they were.
+    virtual int getMetrics(wchar_t code, Kv::stuTrueTypeOutline& outline) { return getFillTriangle(code, outline); }
 };

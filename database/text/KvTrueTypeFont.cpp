@@ -599,10 +599,40 @@ int KvTrueTypeFont::createOutlineAndDraw(
     auto info = std::make_unique<KvTtfInfo>();
     if (!createPpgForGlyph(ftData.get(), *info, c))
         return 4;
-    processContour(info.get());
+    // Text measuring asks for many glyphs' boxes and never for their triangles, which cost far more
+    // than the outline: a TrueType outline's box is final once it is slanted, so its fill waits for the
+    // first request of the triangles. Other outlines take their box from the cut outline and are filled
+    // at once.
+    if (isNotTrueTypeFormat)
+        processContour(info.get());
+    else if (hasContoursToFill(*info))
+        slantOutline(info.get());
     advance = info->advance;
     box = info->box;
     ftData->glyphCache[c] = std::move(info);
+    return 0;
+}
+
+KvTtfInfo* KvTrueTypeFont::glyph(wchar_t c)
+{
+    if (KvTtfInfo* info = cached(c))
+        return info;
+    TbGePoint2d advance;
+    TbGeBoundBlock2d box;
+    if (createOutlineAndDraw(c, advance, box, KvTextProperties {}, false) != 0)
+        return nullptr;
+    return cached(c);
+}
+
+int KvTrueTypeFont::getMetrics(wchar_t c, Kv::stuTrueTypeOutline& out)
+{
+    if (isInvalid())
+        return 5;
+    const KvTtfInfo* info = glyph(c);
+    if (info == nullptr)
+        return 1;
+    out.box = &info->box;
+    out.advance = &info->advance;
     return 0;
 }
 
@@ -610,16 +640,11 @@ int KvTrueTypeFont::getFillTriangle(wchar_t c, Kv::stuTrueTypeOutline& out)
 {
     if (isInvalid())
         return 5;
-    KvTtfInfo* info = cached(c);
-    if (info == nullptr) {
-        TbGePoint2d advance;
-        TbGeBoundBlock2d box;
-        if (createOutlineAndDraw(c, advance, box, KvTextProperties {}, false) != 0)
-            return 1;
-        info = cached(c);
-        if (info == nullptr)
-            return 1;
-    }
+    KvTtfInfo* info = glyph(c);
+    if (info == nullptr)
+        return 1;
+    if (!info->filled)
+        fillContours(info);
     out.faces = &info->faces;
     out.vertices = &info->outline.points;
     out.box = &info->box;

@@ -78,8 +78,8 @@ struct KvFTData {
 };
 
 // One TrueType, TrueType-collection or OpenType face opened through FreeType, and the glyphs built from
-// it: each character's outline is flattened, scaled into output units and triangulated once, then kept
-// for the life of the font.
+// it: each character's outline is flattened and scaled into output units, triangulated once when its
+// triangles are first asked for, and kept for the life of the font.
 //
 // Status codes: 0 success, 1 the file cannot be opened, 3 FreeType refused the face (or its metrics
 // would divide by zero, or it has no character map), 4 the glyph yields no outline, 5 no face.
@@ -103,6 +103,9 @@ public:
     // 0 with the outline's four pointers filled (charCode untouched); 5 without a face; 1 when the
     // character cannot be built.
     int getFillTriangle(wchar_t c, Kv::stuTrueTypeOutline& out) override;
+    // As getFillTriangle with only box and advance set, leaving the triangles to the first caller that
+    // asks for them.
+    int getMetrics(wchar_t c, Kv::stuTrueTypeOutline& out) override;
 
     // Opens the file for reading and the face in it: 1 when the file does not open, else the result of
     // initialize(). On success italic and bold are synthesised when asked for and the face lacks them.
@@ -134,9 +137,16 @@ public:
     static void AllBernstein(int n, double t, double* b);
     static void PointOnBez(const KVPOINT* points, int n, double t, KVPOINT* out);
 
-    // Orders the glyph's contours into outer loops and their holes (its loops) and fills its triangles.
-    // Does nothing for a glyph without contours or whose loops are filled.
+    // Orders the glyph's contours into outer loops and their holes (its loops) and fills its triangles:
+    // slantOutline, then fillContours. Does nothing for a glyph without contours or whose loops are
+    // filled.
     void processContour(KvTtfInfo* info);
+    // The part of processContour that the box depends on for TrueType outlines: the synthesized italic
+    // slants the points and takes its box from them.
+    void slantOutline(KvTtfInfo* info);
+    // The rest of processContour: the cut at self-crossings, the loops and the triangles; marks the glyph
+    // filled.
+    void fillContours(KvTtfInfo* info);
     // Fills the glyph's triangles from its loops.
     void fillTriangleCache(KvTtfInfo* info);
     // Whether p lies inside (or on) the closed contour of n points, the last repeating the first.
@@ -169,6 +179,9 @@ private:
     // Scale and metrics of the face; false when they would divide by zero.
     bool measureFace();
     KvTtfInfo* cached(wchar_t c) const;
+    // The cached glyph of the character, built first when missing; null when it cannot be built.
+    KvTtfInfo* glyph(wchar_t c);
+    static bool hasContoursToFill(const KvTtfInfo& info);
 };
 
 // FreeType stream callbacks over the font's KvFile, and the memory callbacks.

@@ -83,22 +83,40 @@ bool KvTrueTypeFont::isPointInContour(int n, const TbGePoint3d* points, TbGePoin
     return inside;
 }
 
+bool KvTrueTypeFont::hasContoursToFill(const KvTtfInfo& info)
+{
+    return !info.outline.counts.isEmpty() && info.loops.empty() && info.hasOutline;
+}
+
 void KvTrueTypeFont::processContour(KvTtfInfo* info)
 {
+    if (!hasContoursToFill(*info))
+        return;
+    slantOutline(info);
+    fillContours(info);
+}
+
+void KvTrueTypeFont::slantOutline(KvTtfInfo* info)
+{
+    if (!synthesizeItalic)
+        return;
+    TbArray<TbGePoint3d>& points = info->outline.points;
+    KvExtents extents;
+    for (int i = 0; i < points.length(); ++i) {
+        points[i].x += kItalicShear * points[i].y;
+        extents.addPoint(points[i]);
+    }
+    if (extents.xSet && extents.ySet)
+        info->box.set(extents.minX, extents.minY, extents.maxX, extents.maxY);
+}
+
+void KvTrueTypeFont::fillContours(KvTtfInfo* info)
+{
+    info->filled = true;
+    if (!hasContoursToFill(*info))
+        return;
     TbArray<TbGePoint3d>& points = info->outline.points;
     TbArray<int>& counts = info->outline.counts;
-    if (counts.isEmpty() || !info->loops.empty() || !info->hasOutline)
-        return;
-
-    if (synthesizeItalic) {
-        KvExtents extents;
-        for (int i = 0; i < points.length(); ++i) {
-            points[i].x += kItalicShear * points[i].y;
-            extents.addPoint(points[i]);
-        }
-        if (extents.xSet && extents.ySet)
-            info->box.set(extents.minX, extents.minY, extents.maxX, extents.maxY);
-    }
 
     // The cut only adds points: an outline already too large is left at once.
     if (points.length() > kMaxGlyphPoints) {

@@ -26,6 +26,8 @@ struct KvTtfInfo {
     TbGePoint2d advance;
     // False for a glyph without contours, and for one too large to fill.
     bool hasOutline = true;
+    // The loops and triangles are built (or found not buildable): a glyph only measured never needs them.
+    bool filled = false;
 };
 
 } // namespace KvTTF

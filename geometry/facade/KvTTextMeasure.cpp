@@ -48,7 +48,7 @@ TrueTypeRun measureTrueType(const char* text, double height, double widthFactor,
         if (code == -2 || code == -3)
             continue;
         Kv::stuTrueTypeOutline outline;
-        if (font->getFillTriangle(wchar_t(code), outline) != 0 || !outline.box || !outline.advance)
+        if (font->getMetrics(wchar_t(code), outline) != 0 || !outline.box || !outline.advance)
             continue;
         run.width += outline.advance->x * run.scale * widthFactor;
         run.height = std::max(run.height, (outline.box->maxY() - outline.box->minY()) * run.scale);

@@ -13,6 +13,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,62 @@ TEST(TrueTypeFont, OutlinesAreShiftedFlattenedAndSplit)
     const Outline z = outlineOf(font, L'z');
     EXPECT_FALSE(z.points.empty());
     EXPECT_TRUE(finite(z));
+}
+
+// Measuring builds a glyph's outline but not its triangles; the triangles asked for later, the box and
+// advance measured before and the outline points all match those of a glyph whose triangles came first
+// (TrueType outlines plain and with synthesized italic, and PostScript outlines, filled at once).
+TEST(TrueTypeFont, MeasuringLeavesTheFillForLaterWithTheSameResult)
+{
+    struct Case {
+        const char* file;
+        uint32_t flags;
+        const wchar_t* characters;
+    };
+    const Case cases[] = {
+        { "shapes.ttf", 0, L"ARqwz " },
+        { "shapes.ttf", 0x1000000u, L"ARqwz " },
+        { "cff.otf", 0, L"AM" },
+    };
+    for (const Case& test : cases) {
+        for (const wchar_t* c = test.characters; *c != 0; ++c) {
+            SCOPED_TRACE(std::string(test.file) + " flags " + std::to_string(test.flags) + " char " + char(*c));
+            KvTrueTypeContent content;
+            content.flags = test.flags;
+            KvTrueTypeFont measured;
+            KvTrueTypeFont drawn;
+            ASSERT_EQ(measured.initialize(KvStringA(fixture(test.file).string().c_str()), content), 0);
+            ASSERT_EQ(drawn.initialize(KvStringA(fixture(test.file).string().c_str()), content), 0);
+            ASSERT_EQ(measured.synthesizeItalic, test.flags != 0);
+
+            Kv::stuTrueTypeOutline metrics;
+            ASSERT_EQ(measured.getMetrics(*c, metrics), 0);
+            ASSERT_TRUE(metrics.box != nullptr && metrics.advance != nullptr);
+            const TbGeBoundBlock2d box = *metrics.box;
+            const TbGePoint2d advance = *metrics.advance;
+            EXPECT_EQ(measured.ftData->glyphCache.at(*c)->filled, measured.isNotTrueTypeFormat);
+
+            const Outline later = outlineOf(measured, *c);
+            const Outline first = outlineOf(drawn, *c);
+            EXPECT_TRUE(measured.ftData->glyphCache.at(*c)->filled);
+            for (const Outline* o : { &later, &first }) {
+                EXPECT_EQ(o->raw.box->minX(), box.minX());
+                EXPECT_EQ(o->raw.box->minY(), box.minY());
+                EXPECT_EQ(o->raw.box->maxX(), box.maxX());
+                EXPECT_EQ(o->raw.box->maxY(), box.maxY());
+                EXPECT_EQ(o->raw.advance->x, advance.x);
+                EXPECT_EQ(o->raw.advance->y, advance.y);
+            }
+            EXPECT_EQ(*later.raw.faces, *first.raw.faces);
+            EXPECT_EQ(later.points.size(), first.points.size());
+            for (std::size_t i = 0; i < std::min(later.points.size(), first.points.size()); ++i) {
+                EXPECT_EQ(later.points[i].x, first.points[i].x) << i;
+                EXPECT_EQ(later.points[i].y, first.points[i].y) << i;
+            }
+            if (*c != L' ')
+                EXPECT_FALSE(later.raw.faces->empty());
+        }
+    }
 }
 
 TEST(TrueTypeFont, CollectionFacesAndVerticalText)
