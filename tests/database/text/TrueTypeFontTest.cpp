@@ -214,8 +214,9 @@ TEST(TrueTypeFont, MeasuringLeavesTheFillForLaterWithTheSameResult)
                 EXPECT_EQ(later.points[i].x, first.points[i].x) << i;
                 EXPECT_EQ(later.points[i].y, first.points[i].y) << i;
             }
-            if (*c != L' ')
+            if (*c != L' ') {
                 EXPECT_FALSE(later.raw.faces->empty());
+            }
         }
     }
 }
