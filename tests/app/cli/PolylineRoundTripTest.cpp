@@ -159,7 +159,8 @@ TEST(PolylineRoundTrip, BuiltInIsoLinetypesReachTheDxfWithTheirDashes)
     EXPECT_EQ(iso06.dashes[0], 24.0);
     for (size_t i = 1; i < 8; i += 2) {
         EXPECT_EQ(iso06.dashes[i], -3.0) << i;
-        if (i + 1 < 8)
+        if (i + 1 < 8) {
             EXPECT_NEAR(iso06.dashes[i + 1], 0.0, 1e-9) << i + 1;
+        }
     }
 }

@@ -316,8 +316,9 @@ TEST_P(WebDrawingRoundTrip, ReadsBackWithWhatItHeld)
             ADD_FAILURE() << "block " << name << ": " << unmatched;
     }
     for (const auto& [name, block] : dxf.blocks)
-        if (expected.blocks.count(name) == 0)
+        if (expected.blocks.count(name) == 0) {
             EXPECT_TRUE(block.counts.empty()) << "block " << name << " is new";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, WebDrawingRoundTrip, ::testing::ValuesIn(corpusDrawings()),

@@ -162,8 +162,9 @@ TEST(WindowAndExport, SharedDrawingWindowCutAndPrinted)
     EXPECT_NEAR(pages[0].width, pointsOfMm(297.0), 0.01);
     EXPECT_NEAR(pages[0].height, pointsOfMm(210.0), 0.01);
     const int checked = kvtest::qpdfCheck(folder.path() + "/w.pdf");
-    if (checked >= 0)
+    if (checked >= 0) {
         EXPECT_EQ(checked, 1);
+    }
 }
 
 } // namespace

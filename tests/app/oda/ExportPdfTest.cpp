@@ -365,8 +365,9 @@ TEST_F(ExportPdfTest, SharedDrawingsGiveAPagePerLayoutThatHoldsSomething)
             EXPECT_NEAR(page.height, pointsOfMm(c.height), 0.01) << c.source;
         }
         const int checked = kvtest::qpdfCheck(out);
-        if (checked >= 0)
+        if (checked >= 0) {
             EXPECT_EQ(checked, 1) << c.source;
+        }
     }
     EXPECT_NEAR(pointsOfMm(2048.0), 5805.35, 0.01);
     EXPECT_FALSE(IKvDwgImp::s_instance.DwgToPdf(

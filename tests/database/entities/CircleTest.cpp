@@ -220,8 +220,9 @@ TEST_F(CircleTest, SplitsTileTheCircle)
             arcs[i]->getEndParam(to);
             swept += to - from;
         }
-        if (!arcs.empty())
+        if (!arcs.empty()) {
             EXPECT_NEAR(swept, 2 * kPi, 1e-9) << "the pieces cover the circle once";
+        }
     }
 }
 

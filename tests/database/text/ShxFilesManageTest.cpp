@@ -330,8 +330,9 @@ TEST_F(ShxRegistryTest, GlyphsFallBackToThePlaceholder)
             EXPECT_NE(strokes, nullptr);
         else
             EXPECT_EQ(strokes, c.strokes);
-        if (c.advance != 0)
+        if (c.advance != 0) {
             EXPECT_EQ(advance, c.advance);
+        }
         EXPECT_EQ(height, c.height);
     }
 
