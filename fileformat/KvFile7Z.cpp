@@ -3,7 +3,9 @@
 #include "fileformat/KvFileHead.h"
 #include "fileformat/KvFileProgress.h"
 #include "fileformat/KvFileReadStream.h"
-#include "fileformat/KvFileWriteStream.h"
+#include "fileformat/KvFileObject.h"
+#include "fileformat/KvFileWriteStreamMemory.h"
+#include "fileformat/KvFileWriteStreamMemorySize.h"
 #include "fileformat/KvFileZip.h"
 #include "foundation/KvFile.h"
 
@@ -20,6 +22,8 @@ KvFileProgress* pGlobProgress = nullptr;
 namespace {
 
 constexpr unsigned kReadBinary = 0x8000;
+// Created or emptied, read and write: the length field is written last, back in the header.
+constexpr unsigned kCreateBinary = 0x1000 | 0x0002 | 0x8000;
 // The encoder and decoder move the data in steps of this many bytes.
 constexpr size_t kStep = 65536;
 constexpr size_t kHeaderSize = 13;
@@ -94,40 +98,6 @@ uint64_t getLittleEndian(const uint8_t* in, int bytes)
     for (int i = bytes - 1; i >= 0; --i)
         value = (value << 8) | in[i];
     return value;
-}
-
-// Compresses the length bytes of in into out.
-int encodeStream(KvFile& in, uint64_t length, KvFileWriteStream& out, lzma_stream& stream)
-{
-    std::vector<uint8_t> input(kStep), output(kStep);
-    uint64_t consumed = 0;
-    stream.next_out = output.data();
-    stream.avail_out = kStep;
-    for (;;) {
-        if (stream.avail_in == 0 && consumed < length) {
-            const unsigned want = static_cast<unsigned>(std::min<uint64_t>(kStep, length - consumed));
-            const unsigned got = in.Read(input.data(), want);
-            // The header already announced the length: an inner file that now reads short fails.
-            if (got != want)
-                return kReadError;
-            consumed += got;
-            stream.next_in = input.data();
-            stream.avail_in = got;
-            CompressProgressFun(nullptr, consumed, stream.total_out);
-        }
-        const lzma_ret ret = lzma_code(&stream, consumed == length ? LZMA_FINISH : LZMA_RUN);
-        if (stream.avail_out == 0 || ret == LZMA_STREAM_END) {
-            const unsigned count = static_cast<unsigned>(kStep - stream.avail_out);
-            if (out.Write(output.data(), count) != 0)
-                return kWriteError;
-            stream.next_out = output.data();
-            stream.avail_out = kStep;
-        }
-        if (ret == LZMA_STREAM_END)
-            return 0;
-        if (ret != LZMA_OK)
-            return resultOf(ret);
-    }
 }
 
 // Decodes the payload after the outer blocks of in into out.
@@ -214,44 +184,151 @@ int CompressProgressFun(void*, unsigned long long inSize, unsigned long long)
     return 0;
 }
 
+// The state of one encode between Begin and End.
+struct KvFile7Z::Encoder {
+    LzmaStream lzma;
+    KvFile out;
+    std::vector<uint8_t> output = std::vector<uint8_t>(kStep);
+    // Where the header's length field lies in the file.
+    long lengthAt = 0;
+    uint64_t consumed = 0;
+
+    ~Encoder()
+    {
+        pGlobProgress = nullptr;
+    }
+
+    // Hands the encoder's output to the file once the output buffer is full, or at the end.
+    bool drain(bool end)
+    {
+        if (lzma.stream.avail_out != 0 && !end)
+            return true;
+        const unsigned count = static_cast<unsigned>(kStep - lzma.stream.avail_out);
+        lzma.stream.next_out = output.data();
+        lzma.stream.avail_out = kStep;
+        return count == 0 || out.Write(output.data(), count);
+    }
+};
+
+KvFile7Z::KvFile7Z() = default;
+
 int KvFile7Z::Encode(KvStringA innerPath, KvStringA outPath, int compression, KvFileProgress* progress,
     KvFileHead* head, KvFilePrvViewImageData* preview)
 {
     KvFile in;
     if (!in.Open(innerPath.c_str(), kReadBinary))
         return kInputMissing;
-    KvFileWriteStream out(false, false);
-    if (!out.Create(outPath))
-        return kOutputMissing;
-    if (head->Write(nullptr, nullptr, &out) != 0 || preview->Write1(&out) != 0)
-        return kWriteError;
-
     const uint64_t length = static_cast<uint64_t>(std::max(in.GetLength(), 0L));
-    if (progress != nullptr) {
+    if (progress != nullptr)
         progress->setLimit(length);
-        progress->start("proc file data...");
+    int result = Begin(outPath, compression, progress, head, preview);
+    std::vector<uint8_t> input(kStep);
+    for (uint64_t consumed = 0; result == 0 && consumed < length;) {
+        const unsigned want = static_cast<unsigned>(std::min<uint64_t>(kStep, length - consumed));
+        // The file's length was taken at the start: an inner file that now reads short fails.
+        if (in.Read(input.data(), want) != want)
+            return m_result = kReadError;
+        consumed += want;
+        result = Feed(input.data(), want);
     }
+    return End();
+}
+
+int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* progress, KvFileHead* head,
+    KvFilePrvViewImageData* preview)
+{
+    m_encoder.reset();
+    m_result = 0;
+    auto encoder = std::make_unique<Encoder>();
+    if (!encoder->out.Open(outPath.c_str(), kCreateBinary))
+        return m_result = kOutputMissing;
+
+    // The outer blocks, built apart and written at once; the outer head takes no switches from
+    // whatever stream is current.
+    KvStream* const current = KvFileObject::m_pStream;
+    KvFileObject::m_pStream = nullptr;
+    KvFileWriteStreamMemorySize measure(false, false);
+    int status = head->Write(nullptr, nullptr, &measure) != 0 || preview->Write1(&measure) != 0 ? kWriteError : 0;
+    KvFileWriteStreamMemory blocks(false, false);
+    if (status == 0) {
+        blocks.InitBuffer(measure.GetPosition());
+        if (head->Write(nullptr, nullptr, &blocks) != 0 || preview->Write1(&blocks) != 0
+            || !encoder->out.Write(blocks.GetBuffer(), blocks.GetPosition()))
+            status = kWriteError;
+    }
+    KvFileObject::m_pStream = current;
+    if (status != 0)
+        return m_result = status;
+
+    if (progress != nullptr)
+        progress->start("proc file data...");
     const lzma_options_lzma options = encoderOptions(compression);
     const lzma_filter filters[]
         = { { LZMA_FILTER_LZMA1EXT, const_cast<lzma_options_lzma*>(&options) }, { LZMA_VLI_UNKNOWN, nullptr } };
-    LzmaStream encoder;
-    const lzma_ret ret = lzma_raw_encoder(&encoder.stream, filters);
+    const lzma_ret ret = lzma_raw_encoder(&encoder->lzma.stream, filters);
     if (ret == LZMA_MEM_ERROR)
-        return kMemoryError;
-    int result = resultOf(ret);
-    if (result == 0) {
-        pGlobProgress = progress;
-        uint8_t header[kHeaderSize];
-        header[0] = static_cast<uint8_t>((options.pb * 5 + options.lp) * 9 + options.lc);
-        putLittleEndian(header + 1, options.dict_size, 4);
-        putLittleEndian(header + 5, length, 8);
-        result = out.Write(header, kHeaderSize) != 0 ? kWriteError : encodeStream(in, length, out, encoder.stream);
-        pGlobProgress = nullptr;
+        return m_result = kMemoryError;
+    if (resultOf(ret) != 0)
+        return m_result = resultOf(ret);
+
+    // The length is not known yet: End writes it over the placeholder.
+    uint8_t header[kHeaderSize] = {};
+    header[0] = static_cast<uint8_t>((options.pb * 5 + options.lp) * 9 + options.lc);
+    putLittleEndian(header + 1, options.dict_size, 4);
+    encoder->lengthAt = static_cast<long>(blocks.GetPosition()) + 5;
+    if (!encoder->out.Write(header, kHeaderSize))
+        return m_result = kWriteError;
+    encoder->lzma.stream.next_out = encoder->output.data();
+    encoder->lzma.stream.avail_out = kStep;
+    pGlobProgress = progress;
+    m_encoder = std::move(encoder);
+    return 0;
+}
+
+int KvFile7Z::Feed(const void* data, size_t count)
+{
+    if (m_result != 0 || m_encoder == nullptr)
+        return m_result != 0 ? m_result : kDataError;
+    lzma_stream& stream = m_encoder->lzma.stream;
+    stream.next_in = static_cast<const uint8_t*>(data);
+    stream.avail_in = count;
+    while (stream.avail_in != 0) {
+        const lzma_ret ret = lzma_code(&stream, LZMA_RUN);
+        if (ret != LZMA_OK)
+            return m_result = resultOf(ret);
+        if (!m_encoder->drain(false))
+            return m_result = kWriteError;
     }
+    m_encoder->consumed += count;
+    CompressProgressFun(nullptr, m_encoder->consumed, stream.total_out);
+    return 0;
+}
+
+int KvFile7Z::End()
+{
+    if (m_result != 0 || m_encoder == nullptr) {
+        m_encoder.reset();
+        return m_result != 0 ? m_result : kDataError;
+    }
+    std::unique_ptr<Encoder> encoder = std::move(m_encoder);
+    lzma_stream& stream = encoder->lzma.stream;
+    for (;;) {
+        const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
+        if (ret != LZMA_OK && ret != LZMA_STREAM_END)
+            return m_result = resultOf(ret);
+        if (!encoder->drain(ret == LZMA_STREAM_END))
+            return m_result = kWriteError;
+        if (ret == LZMA_STREAM_END)
+            break;
+    }
+    uint8_t length[8];
+    putLittleEndian(length, encoder->consumed, 8);
     // A flush the file does not take loses the stream's end.
-    if (!out.Close() && result == 0)
-        result = kWriteError;
-    return result;
+    if (encoder->out.Seek(encoder->lengthAt, KvFile::begin) != encoder->lengthAt
+        || !encoder->out.Write(length, sizeof(length)) || !encoder->out.Flush())
+        return m_result = kWriteError;
+    encoder->out.Close();
+    return 0;
 }
 
 int KvFile7Z::Decode(KvStringA inPath, KvStringA innerPath, KvFileProgress* progress, Kcad::ErrorStatus& status)

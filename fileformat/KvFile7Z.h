@@ -3,6 +3,9 @@
 #include "database/core/KcadErrorStatus.h"
 #include "foundation/KvStringA.h"
 
+#include <cstddef>
+#include <memory>
+
 class KvFileHead;
 class KvFileProgress;
 class KvFilePrvViewImageData;
@@ -21,10 +24,26 @@ class KvFile7Z {
 public:
     virtual ~KvFile7Z();
 
+    KvFile7Z();
+    KvFile7Z(const KvFile7Z&) = delete;
+    KvFile7Z& operator=(const KvFile7Z&) = delete;
+
     // Writes outPath from the inner-stream file innerPath. compression 1 takes the fast settings
     // (16 KiB dictionary), any other value the thorough ones (32 MiB dictionary).
     int Encode(KvStringA innerPath, KvStringA outPath, int compression, KvFileProgress* progress, KvFileHead* head,
         KvFilePrvViewImageData* preview);
+
+    // The same file from an inner stream handed over in pieces while it is written, never held
+    // whole: Begin creates outPath, writes the outer blocks and the header and starts the encoder;
+    // Feed compresses the next count bytes; End finishes the stream, puts the length fed into the
+    // header and closes the file. The encoder's output does not depend on how the stream is cut
+    // into pieces, so the file is the one Encode writes from the same bytes. Each step answers 0 or
+    // a result above; after a failure the later steps do nothing and answer it again, and the
+    // output is incomplete (the caller removes it).
+    int Begin(const KvStringA& outPath, int compression, KvFileProgress* progress, KvFileHead* head,
+        KvFilePrvViewImageData* preview);
+    int Feed(const void* data, size_t count);
+    int End();
     // Writes the inner stream of the web file inPath to innerPath. -1 with the head reader's code in
     // status when the outer head or preview block cannot be read. The length the header announces is
     // checked against what the payload can plausibly hold before anything is allocated, and never
@@ -33,6 +52,13 @@ public:
 
     // Kept for the callers of the compression library's error report: does nothing, 1.
     int PrintError(char* buffer, const char* message);
+
+private:
+    struct Encoder;
+    // The running encode between Begin and End.
+    std::unique_ptr<Encoder> m_encoder;
+    // The first failure of Begin, Feed or End.
+    int m_result = 0;
 };
 
 // The progress object of the LZMA encode that is running (null otherwise).

@@ -11,6 +11,7 @@
 #include "fileformat/KvFileReadStream.h"
 #include "fileformat/KvFileWrite.h"
 #include "fileformat/KvFileWriteStream.h"
+#include "fileformat/KvFileWriteStream7Z.h"
 #include "fileformat/KvFileZip.h"
 #include "foundation/KvFile.h"
 #include "foundation/KvInIData.h"
@@ -78,6 +79,66 @@ KvStringA createBeside(const char* path)
     return path != nullptr ? KvT::CreateFreshFile(KvStringA(path) + ".", ".part", 0666) : KvStringA();
 }
 
+// The resource lists of db as the outer head of a compressed file holds them.
+struct ResourceLists {
+    explicit ResourceLists(TbDbDatabase* db)
+    {
+        Kv::GetTheFontUsed(db, fonts);
+        Kv::GetTheImageUsed(db, images, true);
+        Kv::GetTheImageBase64Used(db, base64Images);
+        Kv::GetTheFromExternalReferenceUsed(db, externalReferences);
+    }
+    std::vector<std::string> fonts, images, base64Images, externalReferences;
+};
+
+// Saves db at path in the LZMA form, compressing the inner stream while it is written: no inner
+// file is written and read back, and the stream is never held whole. The results are saveAs's.
+int saveLzma(TbDbDatabase* db, const char* path, int compression, bool points2d, long hash, TbDbExtents* extents,
+    bool option, void* context, const std::string& extraText)
+{
+    KvFileProgress progress;
+    progress.Init(db);
+    // The resource lists are taken before the inner stream: the outer head goes first.
+    const ResourceLists lists(db);
+    KvFileHead head;
+    KvFileZip::SetOuterHead(head, false, 6, 2, KvFileOpt::GetVersionString(), hash, lists.fonts, lists.images,
+        lists.externalReferences, extraText, lists.base64Images);
+    KvFilePrvViewImageData preview;
+
+    const KvStringA part = createBeside(path);
+    RemoveOnExit removePart(part);
+    KvFileWriteStream7Z stream(false, points2d);
+    constexpr int kOutputMissing = 31;
+    int encoded = part.empty() ? kOutputMissing : stream.Create(part, compression, &progress, &head, &preview);
+    int status = 0;
+    if (encoded == 0) {
+        progress.SetTipInfo("save entity data...");
+        {
+            KvFileWrite driver(&stream, db);
+            status = driver.Do(nullptr, 0, hash, extents, option, context, false, false, false, nullptr);
+        }
+        KvFileObject::m_pStream = nullptr;
+        progress.RetSetTip();
+        encoded = stream.Close();
+    }
+    // A section that failed of its own accord is reported as such; a write the encoder or the
+    // output did not take as the encoder's failure.
+    if (status != 0 && !stream.IsFailed()) {
+        logError("KvFileOpt::saveAs write.Do failed");
+        return status;
+    }
+    int result = encoded != 0 ? KvFileZip::EncodeResult(encoded) : status;
+    if (result == 0 && std::rename(part.c_str(), path) != 0)
+        result = kOutputFailed;
+    progress.RetSetTip();
+    if (result != 0) {
+        logError("KvFileOpt::saveAs Encode failed");
+        return result;
+    }
+    removePart.release();
+    return 0;
+}
+
 // Reads the first head block of path and hands each resource entry to take.
 template <class Take> int readResources(const char* path, Take take)
 {
@@ -137,6 +198,9 @@ int KvFileOpt::saveAs(TbDbDatabase* db, const char* path, const char* text, int 
         return 0;
     }
 
+    if (!KvFileZip::WritesSnappy())
+        return saveLzma(db, path, compression, points2d, hash, extents, option, context, extraText);
+
     const KvStringA inner = KvT::GetTmpFileName("_kvweb");
     if (inner.empty()) {
         logError("KvFileOpt::saveAs file name is empty");
@@ -168,11 +232,7 @@ int KvFileOpt::saveAs(TbDbDatabase* db, const char* path, const char* text, int 
     }
     KvFileObject::m_pStream = nullptr;
 
-    std::vector<std::string> fonts, images, base64Images, externalReferences;
-    Kv::GetTheFontUsed(db, fonts);
-    Kv::GetTheImageUsed(db, images, true);
-    Kv::GetTheImageBase64Used(db, base64Images);
-    Kv::GetTheFromExternalReferenceUsed(db, externalReferences);
+    const ResourceLists lists(db);
 
     const KvStringA part = createBeside(path);
     RemoveOnExit removePart(part);
@@ -182,7 +242,7 @@ int KvFileOpt::saveAs(TbDbDatabase* db, const char* path, const char* text, int 
         status = KvSingleton<KvInIData>::getInstance()->file_new_zip ? 3206 : 3232;
     } else {
         status = KvFileZip().Encode(inner, part, &progress, compression, 6, 2, GetVersionString(), text, nullptr, 0,
-            hash, fonts, images, externalReferences, extraText, base64Images);
+            hash, lists.fonts, lists.images, lists.externalReferences, extraText, lists.base64Images);
         if (status == 0 && std::rename(part.c_str(), path) != 0)
             status = kOutputFailed;
     }

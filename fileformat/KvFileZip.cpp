@@ -84,6 +84,32 @@ int KvFileZip::ReadOuterBlocks(KvStream* stream)
     return status;
 }
 
+bool KvFileZip::WritesSnappy()
+{
+    return KvSingleton<KvInIData>::getInstance()->file_new_zip;
+}
+
+void KvFileZip::SetOuterHead(KvFileHead& head, bool snappy, int formatVersion, int formatRevision,
+    const KvStringA& versionString, long hash, const std::vector<std::string>& fonts,
+    const std::vector<std::string>& images, const std::vector<std::string>& externalReferences,
+    const std::string& extraText, const std::vector<std::string>& base64Images)
+{
+    head.SetData(
+        formatVersion, formatRevision, snappy ? KvFileHead::kSnappy : KvFileHead::kLzma, false, versionString, hash);
+    std::list<KvStringA>& resources = head.GetResources();
+    resources.clear();
+    appendAll(resources, "{type:0}", fonts);
+    appendAll(resources, "{type:1}", images);
+    appendAll(resources, "{type:4}", base64Images);
+    appendAll(resources, "{type:2}", externalReferences);
+    resources.emplace_back("{type:3}" + extraText);
+}
+
+int KvFileZip::EncodeResult(int result)
+{
+    return mapResult(result, 3200);
+}
+
 int KvFileZip::Encode(KvStringA innerPath, KvStringA outPath, KvFileProgress* progress, int compression,
     int formatVersion, int formatRevision, const KvStringA& versionString, const char*, void* previewData,
     int previewSize, long hash, const std::vector<std::string>& fonts, const std::vector<std::string>& images,
@@ -94,19 +120,12 @@ int KvFileZip::Encode(KvStringA innerPath, KvStringA outPath, KvFileProgress* pr
     KvFileHead head;
     KvFilePrvViewImageData preview;
     preview.SetData(previewData, previewSize);
-    const bool snappy = KvSingleton<KvInIData>::getInstance()->file_new_zip;
-    head.SetData(
-        formatVersion, formatRevision, snappy ? KvFileHead::kSnappy : KvFileHead::kLzma, false, versionString, hash);
-    std::list<KvStringA>& resources = head.GetResources();
-    appendAll(resources, "{type:0}", fonts);
-    appendAll(resources, "{type:1}", images);
-    appendAll(resources, "{type:4}", base64Images);
-    appendAll(resources, "{type:2}", externalReferences);
-    resources.emplace_back("{type:3}" + extraText);
-
+    const bool snappy = WritesSnappy();
+    SetOuterHead(head, snappy, formatVersion, formatRevision, versionString, hash, fonts, images, externalReferences,
+        extraText, base64Images);
     const int result = snappy ? KvFileSnappy().Encode(innerPath, outPath, progress, &head, &preview)
                               : KvFile7Z().Encode(innerPath, outPath, compression, progress, &head, &preview);
-    return mapResult(result, 3200);
+    return EncodeResult(result);
 }
 
 int KvFileZip::Decode(KvStringA inPath, KvStringA innerPath, KvFileProgress* progress, const char*, bool& plain)

@@ -7,6 +7,7 @@
 #include <vector>
 
 class KvFile;
+class KvFileHead;
 class KvFileProgress;
 class KvStream;
 
@@ -31,6 +32,17 @@ public:
         long hash, const std::vector<std::string>& fonts, const std::vector<std::string>& images,
         const std::vector<std::string>& externalReferences, const std::string& extraText,
         const std::vector<std::string>& base64Images);
+    // Whether compressed files are written in the snappy form (the configuration's "file_new_zip");
+    // otherwise in the LZMA form.
+    static bool WritesSnappy();
+    // Sets head to the outer head Encode writes in the form asked for.
+    static void SetOuterHead(KvFileHead& head, bool snappy, int formatVersion, int formatRevision,
+        const KvStringA& versionString, long hash, const std::vector<std::string>& fonts,
+        const std::vector<std::string>& images, const std::vector<std::string>& externalReferences,
+        const std::string& extraText, const std::vector<std::string>& base64Images);
+    // The Encode result of a compressor's result.
+    static int EncodeResult(int result);
+
     // Writes the inner stream of the compressed web file inPath to innerPath (plain false); a plain
     // web file is left where it is and nothing is written (plain true). text is not used.
     int Decode(KvStringA inPath, KvStringA innerPath, KvFileProgress* progress, const char* text, bool& plain);

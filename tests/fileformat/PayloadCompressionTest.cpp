@@ -4,6 +4,7 @@
 #include "fileformat/KvFileHead.h"
 #include "fileformat/KvFileProgress.h"
 #include "fileformat/KvFileReadStream.h"
+#include "fileformat/KvFileWriteStream7Z.h"
 #include "fileformat/KvFileZip.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvSingleton.h"
@@ -11,6 +12,7 @@
 #include <lzma.h>
 #include <snappy-c.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -160,6 +162,68 @@ TEST_F(PayloadCompressionTest, LzmaFormLayoutAndSettings)
         (Bytes { 0x5D, 0x00, 0x00, 0x00, 0x02 }));
     ASSERT_EQ(decode(thorough), 0);
     EXPECT_EQ(decoded(), inner);
+}
+
+// The LZMA form written while the inner stream is written is the file the encode of the whole inner
+// file writes, however the stream comes in pieces; a stream the output does not take fails.
+TEST_F(PayloadCompressionTest, LzmaFormWrittenWhileStreamingIsTheSameFile)
+{
+    const Bytes inner = patterned(300000);
+    const std::vector<std::string> fonts { "txt.shx" };
+    struct Case {
+        int compression;
+        std::vector<unsigned> pieces; // repeated until the stream is written
+    };
+    const Case cases[] = { { 1, { 1, 7, 65535, 3, 70000, 131072 } }, { 2, { 65536 } }, { 9, { 200000, 5 } },
+        { 1, { 300000 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.compression);
+        ASSERT_EQ(encode(inner, false, c.compression, fonts), 0);
+        const Bytes expected = readFileBytes(m_dir.file("out.kvweb"));
+
+        KvFileHead head;
+        KvFileZip::SetOuterHead(head, false, 6, 2, "0(20250703).6.11", 0, fonts, { "img.png" }, { "xref.dwg" }, "md5",
+            { "embedded" });
+        KvFilePrvViewImageData preview;
+        KvFileProgress progress;
+        KvFileWriteStream7Z stream(false, false);
+        ASSERT_EQ(stream.Create(m_dir.file("streamed.kvweb"), c.compression, &progress, &head, &preview), 0);
+        size_t at = 0;
+        for (size_t i = 0; at < inner.size(); ++i) {
+            const size_t count = std::min<size_t>(c.pieces[i % c.pieces.size()], inner.size() - at);
+            ASSERT_EQ(stream.Write(inner.data() + at, static_cast<unsigned>(count)), 0);
+            at += count;
+        }
+        EXPECT_EQ(stream.GetPosition(), inner.size());
+        ASSERT_EQ(stream.Close(), 0);
+        EXPECT_EQ(readFileBytes(m_dir.file("streamed.kvweb")), expected);
+    }
+
+    // An empty stream too.
+    ASSERT_EQ(encode({}, false), 0);
+    KvFileHead head;
+    KvFileZip::SetOuterHead(head, false, 6, 2, "0(20250703).6.11", 0, {}, { "img.png" }, { "xref.dwg" }, "md5",
+        { "embedded" });
+    KvFilePrvViewImageData preview;
+    KvFileWriteStream7Z stream(false, false);
+    ASSERT_EQ(stream.Create(m_dir.file("streamed.kvweb"), 1, nullptr, &head, &preview), 0);
+    ASSERT_EQ(stream.Close(), 0);
+    EXPECT_EQ(readFileBytes(m_dir.file("streamed.kvweb")), readFileBytes(m_dir.file("out.kvweb")));
+
+    // No output: Create answers the encoder's 31 and the stream takes nothing.
+    EXPECT_EQ(stream.Create(m_dir.path() + "/no/such/folder/out.kvweb", 1, nullptr, &head, &preview), 31);
+    EXPECT_FALSE(stream.IsValid());
+    EXPECT_EQ(stream.Write("x", 1), KvStream::kWriteFailed);
+    EXPECT_NE(stream.Close(), 0);
+
+    // An output that takes nothing fails, at the latest when the stream is closed.
+    if (std::filesystem::exists("/dev/full")) {
+        ASSERT_EQ(stream.Create("/dev/full", 1, nullptr, &head, &preview), 0);
+        bool failed = false;
+        for (int i = 0; i < 8 && !failed; ++i)
+            failed = stream.Write(inner.data(), static_cast<unsigned>(inner.size())) != 0;
+        EXPECT_EQ(stream.Close(), 9);
+    }
 }
 
 TEST_F(PayloadCompressionTest, SnappyFormLayout)
