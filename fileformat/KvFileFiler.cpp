@@ -39,7 +39,15 @@ Kcad::ErrorStatus KvFileFiler::writeBytes(const void* data, unsigned count)
 {
     if (m_pStream == nullptr)
         return static_cast<Kcad::ErrorStatus>(KvStream::kWriteFailed);
-    return static_cast<Kcad::ErrorStatus>(m_pStream->Write(data, count));
+    // Null data is the stream's to refuse.
+    return static_cast<Kcad::ErrorStatus>(data != nullptr ? m_pStream->Put(data, count) : m_pStream->Write(data, count));
+}
+
+template <class T> Kcad::ErrorStatus KvFileFiler::writeValue(T value)
+{
+    if (m_pStream == nullptr)
+        return static_cast<Kcad::ErrorStatus>(KvStream::kWriteFailed);
+    return static_cast<Kcad::ErrorStatus>(m_pStream->Put(&value, sizeof(value)));
 }
 
 Kcad::ErrorStatus KvFileFiler::readBytes(void* data, unsigned count)

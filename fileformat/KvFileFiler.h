@@ -132,7 +132,7 @@ public:
 private:
     Kcad::ErrorStatus writeBytes(const void* data, unsigned count);
     Kcad::ErrorStatus readBytes(void* data, unsigned count);
-    template <class T> Kcad::ErrorStatus writeValue(T value) { return writeBytes(&value, sizeof(value)); }
+    template <class T> Kcad::ErrorStatus writeValue(T value);
     // The value read, or T() on failure.
     template <class T> Kcad::ErrorStatus readValue(T* value);
     Kcad::ErrorStatus readRealTo(double& value);

@@ -51,7 +51,7 @@ constexpr int kDictionaryWithoutId = 3200;
 // Raw little-endian values of the record frame on the current stream.
 template <class T> int writeRaw(T value)
 {
-    return KvFileObject::m_pStream->Write(&value, sizeof(value));
+    return KvFileObject::m_pStream->Put(&value, sizeof(value));
 }
 
 template <class T> int readRaw(T& value)

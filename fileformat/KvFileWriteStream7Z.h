@@ -11,9 +11,9 @@ class KvFileProgress;
 class KvFilePrvViewImageData;
 
 // Writes a stream straight into the LZMA form of a web drawing file (see KvFile7Z): the bytes are
-// gathered in a buffer of 64 KiB, and each full buffer (or a write at least that long, as it is)
-// goes to the encoder; neither the stream nor a copy of it is held whole, nor written anywhere
-// else first. Writing needs a successful Create.
+// gathered in a buffer of 64 KiB (its free part is the room Put copies into), and each full buffer
+// (or a write at least that long, as it is) goes to the encoder; neither the stream nor a copy of
+// it is held whole, nor written anywhere else first. Writing needs a successful Create.
 class KvFileWriteStream7Z : public KvStream {
 public:
     KvFileWriteStream7Z(bool floatReals, bool points2d);
@@ -41,12 +41,18 @@ public:
     bool IsValid() override;
 
 private:
-    // Hands the buffered bytes to the encoder: false when it failed.
+    // The bytes in the buffer, not yet fed.
+    unsigned Buffered() const;
+    // Where the room ends: the buffer's end, or the last position a stream can address.
+    unsigned char* RoomEnd() const;
+    // Opens the whole buffer as room.
+    void OpenRoom();
+    // Hands the buffered bytes to the encoder and opens the buffer again: false when it failed.
     bool FeedBuffered();
 
     KvFile7Z m_encoder;
     std::unique_ptr<unsigned char[]> m_buffer;
-    unsigned m_used = 0;
-    uint32_t m_position = 0;
+    // The bytes handed to the encoder.
+    uint32_t m_fed = 0;
     bool m_running = false;
 };

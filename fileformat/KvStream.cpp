@@ -28,6 +28,7 @@ uint64_t KvStream::GetBytesLeft() const
 
 int KvStream::Fail()
 {
+    SetRoom(nullptr, nullptr);
     m_failed = true;
     return kWriteFailed;
 }
@@ -71,7 +72,7 @@ int KvStream::Read(const char*& text)
 int KvStream::WriteObjectIdFor64(KvStream* stream, long long id)
 {
     const int64_t value = id;
-    return stream->Write(&value, sizeof(value));
+    return stream->Put(&value, sizeof(value));
 }
 
 int KvStream::ReadObjectIdFor64(KvStream* stream, long long* id)

@@ -3,6 +3,7 @@
 #include "foundation/KvFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // The byte stream every reader and writer of a web drawing file goes through. Besides moving bytes
@@ -32,6 +33,17 @@ public:
 
     // 0 when all bytes were taken or delivered.
     virtual int Write(const void* data, unsigned int count) = 0;
+    // Writes as Write does; bytes that fit into the room a buffered write stream keeps open are
+    // copied there at once, without a call of Write. The many small values of a record go this way.
+    int Put(const void* data, unsigned int count)
+    {
+        if (count != 0 && count < static_cast<size_t>(m_roomEnd - m_room)) {
+            std::memcpy(m_room, data, count);
+            m_room += count;
+            return 0;
+        }
+        return Write(data, count);
+    }
     virtual int Read(void* data, unsigned int count) = 0;
     virtual int Seek(long offset, KvFile::SeekPosition whence) = 0;
     virtual uint32_t GetPosition() = 0;
@@ -69,8 +81,16 @@ public:
     static int ReadObjectIdFor64(KvStream* stream, long long* id);
 
 protected:
-    // Marks the stream failed; answers kWriteFailed for the write that found it.
+    // Marks the stream failed and closes its room; answers kWriteFailed for the write that found it.
     int Fail();
+    // Opens the room Put copies into (the free part of the stream's buffer), or closes it (null,
+    // null). The stream counts what Put left there by where the room now begins.
+    void SetRoom(unsigned char* begin, unsigned char* end)
+    {
+        m_room = begin;
+        m_roomEnd = end;
+    }
+    unsigned char* GetRoom() const { return m_room; }
     // A stream that starts afresh (a new file) forgets an earlier failure.
     void ClearFailure() { m_failed = false; }
 
@@ -80,4 +100,6 @@ private:
     bool m_floatReals = false;
     bool m_points2d = false;
     bool m_failed = false;
+    unsigned char* m_room = nullptr;
+    unsigned char* m_roomEnd = nullptr;
 };

@@ -191,8 +191,11 @@ TEST_F(PayloadCompressionTest, LzmaFormWrittenWhileStreamingIsTheSameFile)
         size_t at = 0;
         for (size_t i = 0; at < inner.size(); ++i) {
             const size_t count = std::min<size_t>(c.pieces[i % c.pieces.size()], inner.size() - at);
-            ASSERT_EQ(stream.Write(inner.data() + at, static_cast<unsigned>(count)), 0);
+            // Every other piece goes by Put, which copies into the open room when it fits.
+            const auto piece = static_cast<unsigned>(count);
+            ASSERT_EQ(i % 2 == 0 ? stream.Write(inner.data() + at, piece) : stream.Put(inner.data() + at, piece), 0);
             at += count;
+            ASSERT_EQ(stream.GetPosition(), at);
         }
         EXPECT_EQ(stream.GetPosition(), inner.size());
         ASSERT_EQ(stream.Close(), 0);
@@ -214,6 +217,7 @@ TEST_F(PayloadCompressionTest, LzmaFormWrittenWhileStreamingIsTheSameFile)
     EXPECT_EQ(stream.Create(m_dir.path() + "/no/such/folder/out.kvweb", 1, nullptr, &head, &preview), 31);
     EXPECT_FALSE(stream.IsValid());
     EXPECT_EQ(stream.Write("x", 1), KvStream::kWriteFailed);
+    EXPECT_EQ(stream.Put("x", 1), KvStream::kWriteFailed);
     EXPECT_NE(stream.Close(), 0);
 
     // An output that takes nothing fails, at the latest when the stream is closed.
@@ -222,6 +226,9 @@ TEST_F(PayloadCompressionTest, LzmaFormWrittenWhileStreamingIsTheSameFile)
         bool failed = false;
         for (int i = 0; i < 8 && !failed; ++i)
             failed = stream.Write(inner.data(), static_cast<unsigned>(inner.size())) != 0;
+        if (failed) {
+            EXPECT_EQ(stream.Put("x", 1), KvStream::kWriteFailed); // a failed stream keeps no room
+        }
         EXPECT_EQ(stream.Close(), 9);
     }
 }
