@@ -1,5 +1,6 @@
 #include "fileformat/KvFileWriteStream.h"
 
+#include <algorithm>
 #include <limits>
 
 KvFileWriteStream::KvFileWriteStream(bool floatReals, bool points2d)
@@ -12,6 +13,32 @@ KvFileWriteStream::~KvFileWriteStream()
     Close();
 }
 
+unsigned KvFileWriteStream::Unsettled() const
+{
+    return GetRoom() != nullptr ? static_cast<unsigned>(GetRoom() - m_roomStart) : 0;
+}
+
+void KvFileWriteStream::Settle()
+{
+    const unsigned count = Unsettled();
+    if (count == 0)
+        return;
+    m_writer.Commit(count);
+    m_position += count;
+    m_roomStart = GetRoom();
+}
+
+void KvFileWriteStream::OpenRoom()
+{
+    unsigned size = 0;
+    auto* room = reinterpret_cast<unsigned char*>(m_writer.GetRoom(size));
+    size = std::min(size, std::numeric_limits<uint32_t>::max() - m_position);
+    if (room == nullptr || IsFailed())
+        room = nullptr, size = 0;
+    m_roomStart = room;
+    SetRoom(room, room + size);
+}
+
 bool KvFileWriteStream::Create(const KvStringA& path)
 {
     Close();
@@ -19,11 +46,15 @@ bool KvFileWriteStream::Create(const KvStringA& path)
         return false;
     m_position = 0;
     ClearFailure();
+    OpenRoom();
     return true;
 }
 
 bool KvFileWriteStream::Close()
 {
+    Settle();
+    SetRoom(nullptr, nullptr);
+    m_roomStart = nullptr;
     if (!m_writer.Close())
         Fail();
     return !IsFailed();
@@ -35,12 +66,14 @@ int KvFileWriteStream::Write(const void* data, unsigned int count)
         return kWriteFailed;
     if (count == 0)
         return 0;
+    Settle();
     // Positions are 32-bit: the bytes after 4 GiB - 1 could not be addressed.
     if (count > std::numeric_limits<uint32_t>::max() - m_position || data == nullptr)
         return Fail();
     if (!m_writer.Write(data, count) || m_writer.IsFailed())
         return Fail();
     m_position += count;
+    OpenRoom();
     return 0;
 }
 
@@ -56,7 +89,7 @@ int KvFileWriteStream::Seek(long, KvFile::SeekPosition)
 
 uint32_t KvFileWriteStream::GetPosition()
 {
-    return m_position;
+    return m_position + Unsettled();
 }
 
 bool KvFileWriteStream::IsValid()

@@ -6,7 +6,8 @@
 
 // Writes a stream into a file through a buffer of 10,240 bytes: the file receives whole buffers
 // while writing and the rest at Close; one write larger than the buffer grows it to a multiple of
-// its size instead of being split. Writing needs a successful Create.
+// its size instead of being split. The buffer's free part is the room Put copies into. Writing
+// needs a successful Create.
 class KvFileWriteStream : public KvStream {
 public:
     KvFileWriteStream(bool floatReals, bool points2d);
@@ -32,10 +33,19 @@ public:
     // Whether a file is open.
     bool IsValid() override;
 
-    unsigned GetBufferedCount() const { return m_writer.GetBufferedCount(); }
+    unsigned GetBufferedCount() const { return m_writer.GetBufferedCount() + Unsettled(); }
     unsigned GetCapacity() const { return static_cast<unsigned>(m_writer.GetBufferSize()); }
 
 private:
+    // The bytes Put left in the room since it was last settled.
+    unsigned Unsettled() const;
+    // Takes the bytes Put left in the room into the writer's and the stream's counts.
+    void Settle();
+    // Opens the writer's free buffer as room, short of the last position a stream can address.
+    void OpenRoom();
+
     KvFileWriteMem m_writer;
     uint32_t m_position = 0;
+    // Where the room began when it was last opened or settled.
+    unsigned char* m_roomStart = nullptr;
 };

@@ -46,6 +46,21 @@ public:
     int GetBufferSize() const { return m_bufferSize; }
     unsigned GetBufferedCount() const { return m_used; }
 
+    // The free part of the buffer (size bytes, null and 0 without a file), for a caller that copies
+    // into it itself and then hands the count it copied to Commit (at most size - 1, so that the
+    // buffer never fills there: a full buffer goes to the file by Write).
+    char* GetRoom(unsigned& size) const
+    {
+        const bool open = m_pFile != nullptr && m_pBuffer != nullptr;
+        size = open ? static_cast<unsigned>(m_bufferSize) - m_used : 0;
+        return open ? m_pBuffer + m_used : nullptr;
+    }
+    void Commit(unsigned count)
+    {
+        m_used += count;
+        m_position += count;
+    }
+
     static constexpr int kInitialBufferSize = 10240;
 
 private:

@@ -58,6 +58,45 @@ TEST_F(KvStreamTest, WriteStreamBuffersWholeBlocksAndGrowsForLargeWrites)
     EXPECT_FALSE(stream.IsValid());
 }
 
+// Values put into the open room and writes through the stream keep their order, the counts and
+// the buffer's blocks; a stream without room (failed, closed, or one that keeps none) takes Put as
+// Write.
+TEST_F(KvStreamTest, PutCopiesIntoTheRoomOfTheWriteBuffer)
+{
+    const std::string path = m_dir.file("put.bin");
+    Bytes expected;
+    KvFileWriteStream stream(false, false);
+    ASSERT_TRUE(stream.Create(path));
+    for (uint32_t i = 0; i < 6000; ++i) {
+        const uint64_t value = i * 0x0101010101ull;
+        const unsigned size = 1 + i % 8;
+        // Every 97th value goes through Write, a few of them longer than the buffer.
+        const Bytes big(i % 970 == 0 ? 12000 : 0, static_cast<uint8_t>(i));
+        if (!big.empty())
+            ASSERT_EQ(stream.Write(big.data(), static_cast<unsigned>(big.size())), 0);
+        expected.insert(expected.end(), big.begin(), big.end());
+        ASSERT_EQ(i % 97 == 0 ? stream.Write(&value, size) : stream.Put(&value, size), 0);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+        expected.insert(expected.end(), bytes, bytes + size);
+        ASSERT_EQ(stream.GetPosition(), expected.size());
+    }
+    EXPECT_LT(stream.GetBufferedCount(), stream.GetCapacity());
+    EXPECT_TRUE(stream.Close());
+    EXPECT_EQ(stream.GetPosition(), expected.size());
+    EXPECT_EQ(readFileBytes(path), expected);
+    EXPECT_EQ(stream.Put("x", 1), KvStream::kWriteFailed); // closed: no file, as Write answers
+    EXPECT_EQ(stream.GetPosition(), expected.size());
+
+    KvFileWriteStream none(false, false);
+    EXPECT_EQ(none.Put("x", 1), KvStream::kWriteFailed);
+    EXPECT_EQ(none.Put("x", 1), KvStream::kWriteFailed);
+
+    KvFileWriteStreamMemory memory(false, false);
+    memory.InitBuffer(4);
+    EXPECT_EQ(memory.Put("abcd", 4), 0);
+    EXPECT_EQ(memory.Put("e", 1), KvStream::kWriteFailed);
+}
+
 TEST_F(KvStreamTest, WriteStreamReportsWhatTheDiskDidNotTake)
 {
     if (!std::filesystem::exists("/dev/full"))
