@@ -1,9 +1,9 @@
 #include "fileformat/KvFile7Z.h"
 
 #include "fileformat/KvFileHead.h"
+#include "fileformat/KvFileObject.h"
 #include "fileformat/KvFileProgress.h"
 #include "fileformat/KvFileReadStream.h"
-#include "fileformat/KvFileObject.h"
 #include "fileformat/KvFileWriteStreamMemory.h"
 #include "fileformat/KvFileWriteStreamMemorySize.h"
 #include "fileformat/KvFileZip.h"
@@ -193,10 +193,7 @@ struct KvFile7Z::Encoder {
     long lengthAt = 0;
     uint64_t consumed = 0;
 
-    ~Encoder()
-    {
-        pGlobProgress = nullptr;
-    }
+    ~Encoder() { pGlobProgress = nullptr; }
 
     // Hands the encoder's output to the file once the output buffer is full, or at the end.
     bool drain(bool end)

@@ -40,7 +40,8 @@ Kcad::ErrorStatus KvFileFiler::writeBytes(const void* data, unsigned count)
     if (m_pStream == nullptr)
         return static_cast<Kcad::ErrorStatus>(KvStream::kWriteFailed);
     // Null data is the stream's to refuse.
-    return static_cast<Kcad::ErrorStatus>(data != nullptr ? m_pStream->Put(data, count) : m_pStream->Write(data, count));
+    return static_cast<Kcad::ErrorStatus>(
+        data != nullptr ? m_pStream->Put(data, count) : m_pStream->Write(data, count));
 }
 
 template <class T> Kcad::ErrorStatus KvFileFiler::writeValue(T value)

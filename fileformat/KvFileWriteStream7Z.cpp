@@ -20,8 +20,8 @@ KvFileWriteStream7Z::KvFileWriteStream7Z(bool floatReals, bool points2d)
 
 KvFileWriteStream7Z::~KvFileWriteStream7Z() = default;
 
-int KvFileWriteStream7Z::Create(const KvStringA& path, int compression, KvFileProgress* progress, KvFileHead* head,
-    KvFilePrvViewImageData* preview)
+int KvFileWriteStream7Z::Create(
+    const KvStringA& path, int compression, KvFileProgress* progress, KvFileHead* head, KvFilePrvViewImageData* preview)
 {
     m_running = false;
     m_fed = 0;
