@@ -4,9 +4,8 @@
 #include "database/core/TbDbHandleTable.h"
 #include "kit/runtime/OdAssert.h"
 #include "kit/runtime/OdDbHandle.h"
-#include "kit/runtime/OdString.h"
 
-#include <string>
+#include <cstdint>
 
 TbDbObject* CSetObjectHandle::s_pObj = nullptr;
 TbDbHandle CSetObjectHandle::s_odbdHandle;
@@ -17,11 +16,7 @@ CSetObjectHandle::CSetObjectHandle(
     : m_database(database)
     , m_context(context)
 {
-    const OdString wide = handle.ascii();
-    std::string text;
-    for (int i = 0; i < wide.getLength(); ++i)
-        text.push_back(static_cast<char>(wide.c_str()[i]));
-    Install(obj, TbDbHandle(text.c_str()));
+    Install(obj, TbDbHandle(static_cast<uint64_t>(handle)));
 }
 
 CSetObjectHandle::CSetObjectHandle(TbDbObject* obj, TbDbDatabase* database, KvOptDatabase* context)
