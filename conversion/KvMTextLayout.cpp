@@ -9,6 +9,7 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/runtime/OdCharMapper.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -27,8 +28,15 @@ OdString wide(const KvStringVariable& text, OdCodePageId codePage)
     const char* bytes = text.GetString();
     if (bytes == nullptr || *bytes == '\0')
         return OdString();
+    const size_t length = std::char_traits<char>::length(bytes);
     std::wstring out;
-    OdCharMapper::multiByteToWide(codePage, bytes, static_cast<int>(std::char_traits<char>::length(bytes)), out);
+    // ASCII without a backslash (which may open a \U+ or \M+ escape) widens to the same
+    // characters in every code page: such text skips the code page converter.
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; };
+    if (std::all_of(bytes, bytes + length, plain))
+        out.assign(bytes, bytes + length);
+    else
+        OdCharMapper::multiByteToWide(codePage, bytes, static_cast<int>(length), out);
     return OdString(out.c_str());
 }
 

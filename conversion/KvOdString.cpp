@@ -5,6 +5,7 @@
 #include "kit/runtime/OdCharMapper.h"
 #include "kit/runtime/OdString.h"
 
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -32,6 +33,19 @@ KvOdString::KvOdString(const OdString& text)
 {
     if (text.isEmpty())
         return;
+    // ASCII is the same byte in every code page: such text (up to its first nul, where the copy
+    // below ends too) is narrowed in place without the code page converter.
+    const OdChar* wide = text.c_str();
+    const int length = text.getLength();
+    int ascii = 0;
+    while (ascii < length && wide[ascii] != 0 && static_cast<uint32_t>(wide[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == length || wide[ascii] == 0) {
+        resize(static_cast<size_t>(ascii));
+        for (int i = 0; i < ascii; ++i)
+            (*this)[static_cast<size_t>(i)] = static_cast<char>(wide[i]);
+        return;
+    }
     std::string bytes;
     OdCharMapper::wideToMultiByte(KvOdStringCodePage::s_cp, text.c_str(), text.getLength(), bytes);
     assign(bytes.c_str(), std::strlen(bytes.c_str()));
