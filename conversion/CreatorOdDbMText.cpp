@@ -162,7 +162,7 @@ int CreatorOdDbMText::GetTextFrag(OdDbMTextFragment* fragment, void* param)
     if (out.hasDecorationLine())
         out.setDecorationPoints({ ownPoint(fragment->underPoints[0]), ownPoint(fragment->underPoints[1]),
             ownPoint(fragment->overPoints[0]), ownPoint(fragment->overPoints[1]) });
-    static_cast<TbDbMTextImp*>(param)->AddTextFragment(out);
+    static_cast<TbDbMTextImp*>(param)->AddTextFragment(std::move(out));
     return 1;
 }
 

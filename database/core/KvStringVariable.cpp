@@ -12,6 +12,18 @@ KvStringVariable& KvStringVariable::operator=(const KvStringVariable& other)
     return *this;
 }
 
+KvStringVariable& KvStringVariable::operator=(KvStringVariable&& other) noexcept
+{
+    if (this != &other) {
+        Clear();
+        m_buffer = other.m_buffer;
+        m_length = other.m_length;
+        other.m_buffer = nullptr;
+        other.m_length = 0;
+    }
+    return *this;
+}
+
 void KvStringVariable::SetString(const char* text)
 {
     if (text == m_buffer)

@@ -9,7 +9,16 @@ public:
     KvStringVariable() = default;
     explicit KvStringVariable(const char* text) { SetString(text); }
     KvStringVariable(const KvStringVariable& other) { SetString(other.m_buffer, other.m_length); }
+    // A move takes the other's buffer over and leaves the other without text.
+    KvStringVariable(KvStringVariable&& other) noexcept
+        : m_buffer(other.m_buffer)
+        , m_length(other.m_length)
+    {
+        other.m_buffer = nullptr;
+        other.m_length = 0;
+    }
     KvStringVariable& operator=(const KvStringVariable& other);
+    KvStringVariable& operator=(KvStringVariable&& other) noexcept;
     ~KvStringVariable() { Clear(); }
 
     // Replaces the text with a copy of text up to its first zero byte; a null or empty text leaves

@@ -7,6 +7,7 @@
 #include "geometry/facade/TbGeVector3d.h"
 
 #include <string>
+#include <utility>
 
 namespace KvNewText {
 
@@ -82,16 +83,16 @@ int MTextFragmentOutput::outputMtextFragment(
         record.flags |= TbDbMTextFragment::kItalic;
     if (record.hasDecorationLine())
         record.setDecorationPoints(lines);
-    outputFragment(record);
+    outputFragment(std::move(record));
     return 1;
 }
 
 void MTextFragmentOutput::outputMtextLine(TbDbMText*, double*, double*) { }
 
-void MTextFragmentOutput::outputFragment(const TbDbMTextFragment& record)
+void MTextFragmentOutput::outputFragment(TbDbMTextFragment&& record)
 {
     if (mtext != nullptr)
-        mtext->mtextImp()->AddTextFragment(record);
+        mtext->mtextImp()->AddTextFragment(std::move(record));
 }
 
 } // namespace KvNewText

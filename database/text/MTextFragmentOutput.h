@@ -26,7 +26,7 @@ public:
     // A stack bar from start to end (text frame); this output keeps none.
     virtual void outputMtextLine(TbDbMText* mtext, double* start, double* end);
     // Appends the record to the text's fragments.
-    virtual void outputFragment(const TbDbMTextFragment& record);
+    virtual void outputFragment(TbDbMTextFragment&& record);
 
     void SetCodePage(int codePage) { this->codePage = codePage; }
     // Takes the upper-left 3 x 3 block of m (the text frame); the rest stays as it was.

@@ -29,6 +29,9 @@ struct TbDbMTextFragment {
     TbDbMTextFragment() = default;
     TbDbMTextFragment(const TbDbMTextFragment& other);
     TbDbMTextFragment& operator=(const TbDbMTextFragment& other);
+    // A move takes the other's strings and line points over.
+    TbDbMTextFragment(TbDbMTextFragment&& other) noexcept = default;
+    TbDbMTextFragment& operator=(TbDbMTextFragment&& other) noexcept = default;
     ~TbDbMTextFragment() = default;
 
     bool hasDecorationLine() const { return (flags & (kUnderlined | kOverlined)) != 0; }

@@ -181,6 +181,11 @@ void TbDbMTextImp::AddTextFragment(const TbDbMTextFragment& fragment)
     m_fragments.push_back(fragment);
 }
 
+void TbDbMTextImp::AddTextFragment(TbDbMTextFragment&& fragment)
+{
+    m_fragments.push_back(std::move(fragment));
+}
+
 TbGePoint3d TbDbMTextImp::getOCSPostion() const
 {
     return m_fragments.empty() ? m_location : m_fragments.front().location;

@@ -33,6 +33,7 @@ public:
 
     // Appends a deep copy of the fragment; the caller keeps its record.
     void AddTextFragment(const TbDbMTextFragment& fragment);
+    void AddTextFragment(TbDbMTextFragment&& fragment);
     const std::vector<TbDbMTextFragment>& fragments() const { return m_fragments; }
     void clearFragments() { m_fragments.clear(); }
     void SetIsUpTextFragment(bool up) { setStateFlag(kUpTextFragment, up); }
