@@ -106,6 +106,7 @@ void KvShxFilesManage::Clear()
             owned.insert(entry.first);
     }
     fontMap.clear();
+    nameLookups.clear();
     for (KvShxFile* font : owned)
         delete font;
     knownFonts = { emptyFont.get() };
@@ -136,6 +137,7 @@ KvShxFile* KvShxFilesManage::fontOf(long long id) const
 void KvShxFilesManage::registerFont(const KvStringA& key, KvShxFile* font, bool replaced)
 {
     fontMap.emplace(key, std::make_pair(font, replaced));
+    nameLookups.clear();
     knownFonts.insert(font);
 }
 
@@ -236,16 +238,24 @@ void KvShxFilesManage::AddShxFile(const KvStringA& name, KvShxFile* font, bool b
 
 long long KvShxFilesManage::GetIdForShxFileName(KvStringA name, bool* replaced, bool bigFont, bool useDefault)
 {
-    const KvStringA normal = ProcShxFileName(name.c_str());
-    const auto registered = normal.empty() ? fontMap.end() : fontMap.find(lowerAscii(KvT::AnalyzeFileName(normal, true)));
-    if (registered == fontMap.end()) {
+    auto looked = nameLookups.find(name);
+    if (looked == nameLookups.end()) {
+        const KvStringA normal = ProcShxFileName(name.c_str());
+        const auto registered
+            = normal.empty() ? fontMap.end() : fontMap.find(lowerAscii(KvT::AnalyzeFileName(normal, true)));
+        if (nameLookups.size() >= kMaxNameLookups)
+            nameLookups.clear();
+        looked = nameLookups.emplace(name, registered == fontMap.end() ? nullptr : &registered->second).first;
+    }
+    const std::pair<KvShxFile*, bool>* entry = looked->second;
+    if (entry == nullptr) {
         if (!useDefault)
             return kInvalidShxId;
         return idOf(bigFont ? defBigFont : defTextFont);
     }
     if (replaced)
-        *replaced = registered->second.second;
-    return idOf(registered->second.first);
+        *replaced = entry->second;
+    return idOf(entry->first);
 }
 
 void KvShxFilesManage::GetLoadFailedShxFile(std::vector<KvStringA>& names) const

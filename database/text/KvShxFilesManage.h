@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -174,6 +176,10 @@ private:
 
     // Lower-cased file-name part to (font, replaced). Fonts not replaced are owned here.
     std::map<KvStringA, std::pair<KvShxFile*, bool>> fontMap;
+    // A name GetIdForShxFileName was asked for to its entry of fontMap (null: none), so that a name
+    // asked for again is not normalised again; emptied whenever fontMap changes.
+    std::unordered_map<std::string, const std::pair<KvShxFile*, bool>*> nameLookups;
+    static constexpr size_t kMaxNameLookups = 4096;
     // Every font an id may name: those of fontMap and the empty font.
     std::set<const KvShxFile*> knownFonts;
     KvShxFile* defTextFont = nullptr;

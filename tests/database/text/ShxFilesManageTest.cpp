@@ -211,6 +211,21 @@ TEST_F(ShxRegistryTest, FontsLoadOnceUnderTheirFileName)
     EXPECT_EQ(r.LoadShxFile("uni", false, true)->codePage, 0);
 }
 
+// A name looked up before its font is loaded names the font once it is, under each spelling, and
+// names nothing once the registry is cleared.
+TEST_F(ShxRegistryTest, LookupsFollowTheFontsRegistered)
+{
+    writeFonts();
+    KvShxFilesManage& r = started();
+    EXPECT_EQ(r.GetIdForShxFileName("uni", nullptr, false, false), KvShxFilesManage::kInvalidShxId);
+    KvShxFile* uni = r.LoadShxFile("uni", false, false);
+    ASSERT_NE(uni, nullptr);
+    for (const char* name : { "uni", "UNI.shx", "/a/b/Uni" })
+        EXPECT_EQ(r.GetIdForShxFileName(name, nullptr, false, false), idOf(uni)) << name;
+    r.Clear();
+    EXPECT_EQ(r.GetIdForShxFileName("uni", nullptr, false, false), KvShxFilesManage::kInvalidShxId);
+}
+
 TEST_F(ShxRegistryTest, MissingFontsAreReplacedOrLeftEmpty)
 {
     writeFonts();
