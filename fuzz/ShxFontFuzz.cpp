@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)registry.ComputeShxTextWidth(text.c_str(), 0, id, 2.5, 1.0, true);
     }
     std::vector<uint16_t> codes;
-    for (const auto& [code, entry] : font->indexMap)
-        codes.push_back(code);
+    for (const KvShxFile::stuShxIndex& entry : font->indexMap)
+        codes.push_back(entry.number);
     unsigned short number = 0;
     (void)font->GetQwmFormSymbolName("TRACK1", number);
     for (size_t first = 0; first < codes.size(); first += kBatch) {

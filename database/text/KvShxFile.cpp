@@ -164,11 +164,14 @@ bool KvShxFile::OpenImp(KvFile* opened, const KvStringA& path)
         indexed = DealUnifontFile(opened, indexMap);
         break;
     case kShxLinetypeShape:
-        return DealLtypeShpFile(opened, indexMap, symbolNames);
+        indexed = DealLtypeShpFile(opened, indexMap, symbolNames);
+        indexMap.finish();
+        return indexed;
     case kShxBigfont:
         indexed = DealBigfontFile(opened, indexMap);
         break;
     }
+    indexMap.finish();
     if (!indexed) {
         // A font that failed to open has no characters.
         indexMap.clear();
@@ -332,7 +335,7 @@ void KvShxFile::readBigFontHeaderInfo(KvFile* file, int rangeCount)
 }
 
 bool KvShxFile::DealShapeFile(
-    KvFile* file, std::map<uint16_t, stuShxIndex>& index, std::map<KvStringA, uint16_t>& names)
+    KvFile* file, KvShxIndex& index, std::map<KvStringA, uint16_t>& names)
 {
     uint8_t head[6];
     if (!seekTo(file, 28) || !readBytes(file, head, sizeof head))
@@ -351,7 +354,7 @@ bool KvShxFile::DealShapeFile(
             return false;
         const uint16_t number = u16(entry);
         const uint16_t length = u16(entry + 2);
-        index.emplace(number, stuShxIndex { number, length, uint32_t(offset) });
+        index.add(stuShxIndex { number, length, uint32_t(offset) });
         offset += length;
     }
 
@@ -370,7 +373,7 @@ bool KvShxFile::DealShapeFile(
         uint64_t position = definitions;
         for (const auto& [number, length] : entries) {
             if (number != 0) {
-                index.emplace(number, stuShxIndex { number, length, uint32_t(position) });
+                index.add(stuShxIndex { number, length, uint32_t(position) });
                 KvStringA name;
                 if (seekTo(file, position)) {
                     uint8_t c = 0;
@@ -388,7 +391,7 @@ bool KvShxFile::DealShapeFile(
     return !index.empty();
 }
 
-bool KvShxFile::DealUnifontFile(KvFile* file, std::map<uint16_t, stuShxIndex>& index)
+bool KvShxFile::DealUnifontFile(KvFile* file, KvShxIndex& index)
 {
     uint8_t head[6];
     if (!seekTo(file, 25) || !readBytes(file, head, sizeof head))
@@ -404,13 +407,13 @@ bool KvShxFile::DealUnifontFile(KvFile* file, std::map<uint16_t, stuShxIndex>& i
             return false;
         const uint16_t code = u16(entry);
         const uint16_t length = u16(entry + 2);
-        index.emplace(code, stuShxIndex { code, length, uint32_t(position + 4) });
+        index.add(stuShxIndex { code, length, uint32_t(position + 4) });
         position += 4 + uint64_t(length);
     }
     return !index.empty();
 }
 
-bool KvShxFile::DealBigfontFile(KvFile* file, std::map<uint16_t, stuShxIndex>& index)
+bool KvShxFile::DealBigfontFile(KvFile* file, KvShxIndex& index)
 {
     uint8_t head[4];
     if (!seekTo(file, 27) || !readBytes(file, head, sizeof head))
@@ -418,26 +421,33 @@ bool KvShxFile::DealBigfontFile(KvFile* file, std::map<uint16_t, stuShxIndex>& i
     index.clear();
     const int count = u16(head);
     const int ranges = i16(head + 2);
-    if (ranges < 1 || ranges > 20 || !seekTo(file, 31 + 4 * uint64_t(ranges) + kStuShxIndexLen))
+    // Entry 0, the font information, is not a character. The other entries are read at once, as many
+    // whole ones as the file holds.
+    const uint64_t start = 31 + 4 * uint64_t(ranges) + kStuShxIndexLen;
+    if (ranges < 1 || ranges > 20 || !seekTo(file, start))
         return false;
-    // Entry 0, the font information, is not a character.
-    for (int i = 1; i < count; ++i) {
-        uint8_t entry[kStuShxIndexLen];
-        if (!readBytes(file, entry, sizeof entry))
-            break;
+    const long fileLength = file->GetLength();
+    const uint64_t wanted = uint64_t(std::max(count - 1, 0)) * kStuShxIndexLen;
+    const uint64_t there = fileLength > long(start) ? uint64_t(fileLength) - start : 0;
+    const unsigned bytes = unsigned(std::min(wanted, there));
+    const std::unique_ptr<uint8_t[]> entries(new uint8_t[std::max(bytes, 1u)]);
+    const unsigned got = bytes == 0 ? 0 : file->Read(entries.get(), bytes);
+    index.reserve(got / kStuShxIndexLen);
+    for (unsigned at = 0; at + kStuShxIndexLen <= got; at += kStuShxIndexLen) {
+        const uint8_t* entry = entries.get() + at;
         const uint16_t code = u16(entry);
         const uint16_t length = u16(entry + 2);
         const uint32_t offset = u32(entry + 4);
         if (offset != 0 && length <= 4096)
-            index.emplace(code, stuShxIndex { code, length, offset });
+            index.add(stuShxIndex { code, length, offset });
     }
     return !index.empty();
 }
 
-bool KvShxFile::DealLtypeShpFile(KvFile*, std::map<uint16_t, stuShxIndex>& index, std::map<KvStringA, uint16_t>& names)
+bool KvShxFile::DealLtypeShpFile(KvFile*, KvShxIndex& index, std::map<KvStringA, uint16_t>& names)
 {
     for (const LinetypeShape& shape : kLinetypeShapes) {
-        index.emplace(shape.number, stuShxIndex { shape.number, shape.length, shape.offset });
+        index.add(stuShxIndex { shape.number, shape.length, shape.offset });
         names.emplace(shape.name, shape.number);
     }
     return true;

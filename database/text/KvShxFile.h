@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/text/KvShxIndex.h"
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGeMatrix2d.h"
@@ -69,11 +70,7 @@ public:
 
     // One index entry: the shape number, the length of its definition and the file position of its
     // first byte. Every definition begins with its zero-ended name.
-    struct stuShxIndex {
-        uint16_t number = 0;
-        uint16_t length = 0;
-        uint32_t offset = 0;
-    };
+    using stuShxIndex = KvShxIndex::Entry;
 
     // One stroke of a glyph: a polyline of count points whose coordinates are doubles (isDouble 1) or
     // 32-bit integers (isDouble 0), or a flattened arc of the circle given by centre, radius and angles
@@ -146,12 +143,12 @@ public:
     void readBigFontHeaderInfo(KvFile* file, int rangeCount);
 
     // The index builders: true when the index holds an entry afterwards (a unifont whose entries end
-    // early fails).
-    bool DealShapeFile(KvFile* file, std::map<uint16_t, stuShxIndex>& index, std::map<KvStringA, uint16_t>& names);
-    static bool DealUnifontFile(KvFile* file, std::map<uint16_t, stuShxIndex>& index);
-    static bool DealBigfontFile(KvFile* file, std::map<uint16_t, stuShxIndex>& index);
+    // early fails). They append in file order; OpenImp finishes the index.
+    bool DealShapeFile(KvFile* file, KvShxIndex& index, std::map<KvStringA, uint16_t>& names);
+    static bool DealUnifontFile(KvFile* file, KvShxIndex& index);
+    static bool DealBigfontFile(KvFile* file, KvShxIndex& index);
     static bool DealLtypeShpFile(
-        KvFile* file, std::map<uint16_t, stuShxIndex>& index, std::map<KvStringA, uint16_t>& names);
+        KvFile* file, KvShxIndex& index, std::map<KvStringA, uint16_t>& names);
 
     // Fonts are only read from the font folder: both fetch nothing and answer false (FetchOpen_New
     // through done as well).
@@ -204,7 +201,7 @@ public:
     TbGeMatrix2d GetMat(unsigned short code) const;
     double GetScale(unsigned short code) const;
 
-    std::map<uint16_t, stuShxIndex> indexMap;
+    KvShxIndex indexMap;
     std::map<uint16_t, stuShxData> glyphCache;
     std::map<uint16_t, TbGeMatrix2d> charMatrices;
     std::map<uint16_t, double> charScales;

@@ -435,10 +435,10 @@ KvShxFile::stuShxPline* KvShxFile::Get(unsigned short code, double& advance, dou
 bool KvShxFile::GetCall(unsigned short number, double& advance, bool nested, double scale, ShxFileFormat shapeFormat,
     stuShxPline*& list, double* x, double* y)
 {
-    const auto entry = indexMap.find(number);
-    if (entry == indexMap.end() || entry->second.length > kMaxDefinitionLength || !file)
+    const stuShxIndex* entry = indexMap.find(number);
+    if (entry == nullptr || entry->length > kMaxDefinitionLength || !file)
         return false;
-    const stuShxIndex& index = entry->second;
+    const stuShxIndex& index = *entry;
     if (nested) {
         const int cost = std::max<int>(index.length, kSubshapeCost);
         if (m_run.depth >= kMaxSubshapeDepth || m_run.work + cost > kGlyphWorkBytes)
