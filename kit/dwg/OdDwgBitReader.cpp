@@ -48,11 +48,8 @@ OdUInt32 OdDwgBitReader::itemCount(OdInt32 value, std::uint64_t minBits) const
     return static_cast<OdUInt32>(value);
 }
 
-unsigned OdDwgBitReader::bits(unsigned count)
+unsigned OdDwgBitReader::bitsNearEnd(unsigned count)
 {
-    if (count > bitsLeft()) {
-        fail("read past the end of the stream");
-    }
     // Gather the bytes covering the bits into one 64-bit window (at most 5 bytes for 32 bits).
     const std::uint64_t byte = m_pos >> 3;
     const unsigned shift = static_cast<unsigned>(m_pos & 7);
@@ -68,16 +65,6 @@ unsigned OdDwgBitReader::bits(unsigned count)
     return static_cast<unsigned>((window >> drop) & mask);
 }
 
-bool OdDwgBitReader::b()
-{
-    return bits(1) != 0;
-}
-
-unsigned OdDwgBitReader::bb()
-{
-    return bits(2);
-}
-
 unsigned OdDwgBitReader::b3()
 {
     unsigned value = 0;
@@ -91,34 +78,36 @@ unsigned OdDwgBitReader::b3()
     return value;
 }
 
-OdUInt8 OdDwgBitReader::rc()
-{
-    return static_cast<OdUInt8>(bits(8));
-}
-
 OdInt16 OdDwgBitReader::rs()
 {
-    const unsigned lo = bits(8);
-    const unsigned hi = bits(8);
-    return static_cast<OdInt16>(static_cast<OdUInt16>(lo | (hi << 8)));
+    if (bitsLeft() < 16) {
+        // Byte by byte, so that a short stream fails at the byte it lacks.
+        const unsigned lo = bits(8);
+        const unsigned hi = bits(8);
+        return static_cast<OdInt16>(static_cast<OdUInt16>(lo | (hi << 8)));
+    }
+    // The two bytes come first to last; the first is the low one.
+    const unsigned v = bits(16);
+    return static_cast<OdInt16>(static_cast<OdUInt16>((v >> 8) | ((v & 0xFF) << 8)));
 }
 
 OdInt32 OdDwgBitReader::rl()
 {
-    OdUInt32 v = 0;
-    for (int i = 0; i < 4; ++i) {
-        v |= static_cast<OdUInt32>(bits(8)) << (8 * i);
+    if (bitsLeft() < 32) {
+        OdUInt32 v = 0;
+        for (int i = 0; i < 4; ++i) {
+            v |= static_cast<OdUInt32>(bits(8)) << (8 * i);
+        }
+        return static_cast<OdInt32>(v);
     }
-    return static_cast<OdInt32>(v);
+    return static_cast<OdInt32>(__builtin_bswap32(bits(32)));
 }
 
 OdUInt64 OdDwgBitReader::rll()
 {
-    OdUInt64 v = 0;
-    for (int i = 0; i < 8; ++i) {
-        v |= static_cast<OdUInt64>(bits(8)) << (8 * i);
-    }
-    return v;
+    const OdUInt64 lo = static_cast<OdUInt32>(rl());
+    const OdUInt64 hi = static_cast<OdUInt32>(rl());
+    return lo | (hi << 32);
 }
 
 double OdDwgBitReader::rd()
@@ -371,9 +360,7 @@ std::string OdDwgBitReader::t8()
     const unsigned length = static_cast<OdUInt16>(bs());
     requireItems(length, 8);
     std::string text(length, '\0');
-    for (unsigned i = 0; i < length; ++i) {
-        text[i] = static_cast<char>(rc());
-    }
+    bytes(text.data(), length);
     return text;
 }
 
@@ -386,8 +373,15 @@ std::u16string OdDwgBitReader::utf16(unsigned length)
 {
     requireItems(length, 16);
     std::u16string text(length, u'\0');
+    if (length == 0) {
+        return text;
+    }
+    // The units are little endian: their bytes are taken at once, then paired.
+    std::string raw(std::size_t(length) * 2, '\0');
+    bytes(raw.data(), raw.size());
     for (unsigned i = 0; i < length; ++i) {
-        text[i] = static_cast<char16_t>(static_cast<OdUInt16>(rs()));
+        text[i] = static_cast<char16_t>(
+            static_cast<std::uint8_t>(raw[2 * i]) | (static_cast<unsigned>(static_cast<std::uint8_t>(raw[2 * i + 1])) << 8));
     }
     return text;
 }
@@ -405,7 +399,19 @@ void OdDwgBitReader::bytes(void* out, std::size_t count)
     // which the check above made sure of.
     const unsigned shift = static_cast<unsigned>(m_pos & 7);
     const std::uint8_t* s = m_data + (m_pos >> 3);
-    for (std::size_t i = 0; i < count; ++i) {
+    // Eight bytes at a time while nine bytes of the data lie before its end.
+    const std::size_t available = m_size - static_cast<std::size_t>(m_pos >> 3);
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= count && i + 9 <= available; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            w = (__builtin_bswap64(w) << shift) | (s[i + 8] >> (8 - shift));
+            w = __builtin_bswap64(w);
+            std::memcpy(p + i, &w, 8);
+        }
+    }
+    for (; i < count; ++i) {
         p[i] = static_cast<std::uint8_t>((s[i] << shift) | (s[i + 1] >> (8 - shift)));
     }
     m_pos += static_cast<std::uint64_t>(count) * 8;

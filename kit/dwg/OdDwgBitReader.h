@@ -6,8 +6,10 @@
 #include "kit/ge/OdGeVector3d.h"
 #include "kit/runtime/OdTypes.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // Thrown when data of a DWG file breaks the format: a read past the end of its stream, a count
@@ -47,6 +49,7 @@ public:
     OdDwgBitReader(const std::uint8_t* data, std::size_t size, OdDb::DwgVersion version)
         : m_data(data)
         , m_endBit(static_cast<std::uint64_t>(size) * 8)
+        , m_size(size)
         , m_version(version)
     {
     }
@@ -75,8 +78,8 @@ public:
     [[noreturn]] void fail(const char* what) const;
 
     // --- Bit codes ----------------------------------------------------------------------------
-    bool b();
-    unsigned bb();
+    bool b() { return bits(1) != 0; }
+    unsigned bb() { return bits(2); }
     unsigned b3();
     OdInt16 bs();
     OdInt32 bl();
@@ -85,7 +88,7 @@ public:
     double dd(double defaultValue);
     double bt();
     OdGeVector3d be();
-    OdUInt8 rc();
+    OdUInt8 rc() { return static_cast<OdUInt8>(bits(8)); }
     OdInt16 rs();
     double rd();
     OdInt32 rl();
@@ -117,9 +120,32 @@ public:
     void bytes(void* out, std::size_t count);
 
 private:
-    unsigned bits(unsigned count); // up to 32
+    // The next count bits (1 to 32), most significant first. Where eight bytes from the current
+    // byte lie within the data they are loaded at once; near the end of the data the bytes that
+    // hold the bits are gathered one by one.
+    unsigned bits(unsigned count)
+    {
+        if (count > bitsLeft()) {
+            fail("read past the end of the stream");
+        }
+        const std::uint64_t byte = m_pos >> 3;
+        if (byte + 8 <= m_size) {
+            std::uint64_t window;
+            std::memcpy(&window, m_data + byte, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                window = __builtin_bswap64(window);
+            }
+            window <<= static_cast<unsigned>(m_pos & 7);
+            m_pos += count;
+            return static_cast<unsigned>(window >> (64 - count));
+        }
+        return bitsNearEnd(count);
+    }
+    unsigned bitsNearEnd(unsigned count);
+
     const std::uint8_t* m_data = nullptr;
     std::uint64_t m_pos = 0;
     std::uint64_t m_endBit = 0;
+    std::size_t m_size = 0; // the bytes at m_data that may be read, which the end never passes
     OdDb::DwgVersion m_version = OdDb::vAC15;
 };

@@ -180,3 +180,79 @@ TEST(OdDwgBitReader, ReadingPastTheEndThrows)
     OdDwgBitReader e = endless.reader();
     EXPECT_THROW(e.mc(), OdDwgDamage);
 }
+
+// Raw values, texts and byte runs read the same at every bit position, whether eight bytes from
+// the position lie within the data or the read runs up to its last byte.
+TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
+{
+    std::vector<std::uint8_t> data(40);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    }
+    // The bit at a position, and n bits from a position as a number, the first most significant.
+    const auto bit = [&data](std::uint64_t at) { return (data[at >> 3] >> (7 - (at & 7))) & 1u; };
+    const auto bitsAt = [&bit](std::uint64_t at, unsigned n) {
+        std::uint64_t v = 0;
+        for (unsigned k = 0; k < n; ++k) {
+            v = (v << 1) | bit(at + k);
+        }
+        return v;
+    };
+    const auto le = [&bitsAt](std::uint64_t at, unsigned bytes) {
+        std::uint64_t v = 0;
+        for (unsigned i = 0; i < bytes; ++i) {
+            v |= bitsAt(at + 8 * i, 8) << (8 * i);
+        }
+        return v;
+    };
+    for (std::size_t size : { std::size_t(9), std::size_t(17), data.size() }) {
+        const std::uint64_t end = size * 8;
+        for (std::uint64_t at = 0; at < end; ++at) {
+            OdDwgBitReader r(data.data(), size, OdDb::vAC15);
+            const std::uint64_t left = end - at;
+            r.seek(at);
+            if (left >= 64) {
+                EXPECT_EQ(r.rll(), le(at, 8)) << size << " " << at;
+                r.seek(at);
+                std::uint8_t run[7];
+                r.bytes(run, sizeof run);
+                for (unsigned i = 0; i < sizeof run; ++i) {
+                    EXPECT_EQ(run[i], bitsAt(at + 8 * i, 8)) << size << " " << at;
+                }
+            }
+            if (left >= 32) {
+                r.seek(at);
+                EXPECT_EQ(static_cast<OdUInt32>(r.rl()), le(at, 4)) << size << " " << at;
+            }
+            if (left >= 16) {
+                r.seek(at);
+                EXPECT_EQ(static_cast<OdUInt16>(r.rs()), le(at, 2)) << size << " " << at;
+                r.seek(at);
+                const std::u16string units = r.utf16(static_cast<unsigned>(left / 16));
+                for (std::size_t i = 0; i < units.size(); ++i) {
+                    EXPECT_EQ(units[i], le(at + 16 * i, 2)) << size << " " << at;
+                }
+                EXPECT_LT(r.bitsLeft(), 16u);
+            }
+            if (left >= 8) {
+                r.seek(at);
+                EXPECT_EQ(r.rc(), bitsAt(at, 8)) << size << " " << at;
+                r.seek(at);
+                std::vector<std::uint8_t> rest(static_cast<std::size_t>(left / 8));
+                r.bytes(rest.data(), rest.size());
+                for (std::size_t i = 0; i < rest.size(); ++i) {
+                    EXPECT_EQ(rest[i], bitsAt(at + 8 * i, 8)) << size << " " << at;
+                }
+            }
+            if (left >= 2) {
+                r.seek(at);
+                EXPECT_EQ(r.bb(), bitsAt(at, 2)) << size << " " << at;
+            }
+            // A raw long that does not fit throws; the position stays where the read failed.
+            if (left < 32) {
+                r.seek(at);
+                EXPECT_THROW(r.rl(), OdDwgDamage);
+            }
+        }
+    }
+}
