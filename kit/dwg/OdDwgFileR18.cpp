@@ -92,7 +92,16 @@ std::uint32_t odDwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, st
     while (size > 0) {
         const std::size_t chunk = size < 0x15B0 ? size : 0x15B0;
         size -= chunk;
-        for (std::size_t i = 0; i < chunk; ++i) {
+        // Eight bytes at a time: the second sum takes the first eight times over, and each byte
+        // as often as it is added before the eighth.
+        std::size_t i = 0;
+        for (; i + 8 <= chunk; i += 8, data += 8) {
+            sum2 += 8 * sum1 + 8u * data[0] + 7u * data[1] + 6u * data[2] + 5u * data[3] + 4u * data[4]
+                + 3u * data[5] + 2u * data[6] + data[7];
+            sum1 += static_cast<std::uint32_t>(data[0]) + data[1] + data[2] + data[3] + data[4] + data[5] + data[6]
+                + data[7];
+        }
+        for (; i < chunk; ++i) {
             sum1 += *data++;
             sum2 += sum1;
         }

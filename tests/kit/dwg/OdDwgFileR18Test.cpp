@@ -221,3 +221,39 @@ TEST(OdDwgFileR18, PageCheckValuesThatFailAreStructuralDamage)
             << e.text;
     }
 }
+
+// The check value of pages against the sums taken byte by byte, on sizes around the run after
+// which the sums are reduced and on bytes that make the sums as large as they get.
+TEST(OdDwgFileR18, PageChecksumMatchesTheSumsByteByByte)
+{
+    const auto reference = [](std::uint32_t seed, const std::vector<std::uint8_t>& data) {
+        std::uint32_t sum1 = seed & 0xFFFF;
+        std::uint32_t sum2 = seed >> 16;
+        std::size_t left = data.size();
+        std::size_t at = 0;
+        while (left > 0) {
+            const std::size_t chunk = left < 0x15B0 ? left : 0x15B0;
+            left -= chunk;
+            for (std::size_t i = 0; i < chunk; ++i) {
+                sum1 += data[at++];
+                sum2 += sum1;
+            }
+            sum1 %= 0xFFF1;
+            sum2 %= 0xFFF1;
+        }
+        return (sum2 << 16) | (sum1 & 0xFFFF);
+    };
+    std::mt19937 random(7);
+    for (const std::size_t size : { 0u, 1u, 7u, 8u, 9u, 0x15AFu, 0x15B0u, 0x15B1u, 3u * 0x15B0u + 5u }) {
+        for (const bool full : { false, true }) {
+            std::vector<std::uint8_t> data(size);
+            for (std::uint8_t& b : data) {
+                b = full ? 0xFF : static_cast<std::uint8_t>(random());
+            }
+            for (const std::uint32_t seed : { 0u, 0xFFF0FFF0u, 0x12345678u }) {
+                EXPECT_EQ(odDwgPageChecksum(seed, data.data(), data.size()), reference(seed, data))
+                    << size << " " << full << " " << seed;
+            }
+        }
+    }
+}
