@@ -122,6 +122,10 @@ void OdDwgObjectReader::frameObjects(const std::vector<OdDwgObjectMap::Entry>& e
         m_ctx.db().getOdDbObjectId(OdDbHandle(f.handle), true);
         m_frames.push_back(f);
     }
+    // The linetypes entities name by a flag, looked up once the objects of the file are known.
+    m_byLayerLinetype = m_ctx.idOf(m_header.handle("BYLAYER"));
+    m_byBlockLinetype = m_ctx.idOf(m_header.handle("BYBLOCK"));
+    m_continuousLinetype = m_ctx.idOf(m_header.handle("CONTINUOUS"));
 }
 
 const OdDwgObjectType* OdDwgObjectReader::typeOf(int type, bool& isEntity, const std::string** dxfName) const
@@ -434,19 +438,19 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
         if (in.version() >= OdDb::vAC15) {
             switch (in.linetypeFlags) {
             case 0:
-                linetype = m_ctx.idOf(m_header.handle("BYLAYER"));
+                linetype = m_byLayerLinetype;
                 break;
             case 1:
-                linetype = m_ctx.idOf(m_header.handle("BYBLOCK"));
+                linetype = m_byBlockLinetype;
                 break;
             case 2:
-                linetype = m_ctx.idOf(m_header.handle("CONTINUOUS"));
+                linetype = m_continuousLinetype;
                 break;
             default:
                 break;
             }
         } else if (in.isByLayerLinetype) {
-            linetype = m_ctx.idOf(m_header.handle("BYLAYER"));
+            linetype = m_byLayerLinetype;
         }
         if (!linetype.isNull()) {
             entity->setLinetype(linetype, false);

@@ -74,4 +74,7 @@ private:
     std::size_t m_read = 0;
     OdUInt64 m_modelSpace = 0;
     OdUInt64 m_paperSpace = 0;
+    OdDbObjectId m_byLayerLinetype;
+    OdDbObjectId m_byBlockLinetype;
+    OdDbObjectId m_continuousLinetype;
 };
