@@ -34,7 +34,7 @@ public:
     OdString tv()
     {
         if (m_version >= OdDb::vAC21)
-            return OdDwgReadContext::text(m_strings.tu());
+            return OdDwgReadContext::text(m_strings, static_cast<OdUInt16>(m_strings.bs()));
         return m_decoder.toString(data.t8());
     }
 

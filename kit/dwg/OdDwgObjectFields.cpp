@@ -95,7 +95,7 @@ void ReadXrecord(OdDwgObjectIn& in, OdDbObject* object)
         case OdDxfCode::String:
         case OdDxfCode::LayerName:
             if (v >= OdDb::vAC21) {
-                rb->setString(OdDwgReadContext::text(r.utf16(static_cast<OdUInt16>(r.rs()))));
+                rb->setString(OdDwgReadContext::text(r, static_cast<OdUInt16>(r.rs())));
             } else {
                 const unsigned length = static_cast<OdUInt16>(r.rs());
                 r.rc(); // code page

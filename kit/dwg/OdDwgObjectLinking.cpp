@@ -95,7 +95,7 @@ OdResBufPtr EedItem(OdDwgBitReader& r, OdDwgReadContext& ctx)
     case 0: {
         rb = OdResBuf::newRb(1000);
         if (ctx.version() >= OdDb::vAC21) {
-            rb->setString(OdDwgReadContext::text(r.utf16(static_cast<OdUInt16>(r.rs()))));
+            rb->setString(OdDwgReadContext::text(r, static_cast<OdUInt16>(r.rs())));
         } else {
             const unsigned length = r.rc();
             r.rs(); // code page

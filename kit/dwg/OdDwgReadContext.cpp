@@ -9,6 +9,7 @@
 #include "kit/runtime/OdDbHostAppServices.h"
 #include "kit/runtime/OdError.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 OdDwgReadContext::OdDwgReadContext(OdDbDatabase& database)
@@ -37,6 +38,35 @@ OdString OdDwgReadContext::text(const std::u16string& units)
         wide[i] = static_cast<wchar_t>(units[i]);
     }
     return OdString(wide);
+}
+
+OdString OdDwgReadContext::text(OdDwgBitReader& reader, unsigned length)
+{
+    reader.requireItems(length, 16);
+    // Short texts are gathered on the stack; the units arrive in runs of little-endian bytes.
+    constexpr unsigned kShort = 256;
+    wchar_t shortText[kShort];
+    std::wstring longText;
+    wchar_t* out = shortText;
+    if (length > kShort) {
+        longText.resize(length);
+        out = longText.data();
+    }
+    std::size_t end = length; // the first zero unit ends the text
+    std::uint8_t raw[128];
+    for (unsigned done = 0; done < length;) {
+        const unsigned run = std::min<unsigned>(length - done, sizeof raw / 2);
+        reader.bytes(raw, std::size_t(run) * 2);
+        for (unsigned i = 0; i < run; ++i) {
+            const unsigned unit = raw[2 * i] | (static_cast<unsigned>(raw[2 * i + 1]) << 8);
+            if (unit == 0 && end == length) {
+                end = done + i;
+            }
+            out[done + i] = static_cast<wchar_t>(unit);
+        }
+        done += run;
+    }
+    return OdString(out, static_cast<int>(end));
 }
 
 std::string OdDwgReadContext::utf8(const OdString& text)

@@ -45,6 +45,9 @@ public:
     // Texts of the file: 8-bit texts in the drawing's code page (with its \U+ escapes), or UTF-16.
     OdString text(const std::string& bytes) const;
     static OdString text(const std::u16string& units);
+    // That many UTF-16 units read from a stream, taken as text as above, without a copy of the
+    // units on the way.
+    static OdString text(OdDwgBitReader& reader, unsigned length);
     // Text for a log line.
     static std::string utf8(const OdString& text);
 

@@ -11,7 +11,9 @@ OdDwgStreams::OdDwgStreams(OdDwgReadContext& ctx, OdDb::DwgVersion version)
 OdString OdDwgStreams::tv()
 {
     if (m_version >= OdDb::vAC21) {
-        return OdDwgReadContext::text(text().tu());
+        OdDwgBitReader& r = text();
+        const unsigned length = static_cast<OdUInt16>(r.bs());
+        return OdDwgReadContext::text(r, length);
     }
     return m_ctx.text(text().t8());
 }
