@@ -105,6 +105,11 @@ OdInt32 OdDwgBitReader::rl()
 
 OdUInt64 OdDwgBitReader::rll()
 {
+    if (bitsLeft() >= 64) {
+        const OdUInt64 lo = __builtin_bswap32(bits(32));
+        const OdUInt64 hi = __builtin_bswap32(bits(32));
+        return lo | (hi << 32);
+    }
     const OdUInt64 lo = static_cast<OdUInt32>(rl());
     const OdUInt64 hi = static_cast<OdUInt32>(rl());
     return lo | (hi << 32);
@@ -274,8 +279,18 @@ OdDwgHandleRef OdDwgBitReader::h()
         fail("handle longer than eight bytes");
     }
     OdUInt64 value = 0;
-    for (unsigned i = 0; i < counter; ++i) {
-        value = (value << 8) | rc();
+    if (std::uint64_t(counter) * 8 > bitsLeft()) {
+        // Byte by byte, so that a short stream fails at the byte it lacks.
+        for (unsigned i = 0; i < counter; ++i) {
+            value = (value << 8) | rc();
+        }
+    } else if (counter > 4) {
+        // The bytes, most significant first, make a number of as many bits: up to 32 at a time.
+        value = bits(32);
+        const unsigned rest = (counter - 4) * 8;
+        value = (value << rest) | bits(rest);
+    } else if (counter > 0) {
+        value = bits(counter * 8);
     }
     ref.handle = value;
     return ref;

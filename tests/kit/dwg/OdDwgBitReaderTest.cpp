@@ -181,8 +181,8 @@ TEST(OdDwgBitReader, ReadingPastTheEndThrows)
     EXPECT_THROW(e.mc(), OdDwgDamage);
 }
 
-// Raw values, texts and byte runs read the same at every bit position, whether eight bytes from
-// the position lie within the data or the read runs up to its last byte.
+// Raw values, handles, texts and byte runs read the same at every bit position, whether eight
+// bytes from the position lie within the data or the read runs up to its last byte.
 TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
 {
     std::vector<std::uint8_t> data(40);
@@ -242,6 +242,19 @@ TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
                 r.bytes(rest.data(), rest.size());
                 for (std::size_t i = 0; i < rest.size(); ++i) {
                     EXPECT_EQ(rest[i], bitsAt(at + 8 * i, 8)) << size << " " << at;
+                }
+            }
+            if (left >= 8) {
+                // A handle: its code and length, then that many bytes, most significant first.
+                r.seek(at);
+                const unsigned first = static_cast<unsigned>(bitsAt(at, 8));
+                const unsigned counter = first & 0x0F;
+                if (counter > 8 || 8 + std::uint64_t(counter) * 8 > left) {
+                    EXPECT_THROW(r.h(), OdDwgDamage) << size << " " << at;
+                } else {
+                    const OdDwgHandleRef ref = r.h();
+                    EXPECT_EQ(ref.code, first >> 4) << size << " " << at;
+                    EXPECT_EQ(ref.handle, bitsAt(at + 8, counter * 8)) << size << " " << at;
                 }
             }
             if (left >= 2) {
