@@ -83,7 +83,11 @@ void OdDwgObjectReader::frameObjects(const std::vector<OdDwgObjectMap::Entry>& e
     m_frames.clear();
     m_frames.reserve(entries.size());
     m_links.reserve(entries.size());
-    m_ctx.reserveFileObjects(entries.size());
+    OdUInt64 largest = 0;
+    for (const OdDwgObjectMap::Entry& e : entries) {
+        largest = std::max(largest, e.handle);
+    }
+    m_ctx.reserveFileObjects(entries.size(), largest);
     for (const OdDwgObjectMap::Entry& e : entries) {
         Frame f;
         f.handle = e.handle;

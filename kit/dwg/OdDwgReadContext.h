@@ -71,11 +71,26 @@ public:
     [[noreturn]] static void passwordProtected();
 
     // --- Objects of the file ---------------------------------------------------------------------
-    // Handles of the objects the object map lists and whose frame is sound.
-    void addFileObject(OdUInt64 handle) { m_fileObjects.insert(handle); }
-    // Room for the handles of that many objects, so that adding them never rehashes.
-    void reserveFileObjects(std::size_t count) { m_fileObjects.reserve(count); }
-    bool isFileObject(OdUInt64 handle) const { return m_fileObjects.count(handle) != 0; }
+    // Handles of the objects the object map lists and whose frame is sound. Files number their
+    // objects nearly densely: handles up to a bound are bits of an array indexed by handle, the
+    // bound no more than 64 bits per object; handles beyond it go to a hash set.
+    void addFileObject(OdUInt64 handle)
+    {
+        if (handle < m_fileObjectBound) {
+            m_fileObjectBits[handle >> 6] |= std::uint64_t(1) << (handle & 63);
+        } else {
+            m_fileObjects.insert(handle);
+        }
+    }
+    // Room for the handles of that many objects, the largest of them given.
+    void reserveFileObjects(std::size_t count, OdUInt64 largestHandle);
+    bool isFileObject(OdUInt64 handle) const
+    {
+        if (handle < m_fileObjectBound) {
+            return ((m_fileObjectBits[handle >> 6] >> (handle & 63)) & 1) != 0;
+        }
+        return m_fileObjects.count(handle) != 0;
+    }
     // The object a reference names: null for the null handle, and null with one log line when no
     // object of the file has the handle.
     OdDbObjectId ref(const OdDwgHandleRef& reference, OdUInt64 referrer);
@@ -104,6 +119,8 @@ private:
     std::size_t m_skippedObjects = 0;
     std::size_t m_droppedReferences = 0;
     std::size_t m_failedChecks = 0;
+    std::vector<std::uint64_t> m_fileObjectBits;
+    OdUInt64 m_fileObjectBound = 0;
     std::unordered_set<OdUInt64> m_fileObjects;
     std::unordered_set<OdUInt64> m_reportedMissing;
     std::vector<ClassInfo> m_classes;
