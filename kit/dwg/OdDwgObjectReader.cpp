@@ -332,7 +332,10 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
     OdDwgObjectIn in(m_ctx, v);
     in.handle = frame.handle;
     in.fileOffset = objects.fileOffset + frame.offset;
-    in.data = OdDwgBitReader(objects.data + frame.start, frame.size, v);
+    // The reader may load the bytes after the object (its check value, the next objects) to take
+    // several bits at once; its end is the object's.
+    in.data = OdDwgBitReader(objects.data + frame.start, objects.size - frame.start, v);
+    in.data.setEndBit(std::uint64_t(frame.size) * 8);
     in.handles = in.data;
     OdDbObjectPtr object;
     const char* typeName = "";
