@@ -12,6 +12,7 @@ std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
 {
     std::vector<Entry> entries;
     std::unordered_set<OdUInt64> seen;
+    bool rising = true;
     std::size_t pos = 0;
     std::size_t outside = 0;
     while (true) {
@@ -44,7 +45,23 @@ std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
                     ++outside;
                     continue;
                 }
-                if (handle == 0 || !seen.insert(handle).second) {
+                if (handle == 0) {
+                    continue;
+                }
+                // While handles only grow none repeats; the set of handles seen is filled from the
+                // first that does not grow on.
+                if (rising && (entries.empty() || handle > entries.back().handle)) {
+                    entries.push_back({ handle, static_cast<OdUInt64>(offset) });
+                    continue;
+                }
+                if (rising) {
+                    rising = false;
+                    seen.reserve(entries.size() * 2);
+                    for (const Entry& e : entries) {
+                        seen.insert(e.handle);
+                    }
+                }
+                if (!seen.insert(handle).second) {
                     continue;
                 }
                 entries.push_back({ handle, static_cast<OdUInt64>(offset) });
