@@ -1,5 +1,6 @@
 // The bit codes of the DWG format on hand-made bit strings.
 #include "kit/dwg/OdDwgBitReader.h"
+#include "kit/dwg/OdDwgReadContext.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,42 @@ TEST(OdDwgBitReader, TextsCarryTheirLength)
     Bits wide("01" + Le(2, 1) + Le(0x4E2D, 2) + Le('x', 2));
     OdDwgBitReader r16 = wide.reader(OdDb::vAC21);
     EXPECT_EQ(r16.tu(), std::u16string(u"\u4E2Dx"));
+}
+
+// Texts of UTF-16 units read from a stream at any bit position, short and long, end at their
+// first zero unit and leave the stream after their last unit, as the units read one by one do.
+TEST(OdDwgBitReader, WideTextsFromTheStreamMatchTheirUnits)
+{
+    for (const unsigned length : { 0u, 1u, 5u, 64u, 65u, 300u }) {
+        for (const bool withZero : { false, true }) {
+            std::u16string units;
+            for (unsigned i = 0; i < length; ++i) {
+                units += static_cast<char16_t>(0x41 + (i * 7919) % 0x4E00);
+            }
+            if (withZero && length > 2) {
+                units[length / 2] = 0;
+            }
+            std::string bits = "101";
+            for (char16_t u : units) {
+                bits += Le(u, 2);
+            }
+            bits += "11";
+            Bits data(bits);
+            OdDwgBitReader a = data.reader(OdDb::vAC21);
+            OdDwgBitReader b = data.reader(OdDb::vAC21);
+            a.seek(3);
+            b.seek(3);
+            const OdString direct = OdDwgReadContext::text(a, length);
+            const OdString viaUnits = OdDwgReadContext::text(b.utf16(length));
+            EXPECT_EQ(direct.str(), viaUnits.str()) << length << " " << withZero;
+            EXPECT_EQ(a.position(), b.position());
+            EXPECT_EQ(a.bitsLeft(), 2u);
+        }
+    }
+    Bits few("0" + Le('a', 2));
+    OdDwgBitReader r = few.reader(OdDb::vAC21);
+    r.seek(1);
+    EXPECT_THROW(OdDwgReadContext::text(r, 2), OdDwgDamage);
 }
 
 // A read past the end of the stream throws, also inside a value and for counts beyond the data;
