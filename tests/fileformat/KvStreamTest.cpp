@@ -72,8 +72,9 @@ TEST_F(KvStreamTest, PutCopiesIntoTheRoomOfTheWriteBuffer)
         const unsigned size = 1 + i % 8;
         // Every 97th value goes through Write, a few of them longer than the buffer.
         const Bytes big(i % 970 == 0 ? 12000 : 0, static_cast<uint8_t>(i));
-        if (!big.empty())
+        if (!big.empty()) {
             ASSERT_EQ(stream.Write(big.data(), static_cast<unsigned>(big.size())), 0);
+        }
         expected.insert(expected.end(), big.begin(), big.end());
         ASSERT_EQ(i % 97 == 0 ? stream.Write(&value, size) : stream.Put(&value, size), 0);
         const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
