@@ -45,6 +45,19 @@ public:
         v = OdGeVector3d(p.x, p.y, p.z);
     }
     void dd2(OdGePoint2d& v, const OdGePoint2d& defaultValue) { v = in.data.dd2(defaultValue); }
+    // A handle in the data stream (H): its value; the writer stores it with code 0.
+    void h(OdUInt64& v) { v = in.data.h().handle; }
+    // Raw bytes (RC each).
+    void bytes(std::uint8_t* v, std::size_t n) { in.data.bytes(v, n); }
+    // A colour (CMC) in the kit's form, and with the names a colour object keeps.
+    void cmc(OdCmColor& v) { v = OdDwgObjectIn::kitColor(in.cmc()); }
+    void cmc(OdCmColor& v, OdString& colorName, OdString& bookName)
+    {
+        const OdDwgColor c = in.cmc();
+        v = OdDwgObjectIn::kitColor(c);
+        colorName = OdString(c.colorName.c_str(), CP_UTF_8);
+        bookName = OdString(c.bookName.c_str(), CP_UTF_8);
+    }
 
     // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
     // reads as the z axis.
@@ -59,6 +72,18 @@ public:
     void tv(OdString& v) { v = in.tv(); }
     // A reference; the code is what the writer stores, the reader takes any.
     void ref(unsigned /*code*/, OdDbObjectId& id) { id = in.ref(); }
+    // A reference as the handle it yields (resolved against the object's own handle).
+    void refHandle(unsigned /*code*/, OdUInt64& handle) { handle = in.h().handle; }
+    // The references left, each with its code and the handle it yields.
+    void restOfRefs(std::vector<std::pair<unsigned, OdUInt64>>& refs)
+    {
+        while (in.handles.bitsLeft() >= 8) {
+            const OdDwgHandleRef r = in.h();
+            refs.emplace_back(r.code, r.handle);
+        }
+    }
+    // Checks that n references can follow (the writer's references are there).
+    void requireRefs(OdUInt32 n) { in.handles.requireItems(n, 8); }
 
     // --- Counts -------------------------------------------------------------------------------------
     // A count stored as BL (or BS) of items each at least minBits long: read and checked against the
@@ -71,6 +96,12 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
+    // A count of texts, or of references, stored as BL: read and checked against the texts or the
+    // references left.
+    OdUInt32 blTextCount(std::size_t /*n*/, const char* /*what*/) { return in.textCount(in.data.bl()); }
+    OdUInt32 blRefCount(std::size_t /*n*/, const char* /*what*/) { return in.refCount(in.data.bl()); }
+    // A count stored as RC, read as it stands (at most 255 items).
+    OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
     // Makes room for the items of a count read (the writer's array already holds them).
     template <class A> void resize(A& array, OdUInt32 n) { array.resize(n); }
 

@@ -3,6 +3,8 @@
 #include "kit/dwg/OdDwgObjectOut.h"
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 // The calls a record's field description makes, on the writing side: the same calls as
 // OdDwgFieldIn, each writing its argument. See OdDwgFieldIn.
@@ -38,6 +40,10 @@ public:
     void bd3(const OdGePoint3d& v) { out.data.bd3(v); }
     void bd3(const OdGeVector3d& v) { out.data.bd3(v); }
     void dd2(const OdGePoint2d& v, const OdGePoint2d& defaultValue) { out.data.dd2(v, defaultValue); }
+    void h(const OdUInt64& v) { out.data.h(0, v); }
+    void bytes(const std::uint8_t* v, std::size_t n) { out.data.bytes(v, n); }
+    void cmc(const OdCmColor& v) { out.cmc(v); }
+    void cmc(const OdCmColor& v, const OdString& colorName, const OdString& bookName) { out.cmc(v, colorName, bookName); }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -45,6 +51,14 @@ public:
     // --- Texts and references ---------------------------------------------------------------------
     void tv(const OdString& v) { out.tv(v); }
     void ref(unsigned code, const OdDbObjectId& id) { out.ref(code, id); }
+    void refHandle(unsigned code, const OdUInt64& handle) { out.refHandle(code, handle); }
+    void restOfRefs(const std::vector<std::pair<unsigned, OdUInt64>>& refs)
+    {
+        for (const auto& [code, handle] : refs) {
+            out.refHandle(code, handle);
+        }
+    }
+    void requireRefs(OdUInt32) { }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
@@ -58,6 +72,14 @@ public:
     {
         const OdUInt32 count = out.count(n, std::numeric_limits<OdInt16>::max(), what);
         out.data.bs(static_cast<OdInt16>(count));
+        return count;
+    }
+    OdUInt32 blTextCount(std::size_t n, const char* what) { return blCount(n, 0, what); }
+    OdUInt32 blRefCount(std::size_t n, const char* what) { return blCount(n, 0, what); }
+    OdUInt32 rcCount(std::size_t n, const char* what)
+    {
+        const OdUInt32 count = out.count(n, 0xFF, what);
+        out.data.rc(static_cast<OdUInt8>(count));
         return count;
     }
     template <class A> void resize(A&, OdUInt32) { }
