@@ -71,6 +71,7 @@
 #include "kit/db/OdDbXline.h"
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
+#include "kit/dwg/OdDwgHatchRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
@@ -1242,9 +1243,9 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 47, "MLINE", true, &Make<OdDbMline>, &ReadMline },
     { 0x4A, "OLE2FRAME", true, &Make<OdDbOle2Frame>, nullptr },
     { 0x4D, "LWPOLYLINE_FIXED", true, &Make<OdDbPolyline>, &ReadLwPolyline },
-    { 0x4E, "HATCH_FIXED", true, &Make<OdDbHatch>, &odDwgReadHatch },
+    { 0x4E, "HATCH_FIXED", true, &Make<OdDbHatch>, &OdDwgHatchRecords::readHatch },
     { 0, "LWPOLYLINE", true, &Make<OdDbPolyline>, &ReadLwPolyline },
-    { 0, "HATCH", true, &Make<OdDbHatch>, &odDwgReadHatch },
+    { 0, "HATCH", true, &Make<OdDbHatch>, &OdDwgHatchRecords::readHatch },
     { 0, "IMAGE", true, &Make<OdDbRasterImage>, &ReadImage },
     { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &ReadImage },
     { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &ReadArcDimension },

@@ -53,6 +53,7 @@
 #include "kit/db/OdDbXline.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
+#include "kit/dwg/OdDwgHatchRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
@@ -1035,7 +1036,7 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbFcf::desc, "TOLERANCE", &WriteTolerance },
     { &OdDbMline::desc, "MLINE", &WriteMline },
     { &OdDbPolyline::desc, "LWPOLYLINE_FIXED", &WriteLwPolyline },
-    { &OdDbHatch::desc, "HATCH_FIXED", &odDwgWriteHatch },
+    { &OdDbHatch::desc, "HATCH_FIXED", &OdDwgHatchRecords::writeHatch },
     { &OdDbRasterImage::desc, "IMAGE", &WriteImage },
     { &OdDbWipeout::desc, "WIPEOUT", &WriteImage },
     { &OdDbArcDimension::desc, "ARC_DIMENSION", &WriteArcDimension },

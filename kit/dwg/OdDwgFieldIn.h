@@ -100,10 +100,29 @@ public:
     // references left.
     OdUInt32 blTextCount(std::size_t /*n*/, const char* /*what*/) { return in.textCount(in.data.bl()); }
     OdUInt32 blRefCount(std::size_t /*n*/, const char* /*what*/) { return in.refCount(in.data.bl()); }
+    // A count stored as BS of which a negative value means none (checked against the data left).
+    OdUInt32 bsCountOrNone(std::size_t /*n*/, std::uint64_t minBits, const char* /*what*/)
+    {
+        const OdInt16 value = in.data.bs();
+        const OdUInt32 count = value < 0 ? 0 : static_cast<OdUInt32>(value);
+        in.data.requireItems(count, minBits);
+        return count;
+    }
     // A count stored as RC, read as it stands (at most 255 items).
     OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
     // Makes room for the items of a count read (the writer's array already holds them).
     template <class A> void resize(A& array, OdUInt32 n) { array.resize(n); }
+    // Item k of a counted list, made as it is read (a list of large items grows with the data read,
+    // not with the count).
+    template <class A> auto& item(A& array, OdUInt32 k)
+    {
+        if (k >= array.size()) {
+            array.resize(k + 1);
+        }
+        return array[k];
+    }
+    // Data the description cannot take (a kind out of the format's range): the object fails.
+    [[noreturn]] void fail(const char* what) { in.data.fail(what); }
 
     // An enumeration checked against its range: out of range, the fallback and one log line.
     template <class E> void checked(E& value, int low, int high, E fallback, const char* what)

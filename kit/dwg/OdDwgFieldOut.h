@@ -76,6 +76,7 @@ public:
     }
     OdUInt32 blTextCount(std::size_t n, const char* what) { return blCount(n, 0, what); }
     OdUInt32 blRefCount(std::size_t n, const char* what) { return blCount(n, 0, what); }
+    OdUInt32 bsCountOrNone(std::size_t n, std::uint64_t minBits, const char* what) { return bsCount(n, minBits, what); }
     OdUInt32 rcCount(std::size_t n, const char* what)
     {
         const OdUInt32 count = out.count(n, 0xFF, what);
@@ -83,6 +84,8 @@ public:
         return count;
     }
     template <class A> void resize(A&, OdUInt32) { }
+    template <class A> auto& item(A& array, OdUInt32 k) { return array[k]; }
+    [[noreturn]] void fail(const char* what) { out.refuse(what); }
 
     template <class E> void checked(E&, int, int, E, const char*) { }
 };

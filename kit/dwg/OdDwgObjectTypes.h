@@ -53,7 +53,6 @@ extern const std::size_t kTypeCount;
 }
 
 // Readers shared between the families.
-void odDwgReadHatch(OdDwgObjectIn& in, OdDbObject* object);
 // The fields of a lightweight polyline, which entities and proxy graphics store alike; the second
 // form is the reader of proxy graphics (OdDbProxyGraphics::setLwPolylineReader).
 void odDwgReadLwPolylineFields(OdDwgBitReader& data, OdDbPolyline* polyline);

@@ -41,7 +41,6 @@ const OdDwgWriterType* odDwgWriterOf(const OdRxClass* cls);
 int odDwgFixedTypeNumber(const char* typeName);
 
 // Writers shared between the families.
-void odDwgWriteHatch(OdDwgObjectOut& out, const OdDbObject* object);
 void odDwgWriteLwPolylineFields(OdDwgBitWriter& data, const OdDbPolyline* polyline);
 // The own data and references of an opaque record, as read.
 void odDwgWriteOpaqueData(OdDwgObjectOut& out, const OdDbOpaqueData& data);
