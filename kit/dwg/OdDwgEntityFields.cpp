@@ -71,6 +71,7 @@
 #include "kit/db/OdDbXline.h"
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
+#include "kit/dwg/OdDwgDimensionRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
@@ -665,175 +666,6 @@ void ReadHelix(OdDwgObjectIn& in, OdDbObject* object)
     helix->setBaseRadiusFromStartPoint();
 }
 
-// --- Dimensions --------------------------------------------------------------------------------
-
-void ReadDimensionCommon(OdDwgObjectIn& in, OdDbDimension* dim)
-{
-    const OdDb::DwgVersion v = in.version();
-    if (v >= OdDb::vAC24) {
-        dim->setDimensionVersion(in.data.rc());
-    }
-    dim->setNormal(Normal3(in));
-    const OdGePoint2d textPosition = in.data.rd2();
-    const double elevation = in.data.bd();
-    // Flags: 1 the text at its default place, 2 the block shows this dimension alone (the type
-    // gives the rest of the 70 group).
-    const unsigned flags = in.data.rc();
-    if ((flags & 1) != 0) {
-        dim->useDefaultTextPosition();
-    } else {
-        dim->useSetTextPosition();
-    }
-    dim->setDimBlockId(OdDbObjectId(), (flags & 2) != 0);
-    dim->setDimensionText(in.tv());
-    dim->setTextRotation(in.data.bd());
-    dim->setHorizontalRotation(in.data.bd());
-    OdGeScale3d scale;
-    scale.sx = in.data.bd();
-    scale.sy = in.data.bd();
-    scale.sz = in.data.bd();
-    dim->setDimBlockScale(scale);
-    dim->setDimBlockRotation(in.data.bd());
-    if (v >= OdDb::vAC15) {
-        dim->setTextAttachment(
-            Checked(in, in.data.bs(), 1, 9, OdDbMText::kMiddleCenter, "dimension text attachment"));
-        dim->setTextLineSpacingStyle(
-            Checked(in, in.data.bs(), 1, 2, OdDb::kAtLeast, "dimension line spacing style"));
-        dim->setTextLineSpacingFactor(in.data.bd());
-        dim->setMeasurement(in.data.bd());
-    }
-    if (v >= OdDb::vAC21) {
-        dim->setDimensionFlag73(in.data.b());
-        dim->setFlipArrow1(in.data.b());
-        dim->setFlipArrow2(in.data.b());
-    }
-    const OdGePoint2d blockPosition = in.data.rd2();
-    dim->setElevation(elevation);
-    dim->setOcsTextPosition(textPosition);
-    dim->setOcsDimBlockPosition(blockPosition);
-}
-
-void ReadDimensionRefs(OdDwgObjectIn& in, OdDbDimension* dim)
-{
-    dim->setDimensionStyle(in.ref());
-    const OdDbObjectId block = in.ref();
-    if (!block.isNull()) {
-        dim->setDimBlockId(block, dim->isDimBlockSingleReferenced());
-    }
-}
-
-void ReadOrdinate(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbOrdinateDimension* dim = static_cast<OdDbOrdinateDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setOrigin(in.data.bd3());
-    dim->setDefiningPoint(in.data.bd3());
-    dim->setLeaderEndPoint(in.data.bd3());
-    const unsigned flags = in.data.rc();
-    if ((flags & 1) != 0) {
-        dim->useXAxis();
-    } else {
-        dim->useYAxis();
-    }
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadLinear(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRotatedDimension* dim = static_cast<OdDbRotatedDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setXLine1Point(in.data.bd3());
-    dim->setXLine2Point(in.data.bd3());
-    dim->setDimLinePoint(in.data.bd3());
-    dim->setOblique(in.data.bd());
-    dim->setRotation(in.data.bd());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadAligned(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbAlignedDimension* dim = static_cast<OdDbAlignedDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setXLine1Point(in.data.bd3());
-    dim->setXLine2Point(in.data.bd3());
-    dim->setDimLinePoint(in.data.bd3());
-    dim->setOblique(in.data.bd());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadAngular3Pt(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDb3PointAngularDimension* dim = static_cast<OdDb3PointAngularDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setArcPoint(in.data.bd3());
-    dim->setXLine1Point(in.data.bd3());
-    dim->setXLine2Point(in.data.bd3());
-    dim->setCenterPoint(in.data.bd3());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadAngular2Line(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDb2LineAngularDimension* dim = static_cast<OdDb2LineAngularDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setOcsArcPoint(in.data.rd2());
-    dim->setXLine1Start(in.data.bd3());
-    dim->setXLine1End(in.data.bd3());
-    dim->setXLine2Start(in.data.bd3());
-    dim->setXLine2End(in.data.bd3());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadRadial(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRadialDimension* dim = static_cast<OdDbRadialDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setCenter(in.data.bd3());
-    dim->setChordPoint(in.data.bd3());
-    dim->setLeaderLength(in.data.bd());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadDiametric(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbDiametricDimension* dim = static_cast<OdDbDiametricDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    // The chord point (DXF group 15) comes first, then the far chord point (group 10).
-    dim->setChordPoint(in.data.bd3());
-    dim->setFarChordPoint(in.data.bd3());
-    dim->setLeaderLength(in.data.bd());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadArcDimension(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbArcDimension* dim = static_cast<OdDbArcDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setArcPoint(in.data.bd3());
-    dim->setXLine1Point(in.data.bd3());
-    dim->setXLine2Point(in.data.bd3());
-    dim->setCenterPoint(in.data.bd3());
-    dim->setIsPartial(in.data.b());
-    dim->setArcStartParam(in.data.bd());
-    dim->setArcEndParam(in.data.bd());
-    dim->setHasLeader(in.data.b());
-    dim->setLeader1Point(in.data.bd3());
-    dim->setLeader2Point(in.data.bd3());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadLargeRadial(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRadialDimensionLarge* dim = static_cast<OdDbRadialDimensionLarge*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setCenter(in.data.bd3());
-    dim->setChordPoint(in.data.bd3());
-    in.data.bd();
-    dim->setOverrideCenter(in.data.bd3());
-    dim->setJogPoint(in.data.bd3());
-    ReadDimensionRefs(in, dim);
-}
-
 // --- Viewports, texts, leaders -----------------------------------------------------------------
 
 void ReadViewport(OdDwgObjectIn& in, OdDbObject* object)
@@ -1214,13 +1046,13 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 17, "ARC", true, &Make<OdDbArc>, &OdDwgCurveRecords::readArc },
     { 18, "CIRCLE", true, &Make<OdDbCircle>, &OdDwgCurveRecords::readCircle },
     { 19, "LINE", true, &Make<OdDbLine>, &OdDwgCurveRecords::readLine },
-    { 20, "DIMENSION_ORDINATE", true, &Make<OdDbOrdinateDimension>, &ReadOrdinate },
-    { 21, "DIMENSION_LINEAR", true, &Make<OdDbRotatedDimension>, &ReadLinear },
-    { 22, "DIMENSION_ALIGNED", true, &Make<OdDbAlignedDimension>, &ReadAligned },
-    { 23, "DIMENSION_ANG_3PT", true, &Make<OdDb3PointAngularDimension>, &ReadAngular3Pt },
-    { 24, "DIMENSION_ANG_2LN", true, &Make<OdDb2LineAngularDimension>, &ReadAngular2Line },
-    { 25, "DIMENSION_RADIUS", true, &Make<OdDbRadialDimension>, &ReadRadial },
-    { 26, "DIMENSION_DIAMETER", true, &Make<OdDbDiametricDimension>, &ReadDiametric },
+    { 20, "DIMENSION_ORDINATE", true, &Make<OdDbOrdinateDimension>, &OdDwgDimensionRecords::readOrdinate },
+    { 21, "DIMENSION_LINEAR", true, &Make<OdDbRotatedDimension>, &OdDwgDimensionRecords::readLinear },
+    { 22, "DIMENSION_ALIGNED", true, &Make<OdDbAlignedDimension>, &OdDwgDimensionRecords::readAligned },
+    { 23, "DIMENSION_ANG_3PT", true, &Make<OdDb3PointAngularDimension>, &OdDwgDimensionRecords::readAngular3Pt },
+    { 24, "DIMENSION_ANG_2LN", true, &Make<OdDb2LineAngularDimension>, &OdDwgDimensionRecords::readAngular2Line },
+    { 25, "DIMENSION_RADIUS", true, &Make<OdDbRadialDimension>, &OdDwgDimensionRecords::readRadial },
+    { 26, "DIMENSION_DIAMETER", true, &Make<OdDbDiametricDimension>, &OdDwgDimensionRecords::readDiametric },
     { 27, "POINT", true, &Make<OdDbPoint>, &OdDwgCurveRecords::readPoint },
     { 28, "3DFACE", true, &Make<OdDbFace>, &OdDwgCurveRecords::readFace },
     { 29, "POLYLINE_PFACE", true, &Make<OdDbPolyFaceMesh>, &ReadPolyFaceMesh },
@@ -1247,8 +1079,8 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 0, "HATCH", true, &Make<OdDbHatch>, &odDwgReadHatch },
     { 0, "IMAGE", true, &Make<OdDbRasterImage>, &ReadImage },
     { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &ReadImage },
-    { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &ReadArcDimension },
-    { 0, "LARGE_RADIAL_DIMENSION", true, &Make<OdDbRadialDimensionLarge>, &ReadLargeRadial },
+    { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &OdDwgDimensionRecords::readArcDimension },
+    { 0, "LARGE_RADIAL_DIMENSION", true, &Make<OdDbRadialDimensionLarge>, &OdDwgDimensionRecords::readLargeRadial },
     { 0, "HELIX", true, &Make<OdDbHelix>, &ReadHelix },
     { 0, "ACAD_TABLE", true, &Make<OdDbTable>, &ReadTable },
     // Entities of classes the kit keeps as read, under the class the DXF reader gives them too.

@@ -53,6 +53,7 @@
 #include "kit/db/OdDbXline.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
+#include "kit/dwg/OdDwgDimensionRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
@@ -536,154 +537,6 @@ void WriteHelix(OdDwgObjectOut& out, const OdDbObject* object)
     out.data.rc(static_cast<OdUInt8>(helix->constrain()));
 }
 
-// --- Dimensions --------------------------------------------------------------------------------
-
-void WriteDimensionCommon(OdDwgObjectOut& out, const OdDbDimension* dim)
-{
-    const OdDb::DwgVersion v = out.version();
-    if (v >= OdDb::vAC24) {
-        out.data.rc(dim->dimensionVersion());
-    }
-    out.data.bd3(dim->normal());
-    out.data.rd2(dim->ocsTextPosition());
-    out.data.bd(dim->elevation());
-    // 1: the text at its default place; 2: the dimension's block is referenced by it alone.
-    out.data.rc(static_cast<OdUInt8>(
-        (dim->isUsingDefaultTextPosition() ? 1 : 0) | (dim->isDimBlockSingleReferenced() ? 2 : 0) | 8));
-    out.tv(dim->dimensionText());
-    out.data.bd(dim->textRotation());
-    out.data.bd(dim->horizontalRotation());
-    const OdGeScale3d scale = dim->dimBlockScale();
-    out.data.bd(scale.sx);
-    out.data.bd(scale.sy);
-    out.data.bd(scale.sz);
-    out.data.bd(dim->dimBlockRotation());
-    if (v >= OdDb::vAC15) {
-        out.data.bs(static_cast<OdInt16>(dim->textAttachment()));
-        out.data.bs(static_cast<OdInt16>(dim->textLineSpacingStyle()));
-        out.data.bd(dim->textLineSpacingFactor());
-        out.data.bd(dim->measurement());
-    }
-    if (v >= OdDb::vAC21) {
-        out.data.b(dim->dimensionFlag73());
-        out.data.b(dim->flipArrow1());
-        out.data.b(dim->flipArrow2());
-    }
-    out.data.rd2(dim->ocsDimBlockPosition());
-}
-
-void WriteDimensionRefs(OdDwgObjectOut& out, const OdDbDimension* dim)
-{
-    out.ref(kDwgHardPointer, dim->dimensionStyle());
-    out.ref(kDwgHardPointer, dim->dimBlockId());
-}
-
-void WriteOrdinate(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbOrdinateDimension* dim = static_cast<const OdDbOrdinateDimension*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->origin());
-    out.data.bd3(dim->definingPoint());
-    out.data.bd3(dim->leaderEndPoint());
-    out.data.rc(dim->isUsingXAxis() ? 1 : 0);
-    WriteDimensionRefs(out, dim);
-}
-
-void WriteLinear(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbRotatedDimension* dim = static_cast<const OdDbRotatedDimension*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->xLine1Point());
-    out.data.bd3(dim->xLine2Point());
-    out.data.bd3(dim->dimLinePoint());
-    out.data.bd(dim->oblique());
-    out.data.bd(dim->rotation());
-    WriteDimensionRefs(out, dim);
-}
-
-void WriteAligned(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbAlignedDimension* dim = static_cast<const OdDbAlignedDimension*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->xLine1Point());
-    out.data.bd3(dim->xLine2Point());
-    out.data.bd3(dim->dimLinePoint());
-    out.data.bd(dim->oblique());
-    WriteDimensionRefs(out, dim);
-}
-
-void WriteAngular3Pt(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDb3PointAngularDimension* dim = static_cast<const OdDb3PointAngularDimension*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->arcPoint());
-    out.data.bd3(dim->xLine1Point());
-    out.data.bd3(dim->xLine2Point());
-    out.data.bd3(dim->centerPoint());
-    WriteDimensionRefs(out, dim);
-}
-
-void WriteAngular2Line(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDb2LineAngularDimension* dim = static_cast<const OdDb2LineAngularDimension*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.rd2(dim->ocsArcPoint());
-    out.data.bd3(dim->xLine1Start());
-    out.data.bd3(dim->xLine1End());
-    out.data.bd3(dim->xLine2Start());
-    out.data.bd3(dim->xLine2End());
-    WriteDimensionRefs(out, dim);
-}
-
-void WriteRadial(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbRadialDimension* dim = static_cast<const OdDbRadialDimension*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->center());
-    out.data.bd3(dim->chordPoint());
-    out.data.bd(dim->leaderLength());
-    WriteDimensionRefs(out, dim);
-}
-
-void WriteDiametric(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbDiametricDimension* dim = static_cast<const OdDbDiametricDimension*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->chordPoint());
-    out.data.bd3(dim->farChordPoint());
-    out.data.bd(dim->leaderLength());
-    WriteDimensionRefs(out, dim);
-}
-
-void WriteArcDimension(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbArcDimension* dim = static_cast<const OdDbArcDimension*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->arcPoint());
-    out.data.bd3(dim->xLine1Point());
-    out.data.bd3(dim->xLine2Point());
-    out.data.bd3(dim->centerPoint());
-    out.data.b(dim->isPartial());
-    out.data.bd(dim->arcStartParam());
-    out.data.bd(dim->arcEndParam());
-    out.data.b(dim->hasLeader());
-    out.data.bd3(dim->leader1Point());
-    out.data.bd3(dim->leader2Point());
-    WriteDimensionRefs(out, dim);
-}
-
-void WriteLargeRadial(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbRadialDimensionLarge* dim = static_cast<const OdDbRadialDimensionLarge*>(object);
-    WriteDimensionCommon(out, dim);
-    out.data.bd3(dim->center());
-    out.data.bd3(dim->chordPoint());
-    out.data.bd(0.0);
-    out.data.bd3(dim->overrideCenter());
-    out.data.bd3(dim->jogPoint());
-    WriteDimensionRefs(out, dim);
-}
-
 // --- Viewports, texts, leaders -----------------------------------------------------------------
 
 void WriteViewport(OdDwgObjectOut& out, const OdDbObject* object)
@@ -1011,13 +864,13 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbArc::desc, "ARC", &OdDwgCurveRecords::writeArc },
     { &OdDbCircle::desc, "CIRCLE", &OdDwgCurveRecords::writeCircle },
     { &OdDbLine::desc, "LINE", &OdDwgCurveRecords::writeLine },
-    { &OdDbOrdinateDimension::desc, "DIMENSION_ORDINATE", &WriteOrdinate },
-    { &OdDbRotatedDimension::desc, "DIMENSION_LINEAR", &WriteLinear },
-    { &OdDbAlignedDimension::desc, "DIMENSION_ALIGNED", &WriteAligned },
-    { &OdDb3PointAngularDimension::desc, "DIMENSION_ANG_3PT", &WriteAngular3Pt },
-    { &OdDb2LineAngularDimension::desc, "DIMENSION_ANG_2LN", &WriteAngular2Line },
-    { &OdDbRadialDimension::desc, "DIMENSION_RADIUS", &WriteRadial },
-    { &OdDbDiametricDimension::desc, "DIMENSION_DIAMETER", &WriteDiametric },
+    { &OdDbOrdinateDimension::desc, "DIMENSION_ORDINATE", &OdDwgDimensionRecords::writeOrdinate },
+    { &OdDbRotatedDimension::desc, "DIMENSION_LINEAR", &OdDwgDimensionRecords::writeLinear },
+    { &OdDbAlignedDimension::desc, "DIMENSION_ALIGNED", &OdDwgDimensionRecords::writeAligned },
+    { &OdDb3PointAngularDimension::desc, "DIMENSION_ANG_3PT", &OdDwgDimensionRecords::writeAngular3Pt },
+    { &OdDb2LineAngularDimension::desc, "DIMENSION_ANG_2LN", &OdDwgDimensionRecords::writeAngular2Line },
+    { &OdDbRadialDimension::desc, "DIMENSION_RADIUS", &OdDwgDimensionRecords::writeRadial },
+    { &OdDbDiametricDimension::desc, "DIMENSION_DIAMETER", &OdDwgDimensionRecords::writeDiametric },
     { &OdDbPoint::desc, "POINT", &OdDwgCurveRecords::writePoint },
     { &OdDbFace::desc, "3DFACE", &OdDwgCurveRecords::writeFace },
     { &OdDbPolyFaceMesh::desc, "POLYLINE_PFACE", &WritePolyFaceMesh },
@@ -1038,8 +891,8 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbHatch::desc, "HATCH_FIXED", &odDwgWriteHatch },
     { &OdDbRasterImage::desc, "IMAGE", &WriteImage },
     { &OdDbWipeout::desc, "WIPEOUT", &WriteImage },
-    { &OdDbArcDimension::desc, "ARC_DIMENSION", &WriteArcDimension },
-    { &OdDbRadialDimensionLarge::desc, "LARGE_RADIAL_DIMENSION", &WriteLargeRadial },
+    { &OdDbArcDimension::desc, "ARC_DIMENSION", &OdDwgDimensionRecords::writeArcDimension },
+    { &OdDbRadialDimensionLarge::desc, "LARGE_RADIAL_DIMENSION", &OdDwgDimensionRecords::writeLargeRadial },
     { &OdDbHelix::desc, "HELIX", &WriteHelix },
     { &OdDbTable::desc, "ACAD_TABLE", &WriteTable },
 };
