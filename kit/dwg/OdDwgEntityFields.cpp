@@ -72,6 +72,7 @@
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgDimensionRecords.h"
+#include "kit/dwg/OdDwgViewportRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
@@ -668,93 +669,6 @@ void ReadHelix(OdDwgObjectIn& in, OdDbObject* object)
 
 // --- Viewports, texts, leaders -----------------------------------------------------------------
 
-void ReadViewport(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbViewport* vp = static_cast<OdDbViewport*>(object);
-    const OdDb::DwgVersion v = in.version();
-    vp->setCenterPoint(in.data.bd3());
-    vp->setWidth(in.data.bd());
-    vp->setHeight(in.data.bd());
-    OdUInt32 frozen = 0;
-    if (v >= OdDb::vAC15) {
-        vp->setViewTarget(in.data.bd3());
-        vp->setViewDirection(Vec(in.data.bd3()));
-        vp->setTwistAngle(in.data.bd());
-        vp->setViewHeight(in.data.bd());
-        vp->setLensLength(in.data.bd());
-        vp->setFrontClipDistance(in.data.bd());
-        vp->setBackClipDistance(in.data.bd());
-        vp->setSnapAngle(in.data.bd());
-        vp->setViewCenter(in.data.rd2());
-        vp->setSnapBasePoint(in.data.rd2());
-        const OdGePoint2d snap = in.data.rd2();
-        vp->setSnapIncrement(OdGeVector2d(snap.x, snap.y));
-        const OdGePoint2d grid = in.data.rd2();
-        vp->setGridIncrement(OdGeVector2d(grid.x, grid.y));
-        vp->setCircleSides(static_cast<OdUInt16>(in.data.bs()));
-    }
-    if (v >= OdDb::vAC21) {
-        vp->setGridMajor(static_cast<OdUInt16>(in.data.bs()));
-    }
-    if (v >= OdDb::vAC15) {
-        frozen = in.refCount(in.data.bl());
-        vp->setStatusFlags(static_cast<OdUInt32>(in.data.bl()));
-        vp->setPlotStyleSheet(in.tv());
-        const unsigned render = in.data.rc();
-        vp->setRenderMode(static_cast<OdDb::RenderMode>(render <= 6 ? render : 0));
-        in.data.b(); // UCS at origin (in the status flags)
-        vp->setUcsPerViewport(in.data.b());
-        const OdGePoint3d origin = in.data.bd3();
-        const OdGePoint3d x = in.data.bd3();
-        const OdGePoint3d y = in.data.bd3();
-        vp->setUcs(origin, Vec(x), Vec(y));
-        vp->setElevation(in.data.bd());
-        vp->setUcsOrthoViewType(in.data.bs());
-    }
-    if (v >= OdDb::vAC18) {
-        const OdInt16 shade = in.data.bs();
-        vp->setShadePlot(static_cast<OdDbViewport::ShadePlotType>(shade >= 0 && shade <= 5 ? shade : 0));
-    }
-    if (v >= OdDb::vAC21) {
-        vp->setDefaultLightingOn(in.data.b());
-        vp->setDefaultLightingType(static_cast<OdInt8>(in.data.rc()));
-        vp->setBrightness(in.data.bd());
-        vp->setContrast(in.data.bd());
-        vp->setAmbientLightColor(OdDwgObjectIn::kitColor(in.cmc()));
-    }
-    if (v <= OdDb::vAC14) {
-        in.h(); // viewport entity header
-    }
-    if (v >= OdDb::vAC15) {
-        in.handles.requireItems(frozen, 8);
-        OdDbObjectIdArray layers;
-        for (OdUInt32 i = 0; i < frozen; ++i) {
-            const OdDbObjectId id = in.ref();
-            if (!id.isNull()) {
-                layers.append(id);
-            }
-        }
-        vp->freezeLayersInViewport(layers);
-        vp->setNonRectClipEntityId(in.ref());
-    }
-    if (v == OdDb::vAC15) {
-        in.h(); // viewport entity header
-    }
-    if (v >= OdDb::vAC15) {
-        const OdDbObjectId named = in.ref();
-        if (!named.isNull()) {
-            vp->setUcsName(named);
-        }
-        vp->setBaseUcsName(in.ref());
-    }
-    if (v >= OdDb::vAC21) {
-        vp->setBackground(in.ref());
-        vp->setVisualStyle(in.ref());
-        vp->setShadePlotId(in.ref());
-        vp->setSunId(in.ref());
-    }
-}
-
 void ReadMText(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbMText* mtext = static_cast<OdDbMText*>(object);
@@ -1060,7 +974,7 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 31, "SOLID", true, &Make<OdDbSolid>, &OdDwgCurveRecords::readQuad },
     { 32, "TRACE", true, &Make<OdDbTrace>, &OdDwgCurveRecords::readQuad },
     { 33, "SHAPE", true, &Make<OdDbShape>, &OdDwgCurveRecords::readShape },
-    { 34, "VIEWPORT", true, &Make<OdDbViewport>, &ReadViewport },
+    { 34, "VIEWPORT", true, &Make<OdDbViewport>, &OdDwgViewportRecords::readViewport },
     { 35, "ELLIPSE", true, &Make<OdDbEllipse>, &OdDwgCurveRecords::readEllipse },
     { 36, "SPLINE", true, &Make<OdDbSpline>, &ReadSpline },
     { 37, "REGION", true, &Make<OdDbRegion>, nullptr },

@@ -54,6 +54,7 @@
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgDimensionRecords.h"
+#include "kit/dwg/OdDwgViewportRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
@@ -539,86 +540,6 @@ void WriteHelix(OdDwgObjectOut& out, const OdDbObject* object)
 
 // --- Viewports, texts, leaders -----------------------------------------------------------------
 
-void WriteViewport(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbViewport* vp = static_cast<const OdDbViewport*>(object);
-    const OdDb::DwgVersion v = out.version();
-    out.data.bd3(vp->centerPoint());
-    out.data.bd(vp->width());
-    out.data.bd(vp->height());
-    OdDbObjectIdArray frozen;
-    vp->getFrozenLayerList(frozen);
-    if (v >= OdDb::vAC15) {
-        out.data.bd3(vp->viewTarget());
-        out.data.bd3(vp->viewDirection());
-        out.data.bd(vp->twistAngle());
-        out.data.bd(vp->viewHeight());
-        out.data.bd(vp->lensLength());
-        out.data.bd(vp->frontClipDistance());
-        out.data.bd(vp->backClipDistance());
-        out.data.bd(vp->snapAngle());
-        out.data.rd2(vp->viewCenter());
-        out.data.rd2(vp->snapBasePoint());
-        const OdGeVector2d snap = vp->snapIncrement();
-        out.data.rd2(OdGePoint2d(snap.x, snap.y));
-        const OdGeVector2d grid = vp->gridIncrement();
-        out.data.rd2(OdGePoint2d(grid.x, grid.y));
-        out.data.bs(static_cast<OdInt16>(vp->circleSides()));
-    }
-    if (v >= OdDb::vAC21) {
-        out.data.bs(static_cast<OdInt16>(vp->gridMajor()));
-    }
-    if (v >= OdDb::vAC15) {
-        out.data.bl(static_cast<OdInt32>(frozen.size()));
-        out.data.bl(static_cast<OdInt32>(vp->statusFlags()));
-        out.tv(vp->plotStyleSheet());
-        out.data.rc(static_cast<OdUInt8>(vp->renderMode()));
-        out.data.b((vp->statusFlags() & 0x2000) != 0);
-        out.data.b(vp->isUcsSavedWithViewport());
-        OdGePoint3d origin;
-        OdGeVector3d x;
-        OdGeVector3d y;
-        vp->getUcs(origin, x, y);
-        out.data.bd3(origin);
-        out.data.bd3(x);
-        out.data.bd3(y);
-        out.data.bd(vp->elevation());
-        out.data.bs(vp->ucsOrthoViewType());
-    }
-    if (v >= OdDb::vAC18) {
-        out.data.bs(static_cast<OdInt16>(vp->shadePlot()));
-    }
-    if (v >= OdDb::vAC21) {
-        out.data.b(vp->isDefaultLightingOn());
-        out.data.rc(static_cast<OdUInt8>(vp->defaultLightingType()));
-        out.data.bd(vp->brightness());
-        out.data.bd(vp->contrast());
-        out.cmc(vp->ambientLightColor());
-    }
-    if (v <= OdDb::vAC14) {
-        out.refHandle(kDwgHardPointer, 0); // viewport entity header
-    }
-    if (v >= OdDb::vAC15) {
-        for (const OdDbObjectId& layer : frozen) {
-            out.ref(kDwgHardPointer, layer);
-        }
-        out.ref(kDwgHardPointer, vp->nonRectClipEntityId());
-    }
-    if (v == OdDb::vAC15) {
-        out.refHandle(kDwgHardPointer, 0); // viewport entity header
-    }
-    if (v >= OdDb::vAC15) {
-        out.ref(kDwgHardPointer, vp->ucsName());
-        out.ref(kDwgHardPointer, vp->baseUcsName());
-    }
-    if (v >= OdDb::vAC21) {
-        out.ref(kDwgHardPointer, vp->background());
-        out.ref(kDwgHardPointer, vp->visualStyle());
-        out.ref(kDwgHardPointer, vp->shadePlotId());
-        out.ref(kDwgHardPointer, vp->sunId());
-    }
-}
-
 void WriteMText(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbMText* mtext = static_cast<const OdDbMText*>(object);
@@ -878,7 +799,7 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbSolid::desc, "SOLID", &OdDwgCurveRecords::writeQuad },
     { &OdDbTrace::desc, "TRACE", &OdDwgCurveRecords::writeQuad },
     { &OdDbShape::desc, "SHAPE", &OdDwgCurveRecords::writeShape },
-    { &OdDbViewport::desc, "VIEWPORT", &WriteViewport },
+    { &OdDbViewport::desc, "VIEWPORT", &OdDwgViewportRecords::writeViewport },
     { &OdDbEllipse::desc, "ELLIPSE", &OdDwgCurveRecords::writeEllipse },
     { &OdDbSpline::desc, "SPLINE", &WriteSpline },
     { &OdDbRay::desc, "RAY", &OdDwgCurveRecords::writeRay },

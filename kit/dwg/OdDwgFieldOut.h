@@ -38,6 +38,7 @@ public:
     void bd3(const OdGePoint3d& v) { out.data.bd3(v); }
     void bd3(const OdGeVector3d& v) { out.data.bd3(v); }
     void dd2(const OdGePoint2d& v, const OdGePoint2d& defaultValue) { out.data.dd2(v, defaultValue); }
+    void cmc(const OdCmColor& v) { out.cmc(v); }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -45,6 +46,13 @@ public:
     // --- Texts and references ---------------------------------------------------------------------
     void tv(const OdString& v) { out.tv(v); }
     void ref(unsigned code, const OdDbObjectId& id) { out.ref(code, id); }
+    void refHandle(unsigned code, const OdUInt64& v) { out.refHandle(code, v); }
+    void refs(unsigned code, const OdDbObjectIdArray& ids, OdUInt32 n)
+    {
+        for (OdUInt32 i = 0; i < n; ++i) {
+            out.ref(code, ids[i]);
+        }
+    }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
@@ -58,6 +66,12 @@ public:
     {
         const OdUInt32 count = out.count(n, std::numeric_limits<OdInt16>::max(), what);
         out.data.bs(static_cast<OdInt16>(count));
+        return count;
+    }
+    OdUInt32 blRefCount(std::size_t n, const char* what)
+    {
+        const OdUInt32 count = out.count(n, std::numeric_limits<OdInt32>::max(), what);
+        out.data.bl(static_cast<OdInt32>(count));
         return count;
     }
     template <class A> void resize(A&, OdUInt32) { }
