@@ -72,6 +72,7 @@
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgDimensionRecords.h"
+#include "kit/dwg/OdDwgImageRecords.h"
 #include "kit/dwg/OdDwgViewportRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
@@ -880,49 +881,6 @@ void ReadMline(OdDwgObjectIn& in, OdDbObject* object)
     mline->setStyle(in.ref());
 }
 
-// --- Images ----------------------------------------------------------------------------------
-
-void ReadImage(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRasterImage* image = static_cast<OdDbRasterImage*>(object);
-    const OdDb::DwgVersion v = in.version();
-    image->setClassVersion(in.data.bl());
-    const OdGePoint3d origin = in.data.bd3();
-    const OdGeVector3d u = Vec(in.data.bd3());
-    const OdGeVector3d vv = Vec(in.data.bd3());
-    image->setPixelOrientation(origin, u, vv);
-    const OdGePoint2d size = in.data.rd2();
-    image->setImageSize(OdGeVector2d(size.x, size.y));
-    image->setDisplayOptions(static_cast<OdUInt16>(in.data.bs()));
-    const bool clipped = in.data.b();
-    image->setBrightness(static_cast<OdInt8>(in.data.rc()));
-    image->setContrast(static_cast<OdInt8>(in.data.rc()));
-    image->setFade(static_cast<OdInt8>(in.data.rc()));
-    bool inverted = false;
-    if (v >= OdDb::vAC24) {
-        inverted = in.data.b();
-    }
-    const OdInt16 boundaryType = in.data.bs();
-    OdGePoint2dArray points;
-    if (boundaryType == 1) {
-        points.append(in.data.rd2());
-        points.append(in.data.rd2());
-    } else {
-        const OdUInt32 count = in.count(in.data.bl(), 128);
-        for (OdUInt32 i = 0; i < count; ++i) {
-            points.append(in.data.rd2());
-        }
-    }
-    if (points.size() >= 2) {
-        image->setClipBoundary(
-            boundaryType == 1 ? OdDbRasterImage::kRect : OdDbRasterImage::kPoly, points);
-    }
-    image->setClipped(clipped);
-    image->setClipInverted(inverted);
-    image->setImageDefId(in.ref());
-    image->setReactorId(in.ref());
-}
-
 // --- Tables ----------------------------------------------------------------------------------
 
 // A table: the block reference part is read; everything after it is kept as read.
@@ -991,8 +949,8 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 0x4E, "HATCH_FIXED", true, &Make<OdDbHatch>, &odDwgReadHatch },
     { 0, "LWPOLYLINE", true, &Make<OdDbPolyline>, &ReadLwPolyline },
     { 0, "HATCH", true, &Make<OdDbHatch>, &odDwgReadHatch },
-    { 0, "IMAGE", true, &Make<OdDbRasterImage>, &ReadImage },
-    { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &ReadImage },
+    { 0, "IMAGE", true, &Make<OdDbRasterImage>, &OdDwgImageRecords::readImage },
+    { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &OdDwgImageRecords::readImage },
     { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &OdDwgDimensionRecords::readArcDimension },
     { 0, "LARGE_RADIAL_DIMENSION", true, &Make<OdDbRadialDimensionLarge>, &OdDwgDimensionRecords::readLargeRadial },
     { 0, "HELIX", true, &Make<OdDbHelix>, &ReadHelix },

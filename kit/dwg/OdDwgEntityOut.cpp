@@ -54,6 +54,7 @@
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgDimensionRecords.h"
+#include "kit/dwg/OdDwgImageRecords.h"
 #include "kit/dwg/OdDwgViewportRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
@@ -712,47 +713,6 @@ void WriteMline(OdDwgObjectOut& out, const OdDbObject* object)
     out.ref(kDwgHardPointer, mline->style());
 }
 
-// --- Images ----------------------------------------------------------------------------------
-
-void WriteImage(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbRasterImage* image = static_cast<const OdDbRasterImage*>(object);
-    out.data.bl(image->classVersion());
-    out.data.bd3(image->origin());
-    out.data.bd3(image->pixelU());
-    out.data.bd3(image->pixelV());
-    const OdGeVector2d size = image->imageSize(true);
-    out.data.rd2(OdGePoint2d(size.x, size.y));
-    out.data.bs(static_cast<OdInt16>(image->displayOptions()));
-    out.data.b(image->isClipped());
-    out.data.rc(static_cast<OdUInt8>(image->brightness()));
-    out.data.rc(static_cast<OdUInt8>(image->contrast()));
-    out.data.rc(static_cast<OdUInt8>(image->fade()));
-    if (out.version() >= OdDb::vAC24) {
-        out.data.b(image->isClipInverted());
-    }
-    // The record always holds a boundary: an image without a usable one of its own (none, or fewer
-    // points than a rectangle or a polygon takes) is written with the whole image's rectangle,
-    // which shows the same.
-    const OdGePoint2dArray& own = image->clipBoundary();
-    const bool usable = own.size() >= (image->clipBoundaryType() == OdDbRasterImage::kRect ? 2u : 3u)
-        && image->clipBoundaryType() != OdDbRasterImage::kInvalid;
-    const OdGePoint2dArray boundary = usable ? own : image->imageFrame();
-    if (!usable || (image->clipBoundaryType() == OdDbRasterImage::kRect && boundary.size() == 2)) {
-        out.data.bs(1);
-        out.data.rd2(boundary[0]);
-        out.data.rd2(boundary[1]);
-    } else {
-        out.data.bs(2);
-        out.data.bl(static_cast<OdInt32>(boundary.size()));
-        for (const OdGePoint2d& p : boundary) {
-            out.data.rd2(p);
-        }
-    }
-    out.ref(kDwgHardPointer, image->imageDefId());
-    out.ref(kDwgHardOwner, image->reactorId());
-}
-
 // --- Tables ----------------------------------------------------------------------------------
 
 // A table: the block reference part, then the table's own data as read (the plan writes a table
@@ -810,8 +770,8 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbMline::desc, "MLINE", &WriteMline },
     { &OdDbPolyline::desc, "LWPOLYLINE_FIXED", &WriteLwPolyline },
     { &OdDbHatch::desc, "HATCH_FIXED", &odDwgWriteHatch },
-    { &OdDbRasterImage::desc, "IMAGE", &WriteImage },
-    { &OdDbWipeout::desc, "WIPEOUT", &WriteImage },
+    { &OdDbRasterImage::desc, "IMAGE", &OdDwgImageRecords::writeImage },
+    { &OdDbWipeout::desc, "WIPEOUT", &OdDwgImageRecords::writeImage },
     { &OdDbArcDimension::desc, "ARC_DIMENSION", &OdDwgDimensionRecords::writeArcDimension },
     { &OdDbRadialDimensionLarge::desc, "LARGE_RADIAL_DIMENSION", &OdDwgDimensionRecords::writeLargeRadial },
     { &OdDbHelix::desc, "HELIX", &WriteHelix },
