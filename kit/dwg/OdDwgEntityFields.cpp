@@ -75,6 +75,7 @@
 #include "kit/dwg/OdDwgImageRecords.h"
 #include "kit/dwg/OdDwgViewportRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
+#include "kit/dwg/OdDwgTableEntityRecords.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
 #include <cmath>
@@ -881,22 +882,6 @@ void ReadMline(OdDwgObjectIn& in, OdDbObject* object)
     mline->setStyle(in.ref());
 }
 
-// --- Tables ----------------------------------------------------------------------------------
-
-// A table: the block reference part is read; everything after it is kept as read.
-void ReadTable(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbTable* table = static_cast<OdDbTable*>(object);
-    const OdDb::DwgVersion v = in.version();
-    ReadInsertData(in, table, false);
-    // The rest is the table's own data, kept for the writer.
-    OdDbOpaqueData data;
-    data.dwgVersion = v;
-    in.takeRestOfData(data.dwgData, data.dwgDataBits);
-    in.takeRestOfReferences(data.dwgReferences);
-    table->setTableData(data);
-}
-
 } // namespace
 
 const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
@@ -954,7 +939,7 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &OdDwgDimensionRecords::readArcDimension },
     { 0, "LARGE_RADIAL_DIMENSION", true, &Make<OdDbRadialDimensionLarge>, &OdDwgDimensionRecords::readLargeRadial },
     { 0, "HELIX", true, &Make<OdDbHelix>, &ReadHelix },
-    { 0, "ACAD_TABLE", true, &Make<OdDbTable>, &ReadTable },
+    { 0, "ACAD_TABLE", true, &Make<OdDbTable>, &OdDwgTableEntityRecords::readTable },
     // Entities of classes the kit keeps as read, under the class the DXF reader gives them too.
     { 0, "MULTILEADER", true, &Make<OdDbMLeader>, nullptr },
     { 0, "OLE2FRAME", true, &Make<OdDbOle2Frame>, nullptr },

@@ -58,6 +58,7 @@
 #include "kit/dwg/OdDwgViewportRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
+#include "kit/dwg/OdDwgTableEntityRecords.h"
 
 #include <cmath>
 #include <cstring>
@@ -713,17 +714,6 @@ void WriteMline(OdDwgObjectOut& out, const OdDbObject* object)
     out.ref(kDwgHardPointer, mline->style());
 }
 
-// --- Tables ----------------------------------------------------------------------------------
-
-// A table: the block reference part, then the table's own data as read (the plan writes a table
-// only into the version its data came from).
-void WriteTable(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbTable* table = static_cast<const OdDbTable*>(object);
-    WriteInsertData(out, table, false);
-    odDwgWriteOpaqueData(out, table->tableData());
-}
-
 } // namespace
 
 const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
@@ -775,7 +765,7 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbArcDimension::desc, "ARC_DIMENSION", &OdDwgDimensionRecords::writeArcDimension },
     { &OdDbRadialDimensionLarge::desc, "LARGE_RADIAL_DIMENSION", &OdDwgDimensionRecords::writeLargeRadial },
     { &OdDbHelix::desc, "HELIX", &WriteHelix },
-    { &OdDbTable::desc, "ACAD_TABLE", &WriteTable },
+    { &OdDbTable::desc, "ACAD_TABLE", &OdDwgTableEntityRecords::writeTable },
 };
 const std::size_t OdDwgEntityOut::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
 

@@ -73,6 +73,14 @@ public:
         }
     }
 
+    // The rest of the record from here, kept as read: its data bits and the references left.
+    void rest(OdDbOpaqueData& v)
+    {
+        v.dwgVersion = in.version();
+        in.takeRestOfData(v.dwgData, v.dwgDataBits);
+        in.takeRestOfReferences(v.dwgReferences);
+    }
+
     // --- Counts -------------------------------------------------------------------------------------
     // A count stored as BL (or BS) of items each at least minBits long: read and checked against the
     // data left (the writer checks the count against the field instead). `n` is the writer's count.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "kit/db/OdDbOpaqueData.h"
 #include "kit/dwg/OdDwgObjectOut.h"
+#include "kit/dwg/OdDwgObjectWriters.h"
 
 #include <limits>
 
@@ -53,6 +55,8 @@ public:
             out.ref(code, ids[i]);
         }
     }
+
+    void rest(const OdDbOpaqueData& v) { odDwgWriteOpaqueData(out, v); }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
