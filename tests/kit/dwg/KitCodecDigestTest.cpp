@@ -1,0 +1,491 @@
+// The kit's codecs against recorded digests: every drawing of the shared drawings and every DWG and
+// DXF fixture of tests/data, read by the kit, written as DWG and as DXF in each version the writers
+// write, gives the bytes recorded in tests/data/codec/ (a 64-bit FNV-1a digest per output, or the
+// outcome of a read or write that fails); and the census of what was read (every object by handle:
+// its class and its DXF data list, each value in full) gives the recorded digest per object.
+// Re-record (after a change that is meant to change outputs) from the programs' folder:
+//   cd build-release/bin && KV_RECORD_CODEC_DIGESTS=1 ./kit_dwg_tests --gtest_filter='KitCodecDigestTest.*'
+// KV_CODEC_DUMP_DIR=<folder> also writes every output and census text there, to compare two builds.
+#include "DwgReadSupport.h"
+#include "DxfReadSupport.h"
+#include "DxfTestFiles.h"
+#include "DxfWriteSupport.h"
+
+#include "kit/db/OdDbEntGet.h"
+#include "kit/db/OdDbObject.h"
+#include "kit/runtime/OdAnsiString.h"
+#include "kit/runtime/OdError.h"
+#include "kit/runtime/OdInitialize.h"
+#include "kit/runtime/OdResBuf.h"
+#include "kit/runtime/OdRxClass.h"
+#include "kit/runtime/RxSystemServicesImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::uint64_t Fnv1a(std::string_view bytes)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string Hex(std::uint64_t value, int width = 16)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*llx", width, static_cast<unsigned long long>(value));
+    return text;
+}
+
+bool Recording()
+{
+    const char* value = std::getenv("KV_RECORD_CODEC_DIGESTS");
+    return value != nullptr && std::string(value) == "1";
+}
+
+std::string DataDir()
+{
+    return std::string(KV_TEST_DATA_DIR);
+}
+
+std::string RecordPath(const std::string& name)
+{
+    return DataDir() + "/codec/" + name;
+}
+
+// A drawing under test: its name in the recorded files ("corpus/<path>" or "data/<path>") and its path.
+struct Drawing {
+    std::string name;
+    std::string path;
+};
+
+std::vector<Drawing> Drawings()
+{
+    std::vector<Drawing> out;
+    const std::string corpus = dxftest::corpusPath("");
+    std::vector<std::string> files = dwgtest::corpusDwgFiles();
+    const std::vector<std::string> dxf = dxftest::corpusDxfFiles();
+    files.insert(files.end(), dxf.begin(), dxf.end());
+    for (const std::string& path : files) {
+        out.push_back({ "corpus/" + std::filesystem::relative(path, corpus).generic_string(), path });
+    }
+    std::vector<std::string> own;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataDir())) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".dwg" || ext == ".dxf")) {
+            own.push_back(entry.path().string());
+        }
+    }
+    std::sort(own.begin(), own.end());
+    for (const std::string& path : own) {
+        out.push_back({ "data/" + std::filesystem::relative(path, DataDir()).generic_string(), path });
+    }
+    return out;
+}
+
+bool CorpusPresent()
+{
+    const std::string root = dxftest::corpusPath("");
+    return !root.empty() && std::filesystem::exists(root);
+}
+
+// The kit started for one test: the host services' readFile opens files through it.
+class KitStarted {
+public:
+    KitStarted() { odInitialize(&m_system); }
+    ~KitStarted() { odUninitialize(); }
+
+private:
+    OdStaticRxObject<RxSystemServicesImpl> m_system;
+};
+
+// A drawing read through the host services, or the outcome that stopped the read.
+struct Read {
+    OdDbDatabasePtr db;
+    std::string failure;
+};
+
+Read ReadDrawing(const std::string& path, dxftest::LogServices& services)
+{
+    Read read;
+    try {
+        read.db = services.readFile(OdString(path.c_str(), CP_UTF_8));
+        if (read.db.isNull()) {
+            read.failure = "read-failed: no database";
+        }
+    } catch (const OdError& e) {
+        read.failure = "read-failed: " + std::to_string(static_cast<int>(e.code()));
+    } catch (const std::exception&) {
+        read.failure = "read-failed: exception";
+    }
+    return read;
+}
+
+// A recorded table: key ("<drawing> <what>") to value, in key order.
+typedef std::map<std::string, std::string> Table;
+
+Table LoadTable(const std::string& path)
+{
+    Table table;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) {
+            continue;
+        }
+        table[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return table;
+}
+
+void SaveTable(const std::string& path, const Table& table, const std::string& about)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "# " << about << "\n# Written by KV_RECORD_CODEC_DIGESTS=1 kit_dwg_tests --gtest_filter='KitCodecDigestTest.*'\n";
+    for (const auto& [key, value] : table) {
+        out << key << '\t' << value << '\n';
+    }
+    std::printf("recorded %zu lines in %s\n", table.size(), std::filesystem::absolute(path).c_str());
+}
+
+// The folder KV_CODEC_DUMP_DIR names, or empty.
+std::string DumpDir()
+{
+    const char* value = std::getenv("KV_CODEC_DUMP_DIR");
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string FileNameOf(const std::string& key)
+{
+    std::string name = key;
+    for (char& c : name) {
+        if (c == '/' || c == ' ') {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+void SaveText(const std::string& folder, const std::string& key, const std::string& bytes)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" + FileNameOf(key), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Where the bytes of a differing output or census are kept for a look.
+std::string KeepForLook(const std::string& key, const std::string& bytes)
+{
+    const std::string folder = (std::filesystem::temp_directory_path() / "kv-codec-digests").string();
+    SaveText(folder, key, bytes);
+    return folder + "/" + FileNameOf(key);
+}
+
+// One output per drawing and version of a format: its digest, or the outcome of the read or the
+// write. Compares with (or records) the table of the format.
+void CheckOutputs(OdDb::SaveType type, const char* format, const std::string& tableName)
+{
+    if (!CorpusPresent()) {
+        GTEST_SKIP() << "the shared drawings are absent";
+    }
+    const KitStarted kit;
+    const bool recording = Recording();
+    const Table recorded = recording ? Table() : LoadTable(RecordPath(tableName));
+    ASSERT_TRUE(recording || !recorded.empty()) << "no recorded digests in " << RecordPath(tableName)
+                                                << " (record them with KV_RECORD_CODEC_DIGESTS=1)";
+    Table now;
+    int differing = 0;
+    for (const Drawing& drawing : Drawings()) {
+        OdStaticRxObject<dxftest::LogServices> services;
+        const Read read = ReadDrawing(drawing.path, services);
+        for (const dxftest::WrittenVersion& version : dxftest::writtenVersions()) {
+            const std::string key = drawing.name + " " + format + " " + version.name;
+            std::string value = read.failure;
+            std::string bytes;
+            if (value.empty()) {
+                try {
+                    OdStaticRxObject<dxftest::MemoryStream> stream;
+                    read.db->writeFile(&stream, type, version.version, false, 16);
+                    bytes = stream.bytes();
+                    value = Hex(Fnv1a(bytes)) + " " + std::to_string(bytes.size());
+                } catch (const OdError& e) {
+                    value = "write-failed: " + std::to_string(static_cast<int>(e.code()));
+                } catch (const std::exception&) {
+                    value = "write-failed: exception";
+                }
+            }
+            if (!DumpDir().empty()) {
+                SaveText(DumpDir(), key, bytes);
+            }
+            now[key] = value;
+            if (recording) {
+                continue;
+            }
+            const auto it = recorded.find(key);
+            const std::string was = it == recorded.end() ? "(none recorded)" : it->second;
+            if (was != value && ++differing <= 20) {
+                ADD_FAILURE() << drawing.name << " written as " << format << " " << version.name << ": " << value
+                              << ", recorded " << was
+                              << (bytes.empty() ? std::string() : "; the output is in " + KeepForLook(key, bytes));
+            }
+        }
+    }
+    if (recording) {
+        SaveTable(RecordPath(tableName), now,
+            std::string("Digest (FNV-1a 64) and length of every ") + format + " output, by drawing and version");
+        return;
+    }
+    for (const auto& [key, value] : recorded) {
+        if (now.count(key) == 0 && ++differing <= 20) {
+            ADD_FAILURE() << key << " is recorded (" << value << ") but no longer made";
+        }
+    }
+    EXPECT_EQ(differing, 0) << "outputs differing from " << RecordPath(tableName);
+}
+
+void AppendText(std::string& out, const OdString& text)
+{
+    for (const OdChar c : text.str()) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+}
+
+void AppendReal(std::string& out, double value)
+{
+    char text[40];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, end);
+}
+
+// One object as the census gives it: its handle, class and DXF name, then every item of its DXF
+// data list (with the extended data of every application), one a line, each value exact.
+std::string ObjectText(const OdDbObject* object)
+{
+    std::string out = Hex(object->objectId().getHandle().value(), 1) + " ";
+    AppendText(out, object->isA()->name());
+    out += " ";
+    AppendText(out, object->isA()->dxfName());
+    out += object->isErased() ? " erased\n" : "\n";
+    OdResBufPtr list;
+    try {
+        list = oddbEntGet(object, L"*");
+    } catch (const OdError& e) {
+        return out + "data-list-failed: " + std::to_string(static_cast<int>(e.code())) + "\n";
+    }
+    for (const OdResBuf* rb = list.get(); rb != nullptr; rb = rb->next().get()) {
+        out += std::to_string(rb->restype());
+        out += ' ';
+        switch (rb->valueForm()) {
+        case OdResBuf::kNoValue:
+            out += "-";
+            break;
+        case OdResBuf::kInteger:
+            out += "i" + std::to_string(rb->getInt64());
+            break;
+        case OdResBuf::kReal:
+            out += "r";
+            AppendReal(out, rb->getDouble());
+            break;
+        case OdResBuf::kPoint: {
+            const OdGePoint3d p = rb->getPoint3d();
+            out += "p";
+            AppendReal(out, p.x);
+            out += ' ';
+            AppendReal(out, p.y);
+            out += ' ';
+            AppendReal(out, p.z);
+            break;
+        }
+        case OdResBuf::kText:
+            out += "s";
+            AppendText(out, rb->getString());
+            break;
+        case OdResBuf::kBinary: {
+            const OdBinaryData& data = rb->getBinaryChunk();
+            out += "b";
+            for (OdUInt32 i = 0; i < data.size(); ++i) {
+                out += Hex(data[i], 2);
+            }
+            break;
+        }
+        case OdResBuf::kHandle:
+            out += "h" + Hex(rb->getHandle().value(), 1);
+            break;
+        case OdResBuf::kColor: {
+            const OdCmColor color = rb->getColor();
+            out += "c" + std::to_string(static_cast<int>(color.colorMethod())) + " " + Hex(color.color(), 8);
+            break;
+        }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// Every object of a database by ascending handle: its handle and its text.
+std::vector<std::pair<std::uint64_t, std::string>> Census(OdDbDatabase* db)
+{
+    std::vector<std::pair<std::uint64_t, std::string>> out;
+    for (const OdDbObjectId& id : db->allObjectIds()) {
+        OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+        if (!object.isNull()) {
+            out.emplace_back(id.getHandle().value(), ObjectText(object.get()));
+        }
+    }
+    return out;
+}
+
+// The short digest of one object in the census table: 32 bits of its FNV-1a digest, enough to
+// name the object that differs (the digest of the whole census has all 64).
+std::string ShortDigest(const std::string& text)
+{
+    const std::uint64_t h = Fnv1a(text);
+    return Hex((h ^ (h >> 32)) & 0xffffffffu, 8);
+}
+
+// The per-object part of a census line ("<handle>:<digest> ..." after " | "), by handle.
+std::map<std::string, std::string> ObjectDigests(const std::string& value)
+{
+    std::map<std::string, std::string> out;
+    const std::size_t bar = value.find(" | ");
+    if (bar == std::string::npos) {
+        return out;
+    }
+    std::istringstream in(value.substr(bar + 3));
+    std::string item;
+    while (in >> item) {
+        const std::size_t colon = item.find(':');
+        if (colon != std::string::npos) {
+            out[item.substr(0, colon)] = item.substr(colon + 1);
+        }
+    }
+    return out;
+}
+
+std::string Head(const std::string& value)
+{
+    return value.substr(0, value.find(" | "));
+}
+
+// The census table holds one line per drawing: "<drawing> census", then the digest of the whole
+// census and its object count (or the outcome of the read), then after " | " the short digest of
+// each object by handle.
+TEST(KitCodecDigestTest, CensusByHandle)
+{
+    if (!CorpusPresent()) {
+        GTEST_SKIP() << "the shared drawings are absent";
+    }
+    const std::string tableName = "census.txt";
+    const KitStarted kit;
+    const bool recording = Recording();
+    const Table recorded = recording ? Table() : LoadTable(RecordPath(tableName));
+    ASSERT_TRUE(recording || !recorded.empty()) << "no recorded census in " << RecordPath(tableName);
+    Table now;
+    int differing = 0;
+    for (const Drawing& drawing : Drawings()) {
+        OdStaticRxObject<dxftest::LogServices> services;
+        const Read read = ReadDrawing(drawing.path, services);
+        const std::string key = drawing.name + " census";
+        std::string whole;
+        std::string objects;
+        std::vector<std::pair<std::uint64_t, std::string>> census;
+        if (read.failure.empty()) {
+            census = Census(read.db);
+            for (const auto& [handle, text] : census) {
+                whole += text;
+                objects += " " + Hex(handle, 1) + ":" + ShortDigest(text);
+            }
+            now[key] = Hex(Fnv1a(whole)) + " " + std::to_string(census.size()) + " |" + objects;
+        } else {
+            now[key] = read.failure;
+        }
+        if (!DumpDir().empty()) {
+            SaveText(DumpDir(), key, whole);
+        }
+        if (recording) {
+            continue;
+        }
+        const auto it = recorded.find(key);
+        const std::string was = it == recorded.end() ? "(none recorded)" : it->second;
+        if (was == now[key]) {
+            continue;
+        }
+        std::ostringstream why;
+        why << drawing.name << ": census " << Head(now[key]) << ", recorded " << Head(was);
+        // The first object, by handle, whose text differs from the recorded one or that is new.
+        std::map<std::string, std::string> wasObjects = ObjectDigests(was);
+        bool named = false;
+        for (const auto& [handle, text] : census) {
+            const auto rec = wasObjects.find(Hex(handle, 1));
+            if (rec == wasObjects.end() || rec->second != ShortDigest(text)) {
+                why << "\nfirst differing object: handle " << Hex(handle, 1) << " ("
+                    << (rec == wasObjects.end() ? std::string("not recorded") : "recorded digest " + rec->second
+                               + ", now " + ShortDigest(text))
+                    << "), now:\n"
+                    << text;
+                named = true;
+                break;
+            }
+        }
+        // Or the first recorded object that is gone.
+        if (!named) {
+            for (const auto& [handle, digest] : wasObjects) {
+                if (ObjectDigests(now[key]).count(handle) == 0) {
+                    why << "\nrecorded object " << handle << " is no longer read";
+                    break;
+                }
+            }
+        }
+        if (!whole.empty()) {
+            why << "\nthe whole census is in " << KeepForLook(key, whole)
+                << " (a build of the recorded code writes its own with KV_CODEC_DUMP_DIR=<folder>)";
+        }
+        if (++differing <= 20) {
+            ADD_FAILURE() << why.str();
+        }
+    }
+    if (recording) {
+        SaveTable(RecordPath(tableName), now,
+            "Census per drawing: digest (FNV-1a 64) and object count, then handle:digest (32 bits) of each object");
+        return;
+    }
+    for (const auto& [key, value] : recorded) {
+        if (now.count(key) == 0 && ++differing <= 20) {
+            ADD_FAILURE() << key << " is recorded but no longer read";
+        }
+    }
+    EXPECT_EQ(differing, 0) << "drawings whose census differs from " << RecordPath(tableName);
+}
+
+TEST(KitCodecDigestTest, DwgOutputs)
+{
+    CheckOutputs(OdDb::kDwg, "dwg", "dwg-outputs.txt");
+}
+
+TEST(KitCodecDigestTest, DxfOutputs)
+{
+    CheckOutputs(OdDb::kDxf, "dxf", "dxf-outputs.txt");
+}
+
+} // namespace
