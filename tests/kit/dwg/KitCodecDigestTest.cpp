@@ -5,7 +5,8 @@
 // its class and its DXF data list, each value in full) gives the recorded digest per object.
 // Re-record (after a change that is meant to change outputs) from the programs' folder:
 //   cd build-release/bin && KV_RECORD_CODEC_DIGESTS=1 ./kit_dwg_tests --gtest_filter='KitCodecDigestTest.*'
-// KV_CODEC_DUMP_DIR=<folder> also writes every output and census text there, to compare two builds.
+// KV_CODEC_DUMP_DIR=<folder> also writes every output and census text there; a later run with
+// KV_CODEC_BASELINE_DIR=<that folder> shows, for each difference, the recorded text beside the new one.
 #include "DwgReadSupport.h"
 #include "DxfReadSupport.h"
 #include "DxfTestFiles.h"
@@ -196,6 +197,91 @@ std::string KeepForLook(const std::string& key, const std::string& bytes)
     return folder + "/" + FileNameOf(key);
 }
 
+// The text a build of the recorded code wrote for a key into the folder KV_CODEC_BASELINE_DIR
+// names (its KV_CODEC_DUMP_DIR), or empty.
+std::string BaselineText(const std::string& key)
+{
+    const char* folder = std::getenv("KV_CODEC_BASELINE_DIR");
+    if (folder == nullptr) {
+        return std::string();
+    }
+    const std::string path = std::string(folder) + "/" + FileNameOf(key);
+    return std::filesystem::exists(path) ? dxftest::readFile(path) : std::string();
+}
+
+// Where a DXF output first differs from the baseline's: the line, the handle (group 5 or 105) of
+// the record it belongs to, and a few lines of each side. For other bytes, the offset.
+std::string FirstDifference(const std::string& was, const std::string& now, bool dxf)
+{
+    std::size_t at = 0;
+    while (at < was.size() && at < now.size() && was[at] == now[at]) {
+        ++at;
+    }
+    std::ostringstream out;
+    if (!dxf) {
+        out << "first differing byte at offset " << at << " (0x" << Hex(at, 1) << ")";
+        return out.str();
+    }
+    const std::size_t lineStart = at == 0 ? 0 : was.rfind('\n', at - 1) + 1;
+    const std::size_t line = static_cast<std::size_t>(std::count(was.begin(), was.begin() + lineStart, '\n')) + 1;
+    // The record: the value after the last code 0 before the difference, and its handle (5 or 105).
+    std::string record = "?";
+    std::string handle = "?";
+    std::istringstream in(was.substr(0, lineStart));
+    std::string code;
+    std::string value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const std::size_t digits = code.find_first_not_of(' ');
+        const std::string trimmed = digits == std::string::npos ? code : code.substr(digits);
+        if (trimmed == "0") {
+            record = value;
+            handle = "?";
+        } else if (trimmed == "5" || trimmed == "105") {
+            handle = value;
+        }
+    }
+    auto around = [lineStart](const std::string& text) {
+        std::size_t end = lineStart;
+        for (int n = 0; n < 6 && end < text.size(); ++n) {
+            const std::size_t next = text.find('\n', end);
+            end = next == std::string::npos ? text.size() : next + 1;
+        }
+        return text.substr(lineStart, end - lineStart);
+    };
+    out << "first differing line " << line << ", in the " << record << " record of handle " << handle << "\nrecorded:\n"
+        << around(was) << "now:\n" << around(now);
+    return out.str();
+}
+
+// The text of one object in a census text, by its handle; empty when absent.
+std::string ObjectInCensus(const std::string& census, const std::string& handle)
+{
+    const std::string head = "== " + handle + " ";
+    std::size_t at = census.rfind(head, 0) == 0 ? 0 : census.find("\n" + head);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    at = at == 0 ? 0 : at + 1;
+    const std::size_t end = census.find("\n== ", at);
+    return census.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+}
+
+// A drawing added to the shared drawings or to tests/data after the recording has nothing to be
+// compared with: it is named, not failed.
+void NoteUnrecorded(int unrecorded, const std::string& tableName)
+{
+    if (unrecorded != 0) {
+        std::printf("%d results have no recorded line in %s; record them to have them checked\n", unrecorded,
+            RecordPath(tableName).c_str());
+    }
+}
+
+std::string RerecordHint()
+{
+    return "\n(a change of the codecs' outputs that is meant is recorded with KV_RECORD_CODEC_DIGESTS=1, see the test's "
+           "header)";
+}
+
 // One output per drawing and version of a format: its digest, or the outcome of the read or the
 // write. Compares with (or records) the table of the format.
 void CheckOutputs(OdDb::SaveType type, const char* format, const std::string& tableName)
@@ -210,6 +296,7 @@ void CheckOutputs(OdDb::SaveType type, const char* format, const std::string& ta
                                                 << " (record them with KV_RECORD_CODEC_DIGESTS=1)";
     Table now;
     int differing = 0;
+    int unrecorded = 0;
     for (const Drawing& drawing : Drawings()) {
         OdStaticRxObject<dxftest::LogServices> services;
         const Read read = ReadDrawing(drawing.path, services);
@@ -237,11 +324,18 @@ void CheckOutputs(OdDb::SaveType type, const char* format, const std::string& ta
                 continue;
             }
             const auto it = recorded.find(key);
-            const std::string was = it == recorded.end() ? "(none recorded)" : it->second;
+            if (it == recorded.end()) {
+                ++unrecorded;
+                continue;
+            }
+            const std::string& was = it->second;
             if (was != value && ++differing <= 20) {
+                const std::string baseline = BaselineText(key);
                 ADD_FAILURE() << drawing.name << " written as " << format << " " << version.name << ": " << value
                               << ", recorded " << was
-                              << (bytes.empty() ? std::string() : "; the output is in " + KeepForLook(key, bytes));
+                              << (bytes.empty() ? std::string() : "; the output is in " + KeepForLook(key, bytes))
+                              << (baseline.empty() ? std::string()
+                                                   : "\n" + FirstDifference(baseline, bytes, type == OdDb::kDxf));
             }
         }
     }
@@ -255,7 +349,8 @@ void CheckOutputs(OdDb::SaveType type, const char* format, const std::string& ta
             ADD_FAILURE() << key << " is recorded (" << value << ") but no longer made";
         }
     }
-    EXPECT_EQ(differing, 0) << "outputs differing from " << RecordPath(tableName);
+    NoteUnrecorded(unrecorded, tableName);
+    EXPECT_EQ(differing, 0) << "outputs differing from " << RecordPath(tableName) << RerecordHint();
 }
 
 void AppendText(std::string& out, const OdString& text)
@@ -282,7 +377,7 @@ void AppendReal(std::string& out, double value)
 // data list (with the extended data of every application), one a line, each value exact.
 std::string ObjectText(const OdDbObject* object)
 {
-    std::string out = Hex(object->objectId().getHandle().value(), 1) + " ";
+    std::string out = "== " + Hex(object->objectId().getHandle().value(), 1) + " ";
     AppendText(out, object->isA()->name());
     out += " ";
     AppendText(out, object->isA()->dxfName());
@@ -403,6 +498,7 @@ TEST(KitCodecDigestTest, CensusByHandle)
     ASSERT_TRUE(recording || !recorded.empty()) << "no recorded census in " << RecordPath(tableName);
     Table now;
     int differing = 0;
+    int unrecorded = 0;
     for (const Drawing& drawing : Drawings()) {
         OdStaticRxObject<dxftest::LogServices> services;
         const Read read = ReadDrawing(drawing.path, services);
@@ -427,7 +523,11 @@ TEST(KitCodecDigestTest, CensusByHandle)
             continue;
         }
         const auto it = recorded.find(key);
-        const std::string was = it == recorded.end() ? "(none recorded)" : it->second;
+        if (it == recorded.end()) {
+            ++unrecorded;
+            continue;
+        }
+        const std::string& was = it->second;
         if (was == now[key]) {
             continue;
         }
@@ -444,6 +544,10 @@ TEST(KitCodecDigestTest, CensusByHandle)
                                + ", now " + ShortDigest(text))
                     << "), now:\n"
                     << text;
+                const std::string before = ObjectInCensus(BaselineText(key), Hex(handle, 1));
+                if (!before.empty()) {
+                    why << "recorded:\n" << before;
+                }
                 named = true;
                 break;
             }
@@ -475,7 +579,8 @@ TEST(KitCodecDigestTest, CensusByHandle)
             ADD_FAILURE() << key << " is recorded but no longer read";
         }
     }
-    EXPECT_EQ(differing, 0) << "drawings whose census differs from " << RecordPath(tableName);
+    NoteUnrecorded(unrecorded, tableName);
+    EXPECT_EQ(differing, 0) << "drawings whose census differs from " << RecordPath(tableName) << RerecordHint();
 }
 
 TEST(KitCodecDigestTest, DwgOutputs)
