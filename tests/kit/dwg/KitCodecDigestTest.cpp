@@ -231,6 +231,11 @@ std::string FirstDifference(const std::string& was, const std::string& now, bool
     std::string code;
     std::string value;
     while (std::getline(in, code) && std::getline(in, value)) {
+        for (std::string* text : { &code, &value }) {
+            if (!text->empty() && text->back() == '\r') {
+                text->pop_back();
+            }
+        }
         const std::size_t digits = code.find_first_not_of(' ');
         const std::string trimmed = digits == std::string::npos ? code : code.substr(digits);
         if (trimmed == "0") {
