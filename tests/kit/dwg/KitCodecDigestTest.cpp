@@ -1,8 +1,9 @@
 // The kit's codecs against recorded digests: every drawing of the shared drawings and every DWG and
 // DXF fixture of tests/data, read by the kit, written as DWG and as DXF in each version the writers
 // write, gives the bytes recorded in tests/data/codec/ (a 64-bit FNV-1a digest per output, or the
-// outcome of a read or write that fails); and the census of what was read (every object by handle:
-// its class and its DXF data list, each value in full) gives the recorded digest per object.
+// outcome of a read or write that fails); and the census of what was read (the header variables,
+// then every object by handle: its class and its DXF data list, each value in full) gives the
+// recorded digest per object.
 // Re-record (after a change that is meant to change outputs) from the programs' folder:
 //   cd build-release/bin && KV_RECORD_CODEC_DIGESTS=1 ./kit_dwg_tests --gtest_filter='KitCodecDigestTest.*'
 // KV_CODEC_DUMP_DIR=<folder> also writes every output and census text there; a later run with
@@ -378,6 +379,57 @@ void AppendReal(std::string& out, double value)
     out.append(text, end);
 }
 
+// One item of a data list, one line: its group code, then a letter for the form of its value and
+// the value, exact.
+void AppendItem(std::string& out, const OdResBuf* rb)
+{
+    out += std::to_string(rb->restype());
+    out += ' ';
+    switch (rb->valueForm()) {
+    case OdResBuf::kNoValue:
+        out += "-";
+        break;
+    case OdResBuf::kInteger:
+        out += "i" + std::to_string(rb->getInt64());
+        break;
+    case OdResBuf::kReal:
+        out += "r";
+        AppendReal(out, rb->getDouble());
+        break;
+    case OdResBuf::kPoint: {
+        const OdGePoint3d p = rb->getPoint3d();
+        out += "p";
+        AppendReal(out, p.x);
+        out += ' ';
+        AppendReal(out, p.y);
+        out += ' ';
+        AppendReal(out, p.z);
+        break;
+    }
+    case OdResBuf::kText:
+        out += "s";
+        AppendText(out, rb->getString());
+        break;
+    case OdResBuf::kBinary: {
+        const OdBinaryData& data = rb->getBinaryChunk();
+        out += "b";
+        for (OdUInt32 i = 0; i < data.size(); ++i) {
+            out += Hex(data[i], 2);
+        }
+        break;
+    }
+    case OdResBuf::kHandle:
+        out += "h" + Hex(rb->getHandle().value(), 1);
+        break;
+    case OdResBuf::kColor: {
+        const OdCmColor color = rb->getColor();
+        out += "c" + std::to_string(static_cast<int>(color.colorMethod())) + " " + Hex(color.color(), 8);
+        break;
+    }
+    }
+    out += '\n';
+}
+
 // One object as the census gives it: its handle, class and DXF name, then every item of its DXF
 // data list (with the extended data of every application), one a line, each value exact.
 std::string ObjectText(const OdDbObject* object)
@@ -394,63 +446,44 @@ std::string ObjectText(const OdDbObject* object)
         return out + "data-list-failed: " + std::to_string(static_cast<int>(e.code())) + "\n";
     }
     for (const OdResBuf* rb = list.get(); rb != nullptr; rb = rb->next().get()) {
-        out += std::to_string(rb->restype());
-        out += ' ';
-        switch (rb->valueForm()) {
-        case OdResBuf::kNoValue:
-            out += "-";
-            break;
-        case OdResBuf::kInteger:
-            out += "i" + std::to_string(rb->getInt64());
-            break;
-        case OdResBuf::kReal:
-            out += "r";
-            AppendReal(out, rb->getDouble());
-            break;
-        case OdResBuf::kPoint: {
-            const OdGePoint3d p = rb->getPoint3d();
-            out += "p";
-            AppendReal(out, p.x);
-            out += ' ';
-            AppendReal(out, p.y);
-            out += ' ';
-            AppendReal(out, p.z);
-            break;
-        }
-        case OdResBuf::kText:
-            out += "s";
-            AppendText(out, rb->getString());
-            break;
-        case OdResBuf::kBinary: {
-            const OdBinaryData& data = rb->getBinaryChunk();
-            out += "b";
-            for (OdUInt32 i = 0; i < data.size(); ++i) {
-                out += Hex(data[i], 2);
-            }
-            break;
-        }
-        case OdResBuf::kHandle:
-            out += "h" + Hex(rb->getHandle().value(), 1);
-            break;
-        case OdResBuf::kColor: {
-            const OdCmColor color = rb->getColor();
-            out += "c" + std::to_string(static_cast<int>(color.colorMethod())) + " " + Hex(color.color(), 8);
-            break;
-        }
-        }
-        out += '\n';
+        AppendItem(out, rb);
     }
     return out;
 }
 
-// Every object of a database by ascending handle: its handle and its text.
-std::vector<std::pair<std::uint64_t, std::string>> Census(OdDbDatabase* db)
+// The header variables of a database, one a line: the name, then the value as an item.
+std::string HeaderText(OdDbDatabase* db)
 {
-    std::vector<std::pair<std::uint64_t, std::string>> out;
+    std::string out = "== header variables\n";
+    for (const OdString& name : OdDbDatabase::sysVarNames()) {
+        AppendText(out, name);
+        out += ' ';
+        OdResBufPtr value;
+        try {
+            value = db->getSysVar(name);
+        } catch (const OdError& e) {
+            out += "failed: " + std::to_string(static_cast<int>(e.code())) + "\n";
+            continue;
+        }
+        if (value.isNull()) {
+            out += "none\n";
+        } else {
+            AppendItem(out, value.get());
+        }
+    }
+    return out;
+}
+
+// The census of a database: its header variables ("header"), then every object by ascending
+// handle (the handle in hexadecimal), each with its text.
+std::vector<std::pair<std::string, std::string>> Census(OdDbDatabase* db)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    out.emplace_back("header", HeaderText(db));
     for (const OdDbObjectId& id : db->allObjectIds()) {
         OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
         if (!object.isNull()) {
-            out.emplace_back(id.getHandle().value(), ObjectText(object.get()));
+            out.emplace_back(Hex(id.getHandle().value(), 1), ObjectText(object.get()));
         }
     }
     return out;
@@ -510,12 +543,12 @@ TEST(KitCodecDigestTest, CensusByHandle)
         const std::string key = drawing.name + " census";
         std::string whole;
         std::string objects;
-        std::vector<std::pair<std::uint64_t, std::string>> census;
+        std::vector<std::pair<std::string, std::string>> census;
         if (read.failure.empty()) {
             census = Census(read.db);
             for (const auto& [handle, text] : census) {
                 whole += text;
-                objects += " " + Hex(handle, 1) + ":" + ShortDigest(text);
+                objects += " " + handle + ":" + ShortDigest(text);
             }
             now[key] = Hex(Fnv1a(whole)) + " " + std::to_string(census.size()) + " |" + objects;
         } else {
@@ -542,14 +575,14 @@ TEST(KitCodecDigestTest, CensusByHandle)
         std::map<std::string, std::string> wasObjects = ObjectDigests(was);
         bool named = false;
         for (const auto& [handle, text] : census) {
-            const auto rec = wasObjects.find(Hex(handle, 1));
+            const auto rec = wasObjects.find(handle);
             if (rec == wasObjects.end() || rec->second != ShortDigest(text)) {
-                why << "\nfirst differing object: handle " << Hex(handle, 1) << " ("
+                why << "\nfirst differing object: " << handle << " ("
                     << (rec == wasObjects.end() ? std::string("not recorded") : "recorded digest " + rec->second
                                + ", now " + ShortDigest(text))
                     << "), now:\n"
                     << text;
-                const std::string before = ObjectInCensus(BaselineText(key), Hex(handle, 1));
+                const std::string before = ObjectInCensus(BaselineText(key), handle);
                 if (!before.empty()) {
                     why << "recorded:\n" << before;
                 }
