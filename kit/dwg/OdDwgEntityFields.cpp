@@ -70,6 +70,7 @@
 #include "kit/db/OdDbWipeout.h"
 #include "kit/db/OdDbXline.h"
 #include "kit/dwg/OdDwgObjectIn.h"
+#include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
@@ -541,135 +542,6 @@ void ReadLwPolyline(OdDwgObjectIn& in, OdDbObject* object)
 
 // --- Curves ----------------------------------------------------------------------------------
 
-void ReadArc(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbArc* arc = static_cast<OdDbArc*>(object);
-    const OdGePoint3d center = in.data.bd3();
-    arc->setRadius(in.data.bd());
-    arc->setThickness(in.data.bt());
-    arc->setNormal(Normal(in));
-    arc->setOcsCenter(center);
-    arc->setStartAngle(in.data.bd());
-    arc->setEndAngle(in.data.bd());
-}
-
-void ReadCircle(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbCircle* circle = static_cast<OdDbCircle*>(object);
-    const OdGePoint3d center = in.data.bd3();
-    circle->setRadius(in.data.bd());
-    circle->setThickness(in.data.bt());
-    circle->setNormal(Normal(in));
-    circle->setOcsCenter(center);
-}
-
-void ReadLine(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbLine* line = static_cast<OdDbLine*>(object);
-    if (in.version() <= OdDb::vAC14) {
-        line->setStartPoint(in.data.bd3());
-        line->setEndPoint(in.data.bd3());
-    } else {
-        const bool zeroZ = in.data.b();
-        OdGePoint3d s;
-        OdGePoint3d e;
-        s.x = in.data.rd();
-        e.x = in.data.dd(s.x);
-        s.y = in.data.rd();
-        e.y = in.data.dd(s.y);
-        if (!zeroZ) {
-            s.z = in.data.rd();
-            e.z = in.data.dd(s.z);
-        }
-        line->setStartPoint(s);
-        line->setEndPoint(e);
-    }
-    line->setThickness(in.data.bt());
-    line->setNormal(Normal(in));
-}
-
-void ReadPoint(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbPoint* point = static_cast<OdDbPoint*>(object);
-    point->setPosition(in.data.bd3());
-    point->setThickness(in.data.bt());
-    point->setNormal(Normal(in));
-    point->setEcsRotation(in.data.bd());
-}
-
-void ReadFace(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbFace* face = static_cast<OdDbFace*>(object);
-    OdGePoint3d corners[4];
-    unsigned invisible = 0;
-    if (in.version() <= OdDb::vAC14) {
-        for (OdGePoint3d& c : corners) {
-            c = in.data.bd3();
-        }
-        invisible = static_cast<OdUInt16>(in.data.bs());
-    } else {
-        const bool noFlags = in.data.b();
-        const bool zeroZ = in.data.b();
-        corners[0].x = in.data.rd();
-        corners[0].y = in.data.rd();
-        corners[0].z = zeroZ ? 0.0 : in.data.rd();
-        for (int k = 1; k < 4; ++k) {
-            corners[k].x = in.data.dd(corners[k - 1].x);
-            corners[k].y = in.data.dd(corners[k - 1].y);
-            corners[k].z = in.data.dd(corners[k - 1].z);
-        }
-        if (!noFlags) {
-            invisible = static_cast<OdUInt16>(in.data.bs());
-        }
-    }
-    for (int k = 0; k < 4; ++k) {
-        face->setVertexAt(k, corners[k]);
-    }
-    face->setInvisibleEdgeFlags(static_cast<OdUInt8>(invisible & 0x0F));
-}
-
-void ReadQuad(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbQuadEntity* quad = static_cast<OdDbQuadEntity*>(object);
-    quad->setThickness(in.data.bt());
-    const double elevation = in.data.bd();
-    OdGePoint2d corners[4];
-    for (OdGePoint2d& c : corners) {
-        c = in.data.rd2();
-    }
-    quad->setNormal(Normal(in));
-    for (int k = 0; k < 4; ++k) {
-        quad->setOcsPointAt(k, OdGePoint3d(corners[k].x, corners[k].y, elevation));
-    }
-}
-
-void ReadShape(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbShape* shape = static_cast<OdDbShape*>(object);
-    const OdGePoint3d position = in.data.bd3();
-    shape->setSize(in.data.bd());
-    shape->setRotation(in.data.bd());
-    shape->setWidthFactor(in.data.bd());
-    shape->setOblique(in.data.bd());
-    shape->setThickness(in.data.bd());
-    shape->setShapeNumber(in.data.bs());
-    shape->setNormal(Normal3(in));
-    shape->setOcsPosition(position);
-    shape->setStyleId(in.ref());
-}
-
-void ReadEllipse(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbEllipse* ellipse = static_cast<OdDbEllipse*>(object);
-    const OdGePoint3d center = in.data.bd3();
-    const OdGeVector3d major = Vec(in.data.bd3());
-    const OdGeVector3d normal = Normal3(in);
-    const double ratio = in.data.bd();
-    const double start = in.data.bd();
-    const double end = in.data.bd();
-    ellipse->set(center, normal, major, ratio, start, end);
-}
-
 void ReadSplineData(OdDwgObjectIn& in, OdDbSpline* spline)
 {
     const OdDb::DwgVersion v = in.version();
@@ -791,13 +663,6 @@ void ReadHelix(OdDwgObjectIn& in, OdDbObject* object)
     helix->setTwist(in.data.b() ? OdDbHelix::kCCW : OdDbHelix::kCW);
     helix->setConstrain(Checked(in, in.data.rc(), 0, 2, OdDbHelix::kTurnHeight, "helix constraint"));
     helix->setBaseRadiusFromStartPoint();
-}
-
-void ReadRay(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbUnboundedLine* line = static_cast<OdDbUnboundedLine*>(object);
-    line->setBasePoint(in.data.bd3());
-    line->setUnitDir(Vec(in.data.bd3()));
 }
 
 // --- Dimensions --------------------------------------------------------------------------------
@@ -1346,9 +1211,9 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 14, "VERTEX_PFACE_FACE", true, &Make<OdDbFaceRecord>, &ReadFaceRecord },
     { 15, "POLYLINE_2D", true, &Make<OdDb2dPolyline>, &ReadPolyline2d },
     { 16, "POLYLINE_3D", true, &Make<OdDb3dPolyline>, &ReadPolyline3d },
-    { 17, "ARC", true, &Make<OdDbArc>, &ReadArc },
-    { 18, "CIRCLE", true, &Make<OdDbCircle>, &ReadCircle },
-    { 19, "LINE", true, &Make<OdDbLine>, &ReadLine },
+    { 17, "ARC", true, &Make<OdDbArc>, &OdDwgCurveRecords::readArc },
+    { 18, "CIRCLE", true, &Make<OdDbCircle>, &OdDwgCurveRecords::readCircle },
+    { 19, "LINE", true, &Make<OdDbLine>, &OdDwgCurveRecords::readLine },
     { 20, "DIMENSION_ORDINATE", true, &Make<OdDbOrdinateDimension>, &ReadOrdinate },
     { 21, "DIMENSION_LINEAR", true, &Make<OdDbRotatedDimension>, &ReadLinear },
     { 22, "DIMENSION_ALIGNED", true, &Make<OdDbAlignedDimension>, &ReadAligned },
@@ -1356,21 +1221,21 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 24, "DIMENSION_ANG_2LN", true, &Make<OdDb2LineAngularDimension>, &ReadAngular2Line },
     { 25, "DIMENSION_RADIUS", true, &Make<OdDbRadialDimension>, &ReadRadial },
     { 26, "DIMENSION_DIAMETER", true, &Make<OdDbDiametricDimension>, &ReadDiametric },
-    { 27, "POINT", true, &Make<OdDbPoint>, &ReadPoint },
-    { 28, "3DFACE", true, &Make<OdDbFace>, &ReadFace },
+    { 27, "POINT", true, &Make<OdDbPoint>, &OdDwgCurveRecords::readPoint },
+    { 28, "3DFACE", true, &Make<OdDbFace>, &OdDwgCurveRecords::readFace },
     { 29, "POLYLINE_PFACE", true, &Make<OdDbPolyFaceMesh>, &ReadPolyFaceMesh },
     { 30, "POLYLINE_MESH", true, &Make<OdDbPolygonMesh>, &ReadPolygonMesh },
-    { 31, "SOLID", true, &Make<OdDbSolid>, &ReadQuad },
-    { 32, "TRACE", true, &Make<OdDbTrace>, &ReadQuad },
-    { 33, "SHAPE", true, &Make<OdDbShape>, &ReadShape },
+    { 31, "SOLID", true, &Make<OdDbSolid>, &OdDwgCurveRecords::readQuad },
+    { 32, "TRACE", true, &Make<OdDbTrace>, &OdDwgCurveRecords::readQuad },
+    { 33, "SHAPE", true, &Make<OdDbShape>, &OdDwgCurveRecords::readShape },
     { 34, "VIEWPORT", true, &Make<OdDbViewport>, &ReadViewport },
-    { 35, "ELLIPSE", true, &Make<OdDbEllipse>, &ReadEllipse },
+    { 35, "ELLIPSE", true, &Make<OdDbEllipse>, &OdDwgCurveRecords::readEllipse },
     { 36, "SPLINE", true, &Make<OdDbSpline>, &ReadSpline },
     { 37, "REGION", true, &Make<OdDbRegion>, nullptr },
     { 38, "3DSOLID", true, &Make<OdDb3dSolid>, nullptr },
     { 39, "BODY", true, &Make<OdDbBody>, nullptr },
-    { 40, "RAY", true, &Make<OdDbRay>, &ReadRay },
-    { 41, "XLINE", true, &Make<OdDbXline>, &ReadRay },
+    { 40, "RAY", true, &Make<OdDbRay>, &OdDwgCurveRecords::readRay },
+    { 41, "XLINE", true, &Make<OdDbXline>, &OdDwgCurveRecords::readRay },
     { 44, "MTEXT", true, &Make<OdDbMText>, &ReadMText },
     { 45, "LEADER", true, &Make<OdDbLeader>, &ReadLeader },
     { 46, "TOLERANCE", true, &Make<OdDbFcf>, &ReadTolerance },

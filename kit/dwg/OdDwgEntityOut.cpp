@@ -52,6 +52,7 @@
 #include "kit/db/OdDbWipeout.h"
 #include "kit/db/OdDbXline.h"
 #include "kit/db/OdDbWritePlan.h"
+#include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
@@ -451,130 +452,6 @@ void WriteLwPolyline(OdDwgObjectOut& out, const OdDbObject* object)
 
 // --- Curves ----------------------------------------------------------------------------------
 
-void WriteArc(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbArc* arc = static_cast<const OdDbArc*>(object);
-    out.data.bd3(arc->ocsCenter());
-    out.data.bd(arc->radius());
-    out.data.bt(arc->thickness());
-    out.data.be(arc->normal());
-    out.data.bd(arc->startAngle());
-    out.data.bd(arc->endAngle());
-}
-
-void WriteCircle(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbCircle* circle = static_cast<const OdDbCircle*>(object);
-    out.data.bd3(circle->ocsCenter());
-    out.data.bd(circle->radius());
-    out.data.bt(circle->thickness());
-    out.data.be(circle->normal());
-}
-
-void WriteLine(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbLine* line = static_cast<const OdDbLine*>(object);
-    const OdGePoint3d s = line->startPoint();
-    const OdGePoint3d e = line->endPoint();
-    if (out.version() <= OdDb::vAC14) {
-        out.data.bd3(s);
-        out.data.bd3(e);
-    } else {
-        const bool zeroZ = s.z == 0.0 && e.z == 0.0 && !std::signbit(s.z) && !std::signbit(e.z);
-        out.data.b(zeroZ);
-        out.data.rd(s.x);
-        out.data.dd(e.x, s.x);
-        out.data.rd(s.y);
-        out.data.dd(e.y, s.y);
-        if (!zeroZ) {
-            out.data.rd(s.z);
-            out.data.dd(e.z, s.z);
-        }
-    }
-    out.data.bt(line->thickness());
-    out.data.be(line->normal());
-}
-
-void WritePoint(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbPoint* point = static_cast<const OdDbPoint*>(object);
-    out.data.bd3(point->position());
-    out.data.bt(point->thickness());
-    out.data.be(point->normal());
-    out.data.bd(point->ecsRotation());
-}
-
-void WriteFace(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbFace* face = static_cast<const OdDbFace*>(object);
-    OdGePoint3d corners[4];
-    for (int k = 0; k < 4; ++k) {
-        face->getVertexAt(k, corners[k]);
-    }
-    const unsigned invisible = face->invisibleEdgeFlags();
-    if (out.version() <= OdDb::vAC14) {
-        for (const OdGePoint3d& c : corners) {
-            out.data.bd3(c);
-        }
-        out.data.bs(static_cast<OdInt16>(invisible));
-        return;
-    }
-    const bool noFlags = invisible == 0;
-    const bool zeroZ = corners[0].z == 0.0 && !std::signbit(corners[0].z);
-    out.data.b(noFlags);
-    out.data.b(zeroZ);
-    out.data.rd(corners[0].x);
-    out.data.rd(corners[0].y);
-    if (!zeroZ) {
-        out.data.rd(corners[0].z);
-    }
-    for (int k = 1; k < 4; ++k) {
-        out.data.dd(corners[k].x, corners[k - 1].x);
-        out.data.dd(corners[k].y, corners[k - 1].y);
-        out.data.dd(corners[k].z, corners[k - 1].z);
-    }
-    if (!noFlags) {
-        out.data.bs(static_cast<OdInt16>(invisible));
-    }
-}
-
-void WriteQuad(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbQuadEntity* quad = static_cast<const OdDbQuadEntity*>(object);
-    out.data.bt(quad->thickness());
-    out.data.bd(quad->ocsPointAt(0).z);
-    for (int k = 0; k < 4; ++k) {
-        const OdGePoint3d p = quad->ocsPointAt(k);
-        out.data.rd2(OdGePoint2d(p.x, p.y));
-    }
-    out.data.be(quad->normal());
-}
-
-void WriteShape(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbShape* shape = static_cast<const OdDbShape*>(object);
-    out.data.bd3(shape->ocsPosition());
-    out.data.bd(shape->size());
-    out.data.bd(shape->rotation());
-    out.data.bd(shape->widthFactor());
-    out.data.bd(shape->oblique());
-    out.data.bd(shape->thickness());
-    out.data.bs(shape->shapeNumber());
-    out.data.bd3(shape->normal());
-    out.ref(kDwgHardPointer, shape->styleId());
-}
-
-void WriteEllipse(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbEllipse* ellipse = static_cast<const OdDbEllipse*>(object);
-    out.data.bd3(ellipse->center());
-    out.data.bd3(ellipse->majorAxis());
-    out.data.bd3(ellipse->normal());
-    out.data.bd(ellipse->radiusRatio());
-    out.data.bd(ellipse->startAngle());
-    out.data.bd(ellipse->endAngle());
-}
-
 void WriteSplineData(OdDwgObjectOut& out, const OdDbSpline* spline)
 {
     const OdDb::DwgVersion v = out.version();
@@ -657,13 +534,6 @@ void WriteHelix(OdDwgObjectOut& out, const OdDbObject* object)
     out.data.bd(helix->turnHeight());
     out.data.b(helix->twist() == OdDbHelix::kCCW);
     out.data.rc(static_cast<OdUInt8>(helix->constrain()));
-}
-
-void WriteRay(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbUnboundedLine* line = static_cast<const OdDbUnboundedLine*>(object);
-    out.data.bd3(line->basePoint());
-    out.data.bd3(line->unitDir());
 }
 
 // --- Dimensions --------------------------------------------------------------------------------
@@ -1138,9 +1008,9 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbFaceRecord::desc, "VERTEX_PFACE_FACE", &WriteFaceRecord },
     { &OdDb2dPolyline::desc, "POLYLINE_2D", &WritePolyline2d },
     { &OdDb3dPolyline::desc, "POLYLINE_3D", &WritePolyline3d },
-    { &OdDbArc::desc, "ARC", &WriteArc },
-    { &OdDbCircle::desc, "CIRCLE", &WriteCircle },
-    { &OdDbLine::desc, "LINE", &WriteLine },
+    { &OdDbArc::desc, "ARC", &OdDwgCurveRecords::writeArc },
+    { &OdDbCircle::desc, "CIRCLE", &OdDwgCurveRecords::writeCircle },
+    { &OdDbLine::desc, "LINE", &OdDwgCurveRecords::writeLine },
     { &OdDbOrdinateDimension::desc, "DIMENSION_ORDINATE", &WriteOrdinate },
     { &OdDbRotatedDimension::desc, "DIMENSION_LINEAR", &WriteLinear },
     { &OdDbAlignedDimension::desc, "DIMENSION_ALIGNED", &WriteAligned },
@@ -1148,18 +1018,18 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDb2LineAngularDimension::desc, "DIMENSION_ANG_2LN", &WriteAngular2Line },
     { &OdDbRadialDimension::desc, "DIMENSION_RADIUS", &WriteRadial },
     { &OdDbDiametricDimension::desc, "DIMENSION_DIAMETER", &WriteDiametric },
-    { &OdDbPoint::desc, "POINT", &WritePoint },
-    { &OdDbFace::desc, "3DFACE", &WriteFace },
+    { &OdDbPoint::desc, "POINT", &OdDwgCurveRecords::writePoint },
+    { &OdDbFace::desc, "3DFACE", &OdDwgCurveRecords::writeFace },
     { &OdDbPolyFaceMesh::desc, "POLYLINE_PFACE", &WritePolyFaceMesh },
     { &OdDbPolygonMesh::desc, "POLYLINE_MESH", &WritePolygonMesh },
-    { &OdDbSolid::desc, "SOLID", &WriteQuad },
-    { &OdDbTrace::desc, "TRACE", &WriteQuad },
-    { &OdDbShape::desc, "SHAPE", &WriteShape },
+    { &OdDbSolid::desc, "SOLID", &OdDwgCurveRecords::writeQuad },
+    { &OdDbTrace::desc, "TRACE", &OdDwgCurveRecords::writeQuad },
+    { &OdDbShape::desc, "SHAPE", &OdDwgCurveRecords::writeShape },
     { &OdDbViewport::desc, "VIEWPORT", &WriteViewport },
-    { &OdDbEllipse::desc, "ELLIPSE", &WriteEllipse },
+    { &OdDbEllipse::desc, "ELLIPSE", &OdDwgCurveRecords::writeEllipse },
     { &OdDbSpline::desc, "SPLINE", &WriteSpline },
-    { &OdDbRay::desc, "RAY", &WriteRay },
-    { &OdDbXline::desc, "XLINE", &WriteRay },
+    { &OdDbRay::desc, "RAY", &OdDwgCurveRecords::writeRay },
+    { &OdDbXline::desc, "XLINE", &OdDwgCurveRecords::writeRay },
     { &OdDbMText::desc, "MTEXT", &WriteMText },
     { &OdDbLeader::desc, "LEADER", &WriteLeader },
     { &OdDbFcf::desc, "TOLERANCE", &WriteTolerance },
