@@ -272,21 +272,70 @@ std::string ObjectInCensus(const std::string& census, const std::string& handle)
     return census.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
 }
 
-// A drawing added to the shared drawings or to tests/data after the recording has nothing to be
-// compared with: it is named, not failed.
-void NoteUnrecorded(int unrecorded, const std::string& tableName)
-{
-    if (unrecorded != 0) {
-        std::printf("%d results have no recorded line in %s; record them to have them checked\n", unrecorded,
-            RecordPath(tableName).c_str());
+// The results of one test against its recorded table, or their recording (KV_RECORD_CODEC_DIGESTS=1).
+class Recorded {
+public:
+    explicit Recorded(const std::string& tableName)
+        : m_path(RecordPath(tableName))
+        , m_recording(Recording())
+    {
+        if (!m_recording) {
+            m_recorded = LoadTable(m_path);
+        }
     }
-}
+    bool ready() const { return m_recording || !m_recorded.empty(); }
+    const std::string& path() const { return m_path; }
+    // Keeps a result (and its text in KV_CODEC_DUMP_DIR); answers the recorded value when it differs
+    // and is among the first 20 differences told, null otherwise.
+    const std::string* add(const std::string& key, const std::string& value, const std::string& text)
+    {
+        if (!DumpDir().empty()) {
+            SaveText(DumpDir(), key, text);
+        }
+        m_now[key] = value;
+        if (m_recording) {
+            return nullptr;
+        }
+        const auto it = m_recorded.find(key);
+        if (it == m_recorded.end()) {
+            ++m_unrecorded;
+            return nullptr;
+        }
+        if (it->second == value) {
+            return nullptr;
+        }
+        return ++m_differing <= 20 ? &it->second : nullptr;
+    }
+    // Records the table, or fails for the results that differ or are recorded but no longer made.
+    void finish(const std::string& about)
+    {
+        if (m_recording) {
+            SaveTable(m_path, m_now, about);
+            return;
+        }
+        for (const auto& [key, value] : m_recorded) {
+            if (m_now.count(key) == 0 && ++m_differing <= 20) {
+                ADD_FAILURE() << key << " is recorded but no longer made";
+            }
+        }
+        if (m_unrecorded != 0) {
+            // A drawing added after the recording has nothing to be compared with: named, not failed.
+            std::printf("%d results have no recorded line in %s; record them to have them checked\n", m_unrecorded,
+                m_path.c_str());
+        }
+        EXPECT_EQ(m_differing, 0) << "results differing from " << m_path
+                                  << "\n(a change of the codecs' results that is meant is recorded with "
+                                     "KV_RECORD_CODEC_DIGESTS=1, see the test's header)";
+    }
 
-std::string RerecordHint()
-{
-    return "\n(a change of the codecs' outputs that is meant is recorded with KV_RECORD_CODEC_DIGESTS=1, see the test's "
-           "header)";
-}
+private:
+    std::string m_path;
+    bool m_recording;
+    Table m_recorded;
+    Table m_now;
+    int m_differing = 0;
+    int m_unrecorded = 0;
+};
 
 // One output per drawing and version of a format: its digest, or the outcome of the read or the
 // write. Compares with (or records) the table of the format.
@@ -296,13 +345,8 @@ void CheckOutputs(OdDb::SaveType type, const char* format, const std::string& ta
         GTEST_SKIP() << "the shared drawings are absent";
     }
     const KitStarted kit;
-    const bool recording = Recording();
-    const Table recorded = recording ? Table() : LoadTable(RecordPath(tableName));
-    ASSERT_TRUE(recording || !recorded.empty()) << "no recorded digests in " << RecordPath(tableName)
-                                                << " (record them with KV_RECORD_CODEC_DIGESTS=1)";
-    Table now;
-    int differing = 0;
-    int unrecorded = 0;
+    Recorded table(tableName);
+    ASSERT_TRUE(table.ready()) << "no recorded digests in " << table.path();
     for (const Drawing& drawing : Drawings()) {
         OdStaticRxObject<dxftest::LogServices> services;
         const Read read = ReadDrawing(drawing.path, services);
@@ -322,41 +366,17 @@ void CheckOutputs(OdDb::SaveType type, const char* format, const std::string& ta
                     value = "write-failed: exception";
                 }
             }
-            if (!DumpDir().empty()) {
-                SaveText(DumpDir(), key, bytes);
-            }
-            now[key] = value;
-            if (recording) {
-                continue;
-            }
-            const auto it = recorded.find(key);
-            if (it == recorded.end()) {
-                ++unrecorded;
-                continue;
-            }
-            const std::string& was = it->second;
-            if (was != value && ++differing <= 20) {
+            if (const std::string* was = table.add(key, value, bytes)) {
                 const std::string baseline = BaselineText(key);
                 ADD_FAILURE() << drawing.name << " written as " << format << " " << version.name << ": " << value
-                              << ", recorded " << was
+                              << ", recorded " << *was
                               << (bytes.empty() ? std::string() : "; the output is in " + KeepForLook(key, bytes))
                               << (baseline.empty() ? std::string()
                                                    : "\n" + FirstDifference(baseline, bytes, type == OdDb::kDxf));
             }
         }
     }
-    if (recording) {
-        SaveTable(RecordPath(tableName), now,
-            std::string("Digest (FNV-1a 64) and length of every ") + format + " output, by drawing and version");
-        return;
-    }
-    for (const auto& [key, value] : recorded) {
-        if (now.count(key) == 0 && ++differing <= 20) {
-            ADD_FAILURE() << key << " is recorded (" << value << ") but no longer made";
-        }
-    }
-    NoteUnrecorded(unrecorded, tableName);
-    EXPECT_EQ(differing, 0) << "outputs differing from " << RecordPath(tableName) << RerecordHint();
+    table.finish(std::string("Digest (FNV-1a 64) and length of every ") + format + " output, by drawing and version");
 }
 
 void AppendText(std::string& out, const OdString& text)
@@ -524,101 +544,75 @@ std::string Head(const std::string& value)
 // The census table holds one line per drawing: "<drawing> census", then the digest of the whole
 // census and its object count (or the outcome of the read), then after " | " the short digest of
 // each object by handle.
+// What a census line tells when it differs: both digests, the first object whose text differs (or
+// that is new, or gone) with its text now and, from KV_CODEC_BASELINE_DIR, as recorded.
+std::string CensusDifference(const std::string& key, const std::string& was, const std::string& now,
+    const std::vector<std::pair<std::string, std::string>>& census)
+{
+    std::ostringstream why;
+    why << key << ": " << Head(now) << ", recorded " << Head(was);
+    const std::map<std::string, std::string> wasObjects = ObjectDigests(was);
+    bool named = false;
+    for (const auto& [handle, text] : census) {
+        const auto rec = wasObjects.find(handle);
+        if (rec == wasObjects.end() || rec->second != ShortDigest(text)) {
+            why << "\nfirst differing object: " << handle << " ("
+                << (rec == wasObjects.end() ? std::string("not recorded")
+                                            : "recorded digest " + rec->second + ", now " + ShortDigest(text))
+                << "), now:\n"
+                << text;
+            const std::string before = ObjectInCensus(BaselineText(key), handle);
+            if (!before.empty()) {
+                why << "recorded:\n" << before;
+            }
+            named = true;
+            break;
+        }
+    }
+    if (!named) {
+        const std::map<std::string, std::string> nowObjects = ObjectDigests(now);
+        for (const auto& [handle, digest] : wasObjects) {
+            if (nowObjects.count(handle) == 0) {
+                why << "\nrecorded object " << handle << " is no longer read";
+                break;
+            }
+        }
+    }
+    return why.str();
+}
+
 TEST(KitCodecDigestTest, CensusByHandle)
 {
     if (!CorpusPresent()) {
         GTEST_SKIP() << "the shared drawings are absent";
     }
-    const std::string tableName = "census.txt";
     const KitStarted kit;
-    const bool recording = Recording();
-    const Table recorded = recording ? Table() : LoadTable(RecordPath(tableName));
-    ASSERT_TRUE(recording || !recorded.empty()) << "no recorded census in " << RecordPath(tableName);
-    Table now;
-    int differing = 0;
-    int unrecorded = 0;
+    Recorded table("census.txt");
+    ASSERT_TRUE(table.ready()) << "no recorded census in " << table.path();
     for (const Drawing& drawing : Drawings()) {
         OdStaticRxObject<dxftest::LogServices> services;
         const Read read = ReadDrawing(drawing.path, services);
         const std::string key = drawing.name + " census";
         std::string whole;
-        std::string objects;
+        std::string value = read.failure;
         std::vector<std::pair<std::string, std::string>> census;
         if (read.failure.empty()) {
             census = Census(read.db);
+            std::string objects;
             for (const auto& [handle, text] : census) {
                 whole += text;
                 objects += " " + handle + ":" + ShortDigest(text);
             }
-            now[key] = Hex(Fnv1a(whole)) + " " + std::to_string(census.size()) + " |" + objects;
-        } else {
-            now[key] = read.failure;
+            value = Hex(Fnv1a(whole)) + " " + std::to_string(census.size()) + " |" + objects;
         }
-        if (!DumpDir().empty()) {
-            SaveText(DumpDir(), key, whole);
-        }
-        if (recording) {
-            continue;
-        }
-        const auto it = recorded.find(key);
-        if (it == recorded.end()) {
-            ++unrecorded;
-            continue;
-        }
-        const std::string& was = it->second;
-        if (was == now[key]) {
-            continue;
-        }
-        std::ostringstream why;
-        why << drawing.name << ": census " << Head(now[key]) << ", recorded " << Head(was);
-        // The first object, by handle, whose text differs from the recorded one or that is new.
-        std::map<std::string, std::string> wasObjects = ObjectDigests(was);
-        bool named = false;
-        for (const auto& [handle, text] : census) {
-            const auto rec = wasObjects.find(handle);
-            if (rec == wasObjects.end() || rec->second != ShortDigest(text)) {
-                why << "\nfirst differing object: " << handle << " ("
-                    << (rec == wasObjects.end() ? std::string("not recorded") : "recorded digest " + rec->second
-                               + ", now " + ShortDigest(text))
-                    << "), now:\n"
-                    << text;
-                const std::string before = ObjectInCensus(BaselineText(key), handle);
-                if (!before.empty()) {
-                    why << "recorded:\n" << before;
-                }
-                named = true;
-                break;
-            }
-        }
-        // Or the first recorded object that is gone.
-        if (!named) {
-            for (const auto& [handle, digest] : wasObjects) {
-                if (ObjectDigests(now[key]).count(handle) == 0) {
-                    why << "\nrecorded object " << handle << " is no longer read";
-                    break;
-                }
-            }
-        }
-        if (!whole.empty()) {
-            why << "\nthe whole census is in " << KeepForLook(key, whole)
-                << " (a build of the recorded code writes its own with KV_CODEC_DUMP_DIR=<folder>)";
-        }
-        if (++differing <= 20) {
-            ADD_FAILURE() << why.str();
+        if (const std::string* was = table.add(key, value, whole)) {
+            ADD_FAILURE() << CensusDifference(key, *was, value, census)
+                          << (whole.empty() ? std::string()
+                                            : "\nthe whole census is in " + KeepForLook(key, whole)
+                                      + " (a build of the recorded code writes its own with KV_CODEC_DUMP_DIR=<folder>)");
         }
     }
-    if (recording) {
-        SaveTable(RecordPath(tableName), now,
-            "Census per drawing: digest (FNV-1a 64) and object count, then handle:digest (32 bits) of each object");
-        return;
-    }
-    for (const auto& [key, value] : recorded) {
-        if (now.count(key) == 0 && ++differing <= 20) {
-            ADD_FAILURE() << key << " is recorded but no longer read";
-        }
-    }
-    NoteUnrecorded(unrecorded, tableName);
-    EXPECT_EQ(differing, 0) << "drawings whose census differs from " << RecordPath(tableName) << RerecordHint();
+    table.finish("Census per drawing: digest (FNV-1a 64) and object count, then handle:digest (32 bits) of each object");
 }
 
 TEST(KitCodecDigestTest, DwgOutputs)
