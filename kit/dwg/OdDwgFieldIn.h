@@ -45,8 +45,9 @@ public:
         v = OdGeVector3d(p.x, p.y, p.z);
     }
     void dd2(OdGePoint2d& v, const OdGePoint2d& defaultValue) { v = in.data.dd2(defaultValue); }
-    // A colour (CMC) in the kit's form.
+    // A colour (CMC) in the kit's form, and one in the entity form (ENC) as stored.
     void cmc(OdCmColor& v) { v = OdDwgObjectIn::kitColor(in.cmc()); }
+    void enc(OdDwgColor& v) { v = in.enc(); }
 
     // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
     // reads as the z axis.
@@ -61,8 +62,8 @@ public:
     void tv(OdString& v) { v = in.tv(); }
     // A reference; the code is what the writer stores, the reader takes any.
     void ref(unsigned /*code*/, OdDbObjectId& id) { id = in.ref(); }
-    // A reference kept as the handle it names, resolved against this object's handle.
-    void refHandle(unsigned /*code*/, OdUInt64& v) { v = in.h().handle; }
+    // A handle as it stands (H), not resolved to an object.
+    void h(unsigned /*code*/, OdUInt64& handle) { handle = in.h().handle; }
     // The n references of a count read before: checked against the references left, then read.
     void refs(unsigned /*code*/, OdDbObjectIdArray& ids, OdUInt32 n)
     {
@@ -92,9 +93,9 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
-    // A count of references (their references follow later) stored as BL: read and checked
-    // against the references left.
-    OdUInt32 blRefCount(std::size_t /*n*/, const char* /*what*/) { return in.refCount(in.data.bl()); }
+    // A count of references stored as BL: read and checked against the references left (the writer
+    // stores its count as it stands).
+    void blRefCount(OdUInt32& n) { n = in.refCount(in.data.bl()); }
     // Makes room for the items of a count read (the writer's array already holds them).
     template <class A> void resize(A& array, OdUInt32 n) { array.resize(n); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/db/OdDbOpaqueData.h"
+#include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
@@ -41,6 +42,25 @@ public:
     void bd3(const OdGeVector3d& v) { out.data.bd3(v); }
     void dd2(const OdGePoint2d& v, const OdGePoint2d& defaultValue) { out.data.dd2(v, defaultValue); }
     void cmc(const OdCmColor& v) { out.cmc(v); }
+    // ENC: the index before 2004, then the index with its flags, the true colour unless a book's
+    // colour object gives it, and the transparency.
+    void enc(const OdDwgColor& v)
+    {
+        if (!since(OdDb::vAC18)) {
+            out.data.bs(v.index);
+            return;
+        }
+        unsigned flags = static_cast<unsigned>(v.index) & 0x1FF;
+        flags |= v.hasBookReference ? 0xC000 : (v.hasRgb ? 0x8000 : 0);
+        flags |= v.hasTransparency ? 0x2000 : 0;
+        out.data.bs(static_cast<OdInt16>(flags));
+        if ((flags & 0xC000) == 0x8000) {
+            out.data.bl(static_cast<OdInt32>(v.rgb));
+        }
+        if ((flags & 0x2000) != 0) {
+            out.data.bl(static_cast<OdInt32>(v.transparency));
+        }
+    }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -48,7 +68,7 @@ public:
     // --- Texts and references ---------------------------------------------------------------------
     void tv(const OdString& v) { out.tv(v); }
     void ref(unsigned code, const OdDbObjectId& id) { out.ref(code, id); }
-    void refHandle(unsigned code, const OdUInt64& v) { out.refHandle(code, v); }
+    void h(unsigned code, const OdUInt64& handle) { out.refHandle(code, handle); }
     void refs(unsigned code, const OdDbObjectIdArray& ids, OdUInt32 n)
     {
         for (OdUInt32 i = 0; i < n; ++i) {
@@ -72,12 +92,7 @@ public:
         out.data.bs(static_cast<OdInt16>(count));
         return count;
     }
-    OdUInt32 blRefCount(std::size_t n, const char* what)
-    {
-        const OdUInt32 count = out.count(n, std::numeric_limits<OdInt32>::max(), what);
-        out.data.bl(static_cast<OdInt32>(count));
-        return count;
-    }
+    void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
     template <class A> void resize(A&, OdUInt32) { }
 
     template <class E> void checked(E&, int, int, E, const char*) { }

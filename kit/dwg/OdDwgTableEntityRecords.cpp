@@ -1,12 +1,12 @@
-// ACAD_TABLE: its block reference part is the INSERT record, read and written through the INSERT
-// type's own reader and writer; the table's own data follow, described here and kept as read (the
-// plan writes a table only into the version its data came from).
+// ACAD_TABLE: its block reference part is the INSERT record (OdDwgBlockRecords); the table's own
+// data follow, described here and kept as read (the plan writes a table only into the version its
+// data came from).
 #include "kit/dwg/OdDwgTableEntityRecords.h"
 
 #include "kit/db/OdDbTable.h"
+#include "kit/dwg/OdDwgBlockRecords.h"
 #include "kit/dwg/OdDwgFieldIn.h"
 #include "kit/dwg/OdDwgFieldOut.h"
-#include "kit/dwg/OdDwgObjectTypes.h"
 
 namespace {
 
@@ -19,19 +19,6 @@ template <class Io> void fields(Io& io, TableRecord& r)
     io.rest(r.data);
 }
 
-// The reader and the writer of the INSERT record.
-void ReadBlockReference(OdDwgObjectIn& in, OdDbObject* object)
-{
-    static const OdDwgObjectType* const insert = odDwgTypeByNumber(odDwgFixedTypeNumber("INSERT"));
-    insert->read(in, object);
-}
-
-void WriteBlockReference(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    static const OdDwgWriterType* const insert = odDwgWriterOf(OdDbBlockReference::desc());
-    insert->write(out, object);
-}
-
 } // namespace
 
 namespace OdDwgTableEntityRecords {
@@ -39,7 +26,7 @@ namespace OdDwgTableEntityRecords {
 void readTable(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbTable* table = static_cast<OdDbTable*>(object);
-    ReadBlockReference(in, table);
+    OdDwgBlockRecords::readInsert(in, table);
     TableRecord r;
     OdDwgFieldIn io(in);
     fields(io, r);
@@ -49,7 +36,7 @@ void readTable(OdDwgObjectIn& in, OdDbObject* object)
 void writeTable(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbTable* table = static_cast<const OdDbTable*>(object);
-    WriteBlockReference(out, table);
+    OdDwgBlockRecords::writeInsert(out, table);
     TableRecord r { table->tableData() };
     OdDwgFieldOut io(out);
     fields(io, r);

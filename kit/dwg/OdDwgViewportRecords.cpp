@@ -63,7 +63,7 @@ template <class Io> void fields(Io& io, ViewportRecord& r)
     io.bd3(r.centerPoint);
     io.bd(r.width);
     io.bd(r.height);
-    OdUInt32 frozen = 0;
+    OdUInt32 frozen = static_cast<OdUInt32>(r.frozenLayers.size());
     if (io.since(OdDb::vAC15)) {
         io.bd3(r.viewTarget);
         io.bd3(r.viewDirection);
@@ -83,7 +83,7 @@ template <class Io> void fields(Io& io, ViewportRecord& r)
         io.bs(r.gridMajor);
     }
     if (io.since(OdDb::vAC15)) {
-        frozen = io.blRefCount(r.frozenLayers.size(), "frozen layers");
+        io.blRefCount(frozen);
         io.bl(r.statusFlags);
         io.tv(r.plotStyleSheet);
         io.rc(r.renderMode);
@@ -106,14 +106,14 @@ template <class Io> void fields(Io& io, ViewportRecord& r)
         io.cmc(r.ambientColor);
     }
     if (!io.since(OdDb::vAC15)) {
-        io.refHandle(kDwgHardPointer, r.viewportHeader);
+        io.h(kDwgHardPointer, r.viewportHeader);
     }
     if (io.since(OdDb::vAC15)) {
         io.refs(kDwgHardPointer, r.frozenLayers, frozen);
         io.ref(kDwgHardPointer, r.nonRectClip);
     }
     if (io.version() == OdDb::vAC15) {
-        io.refHandle(kDwgHardPointer, r.viewportHeader);
+        io.h(kDwgHardPointer, r.viewportHeader);
     }
     if (io.since(OdDb::vAC15)) {
         io.ref(kDwgHardPointer, r.ucsName);
