@@ -1,0 +1,265 @@
+#pragma once
+
+#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbOcs.h"
+#include "kit/ge/OdGePoint2d.h"
+#include "kit/ge/OdGePoint3d.h"
+#include "kit/ge/OdGeVector3d.h"
+#include "kit/runtime/OdString.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <variant>
+
+// One group of a subclass's DXF data, stated once for the DXF reader (kit/dxf), for dxfOutFields
+// and for dxfInFields: its code, the form of its value in the file, the member it holds, its
+// default and whether it is left out when it equals it, and what a value out of its range becomes.
+// A class lists its groups in the order they are written (see OdDbLine::dxfFields()); the readers
+// take them in any order. What no list can say (runs of repeated groups with their counts, values
+// made of several groups) stays hand-written beside the list.
+namespace OdDbDxf {
+
+enum class Kind : unsigned char {
+    kReal,
+    // Radians in memory; degrees in the file (the filer's wrAngle and rdAngle).
+    kAngle,
+    kInt16,
+    kInt32,
+    kBool,
+    // A point of three coordinates (codes c, c+10, c+20).
+    kPoint3d,
+    // A point of two coordinates.
+    kPoint2d,
+    kVector3d,
+    // An extrusion direction: written only when it is not the z axis (unless the group is always
+    // written); a read one is made usable (a zero direction becomes the z axis with one log line,
+    // any other is made a unit vector).
+    kNormal,
+    kText,
+};
+
+// What a number out of a group's range becomes.
+enum class OutOfRange : unsigned char {
+    kNone, // the group has no range
+    // One log line ("out of the range of its values"); the member keeps its value.
+    kKeep,
+    // The bits above the range are dropped, without a word (flags whose other bits mean nothing).
+    kMask,
+};
+
+} // namespace OdDbDxf
+
+template <class T> struct OdDbDxfField {
+    // The member of the object the group holds.
+    typedef std::variant<double& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&), bool& (*)(T&),
+        OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector3d& (*)(T&), OdString& (*)(T&)>
+        Member;
+
+    int code = 0;
+    OdDbDxf::Kind kind = OdDbDxf::Kind::kReal;
+    Member member;
+    // Numbers: the default; with omitDefault the group is left out when the value equals it (reals
+    // as far as 16 significant digits tell, see wrDoubleOpt; other values exactly). Normals: with
+    // omitDefault the z axis is left out.
+    double defaultValue = 0.0;
+    bool omitDefault = false;
+    // Integers: the range [low, high] and what a number outside it becomes.
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    OdDbDxf::OutOfRange outOfRange = OdDbDxf::OutOfRange::kNone;
+
+    // The group left out when it equals the default.
+    OdDbDxfField unlessDefault(double value = 0.0) const
+    {
+        OdDbDxfField f = *this;
+        f.defaultValue = value;
+        f.omitDefault = true;
+        return f;
+    }
+    // A normal left out when it is the z axis.
+    OdDbDxfField unlessZAxis() const { return unlessDefault(); }
+    OdDbDxfField range(std::int64_t lowest, std::int64_t highest, OdDbDxf::OutOfRange beyond) const
+    {
+        OdDbDxfField f = *this;
+        f.low = lowest;
+        f.high = highest;
+        f.outOfRange = beyond;
+        return f;
+    }
+
+    bool inRange(std::int64_t value) const
+    {
+        return outOfRange == OdDbDxf::OutOfRange::kNone || (value >= low && value <= high);
+    }
+    // The number that goes into the member for a number read; none when the member keeps its value.
+    std::optional<std::int64_t> ranged(std::int64_t value) const
+    {
+        if (inRange(value))
+            return value;
+        if (outOfRange == OdDbDxf::OutOfRange::kMask)
+            return value & high;
+        return std::nullopt;
+    }
+};
+
+// The groups of a class, in the order they are written.
+template <class T> using OdDbDxfFieldList = std::span<const OdDbDxfField<T>>;
+
+// An entry of a list: KV_DXF_FIELD(code, kind, member) with member an expression on the object o
+// (o.m_thickness, o.m_points[2]); the list names its entry type Field
+// (using Field = OdDbDxfField<OdDbLine>).
+#define KV_DXF_FIELD(code, kind, member) Field{ code, OdDbDxf::Kind::kind, [](auto& o) -> auto& { return member; } }
+
+namespace OdDbDxf {
+
+// An integer member as a number, whatever its type.
+template <class T> std::int64_t integerOf(const OdDbDxfField<T>& field, T& object)
+{
+    return std::visit(
+        [&](auto ref) -> std::int64_t {
+            using V = std::remove_reference_t<decltype(ref(object))>;
+            if constexpr (std::is_integral_v<V>)
+                return static_cast<std::int64_t>(ref(object));
+            else
+                return 0;
+        },
+        field.member);
+}
+
+template <class T> void setInteger(const OdDbDxfField<T>& field, T& object, std::int64_t value)
+{
+    std::visit(
+        [&](auto ref) {
+            using V = std::remove_reference_t<decltype(ref(object))>;
+            if constexpr (std::is_same_v<V, bool>)
+                ref(object) = value != 0;
+            else if constexpr (std::is_integral_v<V>)
+                ref(object) = static_cast<V>(value);
+        },
+        field.member);
+}
+
+template <class T, class V> V& valueOf(const OdDbDxfField<T>& field, T& object)
+{
+    return std::get<V& (*)(T&)>(field.member)(object);
+}
+
+// Writes the groups of the list from the object, in the list's order.
+template <class T> void outFields(OdDbDxfFiler* filer, const T& constObject, OdDbDxfFieldList<T> fields)
+{
+    // The members are only read.
+    T& object = const_cast<T&>(constObject);
+    for (const OdDbDxfField<T>& f : fields) {
+        switch (f.kind) {
+        case Kind::kReal: {
+            const double v = valueOf<T, double>(f, object);
+            if (f.omitDefault)
+                filer->wrDoubleOpt(f.code, v, f.defaultValue);
+            else
+                filer->wrDouble(f.code, v);
+            break;
+        }
+        case Kind::kAngle: {
+            const double v = valueOf<T, double>(f, object);
+            if (!f.omitDefault || v != f.defaultValue)
+                filer->wrAngle(f.code, v);
+            break;
+        }
+        case Kind::kInt16:
+        case Kind::kInt32:
+        case Kind::kBool: {
+            const std::int64_t v = integerOf(f, object);
+            if (f.omitDefault && v == static_cast<std::int64_t>(f.defaultValue))
+                break;
+            if (f.kind == Kind::kInt16)
+                filer->wrInt16(f.code, static_cast<OdInt16>(v));
+            else if (f.kind == Kind::kInt32)
+                filer->wrInt32(f.code, static_cast<OdInt32>(v));
+            else
+                filer->wrBool(f.code, v != 0);
+            break;
+        }
+        case Kind::kPoint3d:
+            filer->wrPoint3d(f.code, valueOf<T, OdGePoint3d>(f, object));
+            break;
+        case Kind::kPoint2d:
+            filer->wrPoint2d(f.code, valueOf<T, OdGePoint2d>(f, object));
+            break;
+        case Kind::kVector3d:
+            filer->wrVector3d(f.code, valueOf<T, OdGeVector3d>(f, object));
+            break;
+        case Kind::kNormal:
+            if (f.omitDefault)
+                filer->wrNormalOpt(f.code, valueOf<T, OdGeVector3d>(f, object));
+            else
+                filer->wrVector3d(f.code, valueOf<T, OdGeVector3d>(f, object));
+            break;
+        case Kind::kText:
+            filer->wrString(f.code, valueOf<T, OdString>(f, object));
+            break;
+        }
+    }
+}
+
+// A normal as read made usable: a unit vector (a zero one is refused by the reader before).
+inline OdGeVector3d usableNormal(const OdGeVector3d& normal)
+{
+    return odDbCheckNormal(normal);
+}
+
+// Reads the filer's items of the current subclass into the object, in any order; items of codes
+// the list does not hold are passed over.
+template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields)
+{
+    while (!filer->atEndOfSubclass()) {
+        const int code = filer->nextItem();
+        const OdDbDxfField<T>* field = nullptr;
+        for (const OdDbDxfField<T>& f : fields) {
+            if (f.code == code) {
+                field = &f;
+                break;
+            }
+        }
+        if (field == nullptr)
+            continue;
+        switch (field->kind) {
+        case Kind::kReal:
+            valueOf<T, double>(*field, object) = filer->rdDouble();
+            break;
+        case Kind::kAngle:
+            valueOf<T, double>(*field, object) = filer->rdAngle();
+            break;
+        case Kind::kInt16:
+        case Kind::kInt32:
+        case Kind::kBool: {
+            const std::int64_t v = field->kind == Kind::kInt16 ? filer->rdInt16()
+                : field->kind == Kind::kInt32                 ? filer->rdInt32()
+                                                              : (filer->rdBool() ? 1 : 0);
+            const std::optional<std::int64_t> value = field->ranged(v);
+            if (value)
+                setInteger(*field, object, *value);
+            else
+                filer->warnOutOfRange(code, v);
+            break;
+        }
+        case Kind::kPoint3d:
+            valueOf<T, OdGePoint3d>(*field, object) = filer->rdPoint3d();
+            break;
+        case Kind::kPoint2d:
+            valueOf<T, OdGePoint2d>(*field, object) = filer->rdPoint2d();
+            break;
+        case Kind::kVector3d:
+            valueOf<T, OdGeVector3d>(*field, object) = filer->rdVector3d();
+            break;
+        case Kind::kNormal:
+            valueOf<T, OdGeVector3d>(*field, object) = usableNormal(filer->rdVector3d());
+            break;
+        case Kind::kText:
+            valueOf<T, OdString>(*field, object) = filer->rdString();
+            break;
+        }
+    }
+}
+
+} // namespace OdDbDxf
