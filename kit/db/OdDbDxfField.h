@@ -1,10 +1,13 @@
 #pragma once
 
+#include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/ge/OdGePoint2d.h"
 #include "kit/ge/OdGePoint3d.h"
 #include "kit/ge/OdGeVector3d.h"
+#include "kit/runtime/OdEnumRange.h"
 #include "kit/runtime/OdString.h"
 
 #include <cstdint>
@@ -24,6 +27,7 @@ enum class Kind : unsigned char {
     kReal,
     // Radians in memory; degrees in the file (the filer's wrAngle and rdAngle).
     kAngle,
+    kInt8,
     kInt16,
     kInt32,
     kBool,
@@ -37,7 +41,12 @@ enum class Kind : unsigned char {
     // any other is made a unit vector).
     kNormal,
     kText,
+    // A record of a symbol table (table), by its name.
+    kRecordName,
 };
+
+// The table a record name is looked up in.
+enum class Table : unsigned char { kLayers, kLinetypes, kTextStyles, kDimStyles };
 
 // What a number out of a group's range becomes.
 enum class OutOfRange : unsigned char {
@@ -52,8 +61,8 @@ enum class OutOfRange : unsigned char {
 
 template <class T> struct OdDbDxfField {
     // The member of the object the group holds.
-    typedef std::variant<double& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&), bool& (*)(T&),
-        OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector3d& (*)(T&), OdString& (*)(T&)>
+    typedef std::variant<double& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&), OdUInt16& (*)(T&), bool& (*)(T&),
+        OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector3d& (*)(T&), OdString& (*)(T&), OdDbStub*& (*)(T&)>
         Member;
 
     int code = 0;
@@ -64,10 +73,18 @@ template <class T> struct OdDbDxfField {
     // omitDefault the z axis is left out.
     double defaultValue = 0.0;
     bool omitDefault = false;
-    // Integers: the range [low, high] and what a number outside it becomes.
+    // Integers: the range [low, high] (or the numbers valid answers true for) and what a number
+    // outside it becomes.
     std::int64_t low = 0;
     std::int64_t high = 0;
+    bool (*valid)(std::int64_t) = nullptr;
     OdDbDxf::OutOfRange outOfRange = OdDbDxf::OutOfRange::kNone;
+    // The group is written only when this answers true (and only from the version since on).
+    bool (*writtenIf)(const T&) = nullptr;
+    OdDb::DwgVersion since = OdDb::kDHL_1009;
+    // The file reader leaves the group to the class's own code (the case is told beside it).
+    bool readByHand = false;
+    OdDbDxf::Table table = OdDbDxf::Table::kLayers;
 
     // The group left out when it equals the default.
     OdDbDxfField unlessDefault(double value = 0.0) const
@@ -88,8 +105,43 @@ template <class T> struct OdDbDxfField {
         return f;
     }
 
+    // A number that must be a value of the enumeration E; any other leaves the member as it is.
+    template <typename E> OdDbDxfField values() const
+    {
+        OdDbDxfField f = *this;
+        f.valid = [](std::int64_t v) { return odEnumInRange<E>(v); };
+        f.outOfRange = OdDbDxf::OutOfRange::kKeep;
+        return f;
+    }
+    OdDbDxfField onlyIf(bool (*written)(const T&)) const
+    {
+        OdDbDxfField f = *this;
+        f.writtenIf = written;
+        return f;
+    }
+    OdDbDxfField from(OdDb::DwgVersion version) const
+    {
+        OdDbDxfField f = *this;
+        f.since = version;
+        return f;
+    }
+    OdDbDxfField byHand() const
+    {
+        OdDbDxfField f = *this;
+        f.readByHand = true;
+        return f;
+    }
+    OdDbDxfField in(OdDbDxf::Table records) const
+    {
+        OdDbDxfField f = *this;
+        f.table = records;
+        return f;
+    }
+
     bool inRange(std::int64_t value) const
     {
+        if (valid != nullptr)
+            return valid(value);
         return outOfRange == OdDbDxf::OutOfRange::kNone || (value >= low && value <= high);
     }
     // The number that goes into the member for a number read; none when the member keeps its value.
@@ -151,6 +203,8 @@ template <class T> void outFields(OdDbDxfFiler* filer, const T& constObject, OdD
     // The members are only read.
     T& object = const_cast<T&>(constObject);
     for (const OdDbDxfField<T>& f : fields) {
+        if ((f.writtenIf != nullptr && !f.writtenIf(constObject)) || !filer->holds(f.since))
+            continue;
         switch (f.kind) {
         case Kind::kReal: {
             const double v = valueOf<T, double>(f, object);
@@ -166,13 +220,16 @@ template <class T> void outFields(OdDbDxfFiler* filer, const T& constObject, OdD
                 filer->wrAngle(f.code, v);
             break;
         }
+        case Kind::kInt8:
         case Kind::kInt16:
         case Kind::kInt32:
         case Kind::kBool: {
             const std::int64_t v = integerOf(f, object);
             if (f.omitDefault && v == static_cast<std::int64_t>(f.defaultValue))
                 break;
-            if (f.kind == Kind::kInt16)
+            if (f.kind == Kind::kInt8)
+                filer->wrInt8(f.code, static_cast<OdInt8>(v));
+            else if (f.kind == Kind::kInt16)
                 filer->wrInt16(f.code, static_cast<OdInt16>(v));
             else if (f.kind == Kind::kInt32)
                 filer->wrInt32(f.code, static_cast<OdInt32>(v));
@@ -195,11 +252,36 @@ template <class T> void outFields(OdDbDxfFiler* filer, const T& constObject, OdD
             else
                 filer->wrVector3d(f.code, valueOf<T, OdGeVector3d>(f, object));
             break;
-        case Kind::kText:
-            filer->wrString(f.code, valueOf<T, OdString>(f, object));
+        case Kind::kText: {
+            const OdString& v = valueOf<T, OdString>(f, object);
+            if (!f.omitDefault || !v.isEmpty())
+                filer->wrString(f.code, v);
             break;
         }
+        case Kind::kRecordName: {
+            const OdString name = OdDbDxfUtil::recordName(OdDbObjectId(valueOf<T, OdDbStub*>(f, object)));
+            if (!f.omitDefault || !name.isEmpty())
+                filer->wrString(f.code, name);
+            break;
+        }
+        }
     }
+}
+
+// The table of records of the kind in the database.
+inline OdDbObjectId tableOf(OdDbDatabase* db, Table table)
+{
+    switch (table) {
+    case Table::kLayers:
+        return db->getLayerTableId();
+    case Table::kLinetypes:
+        return db->getLinetypeTableId();
+    case Table::kTextStyles:
+        return db->getTextStyleTableId();
+    case Table::kDimStyles:
+        return db->getDimStyleTableId();
+    }
+    return OdDbObjectId();
 }
 
 // A normal as read made usable: a unit vector (a zero one is refused by the reader before).
@@ -212,6 +294,7 @@ inline OdGeVector3d usableNormal(const OdGeVector3d& normal)
 // the list does not hold are passed over.
 template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields)
 {
+    OdDbDatabase* db = object.database() != nullptr ? object.database() : filer->database();
     while (!filer->atEndOfSubclass()) {
         const int code = filer->nextItem();
         const OdDbDxfField<T>* field = nullptr;
@@ -230,10 +313,12 @@ template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldLis
         case Kind::kAngle:
             valueOf<T, double>(*field, object) = filer->rdAngle();
             break;
+        case Kind::kInt8:
         case Kind::kInt16:
         case Kind::kInt32:
         case Kind::kBool: {
-            const std::int64_t v = field->kind == Kind::kInt16 ? filer->rdInt16()
+            const std::int64_t v = field->kind == Kind::kInt8 ? filer->rdInt8()
+                : field->kind == Kind::kInt16                ? filer->rdInt16()
                 : field->kind == Kind::kInt32                 ? filer->rdInt32()
                                                               : (filer->rdBool() ? 1 : 0);
             const std::optional<std::int64_t> value = field->ranged(v);
@@ -258,6 +343,16 @@ template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldLis
         case Kind::kText:
             valueOf<T, OdString>(*field, object) = filer->rdString();
             break;
+        case Kind::kRecordName: {
+            // A name no record has leaves the reference as it is.
+            const OdString name = filer->rdString();
+            if (db != nullptr) {
+                const OdDbObjectId id = OdDbDxfUtil::findRecord(tableOf(db, field->table), name);
+                if (!id.isNull())
+                    valueOf<T, OdDbStub*>(*field, object) = id;
+            }
+            break;
+        }
         }
     }
 }

@@ -21,12 +21,15 @@ public:
         std::uint64_t m_bits = 0;
     };
 
-    template <class T> static Given read(OdDxfReadContext& ctx, const OdDxfFields& f, T& object, OdDbDxfFieldList<T> fields)
+    // The groups [begin, end) of the class data (all of them by default).
+    template <class T>
+    static Given read(OdDxfReadContext& ctx, const OdDxfFields& f, T& object, OdDbDxfFieldList<T> fields,
+        std::size_t begin = 0, std::size_t end = ~std::size_t(0))
     {
         using namespace OdDbDxf;
         Given given;
         const auto& d = f.data();
-        for (std::size_t i = 0; i < d.size(); ++i) {
+        for (std::size_t i = begin; i < end && i < d.size(); ++i) {
             const OdDxfGroup& g = d[i];
             std::size_t index = 0;
             while (index < fields.size() && fields[index].code != g.code)
@@ -35,6 +38,8 @@ public:
                 continue;
             const OdDbDxfField<T>& field = fields[index];
             given.add(index);
+            if (field.readByHand)
+                continue;
             switch (field.kind) {
             case Kind::kReal:
                 valueOf<T, double>(field, object) = g.real;
@@ -42,6 +47,7 @@ public:
             case Kind::kAngle:
                 valueOf<T, double>(field, object) = OdDxfFields::radians(g.real);
                 break;
+            case Kind::kInt8:
             case Kind::kInt16:
             case Kind::kInt32:
             case Kind::kBool:
@@ -65,8 +71,27 @@ public:
             case Kind::kText:
                 valueOf<T, OdString>(field, object) = ctx.text(g);
                 break;
+            case Kind::kRecordName:
+                valueOf<T, OdDbStub*>(field, object) = ctx.record(nameKind(field.table), g);
+                break;
             }
         }
         return given;
+    }
+
+private:
+    static OdDxfReadContext::NameKind nameKind(OdDbDxf::Table table)
+    {
+        switch (table) {
+        case OdDbDxf::Table::kLinetypes:
+            return OdDxfReadContext::kLinetypeName;
+        case OdDbDxf::Table::kTextStyles:
+            return OdDxfReadContext::kTextStyleName;
+        case OdDbDxf::Table::kDimStyles:
+            return OdDxfReadContext::kDimStyleName;
+        case OdDbDxf::Table::kLayers:
+            break;
+        }
+        return OdDxfReadContext::kLayerName;
     }
 };
