@@ -82,10 +82,23 @@ template <class T> struct OdDbDxfField {
     // The group is written only when this answers true (and only from the version since on).
     bool (*writtenIf)(const T&) = nullptr;
     OdDb::DwgVersion since = OdDb::kDHL_1009;
+    // An integer made of several members (flag bits): how it is made and taken apart.
+    std::int64_t (*get)(const T&) = nullptr;
+    void (*set)(T&, std::int64_t) = nullptr;
     // The file reader leaves the group to the class's own code (the case is told beside it).
     bool readByHand = false;
     OdDbDxf::Table table = OdDbDxf::Table::kLayers;
 
+    static OdDbDxfField computed(
+        int code, OdDbDxf::Kind kind, std::int64_t (*make)(const T&), void (*takeApart)(T&, std::int64_t))
+    {
+        OdDbDxfField f;
+        f.code = code;
+        f.kind = kind;
+        f.get = make;
+        f.set = takeApart;
+        return f;
+    }
     // The group left out when it equals the default.
     OdDbDxfField unlessDefault(double value = 0.0) const
     {
@@ -168,6 +181,8 @@ namespace OdDbDxf {
 // An integer member as a number, whatever its type.
 template <class T> std::int64_t integerOf(const OdDbDxfField<T>& field, T& object)
 {
+    if (field.get != nullptr)
+        return field.get(object);
     return std::visit(
         [&](auto ref) -> std::int64_t {
             using V = std::remove_reference_t<decltype(ref(object))>;
@@ -181,6 +196,10 @@ template <class T> std::int64_t integerOf(const OdDbDxfField<T>& field, T& objec
 
 template <class T> void setInteger(const OdDbDxfField<T>& field, T& object, std::int64_t value)
 {
+    if (field.set != nullptr) {
+        field.set(object, value);
+        return;
+    }
     std::visit(
         [&](auto ref) {
             using V = std::remove_reference_t<decltype(ref(object))>;
@@ -290,9 +309,10 @@ inline OdGeVector3d usableNormal(const OdGeVector3d& normal)
     return odDbCheckNormal(normal);
 }
 
-// Reads the filer's items of the current subclass into the object, in any order; items of codes
-// the list does not hold are passed over.
-template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields)
+// Reads the filer's items of the current subclass into the object, in any order; an item of a code
+// the list does not hold goes to other(code), which reads its value or passes it over.
+template <class T, class Other>
+void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other other)
 {
     OdDbDatabase* db = object.database() != nullptr ? object.database() : filer->database();
     while (!filer->atEndOfSubclass()) {
@@ -304,8 +324,10 @@ template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldLis
                 break;
             }
         }
-        if (field == nullptr)
+        if (field == nullptr) {
+            other(code);
             continue;
+        }
         switch (field->kind) {
         case Kind::kReal:
             valueOf<T, double>(*field, object) = filer->rdDouble();
@@ -355,6 +377,11 @@ template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldLis
         }
         }
     }
+}
+
+template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields)
+{
+    inFields(filer, object, fields, [](int) { });
 }
 
 } // namespace OdDbDxf

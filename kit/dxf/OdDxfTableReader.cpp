@@ -12,6 +12,7 @@
 #include "kit/db/OdDbUCSTable.h"
 #include "kit/db/OdDbViewTable.h"
 #include "kit/db/OdDbViewportTable.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 #include "kit/dxf/OdDxfUcsGroups.h"
@@ -460,38 +461,12 @@ void OdDxfTableReader::readLinetype(const OdDxfFields& f, OdDbSymbolTableRecord*
 void OdDxfTableReader::readTextStyle(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbTextStyleTableRecord* style = static_cast<OdDbTextStyleTableRecord*>(record);
+    OdDxfFieldReader::read(m_ctx, f, *style, OdDbTextStyleTableRecord::dxfFields());
     for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 70: {
+        if (g.code == 70) {
             const int flags = StandardFlags(record, g.integer);
             style->setIsShapeFile((flags & 1) != 0);
             style->setIsVertical((flags & 4) != 0);
-            break;
-        }
-        case 40:
-            style->setTextSize(g.real);
-            break;
-        case 41:
-            style->setXScale(g.real);
-            break;
-        case 50:
-            style->setObliquingAngle(OdDxfFields::radians(g.real));
-            break;
-        case 71:
-            style->setIsBackwards((g.integer & 2) != 0);
-            style->setIsUpsideDown((g.integer & 4) != 0);
-            break;
-        case 42:
-            style->setPriorSize(g.real);
-            break;
-        case 3:
-            style->setFileName(m_ctx.text(g));
-            break;
-        case 4:
-            style->setBigFontFileName(m_ctx.text(g));
-            break;
-        default:
-            break;
         }
     }
     // A TrueType face is named in the extended data of the drawing program: its family name, and
