@@ -43,6 +43,8 @@ enum class Kind : unsigned char {
     kText,
     // A record of a symbol table (table), by its name.
     kRecordName,
+    // An object by its handle; with omitDefault left out when null or not in the output.
+    kReference,
 };
 
 // The table a record name is looked up in.
@@ -277,6 +279,12 @@ template <class T> void outFields(OdDbDxfFiler* filer, const T& constObject, OdD
                 filer->wrString(f.code, v);
             break;
         }
+        case Kind::kReference:
+            if (f.omitDefault)
+                filer->wrObjectIdOpt(f.code, OdDbObjectId(valueOf<T, OdDbStub*>(f, object)));
+            else
+                filer->wrObjectId(f.code, OdDbObjectId(valueOf<T, OdDbStub*>(f, object)));
+            break;
         case Kind::kRecordName: {
             const OdString name = OdDbDxfUtil::recordName(OdDbObjectId(valueOf<T, OdDbStub*>(f, object)));
             if (!f.omitDefault || !name.isEmpty())
@@ -364,6 +372,9 @@ void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other 
             break;
         case Kind::kText:
             valueOf<T, OdString>(*field, object) = filer->rdString();
+            break;
+        case Kind::kReference:
+            valueOf<T, OdDbStub*>(*field, object) = filer->rdObjectId();
             break;
         case Kind::kRecordName: {
             // A name no record has leaves the reference as it is.

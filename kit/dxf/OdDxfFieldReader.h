@@ -71,6 +71,9 @@ public:
             case Kind::kText:
                 valueOf<T, OdString>(field, object) = ctx.text(g);
                 break;
+            case Kind::kReference:
+                valueOf<T, OdDbStub*>(field, object) = ctx.ref(g);
+                break;
             case Kind::kRecordName:
                 valueOf<T, OdDbStub*>(field, object) = ctx.record(nameKind(field.table), g);
                 break;

@@ -303,6 +303,7 @@ void OdDxfTableReader::readLayer(const OdDxfFields& f, OdDbSymbolTableRecord* re
     OdCmColor color = IndexColor(7);
     bool off = false;
     const OdDxfGroup* linetypeName = nullptr;
+    OdDxfFieldReader::read(m_ctx, f, *layer, OdDbLayerTableRecord::dxfFields());
     for (const OdDxfGroup& g : f.data()) {
         switch (g.code) {
         case 70: {
@@ -323,20 +324,6 @@ void OdDxfTableReader::readLayer(const OdDxfFields& f, OdDbSymbolTableRecord* re
             break;
         case 6:
             linetypeName = &g;
-            break;
-        case 290:
-            layer->setIsPlottable(g.integer != 0);
-            break;
-        case 370:
-            if (const auto value = m_ctx.enumValue<OdDb::LineWeight>(g)) {
-                layer->setLineWeight(*value);
-            }
-            break;
-        case 390:
-            layer->setPlotStyleName(m_ctx.ref(g));
-            break;
-        case 347:
-            layer->setMaterialId(m_ctx.ref(g));
             break;
         default:
             break;
