@@ -87,8 +87,13 @@ template <class T> struct OdDbDxfField {
     // An integer made of several members (flag bits): how it is made and taken apart.
     std::int64_t (*get)(const T&) = nullptr;
     void (*set)(T&, std::int64_t) = nullptr;
-    // The file reader leaves the group to the class's own code (the case is told beside it).
+    // The value goes in through the class's setter (which refuses what is out of range outside of
+    // loading) rather than straight into the member.
+    std::variant<std::monostate, void (*)(T&, double), void (*)(T&, const OdGeVector3d&)> setter;
+    // The file reader leaves the group to the class's own code (the case is told beside it); with
+    // writeOnly both readers do.
     bool readByHand = false;
+    bool writeOnly = false;
     OdDbDxf::Table table = OdDbDxf::Table::kLayers;
 
     static OdDbDxfField computed(
@@ -144,6 +149,24 @@ template <class T> struct OdDbDxfField {
     {
         OdDbDxfField f = *this;
         f.readByHand = true;
+        return f;
+    }
+    OdDbDxfField onlyWritten() const
+    {
+        OdDbDxfField f = byHand();
+        f.writeOnly = true;
+        return f;
+    }
+    OdDbDxfField setBy(void (*set)(T&, double)) const
+    {
+        OdDbDxfField f = *this;
+        f.setter = set;
+        return f;
+    }
+    OdDbDxfField setBy(void (*set)(T&, const OdGeVector3d&)) const
+    {
+        OdDbDxfField f = *this;
+        f.setter = set;
         return f;
     }
     OdDbDxfField in(OdDbDxf::Table records) const
@@ -216,6 +239,23 @@ template <class T> void setInteger(const OdDbDxfField<T>& field, T& object, std:
 template <class T, class V> V& valueOf(const OdDbDxfField<T>& field, T& object)
 {
     return std::get<V& (*)(T&)>(field.member)(object);
+}
+
+// Sets the member to a value read, through the field's setter when it has one.
+template <class T, class V> void assign(const OdDbDxfField<T>& field, T& object, const V& value)
+{
+    if constexpr (std::is_same_v<V, double>) {
+        if (auto set = std::get_if<void (*)(T&, double)>(&field.setter)) {
+            (*set)(object, value);
+            return;
+        }
+    } else if constexpr (std::is_same_v<V, OdGeVector3d>) {
+        if (auto set = std::get_if<void (*)(T&, const OdGeVector3d&)>(&field.setter)) {
+            (*set)(object, value);
+            return;
+        }
+    }
+    valueOf<T, V>(field, object) = value;
 }
 
 // Writes the groups of the list from the object, in the list's order.
@@ -332,16 +372,16 @@ void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other 
                 break;
             }
         }
-        if (field == nullptr) {
+        if (field == nullptr || field->writeOnly) {
             other(code);
             continue;
         }
         switch (field->kind) {
         case Kind::kReal:
-            valueOf<T, double>(*field, object) = filer->rdDouble();
+            assign(*field, object, filer->rdDouble());
             break;
         case Kind::kAngle:
-            valueOf<T, double>(*field, object) = filer->rdAngle();
+            assign(*field, object, filer->rdAngle());
             break;
         case Kind::kInt8:
         case Kind::kInt16:
@@ -365,7 +405,7 @@ void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other 
             valueOf<T, OdGePoint2d>(*field, object) = filer->rdPoint2d();
             break;
         case Kind::kVector3d:
-            valueOf<T, OdGeVector3d>(*field, object) = filer->rdVector3d();
+            assign(*field, object, filer->rdVector3d());
             break;
         case Kind::kNormal:
             valueOf<T, OdGeVector3d>(*field, object) = usableNormal(filer->rdVector3d());

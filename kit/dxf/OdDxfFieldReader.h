@@ -42,10 +42,10 @@ public:
                 continue;
             switch (field.kind) {
             case Kind::kReal:
-                valueOf<T, double>(field, object) = g.real;
+                assign(field, object, g.real);
                 break;
             case Kind::kAngle:
-                valueOf<T, double>(field, object) = OdDxfFields::radians(g.real);
+                assign(field, object, OdDxfFields::radians(g.real));
                 break;
             case Kind::kInt8:
             case Kind::kInt16:
@@ -63,7 +63,7 @@ public:
                 valueOf<T, OdGePoint2d>(field, object) = f.point2d(i);
                 break;
             case Kind::kVector3d:
-                valueOf<T, OdGeVector3d>(field, object) = f.vector3d(i);
+                assign(field, object, f.vector3d(i));
                 break;
             case Kind::kNormal:
                 valueOf<T, OdGeVector3d>(field, object) = usableNormal(ctx.normal(f, i));

@@ -748,6 +748,7 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
 void OdDxfTableReader::readUcs(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbUCSTableRecord* ucs = static_cast<OdDbUCSTableRecord*>(record);
+    OdDxfFieldReader::read(m_ctx, f, *ucs, OdDbUCSTableRecord::dxfFields());
     std::int64_t orthoType = 0;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -756,21 +757,7 @@ void OdDxfTableReader::readUcs(const OdDxfFields& f, OdDbSymbolTableRecord* reco
         case 70:
             StandardFlags(record, g.integer);
             break;
-        case 10:
-            ucs->setOrigin(f.point3d(i));
-            break;
-        case 11:
-            ucs->setXAxis(f.vector3d(i));
-            break;
-        case 12:
-            ucs->setYAxis(f.vector3d(i));
-            break;
-        case 146:
-            ucs->setElevation(g.real);
-            break;
-        case 346:
-            ucs->setBaseUcs(m_ctx.ref(g));
-            break;
+        // Writers give 0; a view other writers give is kept.
         case 79:
             if (const auto value = m_ctx.enumValue<OdDb::OrthographicView>(g)) {
                 ucs->setOrthoView(*value);
