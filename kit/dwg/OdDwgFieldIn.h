@@ -45,12 +45,10 @@ public:
         v = OdGeVector3d(p.x, p.y, p.z);
     }
     void dd2(OdGePoint2d& v, const OdGePoint2d& defaultValue) { v = in.data.dd2(defaultValue); }
-    // A handle in the data stream (H): its value; the writer stores it with code 0.
-    void h(OdUInt64& v) { v = in.data.h().handle; }
-    // Raw bytes (RC each).
-    void bytes(std::uint8_t* v, std::size_t n) { in.data.bytes(v, n); }
-    // A colour (CMC) in the kit's form, and with the names a colour object keeps.
+    // A colour (CMC) in the kit's form, and one in the entity form (ENC) as stored.
     void cmc(OdCmColor& v) { v = OdDwgObjectIn::kitColor(in.cmc()); }
+    void enc(OdDwgColor& v) { v = in.enc(); }
+    // A colour (CMC) with the names a colour object keeps.
     void cmc(OdCmColor& v, OdString& colorName, OdString& bookName)
     {
         const OdDwgColor c = in.cmc();
@@ -58,6 +56,10 @@ public:
         colorName = OdString(c.colorName.c_str(), CP_UTF_8);
         bookName = OdString(c.bookName.c_str(), CP_UTF_8);
     }
+    // A handle in the data stream (H): its value; the writer stores it with code 0.
+    void dataH(OdUInt64& v) { v = in.data.h().handle; }
+    // Raw bytes (RC each).
+    void bytes(std::uint8_t* v, std::size_t n) { in.data.bytes(v, n); }
 
     // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
     // reads as the z axis.
@@ -72,8 +74,17 @@ public:
     void tv(OdString& v) { v = in.tv(); }
     // A reference; the code is what the writer stores, the reader takes any.
     void ref(unsigned /*code*/, OdDbObjectId& id) { id = in.ref(); }
-    // A reference as the handle it yields (resolved against the object's own handle).
-    void refHandle(unsigned /*code*/, OdUInt64& handle) { handle = in.h().handle; }
+    // A handle as it stands (H), not resolved to an object.
+    void h(unsigned /*code*/, OdUInt64& handle) { handle = in.h().handle; }
+    // The n references of a count read before: checked against the references left, then read.
+    void refs(unsigned /*code*/, OdDbObjectIdArray& ids, OdUInt32 n)
+    {
+        in.handles.requireItems(n, 8);
+        ids.resize(n);
+        for (OdDbObjectId& id : ids) {
+            id = in.ref();
+        }
+    }
     // The references left, each with its code and the handle it yields.
     void restOfRefs(std::vector<std::pair<unsigned, OdUInt64>>& refs)
     {
@@ -84,6 +95,14 @@ public:
     }
     // Checks that n references can follow (the writer's references are there).
     void requireRefs(OdUInt32 n) { in.handles.requireItems(n, 8); }
+
+    // The rest of the record from here, kept as read: its data bits and the references left.
+    void rest(OdDbOpaqueData& v)
+    {
+        v.dwgVersion = in.version();
+        in.takeRestOfData(v.dwgData, v.dwgDataBits);
+        in.takeRestOfReferences(v.dwgReferences);
+    }
 
     // --- Counts -------------------------------------------------------------------------------------
     // A count stored as BL (or BS) of items each at least minBits long: read and checked against the
@@ -96,10 +115,12 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
-    // A count of texts, or of references, stored as BL: read and checked against the texts or the
-    // references left.
-    OdUInt32 blTextCount(std::size_t /*n*/, const char* /*what*/) { return in.textCount(in.data.bl()); }
-    OdUInt32 blRefCount(std::size_t /*n*/, const char* /*what*/) { return in.refCount(in.data.bl()); }
+    // A count of references stored as BL: read and checked against the references left (the writer
+    // stores its count as it stands).
+    void blRefCount(OdUInt32& n) { n = in.refCount(in.data.bl()); }
+    // A count of texts stored as BL: read and checked against the texts left (the writer stores its
+    // count as it stands).
+    void blTextCount(OdUInt32& n) { n = in.textCount(in.data.bl()); }
     // A count stored as BS of which a negative value means none (checked against the data left).
     OdUInt32 bsCountOrNone(std::size_t /*n*/, std::uint64_t minBits, const char* /*what*/)
     {

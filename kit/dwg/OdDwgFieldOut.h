@@ -1,6 +1,9 @@
 #pragma once
 
+#include "kit/db/OdDbOpaqueData.h"
+#include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgObjectOut.h"
+#include "kit/dwg/OdDwgObjectWriters.h"
 
 #include <limits>
 #include <utility>
@@ -40,10 +43,29 @@ public:
     void bd3(const OdGePoint3d& v) { out.data.bd3(v); }
     void bd3(const OdGeVector3d& v) { out.data.bd3(v); }
     void dd2(const OdGePoint2d& v, const OdGePoint2d& defaultValue) { out.data.dd2(v, defaultValue); }
-    void h(const OdUInt64& v) { out.data.h(0, v); }
-    void bytes(const std::uint8_t* v, std::size_t n) { out.data.bytes(v, n); }
     void cmc(const OdCmColor& v) { out.cmc(v); }
+    // ENC: the index before 2004, then the index with its flags, the true colour unless a book's
+    // colour object gives it, and the transparency.
+    void enc(const OdDwgColor& v)
+    {
+        if (!since(OdDb::vAC18)) {
+            out.data.bs(v.index);
+            return;
+        }
+        unsigned flags = static_cast<unsigned>(v.index) & 0x1FF;
+        flags |= v.hasBookReference ? 0xC000 : (v.hasRgb ? 0x8000 : 0);
+        flags |= v.hasTransparency ? 0x2000 : 0;
+        out.data.bs(static_cast<OdInt16>(flags));
+        if ((flags & 0xC000) == 0x8000) {
+            out.data.bl(static_cast<OdInt32>(v.rgb));
+        }
+        if ((flags & 0x2000) != 0) {
+            out.data.bl(static_cast<OdInt32>(v.transparency));
+        }
+    }
     void cmc(const OdCmColor& v, const OdString& colorName, const OdString& bookName) { out.cmc(v, colorName, bookName); }
+    void dataH(const OdUInt64& v) { out.data.h(0, v); }
+    void bytes(const std::uint8_t* v, std::size_t n) { out.data.bytes(v, n); }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -51,7 +73,13 @@ public:
     // --- Texts and references ---------------------------------------------------------------------
     void tv(const OdString& v) { out.tv(v); }
     void ref(unsigned code, const OdDbObjectId& id) { out.ref(code, id); }
-    void refHandle(unsigned code, const OdUInt64& handle) { out.refHandle(code, handle); }
+    void h(unsigned code, const OdUInt64& handle) { out.refHandle(code, handle); }
+    void refs(unsigned code, const OdDbObjectIdArray& ids, OdUInt32 n)
+    {
+        for (OdUInt32 i = 0; i < n; ++i) {
+            out.ref(code, ids[i]);
+        }
+    }
     void restOfRefs(const std::vector<std::pair<unsigned, OdUInt64>>& refs)
     {
         for (const auto& [code, handle] : refs) {
@@ -59,6 +87,8 @@ public:
         }
     }
     void requireRefs(OdUInt32) { }
+
+    void rest(const OdDbOpaqueData& v) { odDwgWriteOpaqueData(out, v); }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
@@ -74,8 +104,8 @@ public:
         out.data.bs(static_cast<OdInt16>(count));
         return count;
     }
-    OdUInt32 blTextCount(std::size_t n, const char* what) { return blCount(n, 0, what); }
-    OdUInt32 blRefCount(std::size_t n, const char* what) { return blCount(n, 0, what); }
+    void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
+    void blTextCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
     OdUInt32 bsCountOrNone(std::size_t n, std::uint64_t minBits, const char* what) { return bsCount(n, minBits, what); }
     OdUInt32 rcCount(std::size_t n, const char* what)
     {

@@ -209,7 +209,8 @@ struct LoopRecord {
     OdGePoint2dArray vertices;
     OdGeDoubleArray bulges; // one per vertex
     // The objects the loop was made from, among the references.
-    std::vector<OdDbObjectId> sources;
+    OdDbObjectIdArray sources;
+    OdUInt32 sourceCount = 0;
 };
 
 template <class Io> void fields(Io& io, LoopRecord& r)
@@ -238,8 +239,8 @@ template <class Io> void fields(Io& io, LoopRecord& r)
             }
         }
     }
-    const OdUInt32 sources = io.blRefCount(r.sources.size(), "source objects");
-    io.resize(r.sources, sources);
+    r.sourceCount = r.sources.size();
+    io.blRefCount(r.sourceCount);
 }
 
 // --- Pattern lines and gradient colours ---------------------------------------------------------------
@@ -352,10 +353,7 @@ template <class Io> void fields(Io& io, HatchRecord& r)
     }
     // The objects each loop was made from.
     for (LoopRecord& loop : r.loops) {
-        io.requireRefs(static_cast<OdUInt32>(loop.sources.size()));
-        for (OdDbObjectId& id : loop.sources) {
-            io.ref(kDwgSoftPointer, id);
-        }
+        io.refs(kDwgSoftPointer, loop.sources, loop.sourceCount);
     }
 }
 
@@ -499,7 +497,7 @@ void writeHatch(OdDwgObjectOut& out, const OdDbObject* object)
         // Only the objects the file holds.
         for (const OdDbObjectId& id : ids) {
             if (out.ctx().handleOf(id) != 0) {
-                loop.sources.push_back(id);
+                loop.sources.append(id);
             }
         }
         r.loops.push_back(std::move(loop));

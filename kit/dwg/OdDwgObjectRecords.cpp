@@ -56,7 +56,8 @@ struct DictionaryRecord {
 
 template <class Io> void fields(Io& io, DictionaryRecord& r, bool withDefault)
 {
-    const OdUInt32 n = io.blTextCount(r.entries.size(), "entries");
+    OdUInt32 n = static_cast<OdUInt32>(r.entries.size());
+    io.blTextCount(n);
     io.resize(r.entries, n);
     // R14 files give dictionaries an unknown byte where later files keep the cloning flag and the
     // hard-owner flag; dictionaries with a default keep those two in R14 as well.
@@ -75,7 +76,7 @@ template <class Io> void fields(Io& io, DictionaryRecord& r, bool withDefault)
     io.requireRefs(n);
     const unsigned code = r.hard != 0 ? kDwgHardOwner : kDwgSoftOwner;
     for (auto& entry : r.entries) {
-        io.refHandle(code, entry.second);
+        io.h(code, entry.second);
     }
     if (withDefault) {
         io.ref(kDwgHardPointer, r.defaultId);
@@ -289,7 +290,7 @@ struct GroupRecord {
     OdString description;
     OdInt16 anonymous = 0;
     OdInt16 selectable = 0;
-    std::vector<OdDbObjectId> members;
+    OdDbObjectIdArray members;
 };
 
 template <class Io> void fields(Io& io, GroupRecord& r)
@@ -297,11 +298,9 @@ template <class Io> void fields(Io& io, GroupRecord& r)
     io.tv(r.description);
     io.bs(r.anonymous);
     io.bs(r.selectable);
-    const OdUInt32 n = io.blRefCount(r.members.size(), "members");
-    io.resize(r.members, n);
-    for (OdDbObjectId& id : r.members) {
-        io.ref(kDwgHardPointer, id);
-    }
+    OdUInt32 n = r.members.size();
+    io.blRefCount(n);
+    io.refs(kDwgHardPointer, r.members, n);
 }
 
 // --- MLINESTYLE -----------------------------------------------------------------------------------
@@ -417,7 +416,7 @@ template <class Io> void fields(Io& io, PlotSettingsRecord& r)
 template <class Io> void references(Io& io, PlotSettingsRecord& r)
 {
     if (io.since(OdDb::vAC18)) {
-        io.refHandle(kDwgHardPointer, r.plotView);
+        io.h(kDwgHardPointer, r.plotView);
     }
     if (io.since(OdDb::vAC21)) {
         r.hasShadePlotId = true;
@@ -473,7 +472,8 @@ template <class Io> void fields(Io& io, LayoutRecord& r)
     OdUInt32 viewports = 0;
     if (io.since(OdDb::vAC18)) {
         // A bit long in the files (the description gives a raw long).
-        viewports = io.blRefCount(r.viewports.size(), "viewports");
+        viewports = static_cast<OdUInt32>(r.viewports.size());
+        io.blRefCount(viewports);
     }
     references(io, r.plot);
     io.ref(kDwgHardPointer, r.block);
@@ -484,7 +484,7 @@ template <class Io> void fields(Io& io, LayoutRecord& r)
         io.resize(r.viewports, viewports);
         io.requireRefs(viewports);
         for (OdUInt64& h : r.viewports) {
-            io.refHandle(kDwgSoftPointer, h);
+            io.h(kDwgSoftPointer, h);
         }
     }
 }
@@ -527,7 +527,7 @@ template <class Io> void fields(Io& io, SortentsRecord& r)
     const OdUInt32 n = io.blCount(r.entries.size(), 8, "entries");
     io.resize(r.entries, n);
     for (SortentsEntry& e : r.entries) {
-        io.h(e.sortHandle);
+        io.dataH(e.sortHandle);
     }
     io.ref(kDwgSoftPointer, r.block);
     io.requireRefs(n);
@@ -829,7 +829,7 @@ void writeGroup(OdDwgObjectOut& out, const OdDbObject* object)
     // Only the members the file holds.
     for (const OdDbObjectId& id : ids) {
         if (out.ctx().handleOf(id) != 0) {
-            r.members.push_back(id);
+            r.members.append(id);
         }
     }
     Write(out, std::move(r));
