@@ -5,8 +5,7 @@
 #include "kit/dwg/OdDwgHatchRecords.h"
 
 #include "kit/db/OdDbHatch.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgFieldRecord.h"
 #include "kit/ge/OdGeCircArc2d.h"
 #include "kit/ge/OdGeEllipArc2d.h"
 #include "kit/ge/OdGeLineSeg2d.h"
@@ -364,9 +363,7 @@ namespace OdDwgHatchRecords {
 void readHatch(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbHatch* hatch = static_cast<OdDbHatch*>(object);
-    HatchRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    const HatchRecord r = odDwgReadRecord<HatchRecord>(in);
     if (r.gradientStored) {
         hatch->setGradientAngle(r.gradientAngle);
         hatch->setGradientShift(r.gradientShift);
@@ -510,8 +507,7 @@ void writeHatch(OdDwgObjectOut& out, const OdDbObject* object)
     r.lines = hatch->patternDefinitions();
     r.pixelSize = hatch->pixelSize();
     r.seeds = hatch->seedPoints();
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, std::move(r));
 }
 
 } // namespace OdDwgHatchRecords

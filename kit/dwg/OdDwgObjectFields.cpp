@@ -17,6 +17,7 @@
 #include "kit/db/OdDbXrecord.h"
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgObjectRecords.h"
+#include "kit/dwg/OdDwgXrecordRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
@@ -58,12 +59,12 @@ const OdDwgObjectType OdDwgObjectFields::kTypes[] = {
     { 42, "DICTIONARY", false, &Make<OdDbDictionary>, &OdDwgObjectRecords::readDictionary },
     { 72, "GROUP", false, &Make<OdDbGroup>, &OdDwgObjectRecords::readGroup },
     { 73, "MLINESTYLE", false, &Make<OdDbMlineStyle>, &OdDwgObjectRecords::readMlineStyle },
-    { 79, "XRECORD_FIXED", false, &Make<OdDbXrecord>, &OdDwgObjectRecords::readXrecord },
+    { 79, "XRECORD_FIXED", false, &Make<OdDbXrecord>, &OdDwgXrecordRecords::readXrecord },
     { 80, "ACDBPLACEHOLDER_FIXED", false, &Make<OdDbPlaceHolder>, &OdDwgObjectRecords::readPlaceHolder },
     { 82, "LAYOUT_FIXED", false, &Make<OdDbLayout>, &OdDwgObjectRecords::readLayout },
     { 0, "ACDBDICTIONARYWDFLT", false, &Make<OdDbDictionaryWithDefault>, &OdDwgObjectRecords::readDictionaryWithDefault },
     { 0, "DICTIONARYWDFLT", false, &Make<OdDbDictionaryWithDefault>, &OdDwgObjectRecords::readDictionaryWithDefault },
-    { 0, "XRECORD", false, &Make<OdDbXrecord>, &OdDwgObjectRecords::readXrecord },
+    { 0, "XRECORD", false, &Make<OdDbXrecord>, &OdDwgXrecordRecords::readXrecord },
     { 0, "ACDBPLACEHOLDER", false, &Make<OdDbPlaceHolder>, &OdDwgObjectRecords::readPlaceHolder },
     { 0, "LAYOUT", false, &Make<OdDbLayout>, &OdDwgObjectRecords::readLayout },
     { 0, "PLOTSETTINGS", false, &Make<OdDbPlotSettings>, &OdDwgObjectRecords::readPlotSettings },

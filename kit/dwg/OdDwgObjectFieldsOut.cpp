@@ -18,6 +18,7 @@
 #include "kit/db/OdDbXrecord.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectRecords.h"
+#include "kit/dwg/OdDwgXrecordRecords.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
 namespace {
@@ -88,7 +89,7 @@ const OdDwgWriterType OdDwgObjectFieldsOut::kTypes[] = {
     { &OdDbDictionary::desc, "DICTIONARY", &OdDwgObjectRecords::writeDictionary },
     { &OdDbGroup::desc, "GROUP", &OdDwgObjectRecords::writeGroup },
     { &OdDbMlineStyle::desc, "MLINESTYLE", &OdDwgObjectRecords::writeMlineStyle },
-    { &OdDbXrecord::desc, "XRECORD_FIXED", &OdDwgObjectRecords::writeXrecord },
+    { &OdDbXrecord::desc, "XRECORD_FIXED", &OdDwgXrecordRecords::writeXrecord },
     { &OdDbPlaceHolder::desc, "ACDBPLACEHOLDER", &OdDwgObjectRecords::writePlaceHolder },
     { &OdDbLayout::desc, "LAYOUT", &OdDwgObjectRecords::writeLayout },
     { &OdDbPlotSettings::desc, "PLOTSETTINGS", &OdDwgObjectRecords::writePlotSettings },

@@ -22,13 +22,10 @@
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/db/OdDbWipeoutVariables.h"
-#include "kit/db/OdDbXrecord.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgFieldRecord.h"
 #include "kit/dwg/OdDwgFlagMaps.h"
 #include "kit/dwg/OdDwgReadContext.h"
-#include "kit/runtime/OdDxfCode.h"
-#include "kit/runtime/OdResBuf.h"
+#include "kit/runtime/OdEnumRange.h"
 #include "kit/runtime/OdStaticRxObject.h"
 
 #include <algorithm>
@@ -37,12 +34,6 @@
 #include <vector>
 
 namespace {
-
-// A duplicate record cloning value as the file stores it; out of the kit's range it is not taken.
-bool IsCloning(OdInt16 value)
-{
-    return value >= 0 && value <= 5;
-}
 
 // --- DICTIONARY and the dictionary with a default ---------------------------------------------------
 
@@ -81,316 +72,6 @@ template <class Io> void fields(Io& io, DictionaryRecord& r, bool withDefault)
     if (withDefault) {
         io.ref(kDwgHardPointer, r.defaultId);
     }
-}
-
-// --- XRECORD --------------------------------------------------------------------------------------
-
-struct XrecordRecord {
-    std::vector<std::uint8_t> items; // the groups, a byte stream of their own
-    bool hasCloning = false;
-    OdInt16 cloning = 0;
-    std::vector<std::pair<unsigned, OdUInt64>> references; // those the groups name
-};
-
-template <class Io> void fields(Io& io, XrecordRecord& r)
-{
-    const OdUInt32 size = io.blCount(r.items.size(), 8, "bytes of data");
-    io.resize(r.items, size);
-    io.bytes(r.items.data(), size);
-    if (io.since(OdDb::vAC15)) {
-        r.hasCloning = true;
-        io.bs(r.cloning);
-    }
-    // The references the groups name follow among the object's references.
-    io.restOfRefs(r.references);
-}
-
-// The groups of an extended record are a byte stream of their own: each a group code (RS), then
-// its value in the form the code's kind gives. The two classes below offer the calls the group's
-// description makes, on that stream.
-class XrecordItemsIn {
-public:
-    static constexpr bool kReading = true;
-
-    XrecordItemsIn(OdDwgObjectIn& in, OdDwgBitReader& bits)
-        : in(in)
-        , bits(bits)
-    {
-    }
-
-    void rs(OdInt16& v) { v = bits.rs(); }
-    void rl(OdInt32& v) { v = bits.rl(); }
-    void rc(OdUInt8& v) { v = bits.rc(); }
-    void rll(OdUInt64& v) { v = bits.rll(); }
-    void rd(double& v) { v = bits.rd(); }
-    void rd3(OdGePoint3d& v) { v = bits.rd3(); }
-    // A text: from 2007 on its length (RS) and UTF-16 units; before, its length (RS), the code page
-    // (RC) and the bytes.
-    void text(OdString& v)
-    {
-        if (in.version() >= OdDb::vAC21) {
-            v = OdDwgReadContext::text(bits, static_cast<OdUInt16>(bits.rs()));
-            return;
-        }
-        const unsigned length = static_cast<OdUInt16>(bits.rs());
-        bits.rc(); // code page
-        bits.requireItems(length, 8);
-        std::string bytes(length, '\0');
-        bits.bytes(bytes.data(), length);
-        v = in.ctx().text(bytes);
-    }
-    // A binary chunk: its length (RC) and the bytes.
-    void chunk(OdBinaryData& v)
-    {
-        const unsigned length = bits.rc();
-        bits.requireItems(length, 8);
-        v.resize(length);
-        bits.bytes(v.data(), length);
-    }
-    [[noreturn]] void fail(const char* what) { in.data.fail(what); }
-
-private:
-    OdDwgObjectIn& in;
-    OdDwgBitReader& bits;
-};
-
-class XrecordItemsOut {
-public:
-    static constexpr bool kReading = false;
-
-    XrecordItemsOut(OdDwgObjectOut& out, OdDwgBitWriter& bits)
-        : out(out)
-        , bits(bits)
-    {
-    }
-
-    void rs(const OdInt16& v) { bits.rs(v); }
-    void rl(const OdInt32& v) { bits.rl(v); }
-    void rc(const OdUInt8& v) { bits.rc(v); }
-    void rll(const OdUInt64& v) { bits.rll(v); }
-    void rd(const double& v) { bits.rd(v); }
-    void rd3(const OdGePoint3d& v) { bits.rd3(v); }
-    void text(const OdString& v)
-    {
-        if (out.version() >= OdDb::vAC21) {
-            const std::u16string units = OdDwgWriteContext::text16(v);
-            bits.rs(static_cast<OdInt16>(out.count(units.size(), OdDwgObjectOut::kMaxText, "characters of a text")));
-            bits.utf16(units);
-            return;
-        }
-        const std::string bytes = out.ctx().text8(v);
-        bits.rs(static_cast<OdInt16>(out.count(bytes.size(), OdDwgObjectOut::kMaxText, "bytes of a text")));
-        bits.rc(static_cast<OdUInt8>(out.ctx().codePageNumber()));
-        bits.bytes(bytes.data(), bytes.size());
-    }
-    void chunk(const OdBinaryData& v)
-    {
-        bits.rc(static_cast<OdUInt8>(out.count(v.size(), 0xFF, "bytes of a binary chunk")));
-        bits.bytes(v.data(), v.size());
-    }
-    // A group the format has no form for is not written.
-    void fail(const char*) { dropped = true; }
-
-    bool dropped = false;
-
-private:
-    OdDwgObjectOut& out;
-    OdDwgBitWriter& bits;
-};
-
-struct XrecordItem {
-    OdInt16 code = 0;
-    OdString text;
-    OdGePoint3d point;
-    double real = 0.0;
-    OdInt16 int16 = 0;
-    OdInt32 int32 = 0;
-    OdUInt8 int8 = 0;
-    OdUInt64 int64 = 0; // also a handle, as the file gives it
-    OdBinaryData chunk;
-};
-
-template <class Io> void fields(Io& io, XrecordItem& g)
-{
-    io.rs(g.code);
-    switch (OdDxfCode::_getType(g.code)) {
-    case OdDxfCode::Name:
-    case OdDxfCode::String:
-    case OdDxfCode::LayerName:
-        io.text(g.text);
-        break;
-    case OdDxfCode::Point:
-        io.rd3(g.point);
-        break;
-    case OdDxfCode::Double:
-    case OdDxfCode::Angle:
-        io.rd(g.real);
-        break;
-    case OdDxfCode::Integer16:
-        io.rs(g.int16);
-        break;
-    case OdDxfCode::Integer32:
-        io.rl(g.int32);
-        break;
-    case OdDxfCode::Integer8:
-    case OdDxfCode::Bool:
-        io.rc(g.int8);
-        break;
-    case OdDxfCode::Integer64:
-    case OdDxfCode::Handle:
-    case OdDxfCode::ObjectId:
-    case OdDxfCode::SoftPointerId:
-    case OdDxfCode::HardPointerId:
-    case OdDxfCode::SoftOwnershipId:
-    case OdDxfCode::HardOwnershipId:
-        io.rll(g.int64);
-        break;
-    case OdDxfCode::BinaryChunk:
-        io.chunk(g.chunk);
-        break;
-    default:
-        io.fail("an extended record group of an unknown kind");
-    }
-}
-
-bool IsHandleKind(OdDxfCode::Type type)
-{
-    return type == OdDxfCode::Handle || type == OdDxfCode::ObjectId || type == OdDxfCode::SoftPointerId
-        || type == OdDxfCode::HardPointerId || type == OdDxfCode::SoftOwnershipId || type == OdDxfCode::HardOwnershipId;
-}
-
-// The groups as read: the reader takes groups until fewer bits are left than a group code holds.
-OdResBufPtr ReadXrecordItems(OdDwgObjectIn& in, const std::vector<std::uint8_t>& bytes)
-{
-    OdDwgBitReader bits(bytes.data(), bytes.size(), in.version());
-    XrecordItemsIn io(in, bits);
-    OdResBufPtr head;
-    OdResBuf* tail = nullptr;
-    while (bits.bitsLeft() >= 16) {
-        XrecordItem g;
-        fields(io, g);
-        OdResBufPtr rb = OdResBuf::newRb(g.code);
-        switch (OdDxfCode::_getType(g.code)) {
-        case OdDxfCode::Name:
-        case OdDxfCode::String:
-        case OdDxfCode::LayerName:
-            rb->setString(g.text);
-            break;
-        case OdDxfCode::Point:
-            rb->setPoint3d(g.point);
-            break;
-        case OdDxfCode::Double:
-        case OdDxfCode::Angle:
-            rb->setDouble(g.real);
-            break;
-        case OdDxfCode::Integer16:
-            rb->setInt64(g.int16);
-            break;
-        case OdDxfCode::Integer32:
-            rb->setInt64(g.int32);
-            break;
-        case OdDxfCode::Integer8:
-        case OdDxfCode::Bool:
-            rb->setInt64(g.int8);
-            break;
-        case OdDxfCode::Integer64:
-            rb->setInt64(static_cast<OdInt64>(g.int64));
-            break;
-        case OdDxfCode::BinaryChunk:
-            rb->setBinaryChunk(g.chunk);
-            break;
-        default: { // a handle: the object it names in this drawing
-            const OdDbObjectId id = in.ctx().ref(OdDwgHandleRef { 5, g.int64 }, in.handle);
-            rb->setHandle(id.isNull() ? OdDbHandle() : id.getHandle());
-            break;
-        }
-        }
-        if (tail == nullptr) {
-            head = rb;
-        } else {
-            tail->setNext(rb.get());
-        }
-        tail = rb.get();
-    }
-    return head;
-}
-
-// The reference code the handle of an extended record's group takes among the object's references.
-unsigned XrecordRefCode(int groupCode)
-{
-    if (groupCode >= 330 && groupCode <= 339) {
-        return kDwgSoftPointer;
-    }
-    if (groupCode >= 340 && groupCode <= 349) {
-        return kDwgHardPointer;
-    }
-    if (groupCode >= 350 && groupCode <= 359) {
-        return kDwgSoftOwner;
-    }
-    return kDwgHardOwner;
-}
-
-// The groups to write, and the references the handle groups name (those of codes 330 to 369).
-std::vector<std::uint8_t> WriteXrecordItems(
-    OdDwgObjectOut& out, const OdDbXrecord* xrecord, std::vector<std::pair<unsigned, OdUInt64>>& references)
-{
-    OdDwgWriteContext& ctx = out.ctx();
-    OdDwgBitWriter items(out.version());
-    OdDwgBitWriter one(out.version());
-    OdResBufPtr chain = xrecord->rbChain(nullptr, &ctx.db());
-    for (const OdResBuf* rb = chain.get(); rb != nullptr; rb = rb->next().get()) {
-        XrecordItem g;
-        const int code = rb->restype();
-        g.code = static_cast<OdInt16>(code);
-        const OdDxfCode::Type type = OdDxfCode::_getType(code);
-        switch (type) {
-        case OdDxfCode::Name:
-        case OdDxfCode::String:
-        case OdDxfCode::LayerName:
-            g.text = rb->getString();
-            break;
-        case OdDxfCode::Point:
-            g.point = rb->getPoint3d();
-            break;
-        case OdDxfCode::Double:
-        case OdDxfCode::Angle:
-            g.real = rb->getDouble();
-            break;
-        case OdDxfCode::Integer16:
-            g.int16 = static_cast<OdInt16>(rb->getInt64());
-            break;
-        case OdDxfCode::Integer32:
-            g.int32 = static_cast<OdInt32>(rb->getInt64());
-            break;
-        case OdDxfCode::Integer8:
-        case OdDxfCode::Bool:
-            g.int8 = static_cast<OdUInt8>(rb->getInt64());
-            break;
-        case OdDxfCode::Integer64:
-            g.int64 = static_cast<OdUInt64>(rb->getInt64());
-            break;
-        case OdDxfCode::BinaryChunk:
-            g.chunk = rb->getBinaryChunk();
-            break;
-        default:
-            if (IsHandleKind(type)) {
-                g.int64 = ctx.handleOf(ctx.db().getOdDbObjectId(rb->getHandle()));
-            }
-            break;
-        }
-        one.clear();
-        XrecordItemsOut io(out, one);
-        fields(io, g);
-        if (io.dropped) {
-            continue;
-        }
-        items.appendBits(one);
-        if (IsHandleKind(type) && code >= 330 && code <= 369) {
-            references.emplace_back(XrecordRefCode(code), g.int64);
-        }
-    }
-    // Every group is a whole number of bytes.
-    return items.take();
 }
 
 // --- GROUP ----------------------------------------------------------------------------------------
@@ -736,20 +417,6 @@ template <class Io> void fields(Io& io, ProxyRecord& r)
     io.b(r.dxfData);
 }
 
-template <class R, class... Args> R Read(OdDwgObjectIn& in, Args... args)
-{
-    R r;
-    OdDwgFieldIn io(in);
-    fields(io, r, args...);
-    return r;
-}
-
-template <class R, class... Args> void Write(OdDwgObjectOut& out, R r, Args... args)
-{
-    OdDwgFieldOut io(out);
-    fields(io, r, args...);
-}
-
 void SetPlotSettings(const PlotSettingsRecord& r, OdDbPlotSettings* settings)
 {
     OdStaticRxObject<OdDbPlotSettingsValidator> validator;
@@ -847,9 +514,9 @@ namespace OdDwgObjectRecords {
 void readDictionary(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbDictionary* dictionary = static_cast<OdDbDictionary*>(object);
-    const DictionaryRecord r = Read<DictionaryRecord>(in, false);
+    const DictionaryRecord r = odDwgReadRecord<DictionaryRecord>(in, false);
     if (r.hasFlags) {
-        if (IsCloning(r.cloning)) {
+        if (odEnumInRange<OdDb::DuplicateRecordCloning>(r.cloning)) {
             dictionary->setMergeStyle(static_cast<OdDb::DuplicateRecordCloning>(r.cloning));
         }
         dictionary->setTreatElementsAsHard(r.hard != 0);
@@ -863,15 +530,15 @@ void readDictionary(OdDwgObjectIn& in, OdDbObject* object)
 
 void writeDictionary(OdDwgObjectOut& out, const OdDbObject* object)
 {
-    Write(out, DictionaryOf(out, static_cast<const OdDbDictionary*>(object)), false);
+    odDwgWriteRecord(out, DictionaryOf(out, static_cast<const OdDbDictionary*>(object)), false);
 }
 
 void readDictionaryWithDefault(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbDictionaryWithDefault* dictionary = static_cast<OdDbDictionaryWithDefault*>(object);
-    const DictionaryRecord r = Read<DictionaryRecord>(in, true);
+    const DictionaryRecord r = odDwgReadRecord<DictionaryRecord>(in, true);
     if (r.hasFlags) {
-        if (IsCloning(r.cloning)) {
+        if (odEnumInRange<OdDb::DuplicateRecordCloning>(r.cloning)) {
             dictionary->setMergeStyle(static_cast<OdDb::DuplicateRecordCloning>(r.cloning));
         }
         dictionary->setTreatElementsAsHard(r.hard != 0);
@@ -889,33 +556,13 @@ void writeDictionaryWithDefault(OdDwgObjectOut& out, const OdDbObject* object)
     const OdDbDictionaryWithDefault* dictionary = static_cast<const OdDbDictionaryWithDefault*>(object);
     DictionaryRecord r = DictionaryOf(out, dictionary);
     r.defaultId = dictionary->defaultId();
-    Write(out, r, true);
-}
-
-void readXrecord(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbXrecord* xrecord = static_cast<OdDbXrecord*>(object);
-    const XrecordRecord r = Read<XrecordRecord>(in);
-    OdResBufPtr head = ReadXrecordItems(in, r.items);
-    if (r.hasCloning && IsCloning(r.cloning)) {
-        xrecord->setMergeStyle(static_cast<OdDb::DuplicateRecordCloning>(r.cloning));
-    }
-    xrecord->takeRbChain(head, &in.ctx().db());
-}
-
-void writeXrecord(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbXrecord* xrecord = static_cast<const OdDbXrecord*>(object);
-    XrecordRecord r;
-    r.items = WriteXrecordItems(out, xrecord, r.references);
-    r.cloning = static_cast<OdInt16>(xrecord->mergeStyle());
-    Write(out, std::move(r));
+    odDwgWriteRecord(out, r, true);
 }
 
 void readGroup(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbGroup* group = static_cast<OdDbGroup*>(object);
-    const GroupRecord r = Read<GroupRecord>(in);
+    const GroupRecord r = odDwgReadRecord<GroupRecord>(in);
     group->setDescription(r.description);
     group->setAnonymous(r.anonymous != 0);
     group->setSelectable(r.selectable != 0);
@@ -941,13 +588,13 @@ void writeGroup(OdDwgObjectOut& out, const OdDbObject* object)
             r.members.append(id);
         }
     }
-    Write(out, std::move(r));
+    odDwgWriteRecord(out, std::move(r));
 }
 
 void readMlineStyle(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbMlineStyle* style = static_cast<OdDbMlineStyle*>(object);
-    const MlineStyleRecord r = Read<MlineStyleRecord>(in);
+    const MlineStyleRecord r = odDwgReadRecord<MlineStyleRecord>(in);
     style->setName(r.name);
     style->setDescription(r.description);
     style->setFlags(static_cast<OdUInt16>(odDwgMapFlags(kOdDwgMlineStyleFlags, static_cast<OdUInt16>(r.flags), true)));
@@ -1027,13 +674,13 @@ void writeMlineStyle(OdDwgObjectOut& out, const OdDbObject* object)
         }
         r.elements.push_back(e);
     }
-    Write(out, std::move(r));
+    odDwgWriteRecord(out, std::move(r));
 }
 
 void readPlotSettings(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbPlotSettings* settings = static_cast<OdDbPlotSettings*>(object);
-    const PlotSettingsRecord r = Read<PlotSettingsRecord>(in, true);
+    const PlotSettingsRecord r = odDwgReadRecord<PlotSettingsRecord>(in, true);
     SetPlotSettings(r, settings);
     if (r.hasShadePlotId) {
         settings->setShadePlotId(r.shadePlotId);
@@ -1042,13 +689,13 @@ void readPlotSettings(OdDwgObjectIn& in, OdDbObject* object)
 
 void writePlotSettings(OdDwgObjectOut& out, const OdDbObject* object)
 {
-    Write(out, GetPlotSettings(static_cast<const OdDbPlotSettings*>(object)), true);
+    odDwgWriteRecord(out, GetPlotSettings(static_cast<const OdDbPlotSettings*>(object)), true);
 }
 
 void readLayout(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbLayout* layout = static_cast<OdDbLayout*>(object);
-    const LayoutRecord r = Read<LayoutRecord>(in);
+    const LayoutRecord r = odDwgReadRecord<LayoutRecord>(in);
     SetPlotSettings(r.plot, layout);
     layout->setLayoutName(r.name);
     layout->setTabOrder(r.tabOrder);
@@ -1092,13 +739,13 @@ void writeLayout(OdDwgObjectOut& out, const OdDbObject* object)
     r.activeViewport = layout->activeViewportId();
     r.baseUcs = layout->baseUcsName();
     r.ucs = layout->ucsName();
-    Write(out, std::move(r));
+    odDwgWriteRecord(out, std::move(r));
 }
 
 void readImageDef(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbRasterImageDef* def = static_cast<OdDbRasterImageDef*>(object);
-    const ImageDefRecord r = Read<ImageDefRecord>(in);
+    const ImageDefRecord r = odDwgReadRecord<ImageDefRecord>(in);
     def->setSize(OdGeVector2d(r.size.x, r.size.y));
     def->setSourceFileName(r.fileName);
     def->setLoadedFlag(r.loaded);
@@ -1113,7 +760,7 @@ void writeImageDef(OdDwgObjectOut& out, const OdDbObject* object)
     const OdDbRasterImageDef* def = static_cast<const OdDbRasterImageDef*>(object);
     const OdGeVector2d size = def->size();
     const OdGeVector2d pixel = def->resolutionMMPerPixel();
-    Write(out,
+    odDwgWriteRecord(out,
         ImageDefRecord { 0, OdGePoint2d(size.x, size.y), def->sourceFileName(), def->isLoaded(),
             static_cast<OdUInt8>(def->resolutionUnits()), OdGePoint2d(pixel.x, pixel.y) });
 }
@@ -1121,7 +768,7 @@ void writeImageDef(OdDwgObjectOut& out, const OdDbObject* object)
 void readSortentsTable(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbSortentsTable* table = static_cast<OdDbSortentsTable*>(object);
-    const SortentsRecord r = Read<SortentsRecord>(in);
+    const SortentsRecord r = odDwgReadRecord<SortentsRecord>(in);
     table->setBlockId(r.block);
     for (const SortentsEntry& e : r.entries) {
         if (!e.entity.isNull()) {
@@ -1144,13 +791,13 @@ void writeSortentsTable(OdDwgObjectOut& out, const OdDbObject* object)
         }
     }
     r.block = table->blockId();
-    Write(out, std::move(r));
+    odDwgWriteRecord(out, std::move(r));
 }
 
 void readSpatialFilter(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbSpatialFilter* filter = static_cast<OdDbSpatialFilter*>(object);
-    const SpatialFilterRecord r = Read<SpatialFilterRecord>(in);
+    const SpatialFilterRecord r = odDwgReadRecord<SpatialFilterRecord>(in);
     filter->setBoundary(r.points);
     filter->setNormal(r.normal);
     filter->setOrigin(r.origin);
@@ -1177,24 +824,24 @@ void writeSpatialFilter(OdDwgObjectOut& out, const OdDbObject* object)
     r.backDist = filter->backClipDist();
     r.inverse = filter->inverseBlockTransform();
     r.clip = filter->clipSpaceTransform();
-    Write(out, std::move(r));
+    odDwgWriteRecord(out, std::move(r));
 }
 
 void readWipeoutVariables(OdDwgObjectIn& in, OdDbObject* object)
 {
-    const WipeoutVariablesRecord r = Read<WipeoutVariablesRecord>(in);
+    const WipeoutVariablesRecord r = odDwgReadRecord<WipeoutVariablesRecord>(in);
     static_cast<OdDbWipeoutVariables*>(object)->setShowFrame(r.showFrame != 0, false);
 }
 
 void writeWipeoutVariables(OdDwgObjectOut& out, const OdDbObject* object)
 {
-    Write(out, WipeoutVariablesRecord { static_cast<OdInt16>(static_cast<const OdDbWipeoutVariables*>(object)->showFrame() ? 1 : 0) });
+    odDwgWriteRecord(out, WipeoutVariablesRecord { static_cast<OdInt16>(static_cast<const OdDbWipeoutVariables*>(object)->showFrame() ? 1 : 0) });
 }
 
 void readColor(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbColor* color = static_cast<OdDbColor*>(object);
-    const ColorRecord r = Read<ColorRecord>(in);
+    const ColorRecord r = odDwgReadRecord<ColorRecord>(in);
     color->setColor(r.color);
     color->setNames(r.colorName, r.bookName);
 }
@@ -1202,13 +849,13 @@ void readColor(OdDwgObjectIn& in, OdDbObject* object)
 void writeColor(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbColor* color = static_cast<const OdDbColor*>(object);
-    Write(out, ColorRecord { color->cmColor(), color->colorName(), color->bookName() });
+    odDwgWriteRecord(out, ColorRecord { color->cmColor(), color->colorName(), color->bookName() });
 }
 
 void readProxyHeader(OdDwgObjectIn& in, OdDbProxyData& data)
 {
     // Files before 2000 store none of it: the record's defaults are the proxy's.
-    const ProxyRecord r = Read<ProxyRecord>(in);
+    const ProxyRecord r = odDwgReadRecord<ProxyRecord>(in);
     data.applicationClassId = r.classNumber;
     if (r.splitFormat) {
         data.drawingFormat = static_cast<OdUInt32>(r.formatVersion) | (static_cast<OdUInt32>(r.formatMaintenance) << 16);
@@ -1226,7 +873,7 @@ void writeProxyHeader(OdDwgObjectOut& out, const OdDbProxyData& data)
     r.formatVersion = static_cast<OdInt32>(data.drawingFormat & 0xFFFF);
     r.formatMaintenance = static_cast<OdInt32>((data.drawingFormat >> 16) & 0x7FFF);
     r.dxfData = data.originalDataFormat == OdDbProxyData::kDxfFormat;
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readPlaceHolder(OdDwgObjectIn&, OdDbObject*) { }

@@ -5,17 +5,16 @@ class OdDwgObjectIn;
 class OdDwgObjectOut;
 struct OdDbProxyData;
 
-// The non-graphical objects of a DWG file (DICTIONARY and the dictionary with a default, XRECORD,
-// GROUP, MLINESTYLE, PLOTSETTINGS, LAYOUT, IMAGEDEF, SORTENTSTABLE, SPATIAL_FILTER,
-// WIPEOUTVARIABLES, DBCOLOR, the placeholder and what precedes the custom data of a proxy): each record's fields are described once, in
-// OdDwgObjectRecords.cpp, and read and written through that description.
+// The non-graphical objects of a DWG file (DICTIONARY and the dictionary with a default, GROUP,
+// MLINESTYLE, PLOTSETTINGS, LAYOUT, IMAGEDEF, SORTENTSTABLE, SPATIAL_FILTER, WIPEOUTVARIABLES,
+// DBCOLOR, the placeholder and what precedes the custom data of a proxy; the extended record is in
+// OdDwgXrecordRecords.h): each record's fields are described once, in OdDwgObjectRecords.cpp, and
+// read and written through that description.
 namespace OdDwgObjectRecords {
 void readDictionary(OdDwgObjectIn& in, OdDbObject* object);
 void writeDictionary(OdDwgObjectOut& out, const OdDbObject* object);
 void readDictionaryWithDefault(OdDwgObjectIn& in, OdDbObject* object);
 void writeDictionaryWithDefault(OdDwgObjectOut& out, const OdDbObject* object);
-void readXrecord(OdDwgObjectIn& in, OdDbObject* object);
-void writeXrecord(OdDwgObjectOut& out, const OdDbObject* object);
 void readGroup(OdDwgObjectIn& in, OdDbObject* object);
 void writeGroup(OdDwgObjectOut& out, const OdDbObject* object);
 void readMlineStyle(OdDwgObjectIn& in, OdDbObject* object);
