@@ -507,14 +507,9 @@ DictionaryRecord DictionaryOf(OdDwgObjectOut& out, const OdDbDictionary* diction
     return r;
 }
 
-} // namespace
-
-namespace OdDwgObjectRecords {
-
-void readDictionary(OdDwgObjectIn& in, OdDbObject* object)
+// The flags a dictionary keeps and its entries (linked by name when every object is read).
+void SetDictionary(OdDwgObjectIn& in, const DictionaryRecord& r, OdDbDictionary* dictionary)
 {
-    OdDbDictionary* dictionary = static_cast<OdDbDictionary*>(object);
-    const DictionaryRecord r = odDwgReadRecord<DictionaryRecord>(in, false);
     if (r.hasFlags) {
         if (odEnumInRange<OdDb::DuplicateRecordCloning>(r.cloning)) {
             dictionary->setMergeStyle(static_cast<OdDb::DuplicateRecordCloning>(r.cloning));
@@ -526,6 +521,15 @@ void readDictionary(OdDwgObjectIn& in, OdDbObject* object)
             in.links.entries.emplace_back(name, h);
         }
     }
+}
+
+} // namespace
+
+namespace OdDwgObjectRecords {
+
+void readDictionary(OdDwgObjectIn& in, OdDbObject* object)
+{
+    SetDictionary(in, odDwgReadRecord<DictionaryRecord>(in, false), static_cast<OdDbDictionary*>(object));
 }
 
 void writeDictionary(OdDwgObjectOut& out, const OdDbObject* object)
@@ -537,17 +541,7 @@ void readDictionaryWithDefault(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbDictionaryWithDefault* dictionary = static_cast<OdDbDictionaryWithDefault*>(object);
     const DictionaryRecord r = odDwgReadRecord<DictionaryRecord>(in, true);
-    if (r.hasFlags) {
-        if (odEnumInRange<OdDb::DuplicateRecordCloning>(r.cloning)) {
-            dictionary->setMergeStyle(static_cast<OdDb::DuplicateRecordCloning>(r.cloning));
-        }
-        dictionary->setTreatElementsAsHard(r.hard != 0);
-    }
-    for (const auto& [name, h] : r.entries) {
-        if (h != 0) {
-            in.links.entries.emplace_back(name, h);
-        }
-    }
+    SetDictionary(in, r, dictionary);
     dictionary->setDefaultId(r.defaultId);
 }
 
