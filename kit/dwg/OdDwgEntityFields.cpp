@@ -72,6 +72,8 @@
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
+#include "kit/dwg/OdDwgOwnedList.h"
+#include "kit/dwg/OdDwgPolylineRecords.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
 #include <cmath>
@@ -107,19 +109,6 @@ template <class E> E Checked(OdDwgObjectIn& in, int value, int low, int high, E 
         return fallback;
     }
     return static_cast<E>(value);
-}
-
-// The sub-entities a polyline or a block reference owns: first and last (files before 2004) or the
-// list, then the SEQEND.
-void ReadOwnedSubentities(OdDwgObjectIn& in, OdUInt32 owned)
-{
-    if (in.version() <= OdDb::vAC15) {
-        in.links.first = in.h().handle;
-        in.links.last = in.h().handle;
-    } else {
-        in.readOwnedList(owned);
-    }
-    in.links.sequenceEnd = in.h().handle;
 }
 
 // The scale of a block reference: three reals before 2000, then a form that leaves out ones and
@@ -394,7 +383,7 @@ void ReadInsertData(OdDwgObjectIn& in, OdDbBlockReference* ref, bool minsert)
     if (!hasAttributes) {
         return;
     }
-    ReadOwnedSubentities(in, owned);
+    odDwgReadOwnedRefs(in, owned);
 }
 
 void ReadInsert(OdDwgObjectIn& in, OdDbObject* object)
@@ -405,139 +394,6 @@ void ReadInsert(OdDwgObjectIn& in, OdDbObject* object)
 void ReadMInsert(OdDwgObjectIn& in, OdDbObject* object)
 {
     ReadInsertData(in, static_cast<OdDbBlockReference*>(object), true);
-}
-
-// --- Polylines and vertices ------------------------------------------------------------------
-
-void ReadVertex2d(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDb2dVertex* vertex = static_cast<OdDb2dVertex*>(object);
-    const unsigned flags = in.data.rc();
-    vertex->setPosition(in.data.bd3());
-    double start = in.data.bd();
-    double end = start;
-    if (start < 0) {
-        start = -start;
-        end = start;
-    } else {
-        end = in.data.bd();
-    }
-    vertex->setStartWidth(start);
-    vertex->setEndWidth(end);
-    vertex->setBulge(in.data.bd());
-    if (in.version() >= OdDb::vAC24) {
-        vertex->setVertexIdentifier(in.data.bl());
-    }
-    const double tangent = in.data.bd();
-    vertex->setVertexType(static_cast<OdDb::Vertex2dType>(OdDb::vertex2dTypeOfFlags(flags)));
-    if ((flags & 2) != 0) {
-        vertex->setTangent(tangent);
-    }
-}
-
-void ReadVertex3d(OdDwgObjectIn& in, OdDbObject* object)
-{
-    const unsigned flags = in.data.rc();
-    const OdGePoint3d position = in.data.bd3();
-    if (OdDb3dPolylineVertex* v = OdDb3dPolylineVertex::cast(object).get()) {
-        v->setPosition(position);
-        v->setVertexType(OdDb::vertex3dTypeOfFlags(flags));
-    } else if (OdDbPolygonMeshVertex* m = OdDbPolygonMeshVertex::cast(object).get()) {
-        m->setPosition(position);
-        m->setVertexType(OdDb::vertex3dTypeOfFlags(flags));
-    } else if (OdDbPolyFaceMeshVertex* p = OdDbPolyFaceMeshVertex::cast(object).get()) {
-        p->setPosition(position);
-    }
-}
-
-void ReadFaceRecord(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbFaceRecord* face = static_cast<OdDbFaceRecord*>(object);
-    for (int k = 0; k < 4; ++k) {
-        face->setRawVertexAt(k, in.data.bs());
-    }
-}
-
-void ReadPolyline2d(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDb2dPolyline* pline = static_cast<OdDb2dPolyline*>(object);
-    const unsigned flags = static_cast<OdUInt16>(in.data.bs());
-    const int curveType = in.data.bs();
-    pline->setDefaultStartWidth(in.data.bd());
-    pline->setDefaultEndWidth(in.data.bd());
-    pline->setThickness(in.data.bt());
-    pline->setElevation(in.data.bd());
-    pline->setNormal(Normal(in));
-    OdUInt32 owned = 0;
-    if (in.version() >= OdDb::vAC18) {
-        owned = in.refCount(in.data.bl());
-    }
-    pline->setClosed((flags & 1) != 0);
-    if ((flags & 128) != 0) {
-        pline->setLinetypeGenerationOn();
-    }
-    pline->setPolyType(OdDb::poly2dTypeOfFlags(flags, curveType));
-    ReadOwnedSubentities(in, owned);
-}
-
-void ReadPolyline3d(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDb3dPolyline* pline = static_cast<OdDb3dPolyline*>(object);
-    const unsigned splineFlags = in.data.rc();
-    const unsigned closedFlags = in.data.rc();
-    OdUInt32 owned = 0;
-    if (in.version() >= OdDb::vAC18) {
-        owned = in.refCount(in.data.bl());
-    }
-    pline->setClosed((closedFlags & 1) != 0);
-    OdDb::Poly3dType type = OdDb::k3dSimplePoly;
-    if ((splineFlags & 1) != 0) {
-        type = OdDb::k3dQuadSplinePoly;
-    } else if ((splineFlags & 2) != 0) {
-        type = OdDb::k3dCubicSplinePoly;
-    }
-    pline->setPolyType(type);
-    ReadOwnedSubentities(in, owned);
-}
-
-void ReadPolyFaceMesh(OdDwgObjectIn& in, OdDbObject*)
-{
-    in.data.bs(); // vertices (counted as they are appended)
-    in.data.bs(); // faces
-    OdUInt32 owned = 0;
-    if (in.version() >= OdDb::vAC18) {
-        owned = in.refCount(in.data.bl());
-    }
-    ReadOwnedSubentities(in, owned);
-}
-
-void ReadPolygonMesh(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbPolygonMesh* mesh = static_cast<OdDbPolygonMesh*>(object);
-    const unsigned flags = static_cast<OdUInt16>(in.data.bs());
-    const int curveType = in.data.bs();
-    mesh->setMSize(in.data.bs());
-    mesh->setNSize(in.data.bs());
-    mesh->setMSurfaceDensity(in.data.bs());
-    mesh->setNSurfaceDensity(in.data.bs());
-    OdUInt32 owned = 0;
-    if (in.version() >= OdDb::vAC18) {
-        owned = in.refCount(in.data.bl());
-    }
-    if ((flags & 1) != 0) {
-        mesh->makeMClosed();
-    }
-    if ((flags & 32) != 0) {
-        mesh->makeNClosed();
-    }
-    const bool smooth = (flags & 4) != 0 && (curveType == 5 || curveType == 6 || curveType == 8);
-    mesh->setPolyMeshType(smooth ? static_cast<OdDb::PolyMeshType>(curveType) : OdDb::kSimpleMesh);
-    ReadOwnedSubentities(in, owned);
-}
-
-void ReadLwPolyline(OdDwgObjectIn& in, OdDbObject* object)
-{
-    odDwgReadLwPolylineFields(in.data, static_cast<OdDbPolyline*>(object));
 }
 
 // --- Curves ----------------------------------------------------------------------------------
@@ -1085,55 +941,6 @@ void ReadTolerance(OdDwgObjectIn& in, OdDbObject* object)
     fcf->setDimensionStyle(in.ref());
 }
 
-void ReadMline(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbMline* mline = static_cast<OdDbMline*>(object);
-    mline->setScale(in.data.bd());
-    const unsigned justification = in.data.rc();
-    const OdGePoint3d base = in.data.bd3();
-    mline->setNormal(Normal3(in));
-    const OdInt16 openClosed = in.data.bs();
-    const unsigned lines = in.data.rc();
-    const OdInt16 vertexCount = in.data.bs();
-    if (vertexCount < 0) {
-        in.data.fail("a negative count");
-    }
-    const OdUInt32 vertices = in.count(vertexCount, 3 * 3 * 2);
-    mline->setJustification(
-        Checked(in, static_cast<int>(justification), 0, 2, Mline::kZero, "multiline justification"));
-    (void)base;
-    for (OdUInt32 i = 0; i < vertices; ++i) {
-        const OdGePoint3d point = in.data.bd3();
-        const OdGeVector3d direction = Vec(in.data.bd3());
-        const OdGeVector3d miter = Vec(in.data.bd3());
-        OdMLSegmentArray segments;
-        for (unsigned l = 0; l < lines; ++l) {
-            OdMLSegment segment;
-            const OdInt16 parms = in.data.bs();
-            in.data.requireItems(parms < 0 ? 0 : static_cast<std::uint64_t>(parms), 2);
-            for (OdInt16 k = 0; k < parms; ++k) {
-                segment.m_SegParams.append(in.data.bd());
-            }
-            const OdInt16 fills = in.data.bs();
-            in.data.requireItems(fills < 0 ? 0 : static_cast<std::uint64_t>(fills), 2);
-            for (OdInt16 k = 0; k < fills; ++k) {
-                segment.m_AreaFillParams.append(in.data.bd());
-            }
-            segments.append(segment);
-        }
-        mline->appendSeg(point);
-        const int index = static_cast<int>(i);
-        mline->setAxisAt(index, direction);
-        mline->setMiterAt(index, miter);
-        mline->setParametersAt(index, segments);
-    }
-    // The flags as in DXF files: 1 has vertices, 2 closed, 4 and 8 no start and no end caps.
-    mline->setClosedMline((openClosed & 2) != 0);
-    mline->setSupressStartCaps((openClosed & 4) != 0);
-    mline->setSupressEndCaps((openClosed & 8) != 0);
-    mline->setStyle(in.ref());
-}
-
 // --- Images ----------------------------------------------------------------------------------
 
 void ReadImage(OdDwgObjectIn& in, OdDbObject* object)
@@ -1204,13 +1011,13 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 6, "SEQEND", true, &Make<OdDbSequenceEnd>, &ReadNothing },
     { 7, "INSERT", true, &Make<OdDbBlockReference>, &ReadInsert },
     { 8, "MINSERT", true, &Make<OdDbMInsertBlock>, &ReadMInsert },
-    { 10, "VERTEX_2D", true, &Make<OdDb2dVertex>, &ReadVertex2d },
-    { 11, "VERTEX_3D", true, &Make<OdDb3dPolylineVertex>, &ReadVertex3d },
-    { 12, "VERTEX_MESH", true, &Make<OdDbPolygonMeshVertex>, &ReadVertex3d },
-    { 13, "VERTEX_PFACE", true, &Make<OdDbPolyFaceMeshVertex>, &ReadVertex3d },
-    { 14, "VERTEX_PFACE_FACE", true, &Make<OdDbFaceRecord>, &ReadFaceRecord },
-    { 15, "POLYLINE_2D", true, &Make<OdDb2dPolyline>, &ReadPolyline2d },
-    { 16, "POLYLINE_3D", true, &Make<OdDb3dPolyline>, &ReadPolyline3d },
+    { 10, "VERTEX_2D", true, &Make<OdDb2dVertex>, &OdDwgPolylineRecords::readVertex2d },
+    { 11, "VERTEX_3D", true, &Make<OdDb3dPolylineVertex>, &OdDwgPolylineRecords::readVertex3d },
+    { 12, "VERTEX_MESH", true, &Make<OdDbPolygonMeshVertex>, &OdDwgPolylineRecords::readVertex3d },
+    { 13, "VERTEX_PFACE", true, &Make<OdDbPolyFaceMeshVertex>, &OdDwgPolylineRecords::readVertex3d },
+    { 14, "VERTEX_PFACE_FACE", true, &Make<OdDbFaceRecord>, &OdDwgPolylineRecords::readFaceRecord },
+    { 15, "POLYLINE_2D", true, &Make<OdDb2dPolyline>, &OdDwgPolylineRecords::readPolyline2d },
+    { 16, "POLYLINE_3D", true, &Make<OdDb3dPolyline>, &OdDwgPolylineRecords::readPolyline3d },
     { 17, "ARC", true, &Make<OdDbArc>, &OdDwgCurveRecords::readArc },
     { 18, "CIRCLE", true, &Make<OdDbCircle>, &OdDwgCurveRecords::readCircle },
     { 19, "LINE", true, &Make<OdDbLine>, &OdDwgCurveRecords::readLine },
@@ -1223,8 +1030,8 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 26, "DIMENSION_DIAMETER", true, &Make<OdDbDiametricDimension>, &ReadDiametric },
     { 27, "POINT", true, &Make<OdDbPoint>, &OdDwgCurveRecords::readPoint },
     { 28, "3DFACE", true, &Make<OdDbFace>, &OdDwgCurveRecords::readFace },
-    { 29, "POLYLINE_PFACE", true, &Make<OdDbPolyFaceMesh>, &ReadPolyFaceMesh },
-    { 30, "POLYLINE_MESH", true, &Make<OdDbPolygonMesh>, &ReadPolygonMesh },
+    { 29, "POLYLINE_PFACE", true, &Make<OdDbPolyFaceMesh>, &OdDwgPolylineRecords::readPolyFaceMesh },
+    { 30, "POLYLINE_MESH", true, &Make<OdDbPolygonMesh>, &OdDwgPolylineRecords::readPolygonMesh },
     { 31, "SOLID", true, &Make<OdDbSolid>, &OdDwgCurveRecords::readQuad },
     { 32, "TRACE", true, &Make<OdDbTrace>, &OdDwgCurveRecords::readQuad },
     { 33, "SHAPE", true, &Make<OdDbShape>, &OdDwgCurveRecords::readShape },
@@ -1239,11 +1046,11 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 44, "MTEXT", true, &Make<OdDbMText>, &ReadMText },
     { 45, "LEADER", true, &Make<OdDbLeader>, &ReadLeader },
     { 46, "TOLERANCE", true, &Make<OdDbFcf>, &ReadTolerance },
-    { 47, "MLINE", true, &Make<OdDbMline>, &ReadMline },
+    { 47, "MLINE", true, &Make<OdDbMline>, &OdDwgPolylineRecords::readMline },
     { 0x4A, "OLE2FRAME", true, &Make<OdDbOle2Frame>, nullptr },
-    { 0x4D, "LWPOLYLINE_FIXED", true, &Make<OdDbPolyline>, &ReadLwPolyline },
+    { 0x4D, "LWPOLYLINE_FIXED", true, &Make<OdDbPolyline>, &OdDwgPolylineRecords::readLwPolyline },
     { 0x4E, "HATCH_FIXED", true, &Make<OdDbHatch>, &odDwgReadHatch },
-    { 0, "LWPOLYLINE", true, &Make<OdDbPolyline>, &ReadLwPolyline },
+    { 0, "LWPOLYLINE", true, &Make<OdDbPolyline>, &OdDwgPolylineRecords::readLwPolyline },
     { 0, "HATCH", true, &Make<OdDbHatch>, &odDwgReadHatch },
     { 0, "IMAGE", true, &Make<OdDbRasterImage>, &ReadImage },
     { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &ReadImage },
@@ -1271,80 +1078,3 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 0, "SWEPTSURFACE", true, &Make<OdDbSweptSurface>, nullptr },
 };
 const std::size_t OdDwgEntityFields::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
-
-void odDwgReadLwPolylineFields(OdDwgBitReader& data, OdDbPolyline* pline)
-{
-    const OdDb::DwgVersion v = data.version();
-    const unsigned flags = static_cast<OdUInt16>(data.bs());
-    if ((flags & 4) != 0) {
-        pline->setConstantWidth(data.bd());
-    }
-    if ((flags & 8) != 0) {
-        pline->setElevation(data.bd());
-    }
-    if ((flags & 2) != 0) {
-        pline->setThickness(data.bd());
-    }
-    if ((flags & 1) != 0) {
-        pline->setNormal(OdDwgObjectIn::normal(Vec(data.bd3())));
-    }
-    const OdUInt32 points = data.itemCount(data.bl(), 2 * 2);
-    OdUInt32 bulges = 0;
-    if ((flags & 16) != 0) {
-        bulges = data.itemCount(data.bl(), 2);
-    }
-    OdUInt32 ids = 0;
-    if (v >= OdDb::vAC24 && (flags & 1024) != 0) {
-        ids = data.itemCount(data.bl(), 2);
-    }
-    OdUInt32 widths = 0;
-    if ((flags & 32) != 0) {
-        widths = data.itemCount(data.bl(), 4);
-    }
-    std::vector<OdGePoint2d> vertices;
-    vertices.reserve(points);
-    for (OdUInt32 i = 0; i < points; ++i) {
-        if (v <= OdDb::vAC14 || i == 0) {
-            vertices.push_back(data.rd2());
-        } else {
-            const OdGePoint2d& prev = vertices.back();
-            const double x = data.dd(prev.x);
-            const double y = data.dd(prev.y);
-            vertices.emplace_back(x, y);
-        }
-    }
-    std::vector<double> bulgeValues(points, 0.0);
-    for (OdUInt32 i = 0; i < bulges; ++i) {
-        const double b = data.bd();
-        if (i < points) {
-            bulgeValues[i] = b;
-        }
-    }
-    std::vector<OdInt32> idValues(points, 0);
-    for (OdUInt32 i = 0; i < ids; ++i) {
-        const OdInt32 id = data.bl();
-        if (i < points) {
-            idValues[i] = id;
-        }
-    }
-    std::vector<std::pair<double, double>> widthValues(points, { -1.0, -1.0 });
-    for (OdUInt32 i = 0; i < widths; ++i) {
-        const double s = data.bd();
-        const double e = data.bd();
-        if (i < points) {
-            widthValues[i] = { s, e };
-        }
-    }
-    for (OdUInt32 i = 0; i < points; ++i) {
-        pline->addVertexAt(i, vertices[i], bulgeValues[i], widthValues[i].first, widthValues[i].second, idValues[i]);
-    }
-    pline->setClosed((flags & 512) != 0);
-    pline->setPlinegen((flags & 256) != 0);
-}
-
-void odDwgReadProxyLwPolyline(
-    const OdUInt8* data, std::size_t size, OdDb::DwgVersion version, OdDbPolyline& polyline)
-{
-    OdDwgBitReader bits(data, size, version);
-    odDwgReadLwPolylineFields(bits, &polyline);
-}

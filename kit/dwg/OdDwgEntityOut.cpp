@@ -55,54 +55,13 @@
 #include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
+#include "kit/dwg/OdDwgOwnedList.h"
+#include "kit/dwg/OdDwgPolylineRecords.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// The members of an entity's list (vertices, face records, attributes) the file holds, and the
-// SEQEND that closes it (its own or the one the writer makes).
-struct OwnedList {
-    std::vector<OdUInt64> members;
-    OdUInt64 sequenceEnd = 0;
-};
-
-OwnedList Owned(OdDwgObjectOut& out, const OdDbEntity* entity)
-{
-    OwnedList list;
-    OdDbObjectIteratorPtr it = odDbSubentityIterator(entity);
-    for (; !it.isNull() && !it->done(); it->step()) {
-        const OdUInt64 h = out.ctx().handleOf(it->objectId());
-        if (h != 0) {
-            list.members.push_back(h);
-        }
-    }
-    list.sequenceEnd = odDwgSequenceEndHandle(out.ctx(), entity);
-    return list;
-}
-
-// The sub-entities a polyline or a block reference owns: first and last (files before 2004) or the
-// list, then the SEQEND; the count of the list comes with the entity's data (2004 and later).
-void WriteOwnedCount(OdDwgObjectOut& out, const OwnedList& list)
-{
-    if (out.version() >= OdDb::vAC18) {
-        out.data.bl(static_cast<OdInt32>(list.members.size()));
-    }
-}
-
-void WriteOwnedSubentities(OdDwgObjectOut& out, const OwnedList& list)
-{
-    if (out.version() <= OdDb::vAC15) {
-        out.refHandle(kDwgSoftPointer, list.members.empty() ? 0 : list.members.front());
-        out.refHandle(kDwgSoftPointer, list.members.empty() ? 0 : list.members.back());
-    } else {
-        for (OdUInt64 h : list.members) {
-            out.refHandle(kDwgHardOwner, h);
-        }
-    }
-    out.refHandle(kDwgHardOwner, list.sequenceEnd);
-}
 
 // The scale of a block reference: three reals before 2000, then a form that leaves out ones and
 // repeated values.
@@ -305,7 +264,7 @@ void WriteNothing(OdDwgObjectOut&, const OdDbObject*)
 void WriteInsertData(OdDwgObjectOut& out, const OdDbBlockReference* ref, bool minsert)
 {
     const OdDb::DwgVersion v = out.version();
-    const OwnedList owned = Owned(out, ref);
+    const OdDwgOwnedList owned = odDwgOwnedList(out, ref);
     out.data.bd3(ref->position());
     WriteInsertScale(out, ref->scaleFactors());
     out.data.bd(ref->rotation());
@@ -314,7 +273,7 @@ void WriteInsertData(OdDwgObjectOut& out, const OdDbBlockReference* ref, bool mi
     out.data.b(hasAttributes);
     // The count of owned attributes follows only when there are attributes.
     if (v >= OdDb::vAC18 && hasAttributes) {
-        WriteOwnedCount(out, owned);
+        out.data.bl(static_cast<OdInt32>(owned.members.size()));
     }
     if (minsert) {
         const OdDbMInsertBlock* m = static_cast<const OdDbMInsertBlock*>(ref);
@@ -325,7 +284,7 @@ void WriteInsertData(OdDwgObjectOut& out, const OdDbBlockReference* ref, bool mi
     }
     out.ref(kDwgHardPointer, ref->blockTableRecord());
     if (hasAttributes) {
-        WriteOwnedSubentities(out, owned);
+        odDwgWriteOwnedRefs(out, owned);
     }
 }
 
@@ -337,117 +296,6 @@ void WriteInsert(OdDwgObjectOut& out, const OdDbObject* object)
 void WriteMInsert(OdDwgObjectOut& out, const OdDbObject* object)
 {
     WriteInsertData(out, static_cast<const OdDbBlockReference*>(object), true);
-}
-
-// --- Polylines and vertices ------------------------------------------------------------------
-
-void WriteVertex2d(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDb2dVertex* vertex = static_cast<const OdDb2dVertex*>(object);
-    const int flags = (vertex->isTangentUsed() ? 2 : 0) | OdDb::vertex2dFlagsOfType(vertex->vertexType());
-    out.data.rc(static_cast<OdUInt8>(flags));
-    out.data.bd3(vertex->position());
-    // Equal widths as one negative value (a zero start width keeps both, as the sign would be lost).
-    const double start = vertex->startWidth();
-    const double end = vertex->endWidth();
-    if (start > 0.0 && std::memcmp(&start, &end, sizeof start) == 0) {
-        out.data.bd(-start);
-    } else {
-        out.data.bd(start);
-        out.data.bd(end);
-    }
-    out.data.bd(vertex->bulge());
-    if (out.version() >= OdDb::vAC24) {
-        out.data.bl(vertex->vertexIdentifier());
-    }
-    out.data.bd(vertex->tangent());
-}
-
-void WriteVertex3d(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    if (const OdDb3dPolylineVertex* v = OdDb3dPolylineVertex::cast(object).get()) {
-        out.data.rc(static_cast<OdUInt8>(32 | OdDb::vertex3dFlagsOfType(v->vertexType())));
-        out.data.bd3(v->position());
-    } else if (const OdDbPolygonMeshVertex* m = OdDbPolygonMeshVertex::cast(object).get()) {
-        out.data.rc(static_cast<OdUInt8>(64 | OdDb::vertex3dFlagsOfType(m->vertexType())));
-        out.data.bd3(m->position());
-    } else if (const OdDbPolyFaceMeshVertex* p = OdDbPolyFaceMeshVertex::cast(object).get()) {
-        out.data.rc(128 | 64);
-        out.data.bd3(p->position());
-    }
-}
-
-void WriteFaceRecord(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbFaceRecord* face = static_cast<const OdDbFaceRecord*>(object);
-    for (int k = 0; k < 4; ++k) {
-        out.data.bs(face->rawVertexAt(k));
-    }
-}
-
-void WritePolyline2d(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDb2dPolyline* pline = static_cast<const OdDb2dPolyline*>(object);
-    const OwnedList owned = Owned(out, pline);
-    int curveType = 0;
-    const int flags = (pline->isClosed() ? 1 : 0) | (pline->isLinetypeGenerationOn() ? 128 : 0)
-        | OdDb::poly2dFlagsOfType(pline->polyType(), curveType);
-    out.data.bs(static_cast<OdInt16>(flags));
-    out.data.bs(static_cast<OdInt16>(curveType));
-    out.data.bd(pline->defaultStartWidth());
-    out.data.bd(pline->defaultEndWidth());
-    out.data.bt(pline->thickness());
-    out.data.bd(pline->elevation());
-    out.data.be(pline->normal());
-    WriteOwnedCount(out, owned);
-    WriteOwnedSubentities(out, owned);
-}
-
-void WritePolyline3d(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDb3dPolyline* pline = static_cast<const OdDb3dPolyline*>(object);
-    const OwnedList owned = Owned(out, pline);
-    unsigned splineFlags = 0;
-    if (pline->polyType() == OdDb::k3dQuadSplinePoly) {
-        splineFlags = 1;
-    } else if (pline->polyType() == OdDb::k3dCubicSplinePoly) {
-        splineFlags = 2;
-    }
-    out.data.rc(static_cast<OdUInt8>(splineFlags));
-    out.data.rc(pline->isClosed() ? 1 : 0);
-    WriteOwnedCount(out, owned);
-    WriteOwnedSubentities(out, owned);
-}
-
-void WritePolyFaceMesh(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbPolyFaceMesh* mesh = static_cast<const OdDbPolyFaceMesh*>(object);
-    const OwnedList owned = Owned(out, mesh);
-    out.data.bs(static_cast<OdInt16>(mesh->numVertices()));
-    out.data.bs(static_cast<OdInt16>(mesh->numFaces()));
-    WriteOwnedCount(out, owned);
-    WriteOwnedSubentities(out, owned);
-}
-
-void WritePolygonMesh(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbPolygonMesh* mesh = static_cast<const OdDbPolygonMesh*>(object);
-    const OwnedList owned = Owned(out, mesh);
-    const bool smooth = mesh->polyMeshType() != OdDb::kSimpleMesh;
-    const int flags = 16 | (mesh->isMClosed() ? 1 : 0) | (mesh->isNClosed() ? 32 : 0) | (smooth ? 4 : 0);
-    out.data.bs(static_cast<OdInt16>(flags));
-    out.data.bs(static_cast<OdInt16>(smooth ? mesh->polyMeshType() : 0));
-    out.data.bs(mesh->mSize());
-    out.data.bs(mesh->nSize());
-    out.data.bs(mesh->mSurfaceDensity());
-    out.data.bs(mesh->nSurfaceDensity());
-    WriteOwnedCount(out, owned);
-    WriteOwnedSubentities(out, owned);
-}
-
-void WriteLwPolyline(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    odDwgWriteLwPolylineFields(out.data, static_cast<const OdDbPolyline*>(object));
 }
 
 // --- Curves ----------------------------------------------------------------------------------
@@ -895,49 +743,6 @@ void WriteTolerance(OdDwgObjectOut& out, const OdDbObject* object)
     out.ref(kDwgHardPointer, fcf->dimensionStyle());
 }
 
-void WriteMline(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbMline* mline = static_cast<const OdDbMline*>(object);
-    const int vertices = mline->numVertices();
-    // Every vertex has a parameter list for each line of the style.
-    std::vector<OdMLSegmentArray> parameters(static_cast<std::size_t>(vertices < 0 ? 0 : vertices));
-    for (int i = 0; i < vertices; ++i) {
-        mline->getParametersAt(i, parameters[static_cast<std::size_t>(i)]);
-    }
-    const std::size_t lines = parameters.empty() ? 0 : parameters.front().size();
-    out.data.bd(mline->scale());
-    out.data.rc(static_cast<OdUInt8>(mline->justification()));
-    out.data.bd3(mline->basePoint());
-    out.data.bd3(mline->normal());
-    // The flags as in DXF files: 1 has vertices, 2 closed, 4 and 8 no start and no end caps.
-    out.data.bs(static_cast<OdInt16>(
-        1 | (mline->closedMline() ? 2 : 0) | (mline->supressStartCaps() ? 4 : 0) | (mline->supressEndCaps() ? 8 : 0)));
-    out.data.rc(static_cast<OdUInt8>(out.count(lines, 0xFF, "lines")));
-    out.data.bs(
-        static_cast<OdInt16>(out.count(static_cast<std::size_t>(vertices), OdDwgObjectOut::kMaxText, "vertices")));
-    static const OdMLSegment kEmpty;
-    for (int i = 0; i < vertices; ++i) {
-        out.data.bd3(mline->vertexAt(i));
-        out.data.bd3(mline->axisAt(i));
-        out.data.bd3(mline->miterAt(i));
-        const OdMLSegmentArray& segments = parameters[static_cast<std::size_t>(i)];
-        for (std::size_t l = 0; l < lines; ++l) {
-            const OdMLSegment& segment = l < segments.size() ? segments[static_cast<unsigned>(l)] : kEmpty;
-            out.data.bs(
-                static_cast<OdInt16>(out.count(segment.m_SegParams.size(), OdDwgObjectOut::kMaxText, "parameters")));
-            for (double p : segment.m_SegParams) {
-                out.data.bd(p);
-            }
-            out.data.bs(static_cast<OdInt16>(
-                out.count(segment.m_AreaFillParams.size(), OdDwgObjectOut::kMaxText, "fill parameters")));
-            for (double p : segment.m_AreaFillParams) {
-                out.data.bd(p);
-            }
-        }
-    }
-    out.ref(kDwgHardPointer, mline->style());
-}
-
 // --- Images ----------------------------------------------------------------------------------
 
 void WriteImage(OdDwgObjectOut& out, const OdDbObject* object)
@@ -1001,13 +806,13 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbSequenceEnd::desc, "SEQEND", &WriteNothing },
     { &OdDbBlockReference::desc, "INSERT", &WriteInsert },
     { &OdDbMInsertBlock::desc, "MINSERT", &WriteMInsert },
-    { &OdDb2dVertex::desc, "VERTEX_2D", &WriteVertex2d },
-    { &OdDb3dPolylineVertex::desc, "VERTEX_3D", &WriteVertex3d },
-    { &OdDbPolygonMeshVertex::desc, "VERTEX_MESH", &WriteVertex3d },
-    { &OdDbPolyFaceMeshVertex::desc, "VERTEX_PFACE", &WriteVertex3d },
-    { &OdDbFaceRecord::desc, "VERTEX_PFACE_FACE", &WriteFaceRecord },
-    { &OdDb2dPolyline::desc, "POLYLINE_2D", &WritePolyline2d },
-    { &OdDb3dPolyline::desc, "POLYLINE_3D", &WritePolyline3d },
+    { &OdDb2dVertex::desc, "VERTEX_2D", &OdDwgPolylineRecords::writeVertex2d },
+    { &OdDb3dPolylineVertex::desc, "VERTEX_3D", &OdDwgPolylineRecords::writeVertex3d },
+    { &OdDbPolygonMeshVertex::desc, "VERTEX_MESH", &OdDwgPolylineRecords::writeVertex3d },
+    { &OdDbPolyFaceMeshVertex::desc, "VERTEX_PFACE", &OdDwgPolylineRecords::writeVertex3d },
+    { &OdDbFaceRecord::desc, "VERTEX_PFACE_FACE", &OdDwgPolylineRecords::writeFaceRecord },
+    { &OdDb2dPolyline::desc, "POLYLINE_2D", &OdDwgPolylineRecords::writePolyline2d },
+    { &OdDb3dPolyline::desc, "POLYLINE_3D", &OdDwgPolylineRecords::writePolyline3d },
     { &OdDbArc::desc, "ARC", &OdDwgCurveRecords::writeArc },
     { &OdDbCircle::desc, "CIRCLE", &OdDwgCurveRecords::writeCircle },
     { &OdDbLine::desc, "LINE", &OdDwgCurveRecords::writeLine },
@@ -1020,8 +825,8 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbDiametricDimension::desc, "DIMENSION_DIAMETER", &WriteDiametric },
     { &OdDbPoint::desc, "POINT", &OdDwgCurveRecords::writePoint },
     { &OdDbFace::desc, "3DFACE", &OdDwgCurveRecords::writeFace },
-    { &OdDbPolyFaceMesh::desc, "POLYLINE_PFACE", &WritePolyFaceMesh },
-    { &OdDbPolygonMesh::desc, "POLYLINE_MESH", &WritePolygonMesh },
+    { &OdDbPolyFaceMesh::desc, "POLYLINE_PFACE", &OdDwgPolylineRecords::writePolyFaceMesh },
+    { &OdDbPolygonMesh::desc, "POLYLINE_MESH", &OdDwgPolylineRecords::writePolygonMesh },
     { &OdDbSolid::desc, "SOLID", &OdDwgCurveRecords::writeQuad },
     { &OdDbTrace::desc, "TRACE", &OdDwgCurveRecords::writeQuad },
     { &OdDbShape::desc, "SHAPE", &OdDwgCurveRecords::writeShape },
@@ -1033,8 +838,8 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbMText::desc, "MTEXT", &WriteMText },
     { &OdDbLeader::desc, "LEADER", &WriteLeader },
     { &OdDbFcf::desc, "TOLERANCE", &WriteTolerance },
-    { &OdDbMline::desc, "MLINE", &WriteMline },
-    { &OdDbPolyline::desc, "LWPOLYLINE_FIXED", &WriteLwPolyline },
+    { &OdDbMline::desc, "MLINE", &OdDwgPolylineRecords::writeMline },
+    { &OdDbPolyline::desc, "LWPOLYLINE_FIXED", &OdDwgPolylineRecords::writeLwPolyline },
     { &OdDbHatch::desc, "HATCH_FIXED", &odDwgWriteHatch },
     { &OdDbRasterImage::desc, "IMAGE", &WriteImage },
     { &OdDbWipeout::desc, "WIPEOUT", &WriteImage },
@@ -1044,78 +849,3 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbTable::desc, "ACAD_TABLE", &WriteTable },
 };
 const std::size_t OdDwgEntityOut::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
-
-void odDwgWriteLwPolylineFields(OdDwgBitWriter& data, const OdDbPolyline* pline)
-{
-    const OdDb::DwgVersion v = data.version();
-    const unsigned points = pline->numVerts();
-    const bool bulges = pline->hasBulges();
-    const bool ids = v >= OdDb::vAC24 && pline->hasVertexIdentifiers();
-    const bool widths = pline->hasVertexWidths();
-    const OdGeVector3d normal = pline->normal();
-    const bool zNormal = normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0;
-    unsigned flags = 0;
-    flags |= pline->getConstantWidth() != 0.0 ? 4 : 0;
-    flags |= pline->elevation() != 0.0 ? 8 : 0;
-    flags |= pline->thickness() != 0.0 ? 2 : 0;
-    flags |= !zNormal ? 1 : 0;
-    flags |= bulges ? 16 : 0;
-    flags |= ids ? 1024 : 0;
-    flags |= widths ? 32 : 0;
-    flags |= pline->isClosed() ? 512 : 0;
-    flags |= pline->hasPlinegen() ? 256 : 0;
-    data.bs(static_cast<OdInt16>(flags));
-    if ((flags & 4) != 0) {
-        data.bd(pline->getConstantWidth());
-    }
-    if ((flags & 8) != 0) {
-        data.bd(pline->elevation());
-    }
-    if ((flags & 2) != 0) {
-        data.bd(pline->thickness());
-    }
-    if ((flags & 1) != 0) {
-        data.bd3(normal);
-    }
-    data.bl(static_cast<OdInt32>(points));
-    if (bulges) {
-        data.bl(static_cast<OdInt32>(points));
-    }
-    if (ids) {
-        data.bl(static_cast<OdInt32>(points));
-    }
-    if (widths) {
-        data.bl(static_cast<OdInt32>(points));
-    }
-    OdGePoint2d previous;
-    for (unsigned i = 0; i < points; ++i) {
-        OdGePoint2d p;
-        pline->getPointAt(i, p);
-        if (v <= OdDb::vAC14 || i == 0) {
-            data.rd2(p);
-        } else {
-            data.dd(p.x, previous.x);
-            data.dd(p.y, previous.y);
-        }
-        previous = p;
-    }
-    if (bulges) {
-        for (unsigned i = 0; i < points; ++i) {
-            data.bd(pline->getBulgeAt(i));
-        }
-    }
-    if (ids) {
-        for (unsigned i = 0; i < points; ++i) {
-            data.bl(pline->getVertexIdentifierAt(i));
-        }
-    }
-    if (widths) {
-        for (unsigned i = 0; i < points; ++i) {
-            double s = 0.0;
-            double e = 0.0;
-            pline->getWidthsAt(i, s, e);
-            data.bd(s);
-            data.bd(e);
-        }
-    }
-}

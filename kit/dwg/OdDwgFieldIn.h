@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/dwg/OdDwgObjectIn.h"
+#include "kit/dwg/OdDwgOwnedList.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
 // The calls a record's field description makes, on the reading side. OdDwgFieldOut offers the same
@@ -71,6 +72,17 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
+    // A count stored as RC: read as it stands (the writer checks it against the field).
+    OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
+    // The count of an owned list (2004 and later) and, among the references, the list itself; the
+    // members go into the links of the object read.
+    void ownedCount(OdDwgOwnedList& list)
+    {
+        if (since(OdDb::vAC18)) {
+            list.count = in.refCount(in.data.bl());
+        }
+    }
+    void ownedRefs(OdDwgOwnedList& list) { odDwgReadOwnedRefs(in, list.count); }
     // Makes room for the items of a count read (the writer's array already holds them).
     template <class A> void resize(A& array, OdUInt32 n) { array.resize(n); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/dwg/OdDwgObjectOut.h"
+#include "kit/dwg/OdDwgOwnedList.h"
 
 #include <limits>
 
@@ -60,6 +61,20 @@ public:
         out.data.bs(static_cast<OdInt16>(count));
         return count;
     }
+    OdUInt32 rcCount(std::size_t n, const char* what)
+    {
+        const OdUInt32 count = out.count(n, 0xFF, what);
+        out.data.rc(static_cast<OdUInt8>(count));
+        return count;
+    }
+    // The owned list's count is the number of its members, as it stands.
+    void ownedCount(const OdDwgOwnedList& list)
+    {
+        if (since(OdDb::vAC18)) {
+            out.data.bl(static_cast<OdInt32>(list.members.size()));
+        }
+    }
+    void ownedRefs(const OdDwgOwnedList& list) { odDwgWriteOwnedRefs(out, list); }
     template <class A> void resize(A&, OdUInt32) { }
 
     template <class E> void checked(E&, int, int, E, const char*) { }
