@@ -73,7 +73,9 @@
 #include "kit/dwg/OdDwgCurveRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgOwnedList.h"
+#include "kit/dwg/OdDwgLeaderRecords.h"
 #include "kit/dwg/OdDwgPolylineRecords.h"
+#include "kit/dwg/OdDwgSplineRecords.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
 #include <cmath>
@@ -394,131 +396,6 @@ void ReadInsert(OdDwgObjectIn& in, OdDbObject* object)
 void ReadMInsert(OdDwgObjectIn& in, OdDbObject* object)
 {
     ReadInsertData(in, static_cast<OdDbBlockReference*>(object), true);
-}
-
-// --- Curves ----------------------------------------------------------------------------------
-
-void ReadSplineData(OdDwgObjectIn& in, OdDbSpline* spline)
-{
-    const OdDb::DwgVersion v = in.version();
-    OdInt32 scenario = in.data.bl();
-    if (v >= OdDb::vAC27) {
-        const OdInt32 flags = in.data.bl();
-        const OdInt32 knotParameter = in.data.bl();
-        spline->setDwgSplineFlags(static_cast<OdUInt32>(flags));
-        spline->setSplineMethod((flags & 1) != 0 ? OdDbSpline::kFitPoints : OdDbSpline::kControlPoints);
-        if (knotParameter == 0 || knotParameter == 1 || knotParameter == 2 || knotParameter == 15) {
-            spline->setKnotParameterization(static_cast<OdDbSpline::KnotParameterization>(knotParameter));
-        }
-        // From 2013 on the flags decide which data follow, whatever the stored form says: fit
-        // data for a spline made from fit points, control data when the knots are custom.
-        if ((flags & 1) != 0) {
-            scenario = 2;
-        }
-        if (knotParameter == 15) {
-            scenario = 1;
-        }
-    }
-    const OdInt32 degree = in.data.bl();
-    if (scenario != 1 && scenario != 2) {
-        in.data.fail("a spline of an unknown form");
-    }
-    OdGePoint3dArray fitPoints;
-    OdGeVector3d startTangent;
-    OdGeVector3d endTangent;
-    double fitTol = 0.0;
-    bool rational = false;
-    bool closed = false;
-    bool periodic = false;
-    double knotTol = 1e-10;
-    double controlTol = 1e-10;
-    OdUInt32 knots = 0;
-    OdUInt32 controls = 0;
-    OdUInt32 fits = 0;
-    bool weighted = false;
-    if (scenario == 2) {
-        fitTol = in.data.bd();
-        startTangent = Vec(in.data.bd3());
-        endTangent = Vec(in.data.bd3());
-        fits = in.count(in.data.bl(), 6);
-    } else {
-        rational = in.data.b();
-        closed = in.data.b();
-        periodic = in.data.b();
-        knotTol = in.data.bd();
-        controlTol = in.data.bd();
-        knots = in.count(in.data.bl(), 2);
-        controls = in.count(in.data.bl(), 6);
-        weighted = in.data.b();
-    }
-    OdGeDoubleArray knotValues;
-    knotValues.reserve(knots);
-    for (OdUInt32 i = 0; i < knots; ++i) {
-        knotValues.append(in.data.bd());
-    }
-    OdGePoint3dArray controlPoints;
-    OdGeDoubleArray weights;
-    controlPoints.reserve(controls);
-    for (OdUInt32 i = 0; i < controls; ++i) {
-        controlPoints.append(in.data.bd3());
-        if (weighted) {
-            weights.append(in.data.bd());
-        }
-    }
-    fitPoints.reserve(fits);
-    for (OdUInt32 i = 0; i < fits; ++i) {
-        fitPoints.append(in.data.bd3());
-    }
-    if (!rational) {
-        weights.clear();
-    }
-    if (scenario == 1) {
-        spline->setNurbsData(degree, rational, closed, periodic, controlPoints, knotValues, weights, controlTol, knotTol);
-    } else {
-        spline->setFitData(fitPoints, degree, fitTol, startTangent, endTangent);
-    }
-}
-
-void ReadSpline(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbSpline* spline = static_cast<OdDbSpline*>(object);
-    ReadSplineData(in, spline);
-    int degree = 0;
-    bool rational = false;
-    bool closed = false;
-    bool periodic = false;
-    OdGePoint3dArray points;
-    OdGeDoubleArray knots;
-    OdGeDoubleArray weights;
-    double controlTol = 0.0;
-    double knotTol = 0.0;
-    spline->getNurbsData(degree, rational, closed, periodic, points, knots, weights, controlTol, knotTol);
-    if (points.isEmpty()) {
-        double fitTol = 0.0;
-        bool tangents = false;
-        OdGeVector3d start;
-        OdGeVector3d end;
-        spline->getFitData(points, degree, fitTol, tangents, start, end);
-    }
-    // A DWG spline keeps no planar or linear flag and no normal; DXF files give them.
-    spline->setPlanarityFrom(points);
-}
-
-void ReadHelix(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbHelix* helix = static_cast<OdDbHelix*>(object);
-    ReadSplineData(in, helix);
-    helix->setMajorVersion(in.data.bl());
-    helix->setMaintenanceVersion(in.data.bl());
-    helix->setAxisPoint(in.data.bd3());
-    helix->setStartPoint(in.data.bd3());
-    helix->setAxisVector(Vec(in.data.bd3()));
-    helix->setTopRadius(in.data.bd());
-    helix->setTurns(in.data.bd());
-    helix->setTurnHeight(in.data.bd());
-    helix->setTwist(in.data.b() ? OdDbHelix::kCCW : OdDbHelix::kCW);
-    helix->setConstrain(Checked(in, in.data.rc(), 0, 2, OdDbHelix::kTurnHeight, "helix constraint"));
-    helix->setBaseRadiusFromStartPoint();
 }
 
 // --- Dimensions --------------------------------------------------------------------------------
@@ -851,81 +728,6 @@ void ReadMText(OdDwgObjectIn& in, OdDbObject* object)
     }
 }
 
-void ReadLeader(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbLeader* leader = static_cast<OdDbLeader*>(object);
-    const OdDb::DwgVersion v = in.version();
-    in.data.b();
-    leader->setAnnoType(Checked(in, in.data.bs(), 0, 3, OdDbLeader::kNoAnno, "leader annotation type"));
-    const OdInt16 pathType = in.data.bs();
-    const OdUInt32 points = in.count(in.data.bl(), 6);
-    OdGePoint3dArray vertices;
-    vertices.reserve(points);
-    for (OdUInt32 i = 0; i < points; ++i) {
-        vertices.append(in.data.bd3());
-    }
-    in.data.bd3(); // origin of the leader's plane
-    leader->setNormal(Normal3(in));
-    leader->setHorizontalDirection(Vec(in.data.bd3()));
-    leader->setBlockOffset(Vec(in.data.bd3()));
-    if (v >= OdDb::vAC14) {
-        // The offset of the last vertex from the annotation's place (DXF 213).
-        const OdGePoint3d projection = in.data.bd3();
-        leader->setEndPointProjection(projection);
-        leader->setAnnotationOffset(projection.asVector());
-    }
-    if (v <= OdDb::vAC14) {
-        in.data.bd(); // DIMGAP at creation
-    }
-    // Files of 2010 and later do not keep the annotation's size: it is the size of the multiline
-    // text the leader annotates, known once every object is read.
-    if (v <= OdDb::vAC21) {
-        leader->setAnnoHeight(in.data.bd());
-        leader->setAnnoWidth(in.data.bd());
-    } else {
-        const OdDbObjectId leaderId = in.ctx().db().getOdDbObjectId(OdDbHandle(in.handle), false);
-        in.ctx().defer([leaderId] {
-            OdDbLeaderPtr l = OdDbLeader::cast(leaderId.openObject(OdDb::kForWrite).get());
-            if (l.isNull()) {
-                return;
-            }
-            OdDbMTextPtr text = OdDbMText::cast(l->annotationObjId().openObject().get());
-            if (!text.isNull()) {
-                l->setAnnoHeight(text->actualHeight());
-                l->setAnnoWidth(text->actualWidth());
-            }
-        });
-    }
-    leader->setHookLineOnXDir(in.data.b());
-    if (in.data.b()) {
-        leader->enableArrowHead();
-    } else {
-        leader->disableArrowHead();
-    }
-    if (v <= OdDb::vAC14) {
-        in.data.bs();
-        in.data.bd();
-        in.data.b();
-        in.data.b();
-        in.data.bs();
-        leader->setByBlockColor(in.data.bs());
-        leader->setHasHookLine(in.data.b());
-        in.data.b();
-    } else {
-        in.data.bs();
-        leader->setHasHookLine(in.data.b());
-        in.data.b();
-    }
-    leader->setVertices(vertices);
-    if (pathType == 1) {
-        leader->setToSplineLeader();
-    } else {
-        leader->setToStraightLeader();
-    }
-    leader->setAnnotationObjId(in.ref());
-    leader->setDimensionStyle(in.ref());
-}
-
 void ReadTolerance(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbFcf* fcf = static_cast<OdDbFcf*>(object);
@@ -1037,14 +839,14 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 33, "SHAPE", true, &Make<OdDbShape>, &OdDwgCurveRecords::readShape },
     { 34, "VIEWPORT", true, &Make<OdDbViewport>, &ReadViewport },
     { 35, "ELLIPSE", true, &Make<OdDbEllipse>, &OdDwgCurveRecords::readEllipse },
-    { 36, "SPLINE", true, &Make<OdDbSpline>, &ReadSpline },
+    { 36, "SPLINE", true, &Make<OdDbSpline>, &OdDwgSplineRecords::readSpline },
     { 37, "REGION", true, &Make<OdDbRegion>, nullptr },
     { 38, "3DSOLID", true, &Make<OdDb3dSolid>, nullptr },
     { 39, "BODY", true, &Make<OdDbBody>, nullptr },
     { 40, "RAY", true, &Make<OdDbRay>, &OdDwgCurveRecords::readRay },
     { 41, "XLINE", true, &Make<OdDbXline>, &OdDwgCurveRecords::readRay },
     { 44, "MTEXT", true, &Make<OdDbMText>, &ReadMText },
-    { 45, "LEADER", true, &Make<OdDbLeader>, &ReadLeader },
+    { 45, "LEADER", true, &Make<OdDbLeader>, &OdDwgLeaderRecords::readLeader },
     { 46, "TOLERANCE", true, &Make<OdDbFcf>, &ReadTolerance },
     { 47, "MLINE", true, &Make<OdDbMline>, &OdDwgPolylineRecords::readMline },
     { 0x4A, "OLE2FRAME", true, &Make<OdDbOle2Frame>, nullptr },
@@ -1056,7 +858,7 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &ReadImage },
     { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &ReadArcDimension },
     { 0, "LARGE_RADIAL_DIMENSION", true, &Make<OdDbRadialDimensionLarge>, &ReadLargeRadial },
-    { 0, "HELIX", true, &Make<OdDbHelix>, &ReadHelix },
+    { 0, "HELIX", true, &Make<OdDbHelix>, &OdDwgSplineRecords::readHelix },
     { 0, "ACAD_TABLE", true, &Make<OdDbTable>, &ReadTable },
     // Entities of classes the kit keeps as read, under the class the DXF reader gives them too.
     { 0, "MULTILEADER", true, &Make<OdDbMLeader>, nullptr },

@@ -56,7 +56,9 @@
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 #include "kit/dwg/OdDwgOwnedList.h"
+#include "kit/dwg/OdDwgLeaderRecords.h"
 #include "kit/dwg/OdDwgPolylineRecords.h"
+#include "kit/dwg/OdDwgSplineRecords.h"
 
 #include <cmath>
 #include <cstring>
@@ -296,92 +298,6 @@ void WriteInsert(OdDwgObjectOut& out, const OdDbObject* object)
 void WriteMInsert(OdDwgObjectOut& out, const OdDbObject* object)
 {
     WriteInsertData(out, static_cast<const OdDbBlockReference*>(object), true);
-}
-
-// --- Curves ----------------------------------------------------------------------------------
-
-void WriteSplineData(OdDwgObjectOut& out, const OdDbSpline* spline)
-{
-    const OdDb::DwgVersion v = out.version();
-    OdGePoint3dArray fitPoints;
-    int fitDegree = 0;
-    double fitTol = 0.0;
-    bool tangents = false;
-    OdGeVector3d startTangent;
-    OdGeVector3d endTangent;
-    // Fit data when the spline has them (files from 2013 on say which of the two defines it; a
-    // spline of fit points alone, as older files keep them, is one of fit points).
-    const bool fit = spline->getFitData(fitPoints, fitDegree, fitTol, tangents, startTangent, endTangent) == eOk
-        && (v < OdDb::vAC27 || spline->splineMethod() == OdDbSpline::kFitPoints || spline->numControlPoints() == 0);
-    out.data.bl(fit ? 2 : 1);
-    if (v >= OdDb::vAC27) {
-        // The first flag says the spline is made from fit points; custom knots (15) mean control data.
-        const OdUInt32 flags = fit ? (spline->dwgSplineFlags() | 1u) : (spline->dwgSplineFlags() & ~1u);
-        const int knotParameter = spline->knotParameterization();
-        out.data.bl(static_cast<OdInt32>(flags));
-        out.data.bl(fit && knotParameter == 15 ? OdDbSpline::kChord : knotParameter);
-    }
-    if (fit) {
-        out.data.bl(fitDegree);
-        out.data.bd(fitTol);
-        out.data.bd3(startTangent);
-        out.data.bd3(endTangent);
-        out.data.bl(static_cast<OdInt32>(fitPoints.size()));
-        for (const OdGePoint3d& p : fitPoints) {
-            out.data.bd3(p);
-        }
-        return;
-    }
-    int degree = 0;
-    bool rational = false;
-    bool closed = false;
-    bool periodic = false;
-    OdGePoint3dArray controlPoints;
-    OdGeDoubleArray knots;
-    OdGeDoubleArray weights;
-    double controlTol = 0.0;
-    double knotTol = 0.0;
-    spline->getNurbsData(degree, rational, closed, periodic, controlPoints, knots, weights, controlTol, knotTol);
-    const bool weighted = rational && weights.size() == controlPoints.size();
-    out.data.bl(degree);
-    out.data.b(rational);
-    out.data.b(closed);
-    out.data.b(periodic);
-    out.data.bd(knotTol);
-    out.data.bd(controlTol);
-    out.data.bl(static_cast<OdInt32>(knots.size()));
-    out.data.bl(static_cast<OdInt32>(controlPoints.size()));
-    out.data.b(weighted);
-    for (double k : knots) {
-        out.data.bd(k);
-    }
-    for (unsigned i = 0; i < controlPoints.size(); ++i) {
-        out.data.bd3(controlPoints[i]);
-        if (weighted) {
-            out.data.bd(weights[i]);
-        }
-    }
-}
-
-void WriteSpline(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    WriteSplineData(out, static_cast<const OdDbSpline*>(object));
-}
-
-void WriteHelix(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbHelix* helix = static_cast<const OdDbHelix*>(object);
-    WriteSplineData(out, helix);
-    out.data.bl(helix->majorVersion());
-    out.data.bl(helix->maintenanceVersion());
-    out.data.bd3(helix->axisPoint());
-    out.data.bd3(helix->startPoint());
-    out.data.bd3(helix->axisVector());
-    out.data.bd(helix->topRadius());
-    out.data.bd(helix->turns());
-    out.data.bd(helix->turnHeight());
-    out.data.b(helix->twist() == OdDbHelix::kCCW);
-    out.data.rc(static_cast<OdUInt8>(helix->constrain()));
 }
 
 // --- Dimensions --------------------------------------------------------------------------------
@@ -679,55 +595,6 @@ void WriteMText(OdDwgObjectOut& out, const OdDbObject* object)
     }
 }
 
-void WriteLeader(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbLeader* leader = static_cast<const OdDbLeader*>(object);
-    const OdDb::DwgVersion v = out.version();
-    const OdGePoint3dArray& vertices = leader->vertices();
-    out.data.b(false);
-    out.data.bs(static_cast<OdInt16>(leader->annoType()));
-    out.data.bs(leader->isSplined() ? 1 : 0);
-    out.data.bl(static_cast<OdInt32>(vertices.size()));
-    for (const OdGePoint3d& p : vertices) {
-        out.data.bd3(p);
-    }
-    // The origin of the leader's plane: its first vertex.
-    out.data.bd3(vertices.isEmpty() ? OdGePoint3d() : vertices[0]);
-    out.data.bd3(leader->normal());
-    out.data.bd3(leader->horizontalDirection());
-    out.data.bd3(leader->blockOffset());
-    if (v >= OdDb::vAC14) {
-        // The offset of the last vertex from the annotation's place (DXF 213).
-        out.data.bd3(leader->annotationOffset());
-    }
-    if (v <= OdDb::vAC14) {
-        out.data.bd(0.0); // DIMGAP at creation
-    }
-    // Files of 2010 and later do not keep the annotation's size.
-    if (v <= OdDb::vAC21) {
-        out.data.bd(leader->annoHeight());
-        out.data.bd(leader->annoWidth());
-    }
-    out.data.b(leader->isHookLineOnXDir());
-    out.data.b(leader->hasArrowHead());
-    if (v <= OdDb::vAC14) {
-        out.data.bs(0);
-        out.data.bd(0.0);
-        out.data.b(false);
-        out.data.b(false);
-        out.data.bs(0);
-        out.data.bs(leader->byBlockColor());
-        out.data.b(leader->hasHookLine());
-        out.data.b(false);
-    } else {
-        out.data.bs(0);
-        out.data.b(leader->hasHookLine());
-        out.data.b(false);
-    }
-    out.ref(kDwgHardPointer, leader->annotationObjId());
-    out.ref(kDwgHardPointer, leader->dimensionStyle());
-}
-
 void WriteTolerance(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbFcf* fcf = static_cast<const OdDbFcf*>(object);
@@ -832,11 +699,11 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbShape::desc, "SHAPE", &OdDwgCurveRecords::writeShape },
     { &OdDbViewport::desc, "VIEWPORT", &WriteViewport },
     { &OdDbEllipse::desc, "ELLIPSE", &OdDwgCurveRecords::writeEllipse },
-    { &OdDbSpline::desc, "SPLINE", &WriteSpline },
+    { &OdDbSpline::desc, "SPLINE", &OdDwgSplineRecords::writeSpline },
     { &OdDbRay::desc, "RAY", &OdDwgCurveRecords::writeRay },
     { &OdDbXline::desc, "XLINE", &OdDwgCurveRecords::writeRay },
     { &OdDbMText::desc, "MTEXT", &WriteMText },
-    { &OdDbLeader::desc, "LEADER", &WriteLeader },
+    { &OdDbLeader::desc, "LEADER", &OdDwgLeaderRecords::writeLeader },
     { &OdDbFcf::desc, "TOLERANCE", &WriteTolerance },
     { &OdDbMline::desc, "MLINE", &OdDwgPolylineRecords::writeMline },
     { &OdDbPolyline::desc, "LWPOLYLINE_FIXED", &OdDwgPolylineRecords::writeLwPolyline },
@@ -845,7 +712,7 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbWipeout::desc, "WIPEOUT", &WriteImage },
     { &OdDbArcDimension::desc, "ARC_DIMENSION", &WriteArcDimension },
     { &OdDbRadialDimensionLarge::desc, "LARGE_RADIAL_DIMENSION", &WriteLargeRadial },
-    { &OdDbHelix::desc, "HELIX", &WriteHelix },
+    { &OdDbHelix::desc, "HELIX", &OdDwgSplineRecords::writeHelix },
     { &OdDbTable::desc, "ACAD_TABLE", &WriteTable },
 };
 const std::size_t OdDwgEntityOut::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
