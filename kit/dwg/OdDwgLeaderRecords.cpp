@@ -10,6 +10,8 @@
 #include "kit/dwg/OdDwgFieldIn.h"
 #include "kit/dwg/OdDwgFieldOut.h"
 
+#include <utility>
+
 namespace {
 
 struct LeaderRecord {
@@ -96,9 +98,7 @@ void readLeader(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbLeader* leader = static_cast<OdDbLeader*>(object);
     const OdDb::DwgVersion v = in.version();
-    LeaderRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    const LeaderRecord r = odDwgReadRecord<LeaderRecord>(in);
     leader->setAnnoType(static_cast<OdDbLeader::AnnoType>(r.annoType));
     leader->setNormal(r.normal);
     leader->setHorizontalDirection(r.horizontalDirection);
@@ -166,8 +166,7 @@ void writeLeader(OdDwgObjectOut& out, const OdDbObject* object)
     r.hookLine = leader->hasHookLine();
     r.annotation = leader->annotationObjId();
     r.dimensionStyle = leader->dimensionStyle();
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, std::move(r));
 }
 
 } // namespace OdDwgLeaderRecords

@@ -27,20 +27,6 @@
 
 namespace {
 
-template <class R, class... Args> R Read(OdDwgObjectIn& in, Args... args)
-{
-    R r;
-    OdDwgFieldIn io(in);
-    fields(io, r, args...);
-    return r;
-}
-
-template <class R, class... Args> void Write(OdDwgObjectOut& out, R r, Args... args)
-{
-    OdDwgFieldOut io(out);
-    fields(io, r, args...);
-}
-
 // --- VERTEX_2D ------------------------------------------------------------------------------------
 
 struct Vertex2dRecord {
@@ -364,8 +350,7 @@ template <class Io> void fields(Io& io, MlineRecord& r)
             for (double& p : segment.m_SegParams) {
                 io.bd(p);
             }
-            io.resize(segment.m_AreaFillParams,
-                ParameterCount(io, segment.m_AreaFillParams.size(), "fill parameters"));
+            io.resize(segment.m_AreaFillParams, ParameterCount(io, segment.m_AreaFillParams.size(), "fill parameters"));
             for (double& p : segment.m_AreaFillParams) {
                 io.bd(p);
             }
@@ -381,7 +366,7 @@ namespace OdDwgPolylineRecords {
 void readVertex2d(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDb2dVertex* vertex = static_cast<OdDb2dVertex*>(object);
-    const Vertex2dRecord r = Read<Vertex2dRecord>(in);
+    const Vertex2dRecord r = odDwgReadRecord<Vertex2dRecord>(in);
     const unsigned flags = r.flags;
     vertex->setPosition(r.position);
     vertex->setStartWidth(r.startWidth);
@@ -400,14 +385,14 @@ void writeVertex2d(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDb2dVertex* vertex = static_cast<const OdDb2dVertex*>(object);
     const int flags = (vertex->isTangentUsed() ? 2 : 0) | OdDb::vertex2dFlagsOfType(vertex->vertexType());
-    Write(out,
+    odDwgWriteRecord(out,
         Vertex2dRecord { static_cast<OdUInt8>(flags), vertex->position(), vertex->startWidth(), vertex->endWidth(),
             vertex->bulge(), vertex->vertexIdentifier(), vertex->tangent() });
 }
 
 void readVertex3d(OdDwgObjectIn& in, OdDbObject* object)
 {
-    const Vertex3dRecord r = Read<Vertex3dRecord>(in);
+    const Vertex3dRecord r = odDwgReadRecord<Vertex3dRecord>(in);
     if (OdDb3dPolylineVertex* v = OdDb3dPolylineVertex::cast(object).get()) {
         v->setPosition(r.position);
         v->setVertexType(OdDb::vertex3dTypeOfFlags(r.flags));
@@ -423,18 +408,20 @@ void writeVertex3d(OdDwgObjectOut& out, const OdDbObject* object)
 {
     // The flags say which kind of vertex: 32 a 3D polyline's, 64 a mesh's, 128 | 64 a face mesh's.
     if (const OdDb3dPolylineVertex* v = OdDb3dPolylineVertex::cast(object).get()) {
-        Write(out, Vertex3dRecord { static_cast<OdUInt8>(32 | OdDb::vertex3dFlagsOfType(v->vertexType())), v->position() });
+        odDwgWriteRecord(out,
+            Vertex3dRecord { static_cast<OdUInt8>(32 | OdDb::vertex3dFlagsOfType(v->vertexType())), v->position() });
     } else if (const OdDbPolygonMeshVertex* m = OdDbPolygonMeshVertex::cast(object).get()) {
-        Write(out, Vertex3dRecord { static_cast<OdUInt8>(64 | OdDb::vertex3dFlagsOfType(m->vertexType())), m->position() });
+        odDwgWriteRecord(out,
+            Vertex3dRecord { static_cast<OdUInt8>(64 | OdDb::vertex3dFlagsOfType(m->vertexType())), m->position() });
     } else if (const OdDbPolyFaceMeshVertex* p = OdDbPolyFaceMeshVertex::cast(object).get()) {
-        Write(out, Vertex3dRecord { 128 | 64, p->position() });
+        odDwgWriteRecord(out, Vertex3dRecord { 128 | 64, p->position() });
     }
 }
 
 void readFaceRecord(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbFaceRecord* face = static_cast<OdDbFaceRecord*>(object);
-    const FaceRecordRecord r = Read<FaceRecordRecord>(in);
+    const FaceRecordRecord r = odDwgReadRecord<FaceRecordRecord>(in);
     for (int k = 0; k < 4; ++k) {
         face->setRawVertexAt(k, r.vertices[k]);
     }
@@ -447,13 +434,13 @@ void writeFaceRecord(OdDwgObjectOut& out, const OdDbObject* object)
     for (int k = 0; k < 4; ++k) {
         r.vertices[k] = face->rawVertexAt(k);
     }
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readPolyline2d(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDb2dPolyline* pline = static_cast<OdDb2dPolyline*>(object);
-    const Polyline2dRecord r = Read<Polyline2dRecord>(in);
+    const Polyline2dRecord r = odDwgReadRecord<Polyline2dRecord>(in);
     const unsigned flags = static_cast<OdUInt16>(r.flags);
     pline->setDefaultStartWidth(r.startWidth);
     pline->setDefaultEndWidth(r.endWidth);
@@ -473,7 +460,7 @@ void writePolyline2d(OdDwgObjectOut& out, const OdDbObject* object)
     int curveType = 0;
     const int flags = (pline->isClosed() ? 1 : 0) | (pline->isLinetypeGenerationOn() ? 128 : 0)
         | OdDb::poly2dFlagsOfType(pline->polyType(), curveType);
-    Write(out,
+    odDwgWriteRecord(out,
         Polyline2dRecord { static_cast<OdInt16>(flags), static_cast<OdInt16>(curveType), pline->defaultStartWidth(),
             pline->defaultEndWidth(), pline->thickness(), pline->elevation(), pline->normal(),
             odDwgOwnedList(out, pline) });
@@ -482,7 +469,7 @@ void writePolyline2d(OdDwgObjectOut& out, const OdDbObject* object)
 void readPolyline3d(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDb3dPolyline* pline = static_cast<OdDb3dPolyline*>(object);
-    const Polyline3dRecord r = Read<Polyline3dRecord>(in);
+    const Polyline3dRecord r = odDwgReadRecord<Polyline3dRecord>(in);
     pline->setClosed((r.closedFlags & 1) != 0);
     OdDb::Poly3dType type = OdDb::k3dSimplePoly;
     if ((r.splineFlags & 1) != 0) {
@@ -502,19 +489,19 @@ void writePolyline3d(OdDwgObjectOut& out, const OdDbObject* object)
     } else if (pline->polyType() == OdDb::k3dCubicSplinePoly) {
         splineFlags = 2;
     }
-    Write(out,
+    odDwgWriteRecord(out,
         Polyline3dRecord { splineFlags, static_cast<OdUInt8>(pline->isClosed() ? 1 : 0), odDwgOwnedList(out, pline) });
 }
 
 void readPolyFaceMesh(OdDwgObjectIn& in, OdDbObject*)
 {
-    Read<PolyFaceMeshRecord>(in);
+    odDwgReadRecord<PolyFaceMeshRecord>(in);
 }
 
 void writePolyFaceMesh(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbPolyFaceMesh* mesh = static_cast<const OdDbPolyFaceMesh*>(object);
-    Write(out,
+    odDwgWriteRecord(out,
         PolyFaceMeshRecord { static_cast<OdInt16>(mesh->numVertices()), static_cast<OdInt16>(mesh->numFaces()),
             odDwgOwnedList(out, mesh) });
 }
@@ -522,7 +509,7 @@ void writePolyFaceMesh(OdDwgObjectOut& out, const OdDbObject* object)
 void readPolygonMesh(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbPolygonMesh* mesh = static_cast<OdDbPolygonMesh*>(object);
-    const PolygonMeshRecord r = Read<PolygonMeshRecord>(in);
+    const PolygonMeshRecord r = odDwgReadRecord<PolygonMeshRecord>(in);
     const unsigned flags = static_cast<OdUInt16>(r.flags);
     const int curveType = r.curveType;
     mesh->setMSize(r.mSize);
@@ -544,7 +531,7 @@ void writePolygonMesh(OdDwgObjectOut& out, const OdDbObject* object)
     const OdDbPolygonMesh* mesh = static_cast<const OdDbPolygonMesh*>(object);
     const bool smooth = mesh->polyMeshType() != OdDb::kSimpleMesh;
     const int flags = 16 | (mesh->isMClosed() ? 1 : 0) | (mesh->isNClosed() ? 32 : 0) | (smooth ? 4 : 0);
-    Write(out,
+    odDwgWriteRecord(out,
         PolygonMeshRecord { static_cast<OdInt16>(flags), static_cast<OdInt16>(smooth ? mesh->polyMeshType() : 0),
             mesh->mSize(), mesh->nSize(), mesh->mSurfaceDensity(), mesh->nSurfaceDensity(),
             odDwgOwnedList(out, mesh) });
@@ -634,7 +621,7 @@ void writeLwPolyline(OdDwgObjectOut& out, const OdDbObject* object)
 void readMline(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbMline* mline = static_cast<OdDbMline*>(object);
-    const MlineRecord r = Read<MlineRecord>(in);
+    const MlineRecord r = odDwgReadRecord<MlineRecord>(in);
     mline->setScale(r.scale);
     mline->setNormal(r.normal);
     mline->setJustification(static_cast<Mline::MlineJustification>(r.justification));
@@ -678,13 +665,12 @@ void writeMline(OdDwgObjectOut& out, const OdDbObject* object)
     r.flags = static_cast<OdInt16>(
         1 | (mline->closedMline() ? 2 : 0) | (mline->supressStartCaps() ? 4 : 0) | (mline->supressEndCaps() ? 8 : 0));
     r.style = mline->style();
-    Write(out, std::move(r));
+    odDwgWriteRecord(out, std::move(r));
 }
 
 } // namespace OdDwgPolylineRecords
 
-void odDwgReadProxyLwPolyline(
-    const OdUInt8* data, std::size_t size, OdDb::DwgVersion version, OdDbPolyline& polyline)
+void odDwgReadProxyLwPolyline(const OdUInt8* data, std::size_t size, OdDb::DwgVersion version, OdDbPolyline& polyline)
 {
     OdDwgBitReader bits(data, size, version);
     OdDwgPolylineRecords::readLwPolylineFields(bits, &polyline);

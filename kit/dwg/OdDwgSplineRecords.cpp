@@ -123,8 +123,7 @@ SplineRecord SplineOf(OdDwgObjectOut& out, const OdDbSpline* spline)
     bool tangents = false;
     // Fit data when the spline has them (files from 2013 on say which of the two defines it; a
     // spline of fit points alone, as older files keep them, is one of fit points).
-    const bool fit
-        = spline->getFitData(r.fitPoints, fitDegree, r.fitTol, tangents, r.startTangent, r.endTangent) == eOk
+    const bool fit = spline->getFitData(r.fitPoints, fitDegree, r.fitTol, tangents, r.startTangent, r.endTangent) == eOk
         && (v < OdDb::vAC27 || spline->splineMethod() == OdDbSpline::kFitPoints || spline->numControlPoints() == 0);
     r.scenario = fit ? 2 : 1;
     if (v >= OdDb::vAC27) {
@@ -139,8 +138,8 @@ SplineRecord SplineOf(OdDwgObjectOut& out, const OdDbSpline* spline)
     }
     r.fitPoints.clear();
     int degree = 0;
-    spline->getNurbsData(degree, r.rational, r.closed, r.periodic, r.controlPoints, r.knots, r.weights,
-        r.controlTol, r.knotTol);
+    spline->getNurbsData(
+        degree, r.rational, r.closed, r.periodic, r.controlPoints, r.knots, r.weights, r.controlTol, r.knotTol);
     r.degree = degree;
     r.weighted = r.rational && r.weights.size() == r.controlPoints.size();
     return r;
@@ -178,20 +177,6 @@ template <class Io> void fields(Io& io, HelixRecord& r)
     io.checked(r.constrain, 0, 2, static_cast<OdUInt8>(OdDbHelix::kTurnHeight), "helix constraint");
 }
 
-template <class R> R Read(OdDwgObjectIn& in)
-{
-    R r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
-    return r;
-}
-
-template <class R> void Write(OdDwgObjectOut& out, R r)
-{
-    OdDwgFieldOut io(out);
-    fields(io, r);
-}
-
 } // namespace
 
 namespace OdDwgSplineRecords {
@@ -199,7 +184,7 @@ namespace OdDwgSplineRecords {
 void readSpline(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbSpline* spline = static_cast<OdDbSpline*>(object);
-    SetSpline(in, spline, Read<SplineRecord>(in));
+    SetSpline(in, spline, odDwgReadRecord<SplineRecord>(in));
     int degree = 0;
     bool rational = false;
     bool closed = false;
@@ -223,13 +208,13 @@ void readSpline(OdDwgObjectIn& in, OdDbObject* object)
 
 void writeSpline(OdDwgObjectOut& out, const OdDbObject* object)
 {
-    Write(out, SplineOf(out, static_cast<const OdDbSpline*>(object)));
+    odDwgWriteRecord(out, SplineOf(out, static_cast<const OdDbSpline*>(object)));
 }
 
 void readHelix(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbHelix* helix = static_cast<OdDbHelix*>(object);
-    const HelixRecord r = Read<HelixRecord>(in);
+    const HelixRecord r = odDwgReadRecord<HelixRecord>(in);
     SetSpline(in, helix, r.spline);
     helix->setMajorVersion(r.majorVersion);
     helix->setMaintenanceVersion(r.maintenanceVersion);
@@ -247,7 +232,7 @@ void readHelix(OdDwgObjectIn& in, OdDbObject* object)
 void writeHelix(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbHelix* helix = static_cast<const OdDbHelix*>(object);
-    Write(out,
+    odDwgWriteRecord(out,
         HelixRecord { SplineOf(out, helix), helix->majorVersion(), helix->maintenanceVersion(), helix->axisPoint(),
             helix->startPoint(), helix->axisVector(), helix->topRadius(), helix->turns(), helix->turnHeight(),
             helix->twist() == OdDbHelix::kCCW, static_cast<OdUInt8>(helix->constrain()) });
