@@ -44,7 +44,6 @@
 #include "kit/db/OdDbShape.h"
 #include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpline.h"
-#include "kit/db/OdDbSubentities.h"
 #include "kit/db/OdDbTable.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbTrace.h"
