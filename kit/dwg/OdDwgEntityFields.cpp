@@ -70,12 +70,13 @@
 #include "kit/db/OdDbWipeout.h"
 #include "kit/db/OdDbXline.h"
 #include "kit/dwg/OdDwgObjectIn.h"
+#include "kit/dwg/OdDwgBlockRecords.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
-#include "kit/dwg/OdDwgObjectTypes.h"
-#include "kit/dwg/OdDwgOwnedList.h"
 #include "kit/dwg/OdDwgLeaderRecords.h"
 #include "kit/dwg/OdDwgPolylineRecords.h"
 #include "kit/dwg/OdDwgSplineRecords.h"
+#include "kit/dwg/OdDwgTextRecords.h"
+#include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
 #include <cmath>
@@ -111,291 +112,6 @@ template <class E> E Checked(OdDwgObjectIn& in, int value, int low, int high, E 
         return fallback;
     }
     return static_cast<E>(value);
-}
-
-// The scale of a block reference: three reals before 2000, then a form that leaves out ones and
-// repeated values.
-OdGeScale3d ReadInsertScale(OdDwgObjectIn& in)
-{
-    OdGeScale3d scale(1, 1, 1);
-    if (in.version() <= OdDb::vAC14) {
-        scale.sx = in.data.bd();
-        scale.sy = in.data.bd();
-        scale.sz = in.data.bd();
-        return scale;
-    }
-    switch (in.data.bb()) {
-    case 3:
-        break;
-    case 1:
-        scale.sy = in.data.dd(1.0);
-        scale.sz = in.data.dd(1.0);
-        break;
-    case 2:
-        scale.sx = in.data.rd();
-        scale.sy = scale.sx;
-        scale.sz = scale.sx;
-        break;
-    default:
-        scale.sx = in.data.rd();
-        scale.sy = in.data.dd(scale.sx);
-        scale.sz = in.data.dd(scale.sx);
-        break;
-    }
-    return scale;
-}
-
-// --- Text ------------------------------------------------------------------------------------
-
-void ReadTextData(OdDwgObjectIn& in, OdDbText* text)
-{
-    const OdDb::DwgVersion v = in.version();
-    double elevation = 0.0;
-    OdGePoint2d position;
-    OdGePoint2d alignment;
-    OdGeVector3d normal = OdGeVector3d::kZAxis;
-    double thickness = 0.0;
-    double oblique = 0.0;
-    double rotation = 0.0;
-    double height = 0.0;
-    double widthFactor = 1.0;
-    OdInt16 generation = 0;
-    OdInt16 horizontal = 0;
-    OdInt16 vertical = 0;
-    OdString value;
-    if (v <= OdDb::vAC14) {
-        elevation = in.data.bd();
-        position = in.data.rd2();
-        alignment = in.data.rd2();
-        normal = Normal3(in);
-        thickness = in.data.bd();
-        oblique = in.data.bd();
-        rotation = in.data.bd();
-        height = in.data.bd();
-        widthFactor = in.data.bd();
-        value = in.tv();
-        generation = in.data.bs();
-        horizontal = in.data.bs();
-        vertical = in.data.bs();
-    } else {
-        const unsigned flags = in.data.rc();
-        if ((flags & 0x01) == 0) {
-            elevation = in.data.rd();
-        }
-        position = in.data.rd2();
-        alignment = position;
-        if ((flags & 0x02) == 0) {
-            alignment = in.data.dd2(position);
-        }
-        normal = Normal(in);
-        thickness = in.data.bt();
-        if ((flags & 0x04) == 0) {
-            oblique = in.data.rd();
-        }
-        if ((flags & 0x08) == 0) {
-            rotation = in.data.rd();
-        }
-        height = in.data.rd();
-        if ((flags & 0x10) == 0) {
-            widthFactor = in.data.rd();
-        }
-        value = in.tv();
-        if ((flags & 0x20) == 0) {
-            generation = in.data.bs();
-        }
-        if ((flags & 0x40) == 0) {
-            horizontal = in.data.bs();
-        }
-        if ((flags & 0x80) == 0) {
-            vertical = in.data.bs();
-        }
-    }
-    text->setNormal(normal);
-    text->setOcsPosition(OdGePoint3d(position.x, position.y, elevation));
-    text->setThickness(thickness);
-    text->setOblique(oblique);
-    text->setRotation(rotation);
-    text->setHeight(height);
-    text->setWidthFactor(widthFactor);
-    text->setTextString(value);
-    text->setGenerationFlags(generation);
-    text->setHorizontalMode(Checked(in, horizontal, 0, 5, OdDb::kTextLeft, "text alignment"));
-    text->setVerticalMode(Checked(in, vertical, 0, 3, OdDb::kTextBase, "text alignment"));
-    if (horizontal != 0 || vertical != 0) {
-        text->setOcsAlignmentPoint(OdGePoint3d(alignment.x, alignment.y, elevation));
-    }
-    text->setTextStyle(in.ref());
-}
-
-void ReadText(OdDwgObjectIn& in, OdDbObject* object)
-{
-    ReadTextData(in, static_cast<OdDbText*>(object));
-}
-
-void ReadMText(OdDwgObjectIn& in, OdDbObject* object);
-
-// The multiline text a multiline attribute of 2018 and later embeds: the common data of an entity
-// (with the references it names in the handle stream: owner, reactors, extension dictionary, layer,
-// linetype, material, plot style and visual styles, as their flags say), then the fields of a
-// multiline text. The embedded text is the attribute's and takes its properties; what the common
-// data give is passed over.
-OdDbMTextPtr ReadEmbeddedMText(OdDwgObjectIn& in)
-{
-    in.data.bb(); // entity mode
-    const OdUInt32 reactors = in.refCount(in.data.bl());
-    const bool xdictionaryMissing = in.data.b();
-    in.data.b(); // data in the data store
-    const OdDwgColor color = in.enc();
-    in.data.bd(); // linetype scale
-    const unsigned linetypeFlags = in.data.bb();
-    const unsigned plotStyleFlags = in.data.bb();
-    const unsigned materialFlags = in.data.bb();
-    in.data.rc(); // shadow flags
-    const bool visualStyles[3] = { in.data.b(), in.data.b(), in.data.b() };
-    in.data.bs(); // invisibility
-    in.data.rc(); // lineweight
-    in.h(); // owner
-    for (OdUInt32 i = 0; i < reactors; ++i) {
-        in.h();
-    }
-    if (!xdictionaryMissing) {
-        in.h();
-    }
-    if (color.hasBookReference) {
-        in.h();
-    }
-    in.h(); // layer
-    if (linetypeFlags == 3) {
-        in.h();
-    }
-    if (materialFlags == 3) {
-        in.h();
-    }
-    if (plotStyleFlags == 3) {
-        in.h();
-    }
-    for (const bool present : visualStyles) {
-        if (present) {
-            in.h();
-        }
-    }
-    OdDbMTextPtr mtext = OdDbMText::createObject();
-    ReadMText(in, mtext.get());
-    return mtext;
-}
-
-// The fields attributes and their definitions share after the text data.
-void ReadAttributeData(OdDwgObjectIn& in, OdDbAttributeText* attribute)
-{
-    const OdDb::DwgVersion v = in.version();
-    if (v >= OdDb::vAC24) {
-        attribute->setAttributeVersion(in.data.rc());
-    }
-    if (v >= OdDb::vAC32) {
-        // 1 a single-line attribute, 2 a multiline attribute, 4 a multiline definition.
-        const unsigned kind = in.data.rc();
-        if (kind == 2 || kind == 4) {
-            const OdDbMTextPtr mtext = ReadEmbeddedMText(in);
-            // The text data of a multiline attribute hold no text: its text is the multiline text's,
-            // as DXF files give it.
-            if (attribute->textString().isEmpty()) {
-                attribute->setTextString(mtext->contents());
-            }
-            if (OdDbAttribute* reference = OdDbAttribute::cast(attribute).get()) {
-                reference->setMTextAttribute(mtext);
-            } else if (OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(attribute).get()) {
-                definition->setMTextAttributeDefinition(mtext);
-            }
-            // The annotation scale of the embedded text: its size in bytes, the bytes, its
-            // application and a short.
-            const OdUInt32 annotative = in.count(in.data.bs(), 8);
-            if (annotative > 0) {
-                for (OdUInt32 i = 0; i < annotative; ++i) {
-                    in.data.rc();
-                }
-                in.h();
-                in.data.bs();
-            }
-        } else if (kind != 1) {
-            in.data.fail("an attribute of an unknown kind");
-        }
-    }
-    attribute->setTag(in.tv());
-    attribute->setFieldLength(static_cast<OdUInt16>(in.data.bs()));
-    attribute->setAttributeFlags(in.data.rc());
-    if (v >= OdDb::vAC21) {
-        attribute->setLockPositionInBlock(in.data.b());
-    }
-}
-
-void ReadAttribute(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbAttribute* attribute = static_cast<OdDbAttribute*>(object);
-    ReadTextData(in, attribute);
-    ReadAttributeData(in, attribute);
-}
-
-void ReadAttributeDefinition(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbAttributeDefinition* definition = static_cast<OdDbAttributeDefinition*>(object);
-    ReadTextData(in, definition);
-    ReadAttributeData(in, definition);
-    if (in.version() >= OdDb::vAC24) {
-        in.data.rc();
-    }
-    definition->setPrompt(in.tv());
-}
-
-void ReadBlockBegin(OdDwgObjectIn& in, OdDbObject*)
-{
-    // The block record keeps the name; anonymous records keep it without its number, which
-    // only this name gives.
-    in.links.blockName = in.tv();
-}
-
-void ReadNothing(OdDwgObjectIn&, OdDbObject*) { }
-
-// --- Block references ------------------------------------------------------------------------
-
-void ReadInsertData(OdDwgObjectIn& in, OdDbBlockReference* ref, bool minsert)
-{
-    const OdDb::DwgVersion v = in.version();
-    const OdGePoint3d position = in.data.bd3();
-    const OdGeScale3d scale = ReadInsertScale(in);
-    const double rotation = in.data.bd();
-    const OdGeVector3d normal = Normal3(in);
-    const bool hasAttributes = in.data.b();
-    // The count of owned attributes follows only when there are attributes.
-    OdUInt32 owned = 0;
-    if (v >= OdDb::vAC18 && hasAttributes) {
-        owned = in.refCount(in.data.bl());
-    }
-    if (minsert) {
-        OdDbMInsertBlock* m = static_cast<OdDbMInsertBlock*>(ref);
-        m->setColumns(static_cast<OdUInt16>(in.data.bs()));
-        m->setRows(static_cast<OdUInt16>(in.data.bs()));
-        m->setColumnSpacing(in.data.bd());
-        m->setRowSpacing(in.data.bd());
-    }
-    ref->setNormal(normal);
-    ref->setPosition(position);
-    ref->setRotation(rotation);
-    ref->setScaleFactors(scale);
-    ref->setBlockTableRecord(in.ref());
-    if (!hasAttributes) {
-        return;
-    }
-    odDwgReadOwnedRefs(in, owned);
-}
-
-void ReadInsert(OdDwgObjectIn& in, OdDbObject* object)
-{
-    ReadInsertData(in, static_cast<OdDbBlockReference*>(object), false);
-}
-
-void ReadMInsert(OdDwgObjectIn& in, OdDbObject* object)
-{
-    ReadInsertData(in, static_cast<OdDbBlockReference*>(object), true);
 }
 
 // --- Dimensions --------------------------------------------------------------------------------
@@ -656,93 +372,6 @@ void ReadViewport(OdDwgObjectIn& in, OdDbObject* object)
     }
 }
 
-void ReadMText(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbMText* mtext = static_cast<OdDbMText*>(object);
-    const OdDb::DwgVersion v = in.version();
-    const OdGePoint3d location = in.data.bd3();
-    const OdGeVector3d normal = Normal3(in);
-    const OdGeVector3d direction = Vec(in.data.bd3());
-    mtext->setNormal(normal);
-    mtext->setLocation(location);
-    mtext->setDirection(direction);
-    mtext->setWidth(in.data.bd());
-    if (v >= OdDb::vAC21) {
-        mtext->setHeight(in.data.bd());
-    }
-    mtext->setTextHeight(in.data.bd());
-    mtext->setAttachment(Checked(in, in.data.bs(), 1, 9, OdDbMText::kTopLeft, "multiline text attachment"));
-    mtext->setFlowDirection(Checked(in, in.data.bs(), 1, 5, OdDbMText::kLtoR, "multiline text direction"));
-    mtext->setActualHeight(in.data.bd());
-    mtext->setActualWidth(in.data.bd());
-    mtext->setContents(in.tv());
-    mtext->setTextStyle(in.ref());
-    if (v >= OdDb::vAC15) {
-        mtext->setLineSpacingStyle(Checked(in, in.data.bs(), 1, 2, OdDb::kAtLeast, "line spacing style"));
-        mtext->setLineSpacingFactor(in.data.bd());
-        in.data.b();
-    }
-    if (v >= OdDb::vAC18) {
-        const OdInt32 flags = in.data.bl();
-        mtext->setBackgroundFlags(flags);
-        if ((flags & 1) != 0 || (v >= OdDb::vAC32 && (flags & 0x10) != 0)) {
-            mtext->setBackgroundScaleFactor(in.data.bd());
-            mtext->setBackgroundFillColor(OdDwgObjectIn::kitColor(in.cmc()));
-            OdCmTransparency transparency;
-            transparency.serializeIn(static_cast<OdUInt32>(in.data.bl()));
-            mtext->setBackgroundTransparency(transparency);
-        }
-    }
-    if (v >= OdDb::vAC32) {
-        const bool notAnnotative = in.data.b();
-        if (notAnnotative) {
-            in.data.bs(); // version
-            in.data.b(); // default flag
-            in.h(); // registered application
-            in.data.bl(); // attachment (repeated)
-            in.data.bd3(); // direction (repeated)
-            in.data.bd3(); // location (repeated)
-            in.data.bd(); // width (repeated)
-            in.data.bd(); // height (repeated)
-            in.data.bd(); // extents width
-            in.data.bd(); // extents height
-            const OdInt16 columnType = in.data.bs();
-            if (columnType != 0) {
-                const OdUInt32 heights = in.count(in.data.bl(), 2);
-                mtext->setColumnType(Checked(in, columnType, 0, 2, OdDbMText::kNoColumns, "column type"));
-                mtext->setColumnCount(static_cast<OdInt32>(heights));
-                mtext->setColumnWidth(in.data.bd());
-                mtext->setColumnGutterWidth(in.data.bd());
-                const bool autoHeight = in.data.b();
-                mtext->setColumnAutoHeight(autoHeight);
-                mtext->setColumnFlowReversed(in.data.b());
-                if (!autoHeight && columnType == 2) {
-                    OdGeDoubleArray values;
-                    for (OdUInt32 i = 0; i < heights; ++i) {
-                        values.append(in.data.bd());
-                    }
-                    mtext->setColumnHeights(values);
-                }
-            }
-        }
-    }
-}
-
-void ReadTolerance(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbFcf* fcf = static_cast<OdDbFcf*>(object);
-    if (in.version() <= OdDb::vAC14) {
-        in.data.bs();
-        fcf->setTextHeight(in.data.bd());
-        fcf->setDimgap(in.data.bd());
-    }
-    fcf->setLocation(in.data.bd3());
-    fcf->setDirection(Vec(in.data.bd3()));
-    fcf->setNormal(Normal3(in));
-    fcf->setText(in.tv());
-    fcf->setDimensionStyle(in.ref());
-}
-
 // --- Images ----------------------------------------------------------------------------------
 
 void ReadImage(OdDwgObjectIn& in, OdDbObject* object)
@@ -793,7 +422,7 @@ void ReadTable(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbTable* table = static_cast<OdDbTable*>(object);
     const OdDb::DwgVersion v = in.version();
-    ReadInsertData(in, table, false);
+    OdDwgBlockRecords::readInsert(in, table);
     // The rest is the table's own data, kept for the writer.
     OdDbOpaqueData data;
     data.dwgVersion = v;
@@ -805,14 +434,14 @@ void ReadTable(OdDwgObjectIn& in, OdDbObject* object)
 } // namespace
 
 const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
-    { 1, "TEXT", true, &Make<OdDbText>, &ReadText },
-    { 2, "ATTRIB", true, &Make<OdDbAttribute>, &ReadAttribute },
-    { 3, "ATTDEF", true, &Make<OdDbAttributeDefinition>, &ReadAttributeDefinition },
-    { 4, "BLOCK", true, &Make<OdDbBlockBegin>, &ReadBlockBegin },
-    { 5, "ENDBLK", true, &Make<OdDbBlockEnd>, &ReadNothing },
-    { 6, "SEQEND", true, &Make<OdDbSequenceEnd>, &ReadNothing },
-    { 7, "INSERT", true, &Make<OdDbBlockReference>, &ReadInsert },
-    { 8, "MINSERT", true, &Make<OdDbMInsertBlock>, &ReadMInsert },
+    { 1, "TEXT", true, &Make<OdDbText>, &OdDwgTextRecords::readText },
+    { 2, "ATTRIB", true, &Make<OdDbAttribute>, &OdDwgTextRecords::readAttribute },
+    { 3, "ATTDEF", true, &Make<OdDbAttributeDefinition>, &OdDwgTextRecords::readAttributeDefinition },
+    { 4, "BLOCK", true, &Make<OdDbBlockBegin>, &OdDwgBlockRecords::readBlockBegin },
+    { 5, "ENDBLK", true, &Make<OdDbBlockEnd>, &OdDwgBlockRecords::readNothing },
+    { 6, "SEQEND", true, &Make<OdDbSequenceEnd>, &OdDwgBlockRecords::readNothing },
+    { 7, "INSERT", true, &Make<OdDbBlockReference>, &OdDwgBlockRecords::readInsert },
+    { 8, "MINSERT", true, &Make<OdDbMInsertBlock>, &OdDwgBlockRecords::readMInsert },
     { 10, "VERTEX_2D", true, &Make<OdDb2dVertex>, &OdDwgPolylineRecords::readVertex2d },
     { 11, "VERTEX_3D", true, &Make<OdDb3dPolylineVertex>, &OdDwgPolylineRecords::readVertex3d },
     { 12, "VERTEX_MESH", true, &Make<OdDbPolygonMeshVertex>, &OdDwgPolylineRecords::readVertex3d },
@@ -845,9 +474,9 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 39, "BODY", true, &Make<OdDbBody>, nullptr },
     { 40, "RAY", true, &Make<OdDbRay>, &OdDwgCurveRecords::readRay },
     { 41, "XLINE", true, &Make<OdDbXline>, &OdDwgCurveRecords::readRay },
-    { 44, "MTEXT", true, &Make<OdDbMText>, &ReadMText },
+    { 44, "MTEXT", true, &Make<OdDbMText>, &OdDwgTextRecords::readMText },
     { 45, "LEADER", true, &Make<OdDbLeader>, &OdDwgLeaderRecords::readLeader },
-    { 46, "TOLERANCE", true, &Make<OdDbFcf>, &ReadTolerance },
+    { 46, "TOLERANCE", true, &Make<OdDbFcf>, &OdDwgTextRecords::readTolerance },
     { 47, "MLINE", true, &Make<OdDbMline>, &OdDwgPolylineRecords::readMline },
     { 0x4A, "OLE2FRAME", true, &Make<OdDbOle2Frame>, nullptr },
     { 0x4D, "LWPOLYLINE_FIXED", true, &Make<OdDbPolyline>, &OdDwgPolylineRecords::readLwPolyline },

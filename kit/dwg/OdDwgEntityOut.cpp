@@ -14,7 +14,6 @@
 #include "kit/db/OdDbAttributeDefinition.h"
 #include "kit/db/OdDbBlockBegin.h"
 #include "kit/db/OdDbBlockEnd.h"
-#include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbCircle.h"
 #include "kit/db/OdDbDiametricDimension.h"
 #include "kit/db/OdDbEllipse.h"
@@ -50,254 +49,19 @@
 #include "kit/db/OdDbViewport.h"
 #include "kit/db/OdDbWipeout.h"
 #include "kit/db/OdDbXline.h"
-#include "kit/db/OdDbWritePlan.h"
+#include "kit/dwg/OdDwgBlockRecords.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
-#include "kit/dwg/OdDwgObjectOut.h"
-#include "kit/dwg/OdDwgObjectWriters.h"
-#include "kit/dwg/OdDwgOwnedList.h"
 #include "kit/dwg/OdDwgLeaderRecords.h"
 #include "kit/dwg/OdDwgPolylineRecords.h"
 #include "kit/dwg/OdDwgSplineRecords.h"
+#include "kit/dwg/OdDwgTextRecords.h"
+#include "kit/dwg/OdDwgObjectOut.h"
+#include "kit/dwg/OdDwgObjectWriters.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// The scale of a block reference: three reals before 2000, then a form that leaves out ones and
-// repeated values.
-void WriteInsertScale(OdDwgObjectOut& out, const OdGeScale3d& scale)
-{
-    if (out.version() <= OdDb::vAC14) {
-        out.data.bd(scale.sx);
-        out.data.bd(scale.sy);
-        out.data.bd(scale.sz);
-        return;
-    }
-    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (same(scale.sx, 1.0) && same(scale.sy, 1.0) && same(scale.sz, 1.0)) {
-        out.data.bb(3);
-    } else if (same(scale.sx, 1.0)) {
-        out.data.bb(1);
-        out.data.dd(scale.sy, 1.0);
-        out.data.dd(scale.sz, 1.0);
-    } else if (same(scale.sy, scale.sx) && same(scale.sz, scale.sx)) {
-        out.data.bb(2);
-        out.data.rd(scale.sx);
-    } else {
-        out.data.bb(0);
-        out.data.rd(scale.sx);
-        out.data.dd(scale.sy, scale.sx);
-        out.data.dd(scale.sz, scale.sx);
-    }
-}
-
-// --- Text ------------------------------------------------------------------------------------
-
-void WriteTextData(OdDwgObjectOut& out, const OdDbText* text)
-{
-    const OdDb::DwgVersion v = out.version();
-    const OdGePoint3d position = text->ocsPosition();
-    const OdGePoint3d alignment = text->isDefaultAlignment() ? position : text->ocsAlignmentPoint();
-    const OdGePoint2d position2(position.x, position.y);
-    const OdGePoint2d alignment2(alignment.x, alignment.y);
-    const double elevation = position.z;
-    const OdInt16 generation = text->generationFlags();
-    const OdInt16 horizontal = static_cast<OdInt16>(text->horizontalMode());
-    const OdInt16 vertical = static_cast<OdInt16>(text->verticalMode());
-    if (v <= OdDb::vAC14) {
-        out.data.bd(elevation);
-        out.data.rd2(position2);
-        out.data.rd2(alignment2);
-        out.data.bd3(text->normal());
-        out.data.bd(text->thickness());
-        out.data.bd(text->oblique());
-        out.data.bd(text->rotation());
-        out.data.bd(text->height());
-        out.data.bd(text->widthFactor());
-        out.tv(text->textString());
-        out.data.bs(generation);
-        out.data.bs(horizontal);
-        out.data.bs(vertical);
-    } else {
-        // A flag bit for each field at its default, which the field then leaves out.
-        unsigned flags = 0;
-        flags |= elevation == 0.0 && !std::signbit(elevation) ? 0x01 : 0;
-        flags |= std::memcmp(&alignment2, &position2, sizeof position2) == 0 ? 0x02 : 0;
-        flags |= text->oblique() == 0.0 && !std::signbit(text->oblique()) ? 0x04 : 0;
-        flags |= text->rotation() == 0.0 && !std::signbit(text->rotation()) ? 0x08 : 0;
-        flags |= text->widthFactor() == 1.0 ? 0x10 : 0;
-        flags |= generation == 0 ? 0x20 : 0;
-        flags |= horizontal == 0 ? 0x40 : 0;
-        flags |= vertical == 0 ? 0x80 : 0;
-        out.data.rc(static_cast<OdUInt8>(flags));
-        if ((flags & 0x01) == 0) {
-            out.data.rd(elevation);
-        }
-        out.data.rd2(position2);
-        if ((flags & 0x02) == 0) {
-            out.data.dd2(alignment2, position2);
-        }
-        out.data.be(text->normal());
-        out.data.bt(text->thickness());
-        if ((flags & 0x04) == 0) {
-            out.data.rd(text->oblique());
-        }
-        if ((flags & 0x08) == 0) {
-            out.data.rd(text->rotation());
-        }
-        out.data.rd(text->height());
-        if ((flags & 0x10) == 0) {
-            out.data.rd(text->widthFactor());
-        }
-        out.tv(text->textString());
-        if ((flags & 0x20) == 0) {
-            out.data.bs(generation);
-        }
-        if ((flags & 0x40) == 0) {
-            out.data.bs(horizontal);
-        }
-        if ((flags & 0x80) == 0) {
-            out.data.bs(vertical);
-        }
-    }
-    out.ref(kDwgHardPointer, text->textStyle());
-}
-
-void WriteText(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    WriteTextData(out, static_cast<const OdDbText*>(object));
-}
-
-// The fields attributes and their definitions share after the text data.
-void WriteMText(OdDwgObjectOut& out, const OdDbObject* object);
-
-// The multiline text of a multiline attribute, as files of 2018 and later embed it: the common data
-// of an entity on the attribute's layer with every property by layer (its owner and layer in the
-// handle stream), then the fields of a multiline text.
-void WriteEmbeddedMText(OdDwgObjectOut& out, const OdDbMText& mtext, OdDbObjectId layer)
-{
-    out.data.bb(0); // entity mode: the owner follows
-    out.data.bl(0); // reactors
-    out.data.b(true); // no extension dictionary
-    out.data.b(false); // no data in the data store
-    out.data.bs(256); // colour by layer
-    out.data.bd(1.0);
-    out.data.bb(0); // linetype by layer
-    out.data.bb(0); // plot style by layer
-    out.data.bb(0); // material by layer
-    out.data.rc(0); // shadow flags
-    out.data.b(false);
-    out.data.b(false);
-    out.data.b(false);
-    out.data.bs(0); // visible
-    out.data.rc(static_cast<OdUInt8>(odDwgLineWeightIndex(OdDb::kLnWtByLayer)));
-    out.refHandle(kDwgSoftPointer, 0);
-    out.ref(kDwgHardPointer, layer);
-    WriteMText(out, &mtext);
-}
-
-void WriteAttributeData(OdDwgObjectOut& out, const OdDbAttributeText* attribute)
-{
-    const OdDb::DwgVersion v = out.version();
-    if (v >= OdDb::vAC24) {
-        out.data.rc(attribute->attributeVersion());
-    }
-    OdDbMTextPtr mtext;
-    if (const OdDbAttribute* reference = OdDbAttribute::cast(attribute).get()) {
-        mtext = reference->getMTextAttribute();
-    } else if (const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(attribute).get()) {
-        mtext = definition->getMTextAttributeDefinition();
-    }
-    if (v >= OdDb::vAC32) {
-        // 1 a single-line attribute, 2 a multiline attribute, 4 a multiline definition; the
-        // multiline text without annotation scale.
-        if (mtext.isNull()) {
-            out.data.rc(1);
-        } else {
-            out.data.rc(OdDbAttribute::cast(attribute).get() != nullptr ? 2 : 4);
-            WriteEmbeddedMText(out, *mtext, attribute->layerId());
-            out.data.bs(0);
-        }
-    } else if (!mtext.isNull()) {
-        out.ctx().plan().noteChanged(OdDbWritePlan::kMultilineAttributesAsSingleLine);
-    }
-    out.tv(attribute->tag());
-    out.data.bs(static_cast<OdInt16>(attribute->fieldLength()));
-    out.data.rc(attribute->attributeFlags());
-    if (v >= OdDb::vAC21) {
-        out.data.b(attribute->lockPositionInBlock());
-    }
-}
-
-void WriteAttribute(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbAttribute* attribute = static_cast<const OdDbAttribute*>(object);
-    WriteTextData(out, attribute);
-    WriteAttributeData(out, attribute);
-}
-
-void WriteAttributeDefinition(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbAttributeDefinition* definition = static_cast<const OdDbAttributeDefinition*>(object);
-    WriteTextData(out, definition);
-    WriteAttributeData(out, definition);
-    if (out.version() >= OdDb::vAC24) {
-        out.data.rc(0);
-    }
-    out.tv(definition->prompt());
-}
-
-void WriteBlockBegin(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    // The name of the block record the BLOCK opens.
-    OdDbBlockTableRecordPtr block
-        = OdDbBlockTableRecord::cast(object->ownerId().openObject(OdDb::kForRead, true).get());
-    out.tv(block.isNull() ? OdString() : block->getName());
-}
-
-void WriteNothing(OdDwgObjectOut&, const OdDbObject*)
-{
-}
-
-// --- Block references ------------------------------------------------------------------------
-
-void WriteInsertData(OdDwgObjectOut& out, const OdDbBlockReference* ref, bool minsert)
-{
-    const OdDb::DwgVersion v = out.version();
-    const OdDwgOwnedList owned = odDwgOwnedList(out, ref);
-    out.data.bd3(ref->position());
-    WriteInsertScale(out, ref->scaleFactors());
-    out.data.bd(ref->rotation());
-    out.data.bd3(ref->normal());
-    const bool hasAttributes = !owned.members.empty();
-    out.data.b(hasAttributes);
-    // The count of owned attributes follows only when there are attributes.
-    if (v >= OdDb::vAC18 && hasAttributes) {
-        out.data.bl(static_cast<OdInt32>(owned.members.size()));
-    }
-    if (minsert) {
-        const OdDbMInsertBlock* m = static_cast<const OdDbMInsertBlock*>(ref);
-        out.data.bs(static_cast<OdInt16>(m->columns()));
-        out.data.bs(static_cast<OdInt16>(m->rows()));
-        out.data.bd(m->columnSpacing());
-        out.data.bd(m->rowSpacing());
-    }
-    out.ref(kDwgHardPointer, ref->blockTableRecord());
-    if (hasAttributes) {
-        odDwgWriteOwnedRefs(out, owned);
-    }
-}
-
-void WriteInsert(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    WriteInsertData(out, static_cast<const OdDbBlockReference*>(object), false);
-}
-
-void WriteMInsert(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    WriteInsertData(out, static_cast<const OdDbBlockReference*>(object), true);
-}
 
 // --- Dimensions --------------------------------------------------------------------------------
 
@@ -529,86 +293,6 @@ void WriteViewport(OdDwgObjectOut& out, const OdDbObject* object)
     }
 }
 
-void WriteMText(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbMText* mtext = static_cast<const OdDbMText*>(object);
-    const OdDb::DwgVersion v = out.version();
-    out.data.bd3(mtext->location());
-    out.data.bd3(mtext->normal());
-    out.data.bd3(mtext->direction());
-    out.data.bd(mtext->width());
-    if (v >= OdDb::vAC21) {
-        out.data.bd(mtext->height());
-    }
-    out.data.bd(mtext->textHeight());
-    out.data.bs(static_cast<OdInt16>(mtext->attachment()));
-    out.data.bs(static_cast<OdInt16>(mtext->flowDirection()));
-    out.data.bd(mtext->actualHeight());
-    out.data.bd(mtext->actualWidth());
-    out.tv(mtext->contents());
-    out.ref(kDwgHardPointer, mtext->textStyle());
-    if (v >= OdDb::vAC15) {
-        out.data.bs(static_cast<OdInt16>(mtext->lineSpacingStyle()));
-        out.data.bd(mtext->lineSpacingFactor());
-        out.data.b(false);
-    }
-    if (v >= OdDb::vAC18) {
-        const OdInt32 flags = mtext->backgroundFlags();
-        out.data.bl(flags);
-        if ((flags & 1) != 0 || (v >= OdDb::vAC32 && (flags & 0x10) != 0)) {
-            out.data.bd(mtext->backgroundScaleFactor());
-            out.cmc(mtext->backgroundFillColor());
-            out.data.bl(static_cast<OdInt32>(mtext->backgroundTransparency().serializeOut()));
-        }
-    }
-    if (v >= OdDb::vAC32) {
-        // The annotative data: the kit keeps what the columns need.
-        out.data.b(true);
-        out.data.bs(4);
-        out.data.b(false);
-        out.refHandle(kDwgHardPointer, 0);
-        out.data.bl(static_cast<OdInt32>(mtext->attachment()));
-        out.data.bd3(mtext->direction());
-        out.data.bd3(mtext->location());
-        out.data.bd(mtext->width());
-        out.data.bd(mtext->height());
-        out.data.bd(mtext->actualWidth());
-        out.data.bd(mtext->actualHeight());
-        const OdDbMText::ColumnType columnType = mtext->columnType();
-        out.data.bs(static_cast<OdInt16>(columnType));
-        if (columnType != OdDbMText::kNoColumns) {
-            const OdGeDoubleArray& heights = mtext->columnHeights();
-            const bool writeHeights = !mtext->columnAutoHeight() && columnType == OdDbMText::kDynamicColumns;
-            const OdInt32 count = writeHeights ? static_cast<OdInt32>(heights.size()) : mtext->columnCount();
-            out.data.bl(count);
-            out.data.bd(mtext->columnWidth());
-            out.data.bd(mtext->columnGutterWidth());
-            out.data.b(mtext->columnAutoHeight());
-            out.data.b(mtext->columnFlowReversed());
-            if (writeHeights) {
-                for (double h : heights) {
-                    out.data.bd(h);
-                }
-            }
-        }
-    }
-}
-
-void WriteTolerance(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbFcf* fcf = static_cast<const OdDbFcf*>(object);
-    if (out.version() <= OdDb::vAC14) {
-        out.data.bs(0);
-        out.data.bd(fcf->textHeight());
-        out.data.bd(fcf->dimgap());
-    }
-    out.data.bd3(fcf->location());
-    out.data.bd3(fcf->direction());
-    out.data.bd3(fcf->normal());
-    out.tv(fcf->text());
-    out.ref(kDwgHardPointer, fcf->dimensionStyle());
-}
-
 // --- Images ----------------------------------------------------------------------------------
 
 void WriteImage(OdDwgObjectOut& out, const OdDbObject* object)
@@ -657,21 +341,21 @@ void WriteImage(OdDwgObjectOut& out, const OdDbObject* object)
 void WriteTable(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbTable* table = static_cast<const OdDbTable*>(object);
-    WriteInsertData(out, table, false);
+    OdDwgBlockRecords::writeInsert(out, table);
     odDwgWriteOpaqueData(out, table->tableData());
 }
 
 } // namespace
 
 const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
-    { &OdDbText::desc, "TEXT", &WriteText },
-    { &OdDbAttribute::desc, "ATTRIB", &WriteAttribute },
-    { &OdDbAttributeDefinition::desc, "ATTDEF", &WriteAttributeDefinition },
-    { &OdDbBlockBegin::desc, "BLOCK", &WriteBlockBegin },
-    { &OdDbBlockEnd::desc, "ENDBLK", &WriteNothing },
-    { &OdDbSequenceEnd::desc, "SEQEND", &WriteNothing },
-    { &OdDbBlockReference::desc, "INSERT", &WriteInsert },
-    { &OdDbMInsertBlock::desc, "MINSERT", &WriteMInsert },
+    { &OdDbText::desc, "TEXT", &OdDwgTextRecords::writeText },
+    { &OdDbAttribute::desc, "ATTRIB", &OdDwgTextRecords::writeAttribute },
+    { &OdDbAttributeDefinition::desc, "ATTDEF", &OdDwgTextRecords::writeAttributeDefinition },
+    { &OdDbBlockBegin::desc, "BLOCK", &OdDwgBlockRecords::writeBlockBegin },
+    { &OdDbBlockEnd::desc, "ENDBLK", &OdDwgBlockRecords::writeNothing },
+    { &OdDbSequenceEnd::desc, "SEQEND", &OdDwgBlockRecords::writeNothing },
+    { &OdDbBlockReference::desc, "INSERT", &OdDwgBlockRecords::writeInsert },
+    { &OdDbMInsertBlock::desc, "MINSERT", &OdDwgBlockRecords::writeMInsert },
     { &OdDb2dVertex::desc, "VERTEX_2D", &OdDwgPolylineRecords::writeVertex2d },
     { &OdDb3dPolylineVertex::desc, "VERTEX_3D", &OdDwgPolylineRecords::writeVertex3d },
     { &OdDbPolygonMeshVertex::desc, "VERTEX_MESH", &OdDwgPolylineRecords::writeVertex3d },
@@ -701,9 +385,9 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbSpline::desc, "SPLINE", &OdDwgSplineRecords::writeSpline },
     { &OdDbRay::desc, "RAY", &OdDwgCurveRecords::writeRay },
     { &OdDbXline::desc, "XLINE", &OdDwgCurveRecords::writeRay },
-    { &OdDbMText::desc, "MTEXT", &WriteMText },
+    { &OdDbMText::desc, "MTEXT", &OdDwgTextRecords::writeMText },
     { &OdDbLeader::desc, "LEADER", &OdDwgLeaderRecords::writeLeader },
-    { &OdDbFcf::desc, "TOLERANCE", &WriteTolerance },
+    { &OdDbFcf::desc, "TOLERANCE", &OdDwgTextRecords::writeTolerance },
     { &OdDbMline::desc, "MLINE", &OdDwgPolylineRecords::writeMline },
     { &OdDbPolyline::desc, "LWPOLYLINE_FIXED", &OdDwgPolylineRecords::writeLwPolyline },
     { &OdDbHatch::desc, "HATCH_FIXED", &odDwgWriteHatch },

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/dwg/OdDwgObjectIn.h"
-#include "kit/dwg/OdDwgOwnedList.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
 // The calls a record's field description makes, on the reading side. OdDwgFieldOut offers the same
@@ -46,6 +45,9 @@ public:
         v = OdGeVector3d(p.x, p.y, p.z);
     }
     void dd2(OdGePoint2d& v, const OdGePoint2d& defaultValue) { v = in.data.dd2(defaultValue); }
+    // A colour (CMC) in the kit's form, and one in the entity form (ENC) as stored.
+    void cmc(OdCmColor& v) { v = OdDwgObjectIn::kitColor(in.cmc()); }
+    void enc(OdDwgColor& v) { v = in.enc(); }
 
     // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
     // reads as the z axis.
@@ -60,6 +62,8 @@ public:
     void tv(OdString& v) { v = in.tv(); }
     // A reference; the code is what the writer stores, the reader takes any.
     void ref(unsigned /*code*/, OdDbObjectId& id) { id = in.ref(); }
+    // A handle as it stands (H), not resolved to an object.
+    void h(unsigned /*code*/, OdUInt64& handle) { handle = in.h().handle; }
 
     // --- Counts -------------------------------------------------------------------------------------
     // A count stored as BL (or BS) of items each at least minBits long: read and checked against the
@@ -74,15 +78,9 @@ public:
     }
     // A count stored as RC: read as it stands (the writer checks it against the field).
     OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
-    // The count of an owned list (2004 and later) and, among the references, the list itself; the
-    // members go into the links of the object read.
-    void ownedCount(OdDwgOwnedList& list)
-    {
-        if (since(OdDb::vAC18)) {
-            list.count = in.refCount(in.data.bl());
-        }
-    }
-    void ownedRefs(OdDwgOwnedList& list) { odDwgReadOwnedRefs(in, list.count); }
+    // A count of references stored as BL: read and checked against the references left (the writer
+    // stores its count as it stands).
+    void blRefCount(OdUInt32& n) { n = in.refCount(in.data.bl()); }
     // Makes room for the items of a count read (the writer's array already holds them).
     template <class A> void resize(A& array, OdUInt32 n) { array.resize(n); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgObjectOut.h"
-#include "kit/dwg/OdDwgOwnedList.h"
 
 #include <limits>
 
@@ -39,6 +39,26 @@ public:
     void bd3(const OdGePoint3d& v) { out.data.bd3(v); }
     void bd3(const OdGeVector3d& v) { out.data.bd3(v); }
     void dd2(const OdGePoint2d& v, const OdGePoint2d& defaultValue) { out.data.dd2(v, defaultValue); }
+    void cmc(const OdCmColor& v) { out.cmc(v); }
+    // ENC: the index before 2004, then the index with its flags, the true colour unless a book's
+    // colour object gives it, and the transparency.
+    void enc(const OdDwgColor& v)
+    {
+        if (!since(OdDb::vAC18)) {
+            out.data.bs(v.index);
+            return;
+        }
+        unsigned flags = static_cast<unsigned>(v.index) & 0x1FF;
+        flags |= v.hasBookReference ? 0xC000 : (v.hasRgb ? 0x8000 : 0);
+        flags |= v.hasTransparency ? 0x2000 : 0;
+        out.data.bs(static_cast<OdInt16>(flags));
+        if ((flags & 0xC000) == 0x8000) {
+            out.data.bl(static_cast<OdInt32>(v.rgb));
+        }
+        if ((flags & 0x2000) != 0) {
+            out.data.bl(static_cast<OdInt32>(v.transparency));
+        }
+    }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -46,6 +66,7 @@ public:
     // --- Texts and references ---------------------------------------------------------------------
     void tv(const OdString& v) { out.tv(v); }
     void ref(unsigned code, const OdDbObjectId& id) { out.ref(code, id); }
+    void h(unsigned code, const OdUInt64& handle) { out.refHandle(code, handle); }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
@@ -67,14 +88,7 @@ public:
         out.data.rc(static_cast<OdUInt8>(count));
         return count;
     }
-    // The owned list's count is the number of its members, as it stands.
-    void ownedCount(const OdDwgOwnedList& list)
-    {
-        if (since(OdDb::vAC18)) {
-            out.data.bl(static_cast<OdInt32>(list.members.size()));
-        }
-    }
-    void ownedRefs(const OdDwgOwnedList& list) { odDwgWriteOwnedRefs(out, list); }
+    void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
     template <class A> void resize(A&, OdUInt32) { }
 
     template <class E> void checked(E&, int, int, E, const char*) { }

@@ -20,6 +20,7 @@
 #include "kit/dwg/OdDwgFieldIn.h"
 #include "kit/dwg/OdDwgFieldOut.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
+#include "kit/dwg/OdDwgOwnedEntities.h"
 
 #include <cstring>
 #include <utility>
@@ -101,7 +102,7 @@ struct Polyline2dRecord {
     double thickness = 0.0;
     double elevation = 0.0;
     OdGeVector3d normal = OdGeVector3d::kZAxis;
-    OdDwgOwnedList owned;
+    OdUInt32 owned = 0; // the count of the owned list (2004 and later)
 };
 
 template <class Io> void fields(Io& io, Polyline2dRecord& r)
@@ -113,8 +114,9 @@ template <class Io> void fields(Io& io, Polyline2dRecord& r)
     io.bt(r.thickness);
     io.bd(r.elevation);
     io.be(r.normal);
-    io.ownedCount(r.owned);
-    io.ownedRefs(r.owned);
+    if (io.since(OdDb::vAC18)) {
+        io.blRefCount(r.owned);
+    }
 }
 
 // --- POLYLINE_3D ----------------------------------------------------------------------------------
@@ -122,15 +124,16 @@ template <class Io> void fields(Io& io, Polyline2dRecord& r)
 struct Polyline3dRecord {
     OdUInt8 splineFlags = 0; // 1 quadratic, 2 cubic
     OdUInt8 closedFlags = 0;
-    OdDwgOwnedList owned;
+    OdUInt32 owned = 0; // the count of the owned list (2004 and later)
 };
 
 template <class Io> void fields(Io& io, Polyline3dRecord& r)
 {
     io.rc(r.splineFlags);
     io.rc(r.closedFlags);
-    io.ownedCount(r.owned);
-    io.ownedRefs(r.owned);
+    if (io.since(OdDb::vAC18)) {
+        io.blRefCount(r.owned);
+    }
 }
 
 // --- POLYLINE_PFACE -------------------------------------------------------------------------------
@@ -138,15 +141,16 @@ template <class Io> void fields(Io& io, Polyline3dRecord& r)
 struct PolyFaceMeshRecord {
     OdInt16 vertices = 0; // the reader counts them as they are appended
     OdInt16 faces = 0;
-    OdDwgOwnedList owned;
+    OdUInt32 owned = 0; // the count of the owned list (2004 and later)
 };
 
 template <class Io> void fields(Io& io, PolyFaceMeshRecord& r)
 {
     io.bs(r.vertices);
     io.bs(r.faces);
-    io.ownedCount(r.owned);
-    io.ownedRefs(r.owned);
+    if (io.since(OdDb::vAC18)) {
+        io.blRefCount(r.owned);
+    }
 }
 
 // --- POLYLINE_MESH --------------------------------------------------------------------------------
@@ -158,7 +162,7 @@ struct PolygonMeshRecord {
     OdInt16 nSize = 0;
     OdInt16 mDensity = 0;
     OdInt16 nDensity = 0;
-    OdDwgOwnedList owned;
+    OdUInt32 owned = 0; // the count of the owned list (2004 and later)
 };
 
 template <class Io> void fields(Io& io, PolygonMeshRecord& r)
@@ -169,8 +173,9 @@ template <class Io> void fields(Io& io, PolygonMeshRecord& r)
     io.bs(r.nSize);
     io.bs(r.mDensity);
     io.bs(r.nDensity);
-    io.ownedCount(r.owned);
-    io.ownedRefs(r.owned);
+    if (io.since(OdDb::vAC18)) {
+        io.blRefCount(r.owned);
+    }
 }
 
 // --- LWPOLYLINE -----------------------------------------------------------------------------------
@@ -452,18 +457,21 @@ void readPolyline2d(OdDwgObjectIn& in, OdDbObject* object)
         pline->setLinetypeGenerationOn();
     }
     pline->setPolyType(OdDb::poly2dTypeOfFlags(flags, r.curveType));
+    odDwgReadOwnedEntities(in, r.owned);
 }
 
 void writePolyline2d(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDb2dPolyline* pline = static_cast<const OdDb2dPolyline*>(object);
+    const OdDwgOwnedList owned = odDwgOwnedList(out, pline);
     int curveType = 0;
     const int flags = (pline->isClosed() ? 1 : 0) | (pline->isLinetypeGenerationOn() ? 128 : 0)
         | OdDb::poly2dFlagsOfType(pline->polyType(), curveType);
     odDwgWriteRecord(out,
         Polyline2dRecord { static_cast<OdInt16>(flags), static_cast<OdInt16>(curveType), pline->defaultStartWidth(),
             pline->defaultEndWidth(), pline->thickness(), pline->elevation(), pline->normal(),
-            odDwgOwnedList(out, pline) });
+            static_cast<OdUInt32>(owned.members.size()) });
+    odDwgWriteOwnedEntities(out, owned);
 }
 
 void readPolyline3d(OdDwgObjectIn& in, OdDbObject* object)
@@ -478,11 +486,13 @@ void readPolyline3d(OdDwgObjectIn& in, OdDbObject* object)
         type = OdDb::k3dCubicSplinePoly;
     }
     pline->setPolyType(type);
+    odDwgReadOwnedEntities(in, r.owned);
 }
 
 void writePolyline3d(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDb3dPolyline* pline = static_cast<const OdDb3dPolyline*>(object);
+    const OdDwgOwnedList owned = odDwgOwnedList(out, pline);
     OdUInt8 splineFlags = 0;
     if (pline->polyType() == OdDb::k3dQuadSplinePoly) {
         splineFlags = 1;
@@ -490,20 +500,25 @@ void writePolyline3d(OdDwgObjectOut& out, const OdDbObject* object)
         splineFlags = 2;
     }
     odDwgWriteRecord(out,
-        Polyline3dRecord { splineFlags, static_cast<OdUInt8>(pline->isClosed() ? 1 : 0), odDwgOwnedList(out, pline) });
+        Polyline3dRecord { splineFlags, static_cast<OdUInt8>(pline->isClosed() ? 1 : 0),
+            static_cast<OdUInt32>(owned.members.size()) });
+    odDwgWriteOwnedEntities(out, owned);
 }
 
 void readPolyFaceMesh(OdDwgObjectIn& in, OdDbObject*)
 {
-    odDwgReadRecord<PolyFaceMeshRecord>(in);
+    // The counts of vertices and faces are passed over: the mesh counts them as they are appended.
+    odDwgReadOwnedEntities(in, odDwgReadRecord<PolyFaceMeshRecord>(in).owned);
 }
 
 void writePolyFaceMesh(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbPolyFaceMesh* mesh = static_cast<const OdDbPolyFaceMesh*>(object);
+    const OdDwgOwnedList owned = odDwgOwnedList(out, mesh);
     odDwgWriteRecord(out,
         PolyFaceMeshRecord { static_cast<OdInt16>(mesh->numVertices()), static_cast<OdInt16>(mesh->numFaces()),
-            odDwgOwnedList(out, mesh) });
+            static_cast<OdUInt32>(owned.members.size()) });
+    odDwgWriteOwnedEntities(out, owned);
 }
 
 void readPolygonMesh(OdDwgObjectIn& in, OdDbObject* object)
@@ -524,17 +539,20 @@ void readPolygonMesh(OdDwgObjectIn& in, OdDbObject* object)
     }
     const bool smooth = (flags & 4) != 0 && (curveType == 5 || curveType == 6 || curveType == 8);
     mesh->setPolyMeshType(smooth ? static_cast<OdDb::PolyMeshType>(curveType) : OdDb::kSimpleMesh);
+    odDwgReadOwnedEntities(in, r.owned);
 }
 
 void writePolygonMesh(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbPolygonMesh* mesh = static_cast<const OdDbPolygonMesh*>(object);
+    const OdDwgOwnedList owned = odDwgOwnedList(out, mesh);
     const bool smooth = mesh->polyMeshType() != OdDb::kSimpleMesh;
     const int flags = 16 | (mesh->isMClosed() ? 1 : 0) | (mesh->isNClosed() ? 32 : 0) | (smooth ? 4 : 0);
     odDwgWriteRecord(out,
         PolygonMeshRecord { static_cast<OdInt16>(flags), static_cast<OdInt16>(smooth ? mesh->polyMeshType() : 0),
             mesh->mSize(), mesh->nSize(), mesh->mSurfaceDensity(), mesh->nSurfaceDensity(),
-            odDwgOwnedList(out, mesh) });
+            static_cast<OdUInt32>(owned.members.size()) });
+    odDwgWriteOwnedEntities(out, owned);
 }
 
 void readLwPolylineFields(OdDwgBitReader& data, OdDbPolyline* pline)

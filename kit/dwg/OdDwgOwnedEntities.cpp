@@ -1,9 +1,21 @@
-#include "kit/dwg/OdDwgOwnedList.h"
+#include "kit/dwg/OdDwgOwnedEntities.h"
 
+#include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbSubentities.h"
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
+
+void odDwgReadOwnedEntities(OdDwgObjectIn& in, OdUInt32 owned)
+{
+    if (in.version() <= OdDb::vAC15) {
+        in.links.first = in.h().handle;
+        in.links.last = in.h().handle;
+    } else {
+        in.readOwnedList(owned);
+    }
+    in.links.sequenceEnd = in.h().handle;
+}
 
 OdDwgOwnedList odDwgOwnedList(OdDwgObjectOut& out, const OdDbEntity* entity)
 {
@@ -19,18 +31,14 @@ OdDwgOwnedList odDwgOwnedList(OdDwgObjectOut& out, const OdDbEntity* entity)
     return list;
 }
 
-void odDwgReadOwnedRefs(OdDwgObjectIn& in, OdUInt32 count)
+void odDwgWriteOwnedCount(OdDwgObjectOut& out, const OdDwgOwnedList& list)
 {
-    if (in.version() <= OdDb::vAC15) {
-        in.links.first = in.h().handle;
-        in.links.last = in.h().handle;
-    } else {
-        in.readOwnedList(count);
+    if (out.version() >= OdDb::vAC18) {
+        out.data.bl(static_cast<OdInt32>(list.members.size()));
     }
-    in.links.sequenceEnd = in.h().handle;
 }
 
-void odDwgWriteOwnedRefs(OdDwgObjectOut& out, const OdDwgOwnedList& list)
+void odDwgWriteOwnedEntities(OdDwgObjectOut& out, const OdDwgOwnedList& list)
 {
     if (out.version() <= OdDb::vAC15) {
         out.refHandle(kDwgSoftPointer, list.members.empty() ? 0 : list.members.front());
