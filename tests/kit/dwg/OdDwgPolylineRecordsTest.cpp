@@ -14,18 +14,11 @@
 #include "kit/dwg/OdDwgReadContext.h"
 #include "kit/dwg/OdDwgWriteContext.h"
 
+#include "DwgFieldSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoClasses : public OdDbWritePlan::Format {
-public:
-    OdString opaqueReason(const OdDbObject*, const OdDbOpaqueData&, OdDb::DwgVersion) const override
-    {
-        return OdString();
-    }
-    bool listsClass(const OdString&, OdDb::DwgVersion) const override { return false; }
-};
 
 // Reads one object's own fields from the data and reference bits given, to the end of the data.
 template <class Read>
@@ -47,7 +40,7 @@ std::vector<std::uint8_t> WrittenData(OdDb::DwgVersion version, const OdDbObject
     void (*write)(OdDwgObjectOut&, const OdDbObject*), std::uint64_t& bits)
 {
     OdDbDatabasePtr db = OdDbDatabase::createObject();
-    NoClasses format;
+    dwgtest::NoClassesFormat format;
     OdDbWritePlan plan(*db, version, format);
     OdDwgWriteContext ctx(*db, version, plan);
     OdDwgObjectOut out(ctx, 0x40);
