@@ -3,6 +3,7 @@
 #include "kit/dwg/OdDwgObjectOut.h"
 
 #include <limits>
+#include <string>
 
 // The calls a record's field description makes, on the writing side: the same calls as
 // OdDwgFieldIn, each writing its argument. See OdDwgFieldIn.
@@ -38,13 +39,40 @@ public:
     void bd3(const OdGePoint3d& v) { out.data.bd3(v); }
     void bd3(const OdGeVector3d& v) { out.data.bd3(v); }
     void dd2(const OdGePoint2d& v, const OdGePoint2d& defaultValue) { out.data.dd2(v, defaultValue); }
+    // The bytes of v, padded with zeros to n.
+    void rcBytes(const std::string& v, std::size_t n)
+    {
+        std::string padded = v;
+        padded.resize(n, '\0');
+        out.data.bytes(padded.data(), padded.size());
+    }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
 
+    void cmc(const OdCmColor& v) { out.cmc(v); }
+    // An index colour written with a negative index when negativeIndex is set.
+    void cmc(const OdCmColor& v, const bool& negativeIndex)
+    {
+        if (!negativeIndex || !v.isByACI()) {
+            out.cmc(v);
+            return;
+        }
+        const OdInt16 index = static_cast<OdInt16>(v.colorIndex());
+        out.data.bs(static_cast<OdInt16>(-index));
+        if (out.version() >= OdDb::vAC18) {
+            out.data.bl(static_cast<OdInt32>(v.color()));
+            out.data.rc(0);
+        }
+    }
+    void bsColor(const OdCmColor& v) { out.colorIndex(v); }
+
     // --- Texts and references ---------------------------------------------------------------------
     void tv(const OdString& v) { out.tv(v); }
     void ref(unsigned code, const OdDbObjectId& id) { out.ref(code, id); }
+    void h(unsigned code, const OdUInt64& handle) { out.refHandle(code, handle); }
+    bool hasRef() const { return true; }
+    void requireRefs(std::size_t) { }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
@@ -58,6 +86,17 @@ public:
     {
         const OdUInt32 count = out.count(n, std::numeric_limits<OdInt16>::max(), what);
         out.data.bs(static_cast<OdInt16>(count));
+        return count;
+    }
+    OdUInt32 blRefCount(std::size_t n)
+    {
+        out.data.bl(static_cast<OdInt32>(n));
+        return static_cast<OdUInt32>(n);
+    }
+    OdUInt32 rcCount(std::size_t n, std::uint64_t /*minBits*/, const char* what)
+    {
+        const OdUInt32 count = out.count(n, 0xFF, what);
+        out.data.rc(static_cast<OdUInt8>(count));
         return count;
     }
     template <class A> void resize(A&, OdUInt32) { }
