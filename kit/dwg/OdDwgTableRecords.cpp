@@ -17,9 +17,8 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/db/OdDbUCSTableRecord.h"
 #include "kit/db/OdDbWritePlan.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
 #include "kit/dwg/OdDwgHeaderReader.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 #include "kit/dwg/OdDwgRecordStart.h"
 
 #include <string>
@@ -351,20 +350,6 @@ template <class Io> void fields(Io& io, RegAppRecord& r)
     io.rc(r.unknown);
 }
 
-template <class R> R Read(OdDwgObjectIn& in)
-{
-    R r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
-    return r;
-}
-
-template <class R> void Write(OdDwgObjectOut& out, R& r)
-{
-    OdDwgFieldOut io(out);
-    fields(io, r);
-}
-
 void Own(OdDwgObjectIn& in, OdUInt64 h)
 {
     if (h != 0) {
@@ -429,14 +414,14 @@ void writeControl(OdDwgObjectOut& out, const OdDbObject* object)
         r.after[0] = out.ctx().handleOf(db.getLinetypeByBlockId());
         r.after[1] = out.ctx().handleOf(db.getLinetypeByLayerId());
     }
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readBlockHeader(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbBlockTableRecord* block = static_cast<OdDbBlockTableRecord*>(object);
     const OdDb::DwgVersion v = in.version();
-    const BlockRecord r = Read<BlockRecord>(in);
+    const BlockRecord r = odDwgReadRecord<BlockRecord>(in);
     r.start.applyTo(block, false);
     block->setIsFromExternalReference(r.isXref);
     block->setIsFromOverlayReference(r.isOverlay);
@@ -509,14 +494,14 @@ void writeBlockHeader(OdDwgObjectOut& out, const OdDbObject* object)
     const auto end = freshEnd.find(block->objectId());
     r.blockEnd = end != freshEnd.end() ? end->second.value() : ctx.handleOf(block->blockEndId());
     r.layout = block->getLayoutId();
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readLayer(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbLayerTableRecord* layer = static_cast<OdDbLayerTableRecord*>(object);
     const OdDb::DwgVersion v = in.version();
-    const LayerRecord r = Read<LayerRecord>(in);
+    const LayerRecord r = odDwgReadRecord<LayerRecord>(in);
     r.start.applyTo(layer);
     layer->setIsFrozen(r.frozen);
     layer->setVPDFLT(r.vpdflt);
@@ -551,13 +536,13 @@ void writeLayer(OdDwgObjectOut& out, const OdDbObject* object)
     r.plotStyle = layer->plotStyleNameId();
     r.material = layer->materialId();
     r.linetype = layer->linetypeObjectId();
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readTextStyle(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbTextStyleTableRecord* style = static_cast<OdDbTextStyleTableRecord*>(object);
-    const TextStyleRecord r = Read<TextStyleRecord>(in);
+    const TextStyleRecord r = odDwgReadRecord<TextStyleRecord>(in);
     r.start.applyTo(style);
     style->setIsShapeFile(r.shapeFile);
     style->setIsVertical(r.vertical);
@@ -578,14 +563,14 @@ void writeTextStyle(OdDwgObjectOut& out, const OdDbObject* object)
         style->xScale(), style->obliquingAngle(),
         static_cast<OdUInt8>((style->isBackwards() ? 2 : 0) | (style->isUpsideDown() ? 4 : 0)), style->priorSize(),
         style->fileName(), style->bigFontFileName() };
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readLinetype(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbLinetypeTableRecord* linetype = static_cast<OdDbLinetypeTableRecord*>(object);
     const OdDb::DwgVersion v = in.version();
-    const LinetypeRecord r = Read<LinetypeRecord>(in);
+    const LinetypeRecord r = odDwgReadRecord<LinetypeRecord>(in);
     r.start.applyTo(linetype);
     linetype->setComments(r.comments);
     linetype->setPatternLength(r.patternLength);
@@ -684,13 +669,13 @@ void writeLinetype(OdDwgObjectOut& out, const OdDbObject* object)
         d.style = linetype->shapeStyleAt(i);
         r.dashes.push_back(d);
     }
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readUcs(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbUCSTableRecord* ucs = static_cast<OdDbUCSTableRecord*>(object);
-    const UcsRecord r = Read<UcsRecord>(in);
+    const UcsRecord r = odDwgReadRecord<UcsRecord>(in);
     r.start.applyTo(ucs);
     ucs->setOrigin(r.origin);
     ucs->setXAxis(r.xAxis);
@@ -708,18 +693,18 @@ void writeUcs(OdDwgObjectOut& out, const OdDbObject* object)
     const OdDbUCSTableRecord* ucs = static_cast<const OdDbUCSTableRecord*>(object);
     UcsRecord r { OdDwgRecordStart::of(ucs), ucs->origin(), ucs->xAxis(), ucs->yAxis(), ucs->elevation(),
         static_cast<OdInt16>(ucs->orthoView()), 0, ucs->baseUcs(), 0 };
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readRegApp(OdDwgObjectIn& in, OdDbObject* object)
 {
-    Read<RegAppRecord>(in).start.applyTo(static_cast<OdDbSymbolTableRecord*>(object));
+    odDwgReadRecord<RegAppRecord>(in).start.applyTo(static_cast<OdDbSymbolTableRecord*>(object));
 }
 
 void writeRegApp(OdDwgObjectOut& out, const OdDbObject* object)
 {
     RegAppRecord r { OdDwgRecordStart::of(static_cast<const OdDbSymbolTableRecord*>(object)), 0 };
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgTableRecords

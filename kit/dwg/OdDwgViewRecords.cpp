@@ -4,8 +4,7 @@
 
 #include "kit/db/OdDbViewTableRecord.h"
 #include "kit/db/OdDbViewportTableRecord.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 #include "kit/dwg/OdDwgRecordStart.h"
 
 namespace {
@@ -241,20 +240,6 @@ template <class Io> void fields(Io& io, ViewportRecord& r)
     }
 }
 
-template <class R> R Read(OdDwgObjectIn& in)
-{
-    R r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
-    return r;
-}
-
-template <class R> void Write(OdDwgObjectOut& out, R& r)
-{
-    OdDwgFieldOut io(out);
-    fields(io, r);
-}
-
 OdGePoint2d AsPoint(const OdGeVector2d& v)
 {
     return OdGePoint2d(v.x, v.y);
@@ -273,7 +258,7 @@ void readView(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbViewTableRecord* view = static_cast<OdDbViewTableRecord*>(object);
     const OdDb::DwgVersion v = in.version();
-    const ViewRecord r = Read<ViewRecord>(in);
+    const ViewRecord r = odDwgReadRecord<ViewRecord>(in);
     r.start.applyTo(view);
     r.view.applyTo(view, v);
     view->setIsPaperspaceView(r.paperspace);
@@ -319,14 +304,14 @@ void writeView(OdDwgObjectOut& out, const OdDbObject* object)
     r.baseUcs = view->baseUcsName();
     r.namedUcs = view->ucsName();
     r.liveSection = view->liveSection();
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readViewport(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbViewportTableRecord* vp = static_cast<OdDbViewportTableRecord*>(object);
     const OdDb::DwgVersion v = in.version();
-    const ViewportRecord r = Read<ViewportRecord>(in);
+    const ViewportRecord r = odDwgReadRecord<ViewportRecord>(in);
     r.start.applyTo(vp);
     r.view.applyTo(vp, v);
     vp->setLowerLeftCorner(r.lowerLeft);
@@ -399,7 +384,7 @@ void writeViewport(OdDwgObjectOut& out, const OdDbObject* object)
     r.sun = vp->sunId();
     r.namedUcs = vp->ucsName();
     r.baseUcs = vp->baseUcsName();
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgViewRecords
