@@ -53,19 +53,11 @@ public:
         v.assign(n, '\0');
         in.data.bytes(v.data(), v.size());
     }
-
-    // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
-    // reads as the z axis.
-    void be(OdGeVector3d& v) { v = OdDwgObjectIn::normal(in.data.be()); }
-    void normal3(OdGeVector3d& v)
-    {
-        bd3(v);
-        v = OdDwgObjectIn::normal(v);
-    }
-
-    // A colour (CMC), and a colour index alone (BS). The CMC form with the sign of its index: a
-    // negative index says so in negativeIndex and reads as its positive.
+    // A colour (CMC) in the kit's form, and one in the entity form (ENC) as stored.
     void cmc(OdCmColor& v) { v = OdDwgObjectIn::kitColor(in.cmc()); }
+    void enc(OdDwgColor& v) { v = in.enc(); }
+    // A CMC with the sign of its index: a negative index says so in negativeIndex and reads as its
+    // positive. And a colour index alone (BS).
     void cmc(OdCmColor& v, bool& negativeIndex)
     {
         const OdDwgColor c = in.cmc();
@@ -79,12 +71,38 @@ public:
         v = OdDwgObjectIn::kitColor(c);
     }
 
+    // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
+    // reads as the z axis.
+    void be(OdGeVector3d& v) { v = OdDwgObjectIn::normal(in.data.be()); }
+    void normal3(OdGeVector3d& v)
+    {
+        bd3(v);
+        v = OdDwgObjectIn::normal(v);
+    }
+
     // --- Texts and references ---------------------------------------------------------------------
     void tv(OdString& v) { v = in.tv(); }
     // A reference; the code is what the writer stores, the reader takes any.
     void ref(unsigned /*code*/, OdDbObjectId& id) { id = in.ref(); }
-    // A reference as the handle it names, unresolved.
+    // A handle as it stands (H), not resolved to an object.
     void h(unsigned /*code*/, OdUInt64& handle) { handle = in.h().handle; }
+    // The n references of a count read before: checked against the references left, then read.
+    void refs(unsigned /*code*/, OdDbObjectIdArray& ids, OdUInt32 n)
+    {
+        in.handles.requireItems(n, 8);
+        ids.resize(n);
+        for (OdDbObjectId& id : ids) {
+            id = in.ref();
+        }
+    }
+
+    // The rest of the record from here, kept as read: its data bits and the references left.
+    void rest(OdDbOpaqueData& v)
+    {
+        v.dwgVersion = in.version();
+        in.takeRestOfData(v.dwgData, v.dwgDataBits);
+        in.takeRestOfReferences(v.dwgReferences);
+    }
     // Whether a further reference may follow (the writer's lists always hold theirs).
     bool hasRef() const { return in.handles.bitsLeft() >= 8; }
     // A number of references to come, checked against the references left.
@@ -101,8 +119,9 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
-    // A count stored as BL of references: checked against the references left.
-    OdUInt32 blRefCount(std::size_t /*n*/) { return in.refCount(in.data.bl()); }
+    // A count of references stored as BL: read and checked against the references left (the writer
+    // stores its count as it stands).
+    void blRefCount(OdUInt32& n) { n = in.refCount(in.data.bl()); }
     // A count stored as RC of items each at least minBits long, checked against the data left.
     OdUInt32 rcCount(std::size_t /*n*/, std::uint64_t minBits, const char* /*what*/)
     {

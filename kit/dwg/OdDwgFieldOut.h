@@ -1,6 +1,9 @@
 #pragma once
 
+#include "kit/db/OdDbOpaqueData.h"
+#include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgObjectOut.h"
+#include "kit/dwg/OdDwgObjectWriters.h"
 
 #include <limits>
 #include <string>
@@ -46,11 +49,26 @@ public:
         padded.resize(n, '\0');
         out.data.bytes(padded.data(), padded.size());
     }
-
-    void be(const OdGeVector3d& v) { out.data.be(v); }
-    void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
-
     void cmc(const OdCmColor& v) { out.cmc(v); }
+    // ENC: the index before 2004, then the index with its flags, the true colour unless a book's
+    // colour object gives it, and the transparency.
+    void enc(const OdDwgColor& v)
+    {
+        if (!since(OdDb::vAC18)) {
+            out.data.bs(v.index);
+            return;
+        }
+        unsigned flags = static_cast<unsigned>(v.index) & 0x1FF;
+        flags |= v.hasBookReference ? 0xC000 : (v.hasRgb ? 0x8000 : 0);
+        flags |= v.hasTransparency ? 0x2000 : 0;
+        out.data.bs(static_cast<OdInt16>(flags));
+        if ((flags & 0xC000) == 0x8000) {
+            out.data.bl(static_cast<OdInt32>(v.rgb));
+        }
+        if ((flags & 0x2000) != 0) {
+            out.data.bl(static_cast<OdInt32>(v.transparency));
+        }
+    }
     // An index colour written with a negative index when negativeIndex is set.
     void cmc(const OdCmColor& v, const bool& negativeIndex)
     {
@@ -67,10 +85,21 @@ public:
     }
     void bsColor(const OdCmColor& v) { out.colorIndex(v); }
 
+    void be(const OdGeVector3d& v) { out.data.be(v); }
+    void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
+
     // --- Texts and references ---------------------------------------------------------------------
     void tv(const OdString& v) { out.tv(v); }
     void ref(unsigned code, const OdDbObjectId& id) { out.ref(code, id); }
     void h(unsigned code, const OdUInt64& handle) { out.refHandle(code, handle); }
+    void refs(unsigned code, const OdDbObjectIdArray& ids, OdUInt32 n)
+    {
+        for (OdUInt32 i = 0; i < n; ++i) {
+            out.ref(code, ids[i]);
+        }
+    }
+
+    void rest(const OdDbOpaqueData& v) { odDwgWriteOpaqueData(out, v); }
     bool hasRef() const { return true; }
     void requireRefs(std::size_t) { }
 
@@ -88,11 +117,7 @@ public:
         out.data.bs(static_cast<OdInt16>(count));
         return count;
     }
-    OdUInt32 blRefCount(std::size_t n)
-    {
-        out.data.bl(static_cast<OdInt32>(n));
-        return static_cast<OdUInt32>(n);
-    }
+    void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
     OdUInt32 rcCount(std::size_t n, std::uint64_t /*minBits*/, const char* what)
     {
         const OdUInt32 count = out.count(n, 0xFF, what);

@@ -3,18 +3,20 @@
 #include "kit/dwg/OdDwgFieldIn.h"
 #include "kit/dwg/OdDwgFieldOut.h"
 
-// A record read and written through its description: the `fields(io, record)` template of the
-// record's family, found by the record's type.
-template <class R> R odDwgReadRecord(OdDwgObjectIn& in)
+#include <utility>
+
+// A record read and written through its description: the `fields(io, record, args...)` template of
+// the record's family, found by the record's type.
+template <class R, class... Args> R odDwgReadRecord(OdDwgObjectIn& in, Args&&... args)
 {
     R r;
     OdDwgFieldIn io(in);
-    fields(io, r);
+    fields(io, r, std::forward<Args>(args)...);
     return r;
 }
 
-template <class R> void odDwgWriteRecord(OdDwgObjectOut& out, R& r)
+template <class R, class... Args> void odDwgWriteRecord(OdDwgObjectOut& out, R& r, Args&&... args)
 {
     OdDwgFieldOut io(out);
-    fields(io, r);
+    fields(io, r, std::forward<Args>(args)...);
 }

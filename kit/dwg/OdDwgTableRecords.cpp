@@ -41,7 +41,8 @@ struct ControlRecord {
 
 template <class Io> void fields(Io& io, ControlRecord& r)
 {
-    const OdUInt32 n = io.blRefCount(r.counted.size());
+    OdUInt32 n = static_cast<OdUInt32>(r.counted.size());
+    io.blRefCount(n);
     OdUInt8 extra = static_cast<OdUInt8>(r.extra.size());
     if (r.dimStyles && io.since(OdDb::vAC15)) {
         io.rc(extra);
@@ -104,7 +105,8 @@ template <class Io> void fields(Io& io, BlockRecord& r)
     // is no external reference.
     OdUInt32 owned = 0;
     if (io.since(OdDb::vAC18) && !external) {
-        owned = io.blRefCount(r.entities.size());
+        owned = static_cast<OdUInt32>(r.entities.size());
+        io.blRefCount(owned);
     }
     io.bd3(r.origin);
     io.tv(r.pathName);
