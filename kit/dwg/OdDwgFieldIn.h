@@ -145,12 +145,3 @@ public:
         }
     }
 };
-
-// A record read through its description `fields(io, record, args...)` (found beside the record).
-template <class R, class... Args> R odDwgReadRecord(OdDwgObjectIn& in, Args... args)
-{
-    R r;
-    OdDwgFieldIn io(in);
-    fields(io, r, args...);
-    return r;
-}

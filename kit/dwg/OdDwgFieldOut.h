@@ -134,10 +134,3 @@ public:
 
     template <class E> void checked(E&, int, int, E, const char*) { }
 };
-
-// A record written through its description `fields(io, record, args...)` (found beside the record).
-template <class R, class... Args> void odDwgWriteRecord(OdDwgObjectOut& out, R r, Args... args)
-{
-    OdDwgFieldOut io(out);
-    fields(io, r, args...);
-}

@@ -7,10 +7,7 @@
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbLeader.h"
 #include "kit/db/OdDbMText.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
-
-#include <utility>
+#include "kit/dwg/OdDwgRecordIo.h"
 
 namespace {
 
@@ -166,7 +163,7 @@ void writeLeader(OdDwgObjectOut& out, const OdDbObject* object)
     r.hookLine = leader->hasHookLine();
     r.annotation = leader->annotationObjId();
     r.dimensionStyle = leader->dimensionStyle();
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgLeaderRecords

@@ -17,10 +17,9 @@
 #include "kit/db/OdDbPolyline.h"
 #include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgBitWriter.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgOwnedEntities.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 #include <cstring>
 #include <utility>
@@ -390,9 +389,9 @@ void writeVertex2d(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDb2dVertex* vertex = static_cast<const OdDb2dVertex*>(object);
     const int flags = (vertex->isTangentUsed() ? 2 : 0) | OdDb::vertex2dFlagsOfType(vertex->vertexType());
-    odDwgWriteRecord(out,
-        Vertex2dRecord { static_cast<OdUInt8>(flags), vertex->position(), vertex->startWidth(), vertex->endWidth(),
-            vertex->bulge(), vertex->vertexIdentifier(), vertex->tangent() });
+    Vertex2dRecord r { static_cast<OdUInt8>(flags), vertex->position(), vertex->startWidth(), vertex->endWidth(),
+        vertex->bulge(), vertex->vertexIdentifier(), vertex->tangent() };
+    odDwgWriteRecord(out, r);
 }
 
 void readVertex3d(OdDwgObjectIn& in, OdDbObject* object)
@@ -413,13 +412,14 @@ void writeVertex3d(OdDwgObjectOut& out, const OdDbObject* object)
 {
     // The flags say which kind of vertex: 32 a 3D polyline's, 64 a mesh's, 128 | 64 a face mesh's.
     if (const OdDb3dPolylineVertex* v = OdDb3dPolylineVertex::cast(object).get()) {
-        odDwgWriteRecord(out,
-            Vertex3dRecord { static_cast<OdUInt8>(32 | OdDb::vertex3dFlagsOfType(v->vertexType())), v->position() });
+        Vertex3dRecord r { static_cast<OdUInt8>(32 | OdDb::vertex3dFlagsOfType(v->vertexType())), v->position() };
+        odDwgWriteRecord(out, r);
     } else if (const OdDbPolygonMeshVertex* m = OdDbPolygonMeshVertex::cast(object).get()) {
-        odDwgWriteRecord(out,
-            Vertex3dRecord { static_cast<OdUInt8>(64 | OdDb::vertex3dFlagsOfType(m->vertexType())), m->position() });
+        Vertex3dRecord r { static_cast<OdUInt8>(64 | OdDb::vertex3dFlagsOfType(m->vertexType())), m->position() };
+        odDwgWriteRecord(out, r);
     } else if (const OdDbPolyFaceMeshVertex* p = OdDbPolyFaceMeshVertex::cast(object).get()) {
-        odDwgWriteRecord(out, Vertex3dRecord { 128 | 64, p->position() });
+        Vertex3dRecord r { 128 | 64, p->position() };
+        odDwgWriteRecord(out, r);
     }
 }
 
@@ -467,10 +467,10 @@ void writePolyline2d(OdDwgObjectOut& out, const OdDbObject* object)
     int curveType = 0;
     const int flags = (pline->isClosed() ? 1 : 0) | (pline->isLinetypeGenerationOn() ? 128 : 0)
         | OdDb::poly2dFlagsOfType(pline->polyType(), curveType);
-    odDwgWriteRecord(out,
-        Polyline2dRecord { static_cast<OdInt16>(flags), static_cast<OdInt16>(curveType), pline->defaultStartWidth(),
-            pline->defaultEndWidth(), pline->thickness(), pline->elevation(), pline->normal(),
-            static_cast<OdUInt32>(owned.members.size()) });
+    Polyline2dRecord r { static_cast<OdInt16>(flags), static_cast<OdInt16>(curveType), pline->defaultStartWidth(),
+        pline->defaultEndWidth(), pline->thickness(), pline->elevation(), pline->normal(),
+        static_cast<OdUInt32>(owned.members.size()) };
+    odDwgWriteRecord(out, r);
     odDwgWriteOwnedEntities(out, owned);
 }
 
@@ -499,9 +499,9 @@ void writePolyline3d(OdDwgObjectOut& out, const OdDbObject* object)
     } else if (pline->polyType() == OdDb::k3dCubicSplinePoly) {
         splineFlags = 2;
     }
-    odDwgWriteRecord(out,
-        Polyline3dRecord { splineFlags, static_cast<OdUInt8>(pline->isClosed() ? 1 : 0),
-            static_cast<OdUInt32>(owned.members.size()) });
+    Polyline3dRecord r { splineFlags, static_cast<OdUInt8>(pline->isClosed() ? 1 : 0),
+        static_cast<OdUInt32>(owned.members.size()) };
+    odDwgWriteRecord(out, r);
     odDwgWriteOwnedEntities(out, owned);
 }
 
@@ -515,9 +515,9 @@ void writePolyFaceMesh(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbPolyFaceMesh* mesh = static_cast<const OdDbPolyFaceMesh*>(object);
     const OdDwgOwnedList owned = odDwgOwnedList(out, mesh);
-    odDwgWriteRecord(out,
-        PolyFaceMeshRecord { static_cast<OdInt16>(mesh->numVertices()), static_cast<OdInt16>(mesh->numFaces()),
-            static_cast<OdUInt32>(owned.members.size()) });
+    PolyFaceMeshRecord r { static_cast<OdInt16>(mesh->numVertices()), static_cast<OdInt16>(mesh->numFaces()),
+        static_cast<OdUInt32>(owned.members.size()) };
+    odDwgWriteRecord(out, r);
     odDwgWriteOwnedEntities(out, owned);
 }
 
@@ -548,10 +548,10 @@ void writePolygonMesh(OdDwgObjectOut& out, const OdDbObject* object)
     const OdDwgOwnedList owned = odDwgOwnedList(out, mesh);
     const bool smooth = mesh->polyMeshType() != OdDb::kSimpleMesh;
     const int flags = 16 | (mesh->isMClosed() ? 1 : 0) | (mesh->isNClosed() ? 32 : 0) | (smooth ? 4 : 0);
-    odDwgWriteRecord(out,
-        PolygonMeshRecord { static_cast<OdInt16>(flags), static_cast<OdInt16>(smooth ? mesh->polyMeshType() : 0),
-            mesh->mSize(), mesh->nSize(), mesh->mSurfaceDensity(), mesh->nSurfaceDensity(),
-            static_cast<OdUInt32>(owned.members.size()) });
+    PolygonMeshRecord r { static_cast<OdInt16>(flags), static_cast<OdInt16>(smooth ? mesh->polyMeshType() : 0),
+        mesh->mSize(), mesh->nSize(), mesh->mSurfaceDensity(), mesh->nSurfaceDensity(),
+        static_cast<OdUInt32>(owned.members.size()) };
+    odDwgWriteRecord(out, r);
     odDwgWriteOwnedEntities(out, owned);
 }
 
@@ -683,7 +683,7 @@ void writeMline(OdDwgObjectOut& out, const OdDbObject* object)
     r.flags = static_cast<OdInt16>(
         1 | (mline->closedMline() ? 2 : 0) | (mline->supressStartCaps() ? 4 : 0) | (mline->supressEndCaps() ? 8 : 0));
     r.style = mline->style();
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgPolylineRecords

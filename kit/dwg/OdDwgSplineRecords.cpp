@@ -6,8 +6,7 @@
 
 #include "kit/db/OdDbHelix.h"
 #include "kit/db/OdDbSpline.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 namespace {
 
@@ -208,7 +207,8 @@ void readSpline(OdDwgObjectIn& in, OdDbObject* object)
 
 void writeSpline(OdDwgObjectOut& out, const OdDbObject* object)
 {
-    odDwgWriteRecord(out, SplineOf(out, static_cast<const OdDbSpline*>(object)));
+    SplineRecord r = SplineOf(out, static_cast<const OdDbSpline*>(object));
+    odDwgWriteRecord(out, r);
 }
 
 void readHelix(OdDwgObjectIn& in, OdDbObject* object)
@@ -232,10 +232,10 @@ void readHelix(OdDwgObjectIn& in, OdDbObject* object)
 void writeHelix(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbHelix* helix = static_cast<const OdDbHelix*>(object);
-    odDwgWriteRecord(out,
-        HelixRecord { SplineOf(out, helix), helix->majorVersion(), helix->maintenanceVersion(), helix->axisPoint(),
-            helix->startPoint(), helix->axisVector(), helix->topRadius(), helix->turns(), helix->turnHeight(),
-            helix->twist() == OdDbHelix::kCCW, static_cast<OdUInt8>(helix->constrain()) });
+    HelixRecord r { SplineOf(out, helix), helix->majorVersion(), helix->maintenanceVersion(), helix->axisPoint(),
+        helix->startPoint(), helix->axisVector(), helix->topRadius(), helix->turns(), helix->turnHeight(),
+        helix->twist() == OdDbHelix::kCCW, static_cast<OdUInt8>(helix->constrain()) };
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgSplineRecords
