@@ -3,6 +3,8 @@
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
+#include <string>
+
 // The calls a record's field description makes, on the reading side. OdDwgFieldOut offers the same
 // calls for writing, so one description `template <class Io> void fields(Io& io, Record& r)` states
 // a record's bit layout once for both: here each call reads a value into its argument.
@@ -45,9 +47,29 @@ public:
         v = OdGeVector3d(p.x, p.y, p.z);
     }
     void dd2(OdGePoint2d& v, const OdGePoint2d& defaultValue) { v = in.data.dd2(defaultValue); }
+    // Raw bytes (RC each): n of them.
+    void rcBytes(std::string& v, std::size_t n)
+    {
+        v.assign(n, '\0');
+        in.data.bytes(v.data(), v.size());
+    }
     // A colour (CMC) in the kit's form, and one in the entity form (ENC) as stored.
     void cmc(OdCmColor& v) { v = OdDwgObjectIn::kitColor(in.cmc()); }
     void enc(OdDwgColor& v) { v = in.enc(); }
+    // A CMC with the sign of its index: a negative index says so in negativeIndex and reads as its
+    // positive. And a colour index alone (BS).
+    void cmc(OdCmColor& v, bool& negativeIndex)
+    {
+        const OdDwgColor c = in.cmc();
+        negativeIndex = c.index < 0;
+        v = OdDwgObjectIn::kitColor(c);
+    }
+    void bsColor(OdCmColor& v)
+    {
+        OdDwgColor c;
+        c.index = in.data.bs();
+        v = OdDwgObjectIn::kitColor(c);
+    }
     // A colour (CMC) with the names a colour object keeps.
     void cmc(OdCmColor& v, OdString& colorName, OdString& bookName)
     {
@@ -58,8 +80,6 @@ public:
     }
     // A handle in the data stream (H): its value; the writer stores it with code 0.
     void dataH(OdUInt64& v) { v = in.data.h().handle; }
-    // Raw bytes (RC each).
-    void bytes(std::uint8_t* v, std::size_t n) { in.data.bytes(v, n); }
 
     // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
     // reads as the z axis.
@@ -93,8 +113,6 @@ public:
             refs.emplace_back(r.code, r.handle);
         }
     }
-    // Checks that n references can follow (the writer's references are there).
-    void requireRefs(OdUInt32 n) { in.handles.requireItems(n, 8); }
 
     // The rest of the record from here, kept as read: its data bits and the references left.
     void rest(OdDbOpaqueData& v)
@@ -103,6 +121,10 @@ public:
         in.takeRestOfData(v.dwgData, v.dwgDataBits);
         in.takeRestOfReferences(v.dwgReferences);
     }
+    // Whether a further reference may follow (the writer's lists always hold theirs).
+    bool hasRef() const { return in.handles.bitsLeft() >= 8; }
+    // A number of references to come, checked against the references left.
+    void requireRefs(std::size_t n) { in.handles.requireItems(n, 8); }
 
     // --- Counts -------------------------------------------------------------------------------------
     // A count stored as BL (or BS) of items each at least minBits long: read and checked against the
@@ -115,6 +137,8 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
+    // A count stored as RC: read as it stands (the writer checks it against the field).
+    OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
     // A count of references stored as BL: read and checked against the references left (the writer
     // stores its count as it stands).
     void blRefCount(OdUInt32& n) { n = in.refCount(in.data.bl()); }
@@ -129,8 +153,13 @@ public:
         in.data.requireItems(count, minBits);
         return count;
     }
-    // A count stored as RC, read as it stands (at most 255 items).
-    OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
+    // A count stored as RC of items each at least minBits long, checked against the data left.
+    OdUInt32 rcCount(std::size_t /*n*/, std::uint64_t minBits, const char* /*what*/)
+    {
+        const unsigned n = in.data.rc();
+        in.data.requireItems(n, minBits);
+        return n;
+    }
     // Makes room for the items of a count read (the writer's array already holds them).
     template <class A> void resize(A& array, OdUInt32 n) { array.resize(n); }
     // Item k of a counted list, made as it is read (a list of large items grows with the data read,

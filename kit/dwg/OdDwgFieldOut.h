@@ -6,6 +6,7 @@
 #include "kit/dwg/OdDwgObjectWriters.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
     void bd3(const OdGePoint3d& v) { out.data.bd3(v); }
     void bd3(const OdGeVector3d& v) { out.data.bd3(v); }
     void dd2(const OdGePoint2d& v, const OdGePoint2d& defaultValue) { out.data.dd2(v, defaultValue); }
+    // The bytes of v, padded with zeros to n.
+    void rcBytes(const std::string& v, std::size_t n)
+    {
+        std::string padded = v;
+        padded.resize(n, '\0');
+        out.data.bytes(padded.data(), padded.size());
+    }
     void cmc(const OdCmColor& v) { out.cmc(v); }
     // ENC: the index before 2004, then the index with its flags, the true colour unless a book's
     // colour object gives it, and the transparency.
@@ -63,9 +71,23 @@ public:
             out.data.bl(static_cast<OdInt32>(v.transparency));
         }
     }
+    // An index colour written with a negative index when negativeIndex is set.
+    void cmc(const OdCmColor& v, const bool& negativeIndex)
+    {
+        if (!negativeIndex || !v.isByACI()) {
+            out.cmc(v);
+            return;
+        }
+        const OdInt16 index = static_cast<OdInt16>(v.colorIndex());
+        out.data.bs(static_cast<OdInt16>(-index));
+        if (out.version() >= OdDb::vAC18) {
+            out.data.bl(static_cast<OdInt32>(v.color()));
+            out.data.rc(0);
+        }
+    }
+    void bsColor(const OdCmColor& v) { out.colorIndex(v); }
     void cmc(const OdCmColor& v, const OdString& colorName, const OdString& bookName) { out.cmc(v, colorName, bookName); }
     void dataH(const OdUInt64& v) { out.data.h(0, v); }
-    void bytes(const std::uint8_t* v, std::size_t n) { out.data.bytes(v, n); }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -86,9 +108,10 @@ public:
             out.refHandle(code, handle);
         }
     }
-    void requireRefs(OdUInt32) { }
 
     void rest(const OdDbOpaqueData& v) { odDwgWriteOpaqueData(out, v); }
+    bool hasRef() const { return true; }
+    void requireRefs(std::size_t) { }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
@@ -104,10 +127,16 @@ public:
         out.data.bs(static_cast<OdInt16>(count));
         return count;
     }
+    OdUInt32 rcCount(std::size_t n, const char* what)
+    {
+        const OdUInt32 count = out.count(n, 0xFF, what);
+        out.data.rc(static_cast<OdUInt8>(count));
+        return count;
+    }
     void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
     void blTextCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
     OdUInt32 bsCountOrNone(std::size_t n, std::uint64_t minBits, const char* what) { return bsCount(n, minBits, what); }
-    OdUInt32 rcCount(std::size_t n, const char* what)
+    OdUInt32 rcCount(std::size_t n, std::uint64_t /*minBits*/, const char* what)
     {
         const OdUInt32 count = out.count(n, 0xFF, what);
         out.data.rc(static_cast<OdUInt8>(count));

@@ -5,7 +5,7 @@
 #include "kit/dwg/OdDwgHatchRecords.h"
 
 #include "kit/db/OdDbHatch.h"
-#include "kit/dwg/OdDwgFieldRecord.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 #include "kit/ge/OdGeCircArc2d.h"
 #include "kit/ge/OdGeEllipArc2d.h"
 #include "kit/ge/OdGeLineSeg2d.h"
@@ -507,7 +507,7 @@ void writeHatch(OdDwgObjectOut& out, const OdDbObject* object)
     r.lines = hatch->patternDefinitions();
     r.pixelSize = hatch->pixelSize();
     r.seeds = hatch->seedPoints();
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgHatchRecords

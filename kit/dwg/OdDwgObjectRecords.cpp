@@ -22,7 +22,7 @@
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/db/OdDbWipeoutVariables.h"
-#include "kit/dwg/OdDwgFieldRecord.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 #include "kit/dwg/OdDwgFlagMaps.h"
 #include "kit/dwg/OdDwgReadContext.h"
 #include "kit/runtime/OdEnumRange.h"
@@ -534,7 +534,8 @@ void readDictionary(OdDwgObjectIn& in, OdDbObject* object)
 
 void writeDictionary(OdDwgObjectOut& out, const OdDbObject* object)
 {
-    odDwgWriteRecord(out, DictionaryOf(out, static_cast<const OdDbDictionary*>(object)), false);
+    DictionaryRecord r = DictionaryOf(out, static_cast<const OdDbDictionary*>(object));
+    odDwgWriteRecord(out, r, false);
 }
 
 void readDictionaryWithDefault(OdDwgObjectIn& in, OdDbObject* object)
@@ -582,7 +583,7 @@ void writeGroup(OdDwgObjectOut& out, const OdDbObject* object)
             r.members.append(id);
         }
     }
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 void readMlineStyle(OdDwgObjectIn& in, OdDbObject* object)
@@ -668,7 +669,7 @@ void writeMlineStyle(OdDwgObjectOut& out, const OdDbObject* object)
         }
         r.elements.push_back(e);
     }
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 void readPlotSettings(OdDwgObjectIn& in, OdDbObject* object)
@@ -683,7 +684,8 @@ void readPlotSettings(OdDwgObjectIn& in, OdDbObject* object)
 
 void writePlotSettings(OdDwgObjectOut& out, const OdDbObject* object)
 {
-    odDwgWriteRecord(out, GetPlotSettings(static_cast<const OdDbPlotSettings*>(object)), true);
+    PlotSettingsRecord r = GetPlotSettings(static_cast<const OdDbPlotSettings*>(object));
+    odDwgWriteRecord(out, r, true);
 }
 
 void readLayout(OdDwgObjectIn& in, OdDbObject* object)
@@ -733,7 +735,7 @@ void writeLayout(OdDwgObjectOut& out, const OdDbObject* object)
     r.activeViewport = layout->activeViewportId();
     r.baseUcs = layout->baseUcsName();
     r.ucs = layout->ucsName();
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 void readImageDef(OdDwgObjectIn& in, OdDbObject* object)
@@ -754,9 +756,9 @@ void writeImageDef(OdDwgObjectOut& out, const OdDbObject* object)
     const OdDbRasterImageDef* def = static_cast<const OdDbRasterImageDef*>(object);
     const OdGeVector2d size = def->size();
     const OdGeVector2d pixel = def->resolutionMMPerPixel();
-    odDwgWriteRecord(out,
-        ImageDefRecord { 0, OdGePoint2d(size.x, size.y), def->sourceFileName(), def->isLoaded(),
-            static_cast<OdUInt8>(def->resolutionUnits()), OdGePoint2d(pixel.x, pixel.y) });
+    ImageDefRecord r { 0, OdGePoint2d(size.x, size.y), def->sourceFileName(), def->isLoaded(),
+        static_cast<OdUInt8>(def->resolutionUnits()), OdGePoint2d(pixel.x, pixel.y) };
+    odDwgWriteRecord(out, r);
 }
 
 void readSortentsTable(OdDwgObjectIn& in, OdDbObject* object)
@@ -785,7 +787,7 @@ void writeSortentsTable(OdDwgObjectOut& out, const OdDbObject* object)
         }
     }
     r.block = table->blockId();
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 void readSpatialFilter(OdDwgObjectIn& in, OdDbObject* object)
@@ -818,7 +820,7 @@ void writeSpatialFilter(OdDwgObjectOut& out, const OdDbObject* object)
     r.backDist = filter->backClipDist();
     r.inverse = filter->inverseBlockTransform();
     r.clip = filter->clipSpaceTransform();
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 void readWipeoutVariables(OdDwgObjectIn& in, OdDbObject* object)
@@ -829,7 +831,8 @@ void readWipeoutVariables(OdDwgObjectIn& in, OdDbObject* object)
 
 void writeWipeoutVariables(OdDwgObjectOut& out, const OdDbObject* object)
 {
-    odDwgWriteRecord(out, WipeoutVariablesRecord { static_cast<OdInt16>(static_cast<const OdDbWipeoutVariables*>(object)->showFrame() ? 1 : 0) });
+    WipeoutVariablesRecord r { static_cast<OdInt16>(static_cast<const OdDbWipeoutVariables*>(object)->showFrame() ? 1 : 0) };
+    odDwgWriteRecord(out, r);
 }
 
 void readColor(OdDwgObjectIn& in, OdDbObject* object)
@@ -843,7 +846,8 @@ void readColor(OdDwgObjectIn& in, OdDbObject* object)
 void writeColor(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbColor* color = static_cast<const OdDbColor*>(object);
-    odDwgWriteRecord(out, ColorRecord { color->cmColor(), color->colorName(), color->bookName() });
+    ColorRecord r { color->cmColor(), color->colorName(), color->bookName() };
+    odDwgWriteRecord(out, r);
 }
 
 void readProxyHeader(OdDwgObjectIn& in, OdDbProxyData& data)

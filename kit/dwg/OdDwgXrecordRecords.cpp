@@ -6,7 +6,7 @@
 
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbXrecord.h"
-#include "kit/dwg/OdDwgFieldRecord.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 #include "kit/dwg/OdDwgReadContext.h"
 #include "kit/runtime/OdDxfCode.h"
 #include "kit/runtime/OdEnumRange.h"
@@ -21,7 +21,7 @@ namespace {
 // --- XRECORD --------------------------------------------------------------------------------------
 
 struct XrecordRecord {
-    std::vector<std::uint8_t> items; // the groups, a byte stream of their own
+    std::string items; // the groups, a byte stream of their own
     bool hasCloning = false;
     OdInt16 cloning = 0;
     std::vector<std::pair<unsigned, OdUInt64>> references; // those the groups name
@@ -30,8 +30,7 @@ struct XrecordRecord {
 template <class Io> void fields(Io& io, XrecordRecord& r)
 {
     const OdUInt32 size = io.blCount(r.items.size(), 8, "bytes of data");
-    io.resize(r.items, size);
-    io.bytes(r.items.data(), size);
+    io.rcBytes(r.items, size);
     if (io.since(OdDb::vAC15)) {
         r.hasCloning = true;
         io.bs(r.cloning);
@@ -195,9 +194,9 @@ bool IsHandleKind(OdDxfCode::Type type)
 }
 
 // The groups as read: the reader takes groups until fewer bits are left than a group code holds.
-OdResBufPtr ReadXrecordItems(OdDwgObjectIn& in, const std::vector<std::uint8_t>& bytes)
+OdResBufPtr ReadXrecordItems(OdDwgObjectIn& in, const std::string& bytes)
 {
-    OdDwgBitReader bits(bytes.data(), bytes.size(), in.version());
+    OdDwgBitReader bits(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), in.version());
     XrecordItemsIn io(in, bits);
     OdResBufPtr head;
     OdResBuf* tail = nullptr;
@@ -266,7 +265,7 @@ unsigned XrecordRefCode(int groupCode)
 }
 
 // The groups to write, and the references the handle groups name (those of codes 330 to 369).
-std::vector<std::uint8_t> WriteXrecordItems(
+std::string WriteXrecordItems(
     OdDwgObjectOut& out, const OdDbXrecord* xrecord, std::vector<std::pair<unsigned, OdUInt64>>& references)
 {
     OdDwgWriteContext& ctx = out.ctx();
@@ -325,7 +324,8 @@ std::vector<std::uint8_t> WriteXrecordItems(
         }
     }
     // Every group is a whole number of bytes.
-    return items.take();
+    const std::vector<std::uint8_t> bytes = items.take();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -349,7 +349,7 @@ void writeXrecord(OdDwgObjectOut& out, const OdDbObject* object)
     XrecordRecord r;
     r.items = WriteXrecordItems(out, xrecord, r.references);
     r.cloning = static_cast<OdInt16>(xrecord->mergeStyle());
-    odDwgWriteRecord(out, std::move(r));
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgXrecordRecords
