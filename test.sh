@@ -28,14 +28,15 @@ report() {
     stage_end
     echo "Stage times:"
     printf '  %s\n' "${stage_times[@]}"
-    # The test runner's summary closes the output.
+    # The test runners' summaries close the output.
     [[ -f build/ctest.log ]] && grep -E 'tests passed|tests failed' build/ctest.log | tail -1
+    [[ -f build-release/ctest.log ]] && grep -E 'tests passed|tests failed' build-release/ctest.log | tail -1
     exit "$rc"
 }
 trap report EXIT
 
 jobs=$(nproc 2>/dev/null || echo 2)
-rm -f build/ctest.log
+rm -f build/ctest.log build-release/ctest.log
 stage configure
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCH=ON
 stage build
@@ -66,6 +67,15 @@ answer=$(KV_RUN_BUILD="$PWD/build" ./run.sh "{\"srcpath\":\"$PWD/build/out/sampl
 [[ $answer == '{"code":0,"message":"true"}' ]] && grep -q '^LINE' build/out/back.dxf \
     || { echo "./run.sh back to DXF answered: $answer" >&2; exit 1; }
 echo "./run.sh: the sample to a web drawing and back to a DXF"
+# Every test once more as ./run.sh builds the converter (Release, optimised, without sanitizers), in
+# build-release/: optimised code must give the same answers. It shares the compiler cache and the
+# independent DWG reader installed above.
+stage "optimised build"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_SANITIZE=OFF -DKV_BUILD_BENCH=OFF
+cmake --build build-release -j "$jobs"
+ln -sfn ../build/independent-reader build-release/independent-reader
+stage "optimised tests"
+ctest --test-dir build-release --output-on-failure -j "$jobs" | tee build-release/ctest.log
 # Every reader of outside data under its fuzzer for a short, fixed time (clang, build-fuzz/).
 stage "fuzz build"
 fuzz/run.sh --build

@@ -27,12 +27,14 @@ function(kv_use_pch target name)
 endfunction()
 
 # One library per source folder: every .cpp file directly inside the folder is part of it.
-#   kv_add_library(<target> [FOLDERS <folders...>] [DEPS <targets...>])
+#   kv_add_library(<target> [FOLDERS <folders...>] [DEPS <targets...>] [PROGRAM_SOURCES <files...>])
 # is called from the folder's own CMakeLists.txt. With FOLDERS (paths from the project root) the
 # library takes every .cpp file anywhere below those folders instead. Includes are written from the
-# project root ("foundation/KvStringA.h").
+# project root ("foundation/KvStringA.h"). PROGRAM_SOURCES (files of the folder) are compiled into
+# every program that links the library, not into the library: code that must run when such a
+# program starts although the program names none of it.
 function(kv_add_library target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PROGRAM_SOURCES" ${ARGN})
   if(ARG_FOLDERS)
     set(sources "")
     foreach(folder ${ARG_FOLDERS})
@@ -42,6 +44,12 @@ function(kv_add_library target)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  set(program_sources "")
+  foreach(file ${ARG_PROGRAM_SOURCES})
+    get_filename_component(file ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(REMOVE_ITEM sources ${file})
+    list(APPEND program_sources ${file})
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     kv_use_pch(${target} kv_pch_std ${KV_PCH_STD})
@@ -52,6 +60,9 @@ function(kv_add_library target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
+  foreach(file ${program_sources})
+    target_sources(${target} INTERFACE "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${file}>")
+  endforeach()
 endfunction()
 
 # One test program per test folder: every .cpp file directly inside the folder.
@@ -101,14 +112,16 @@ function(kv_add_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(kv_fuzz fuzz_${name})
-    file(APPEND ${KV_FUZZ_TARGET_LIST} "${name} ${ARG_SEEDS}\n")
+    # One line a target: its name and its seed patterns, separated by blanks (fuzz/run.sh splits there).
+    list(JOIN ARG_SEEDS " " seeds)
+    file(APPEND ${KV_FUZZ_TARGET_LIST} "${name} ${seeds}\n")
   elseif(KV_BUILD_TESTS)
     add_executable(fuzz_${name}_replay ${ARG_SOURCES})
     target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_DEPS} kv_fuzz_replay GTest::gtest GTest::gtest_main)
     gtest_discover_tests(fuzz_${name}_replay DISCOVERY_MODE PRE_TEST TEST_PREFIX "fuzz_${name}."
       WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
       PROPERTIES ENVIRONMENT
-        "KV_FUZZ_REPLAY_DIR=${PROJECT_SOURCE_DIR}/tests/data/fuzz/${name};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+        "KV_FUZZ_REPLAY_DIR=${PROJECT_SOURCE_DIR}/tests/data/fuzz/${name};ASAN_OPTIONS=detect_leaks=1:max_allocation_size_mb=2048;UBSAN_OPTIONS=print_stacktrace=1")
   endif()
 endfunction()
 

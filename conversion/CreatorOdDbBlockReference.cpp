@@ -1,5 +1,8 @@
 // The block reference converter: inserts with their attributes. Kit tables and multiple inserts
-// reach it through the class tree and are read as plain references to their block record.
+// reach it through the class tree; a table is read as a plain reference to its block record, a
+// multiple insert of more than one cell as a proxy holding one reference per cell (the engine's
+// references insert their block once).
+#include "conversion/CSetObjectHandle.h"
 #include "conversion/EntityCreator.h"
 #include "conversion/KvConversionReport.h"
 #include "conversion/KvGeConvert.h"
@@ -9,12 +12,19 @@
 #include "database/core/TbDbObjectIterator.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbBlockReference.h"
+#include "database/entities/TbDbProxyEntity.h"
+#include "database/entities/TbDbProxyEntityImp.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbAttribute.h"
 #include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbMInsertBlock.h"
+#include "kit/ge/OdGeMatrix3d.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/runtime/OdError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -24,6 +34,10 @@ using KvGeConvert::toEngine;
 using KvGeConvert::toKit;
 
 namespace {
+
+// The most cells of a multiple insert that cross: a web drawing counts the pieces of a proxy in 16 bits.
+// The report line of a larger one tells the count.
+constexpr long long kMaxArrayCells = 65535;
 
 // Scale factors within this of zero are taken as no scale at all.
 constexpr double kScaleTolerance = 1e-10;
@@ -99,9 +113,13 @@ TbDbEntity* CreatorOdDbBlockReference::GetKvEntity(OdDbEntity* source, TbDbBlock
     // A reference to a block the block pass did not convert would insert nothing: it is left out.
     if (ownBlock.isNull()) {
         KvConversionReport::Failure(
-            "insert", KvConversionReport::Name(source) + " left out", "its block was not converted");
+            KvLoss::kEntitiesLeftOut, KvConversionReport::Name(source) + " left out", "its block was not converted");
         return nullptr;
     }
+
+    if (const OdDbMInsertBlock* array = OdDbMInsertBlock::cast(source).get();
+        array != nullptr && std::max<int>(1, array->columns()) * std::max<int>(1, array->rows()) > 1)
+        return ReadArray(*array, ownBlock, target);
 
     auto* out = new TbDbBlockReference();
     out->setPosition(toEngine(reference->position()));
@@ -131,12 +149,66 @@ TbDbEntity* CreatorOdDbBlockReference::GetKvEntity(OdDbEntity* source, TbDbBlock
         CreatorText::ReadTextDataOd2Kv(own, attribute.get(), context);
         own->setTag(KvOdString(attribute->tag()).c_str());
         own->setInvisible(attribute->isInvisible());
-        if (out->appendAttribute(own) == Kcad::eOk && !own->objectId().isNull())
+        if (attribute->isMTextAttribute())
+            KvConversionReport::Failure("multiline attribute",
+                KvConversionReport::Name(attribute.get()) + ": crosses as a single-line attribute with its text",
+                "the engine's attributes hold one line");
+        Kcad::ErrorStatus appended = Kcad::eOk;
+        {
+            // The attribute joins the database under its own handle.
+            CSetObjectHandle guard(own, attribute->getDbHandle(), context->GetTbDatabase(), context);
+            appended = out->appendAttribute(own);
+        }
+        if (appended == Kcad::eOk && !own->objectId().isNull())
             own->close();
         else
             delete own;
     }
     return out;
+}
+
+TbDbEntity* CreatorOdDbBlockReference::ReadArray(
+    const OdDbMInsertBlock& array, TbDbObjectId ownBlock, TbDbBlockTableRecord* target)
+{
+    const long long columns = std::max<int>(1, array.columns());
+    const long long rows = std::max<int>(1, array.rows());
+    const long long cells = std::min(columns * rows, kMaxArrayCells);
+    auto* proxy = new TbDbProxyEntity();
+    KvEntityProp(proxy, const_cast<OdDbMInsertBlock*>(&array), target, TbGeVector3d::kZAxis, false, nullptr, false);
+    proxy->proxyImp()->setOdOriginalClassName("AcDbMInsertBlock");
+    // The cells as the kit draws them: columns along the reference's rotated x axis, rows along its
+    // y axis, in the plane of the normal.
+    const OdGeMatrix3d ocs = OdGeMatrix3d::planeToWorld(array.normal());
+    const OdGeVector3d xAxis
+        = ocs.getCsXAxis() * std::cos(array.rotation()) + ocs.getCsYAxis() * std::sin(array.rotation());
+    const OdGeVector3d yAxis = array.normal().crossProduct(xAxis);
+    const OdGeScale3d scale = array.scaleFactors();
+    for (long long cell = 0; cell < cells && !proxy->objectId().isNull(); ++cell) {
+        const double row = static_cast<double>(cell / columns);
+        const double column = static_cast<double>(cell % columns);
+        const OdGeVector3d offset = xAxis * (column * array.columnSpacing()) + yAxis * (row * array.rowSpacing());
+        auto* reference = new TbDbBlockReference();
+        reference->setPosition(toEngine(array.position() + offset));
+        reference->setRotation(array.rotation());
+        reference->setScaleFactors(TbGeScale3d(scale.sx, scale.sy, scale.sz));
+        reference->setBlockTableRecord(ownBlock);
+        reference->setNormal(toEngine(array.normal()));
+        reference->setColor(proxy->color(), true);
+        reference->setLayer(proxy->layerId(), true);
+        reference->setLinetype(proxy->linetypeId(), true);
+        reference->setLineWeight(proxy->lineWeight(), true);
+        if (proxy->proxyImp()->AddEnt(reference) == Kcad::eOk)
+            reference->close();
+        else
+            delete reference;
+    }
+    // The change of kind itself is counted with the others of the pass; only cells past the limit are lost.
+    if (cells < columns * rows)
+        KvConversionReport::Failure(KvLoss::kEntitiesLeftOut,
+            KvConversionReport::Name(&array) + ": " + std::to_string(columns * rows - cells) + " of its "
+                + std::to_string(columns) + " x " + std::to_string(rows) + " cells left out",
+            "more cells than a proxy holds");
+    return proxy;
 }
 
 OdDbEntityPtr CreatorOdDbBlockReference::GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target)
@@ -146,7 +218,7 @@ OdDbEntityPtr CreatorOdDbBlockReference::GetOdEntity(TbDbEntity* source, OdDbBlo
     auto found = context->m_blockRecordsTb2Od.find(reference->blockTableRecord());
     if (found == context->m_blockRecordsTb2Od.end() || found->second.isNull()) {
         KvConversionReport::Failure(
-            "insert", KvConversionReport::Name(source) + " left out", "its block was not converted");
+            KvLoss::kEntitiesLeftOut, KvConversionReport::Name(source) + " left out", "its block was not converted");
         return OdDbEntityPtr();
     }
 
@@ -167,8 +239,16 @@ OdDbEntityPtr CreatorOdDbBlockReference::GetOdEntity(TbDbEntity* source, OdDbBlo
             continue;
         if (object->isKindOf(TbDbAttribute::desc())) {
             auto* attribute = static_cast<TbDbAttribute*>(object);
+            // The reference joins its block first, so that each attribute joins under its own handle.
+            if (!IsAppended() && target != nullptr) {
+                context->SetOdHandle(source, out, OdDbObjectId::kNull);
+                target->appendOdDbEntity(out);
+                SetAppended(true);
+            }
             OdDbAttributePtr odAttribute = OdDbAttribute::createObject();
             odAttribute->setDatabaseDefaults(context->GetOdDatabase(), false);
+            if (IsAppended())
+                context->SetOdHandle(attribute, odAttribute, out->objectId());
             out->appendAttribute(odAttribute);
             CreatorText::ReadTextDataKv2Od(attribute, odAttribute.get(), context);
             // The attribute's own layer, colour and the rest come after the text data.

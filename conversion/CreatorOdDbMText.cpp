@@ -190,6 +190,7 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
                 text->upgradeOpen();
                 text->setWidth(out->width() * 1.2);
                 text->explodeFragments(&CreatorOdDbMText::GetTextFrag, out->mtextImp(), nullptr);
+                out->mtextImp()->fitFragments();
             }
         } catch (...) {
             // With the engine layout chosen nothing is lost: the text lays its contents out itself.

@@ -12,6 +12,7 @@
 #include "conversion/ReadProxEntity.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/curves/TbDbPolyline.h"
+#include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbProxyEntityImp.h"
 #include "geometry/facade/KvExtents.h"
@@ -48,25 +49,28 @@ namespace {
 // The prefix of the DXF names of the entities the tz merge gathers.
 constexpr char kTzPrefix[] = "TCH_";
 
-// The closed polyline through the corners that start a visible edge of the face, with the proxy's
-// colour and layer, into the proxy.
+// The visible edges of the face, each a line from its corner to the next one (corners at their own
+// heights), with the proxy's colour and layer, into the proxy; an edge of no length (the closing
+// edge of a triangle) is passed over.
 void addFaceOutline(const OdDbFace& face, TbDbProxyEntity* proxy)
 {
-    auto* outline = new TbDbPolyline();
     for (int i = 0; i < 4; ++i) {
         if (!face.isEdgeVisibleAt(i))
             continue;
-        OdGePoint3d corner;
-        face.getVertexAt(i, corner);
-        outline->addVertexAt(toEngine(corner), 0.0, -1.0, -1.0);
+        OdGePoint3d from;
+        OdGePoint3d to;
+        face.getVertexAt(i, from);
+        face.getVertexAt((i + 1) % 4, to);
+        if (from.isEqualTo(to))
+            continue;
+        auto* edge = new TbDbLine(toEngine(from), toEngine(to));
+        edge->setColor(proxy->color(), true);
+        edge->setLayer(proxy->layerId(), true);
+        if (proxy->proxyImp()->AddEnt(edge) == Kcad::eOk)
+            edge->close();
+        else
+            delete edge;
     }
-    outline->setClosed(true);
-    outline->setColor(proxy->color(), true);
-    outline->setLayer(proxy->layerId(), true);
-    if (proxy->proxyImp()->AddEnt(outline) == Kcad::eOk)
-        outline->close();
-    else
-        delete outline;
 }
 
 // A converter of the class made for one piece, bound to the pass of the converter that explodes.
@@ -274,8 +278,19 @@ OdDbEntityPtr CreatorOdDbProxyEntity::GetOdEntity(TbDbEntity* source, OdDbBlockT
     proxy->proxyImp()->GetEnttityIds(ids);
     ProtocolExtension* registry = GetProtocolExtension();
     KvOptDatabase* context = GetOptDatabase();
-    if (ids.empty() || registry == nullptr || context == nullptr)
+    if (registry == nullptr || context == nullptr)
         return OdDbEntityPtr();
+    // A proxy that holds nothing (a kit proxy whose graphics were empty, a region the kit could
+    // not explode) goes back as a proxy entity without graphics, of its class when known: it keeps
+    // its place, layer and properties instead of vanishing.
+    if (ids.empty()) {
+        OdDbProxyEntityPtr empty = OdDbProxyEntity::createObject();
+        OdDbProxyData data;
+        data.className = OdString(proxy->proxyImp()->OdOriginalClassName(), CP_UTF_8);
+        empty->setProxyData(data);
+        OdEntityProp(source, empty, target, true, true);
+        return empty;
+    }
 
     KvExtents box;
     OdDbBlockTableRecordPtr block = NewAnonymousBlock();

@@ -5,6 +5,7 @@
 #include "conversion/KvGeConvert.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/curves/TbDbPolyline.h"
+#include "database/curves/TbDbPolylineImp.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDb2dPolyline.h"
 #include "kit/db/OdDb2dVertex.h"
@@ -84,6 +85,7 @@ TbDbEntity* CreatorLWPLine::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord
         return TbGePoint3d(point.x, point.y, polyline->elevation());
     };
     const unsigned count = polyline->numVerts();
+    out->polylineImp()->m_vertices.reserve(count);
     if (polyline->hasWidth()) {
         for (unsigned i = 0; i < count; ++i) {
             double startWidth = 0.0;

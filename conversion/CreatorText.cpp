@@ -115,6 +115,10 @@ TbDbEntity* CreatorOdDbAttributeDefinition::GetKvEntity(OdDbEntity* source, TbDb
     out->setConstant(definition->isConstant());
     out->setVerifiable(definition->isVerifiable());
     out->setPreset(definition->isPreset());
+    if (definition->isMTextAttributeDefinition())
+        KvConversionReport::Failure("multiline attribute",
+            KvConversionReport::Name(source) + ": crosses as a single-line definition with its text",
+            "the engine's attribute definitions hold one line");
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDbOpaqueEntity.h"
 #include "kit/runtime/OdError.h"
 
@@ -88,7 +89,7 @@ TbDbEntity* EntityCreator::GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord*
     std::string name = KvConversionReport::Name(source);
     if (const OdDbOpaqueEntity* opaque = source != nullptr ? OdDbOpaqueEntity::cast(source).get() : nullptr)
         name += " (" + std::string(KvOdString(opaque->originalDxfName()).c_str()) + ")";
-    KvConversionReport::Failure("kind left out", name + " left out", "the engine has no form for its class");
+    KvConversionReport::Failure(KvLoss::kEntitiesLeftOut, name + " left out", "the engine has no form for its class");
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 class KvExtents;
 class KvOptBlockTableRecordEntity;
 class OdDbBlockReference;
+class OdDbMInsertBlock;
 class KvOptDatabase;
 class OdDbBlockTableRecord;
 class ProtocolExtension;
@@ -163,6 +164,11 @@ class CreatorOdDbBlockReference : public EntityCreator {
 public:
     TbDbEntity* GetKvEntity(OdDbEntity* source, TbDbBlockTableRecord* target) override;
     OdDbEntityPtr GetOdEntity(TbDbEntity* source, OdDbBlockTableRecord* target) override;
+
+private:
+    // A multiple insert of more than one cell: a proxy holding a reference of the block for each
+    // cell (at most as many as the kit draws), with a line in the report.
+    TbDbEntity* ReadArray(const OdDbMInsertBlock& array, TbDbObjectId ownBlock, TbDbBlockTableRecord* target);
 };
 // The polylines of the kit all become engine polylines (a 3D one of type 2); every engine polyline
 // is written by the lightweight converter, as a 3D polyline when of type 2, else as a lightweight

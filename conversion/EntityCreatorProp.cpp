@@ -57,6 +57,9 @@ TbCmColor Tool::OdCmColor2AcCmColor(const OdCmColor& colour)
     case OdCmEntityColor::kNone:
         setMethod(9);
         break;
+    case OdCmEntityColor::kByColor:
+        out.trueColor = true;
+        break;
     default:
         break;
     }
@@ -77,7 +80,9 @@ OdCmColor Tool::AcCmColor2OdCmColor(const TbCmColor& colour)
         out.setColorMethod(OdCmEntityColor::kByBlock);
         break;
     case 3: {
-        const int index = Kv::tbedRGB2Index((unsigned(blue) << 16) | (unsigned(green) << 8) | red, false);
+        // A true colour stays one; another explicit colour is the palette index of its RGB.
+        const int index
+            = colour.trueColor ? -1 : Kv::tbedRGB2Index((unsigned(blue) << 16) | (unsigned(green) << 8) | red, false);
         if (index >= 0)
             out.setColorIndex(static_cast<uint16_t>(index));
         else

@@ -4,6 +4,7 @@
 #include "database/core/TbDbObject.h"
 #include "database/core/TbRxClass.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDbObject.h"
 #include "kit/db/OdDbObjectId.h"
 #include "kit/runtime/OdCharMapper.h"
@@ -12,6 +13,7 @@
 #include "kit/runtime/OdString.h"
 
 #include <exception>
+#include <map>
 
 namespace {
 
@@ -42,29 +44,51 @@ KvConversionReport::~KvConversionReport()
 {
     if (!m_outer)
         return;
+    // The merged repeats come before the counts that hold them.
+    KvLossTally::WriteRepeats();
     Kv::writeLog(EndLine().c_str(), Kv::kLogInfo);
     t_running = nullptr;
 }
 
 void KvConversionReport::Failure(const char* kind, const std::string& what, const std::string& reason)
 {
-    const std::string line = reason.empty() ? what : what + ": " + reason;
-    Kv::writeLog(line.c_str(), Kv::kLogError);
-    if (t_running != nullptr)
-        ++t_running->m_counts[kind != nullptr ? kind : ""];
+    Failure(kind, 1, what, reason);
+}
+
+void KvConversionReport::Failure(
+    const char* kind, std::size_t count, const std::string& what, const std::string& reason)
+{
+    KvLossTally::Line(
+        kind != nullptr ? kind : KvLoss::kOtherErrors.name, reason.empty() ? what : what + ": " + reason, count);
 }
 
 void KvConversionReport::OperationFailed(const std::string& reason)
 {
-    const std::string text = reason.empty() ? std::string("no reason given") : reason;
+    // A failure told already (by the bridge under the engine API, say) is not told again.
+    if (t_running != nullptr && t_running->m_failed)
+        return;
+    std::string text = reason.empty() ? KvLossTally::FailureReason() : reason;
+    if (text.empty())
+        text = "no reason given";
+    // The reason stands in one line of the log (the PDF export's texts hold a line break).
+    std::string flat;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!flat.empty() && flat.back() != ' ')
+                flat += ' ';
+        } else if (c != ' ' || flat.empty() || flat.back() != ' ') {
+            flat += c;
+        }
+    }
+    text = flat;
     if (t_running == nullptr) {
-        Kv::writeLog(("failed: " + text).c_str(), Kv::kLogError);
+        KvLossTally::Line(KvLoss::kFailureMessages, "failed: " + text);
         return;
     }
     std::string line = t_running->m_operation;
     if (!t_running->m_subject.empty())
         line += " " + t_running->m_subject;
-    Kv::writeLog((line + " failed: " + text).c_str(), Kv::kLogError);
+    KvLossTally::Line(KvLoss::kFailureMessages, line + " failed: " + text);
     if (!t_running->m_failed) {
         t_running->m_failed = true;
         t_running->m_failure = text;
@@ -116,21 +140,29 @@ std::string KvConversionReport::Name(const TbDbObject* object)
 
 int KvConversionReport::Count(const char* kind)
 {
-    if (t_running == nullptr || kind == nullptr)
-        return 0;
-    const auto found = t_running->m_counts.find(kind);
-    return found != t_running->m_counts.end() ? found->second : 0;
+    return t_running != nullptr ? static_cast<int>(KvLossTally::Count(kind)) : 0;
 }
 
 int KvConversionReport::Total()
 {
-    int total = 0;
-    if (t_running != nullptr) {
-        for (const auto& entry : t_running->m_counts)
-            total += entry.second;
-    }
-    return total;
+    return t_running != nullptr ? static_cast<int>(KvLossTally::Total()) : 0;
 }
+
+namespace {
+
+// "<kind> <count>, ..." in the order of the kinds' names.
+std::string countsText(const std::map<std::string, std::size_t>& counts)
+{
+    std::string text;
+    for (const auto& [kind, count] : counts) {
+        if (!text.empty())
+            text += ", ";
+        text += kind + " " + std::to_string(count);
+    }
+    return text;
+}
+
+} // namespace
 
 std::string KvConversionReport::EndLine()
 {
@@ -140,22 +172,23 @@ std::string KvConversionReport::EndLine()
     if (!t_running->m_subject.empty())
         line += " " + t_running->m_subject;
     line += ": ";
-    const int total = Total();
+    const std::size_t total = KvLossTally::Total();
     if (t_running->m_failed) {
         line += "failed (" + t_running->m_failure + ")";
-        if (total == 0)
-            return line;
-        line += ", ";
-    } else if (total == 0) {
-        return line + "no failures";
-    }
-    line += std::to_string(total) + (total == 1 ? " failure (" : " failures (");
-    bool first = true;
-    for (const auto& [kind, count] : t_running->m_counts) {
-        if (!first)
+        if (total != 0)
             line += ", ";
-        first = false;
-        line += kind + " " + std::to_string(count);
+    } else if (total == 0) {
+        line += "no failures";
     }
-    return line + ")";
+    if (total != 0)
+        line += std::to_string(total) + (total == 1 ? " failure (" : " failures (")
+            + countsText(KvLossTally::Failures()) + ")";
+    // The lines that told why it failed are no failures of their own, but they are counted too.
+    const std::size_t messages = KvLossTally::Count(KvLoss::kFailureMessages);
+    if (messages != 0)
+        line += "; " + std::to_string(messages) + (messages == 1 ? " failure message" : " failure messages");
+    const std::map<std::string, std::size_t> notes = KvLossTally::Notes();
+    if (!notes.empty())
+        line += "; notes: " + countsText(notes);
+    return line;
 }

@@ -6,6 +6,7 @@
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "conversion/KvOptObjectsDictionary.h"
+#include "conversion/KvOptSymbolTable.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/entities/TbDbEntity.h"
@@ -218,7 +219,7 @@ bool KvOptBlockTable::Tb2Od()
         } else {
             odRecord = OdDbBlockTableRecord::createObject();
             try {
-                odRecord->setName(newName);
+                odRecord->setName(KvOptSymbolTable::WritableName(odTable, table, newName, record));
             } catch (const OdError&) {
                 KvConversionReport::Caught(
                     "record name", KvConversionReport::Name(record) + ": name refused, written as an anonymous block");

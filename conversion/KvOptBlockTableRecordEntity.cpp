@@ -3,26 +3,37 @@
 #include "conversion/CreatorKvCustomEntity.h"
 #include "conversion/EntityCreator.h"
 #include "conversion/KvConversionReport.h"
+#include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "conversion/ProtocolExtension.h"
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/KvArx.h"
 #include "database/core/KvToolFunctions.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/core/TbRxClass.h"
+#include "database/curves/TbDbPolyline.h"
+#include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbExtents.h"
+#include "database/entities/TbDbProxyEntity.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvT.h"
+#include "kit/db/OdDb2dPolyline.h"
+#include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbObjectIterator.h"
+#include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/runtime/OdError_NotThatKindOfClass.h"
 #include "kit/runtime/OdStaticRxObject.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,6 +41,32 @@ namespace {
 const char kEntityTip[] = "\xd5\xfd\xd4\xda\xbd\xf8\xd0\xd0\xca\xfd\xbe\xdd\xd7\xaa\xbb\xbb<\xca\xb5\xcc\xe5>... ....";
 
 constexpr size_t kProgressThreshold = 10000;
+
+// How the engine keeps a kit entity it has no form of its own for, for one entity and for more;
+// empty when it keeps its kind. A proxy of the kit stays a proxy here (it changes its kind when it
+// is written, see Tb2Od).
+std::pair<const char*, const char*> readKindChange(const OdDbEntity* source, const TbDbEntity* own)
+{
+    if (own->isKindOf(TbDbProxyEntity::desc())) {
+        if (source->isKindOf(OdDbProxyEntity::desc()))
+            return {};
+        return { "kept as a proxy of the pieces it draws", "kept as proxies of the pieces they draw" };
+    }
+    if (source->isA() == OdDb2dPolyline::desc() && own->isKindOf(TbDbPolyline::desc()))
+        return { "of the old form kept as a lightweight polyline", "of the old form kept as lightweight polylines" };
+    // Tables and multiple inserts are block references with more: only the reference is kept.
+    if (source->isKindOf(OdDbBlockReference::desc()) && source->isA() != OdDbBlockReference::desc()
+        && own->isA() == TbDbBlockReference::desc())
+        return { "kept as a plain block reference", "kept as plain block references" };
+    return {};
+}
+
+// The class name of a kit entity as the lines of the log name it.
+std::string classOf(const OdDbEntity* entity)
+{
+    const OdRxClass* type = entity->isA();
+    return type != nullptr ? KvOdString(type->name()).c_str() : "entity";
+}
 
 } // namespace
 
@@ -65,44 +102,76 @@ bool KvOptBlockTableRecordEntity::Od2TbRecord(
     const bool step = count > kProgressThreshold;
     if (step)
         m_context->InitProgressBar(static_cast<int>(count));
+    // A converted kit entity leaves memory once nothing of the record's walk holds it; those of the
+    // draw order after the walk in record order, which opens them once more.
+    OdDbDatabase* kit = m_context->UnloadsConvertedEntities() ? odRecord->database() : nullptr;
 
+    std::vector<OdDbObjectId>& drawOrder = m_context->m_convertedInDrawOrder;
+    std::vector<OdDbObjectId> convertedInDrawOrder;
     OdDbSortentsTablePtr sortents = odRecord->getSortentsTable(false);
     if (!sortents.isNull()) {
         OdDbObjectIdArray order;
         sortents->getFullDrawOrder(order, 0);
+        const size_t before = drawOrder.size();
         for (OdDbObjectIdArray::size_type i = 0; i < order.size(); ++i) {
+            bool converted = false;
             try {
                 OdDbEntityPtr entity = OdDbEntityPtr(order[i].openObject(OdDb::kForRead));
-                m_context->m_convertedInDrawOrder.insert(order[i]);
-                Od2TbRecord_Entity(entity, ownRecord, registry, step);
+                drawOrder.push_back(order[i]);
+                converted = Convert(entity, ownRecord, registry, step);
             } catch (...) {
-                KvConversionReport::Caught("entity",
+                KvConversionReport::Caught(KvLoss::kEntitiesLeftOut,
                     KvConversionReport::Name(order[i]) + " of the draw order left out: it does not open as an entity");
             }
+            if (converted && kit != nullptr)
+                convertedInDrawOrder.push_back(order[i]);
         }
+        std::sort(drawOrder.begin() + static_cast<std::ptrdiff_t>(before), drawOrder.end());
+        std::inplace_merge(drawOrder.begin(), drawOrder.begin() + static_cast<std::ptrdiff_t>(before), drawOrder.end());
     }
 
     for (; !it->done(); it->step(true, true)) {
         if (step)
             m_context->StepProgressBar();
         const OdDbObjectId id = it->objectId();
-        OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-        OdDbEntityPtr entity = OdDbEntity::cast(object);
-        if (entity.isNull()) {
-            // A stray object in a block record is passed over; the read goes on.
-            KvConversionReport::Failure(
-                "entity", KvConversionReport::Name(object.get()) + " in a block record left out", "it is no entity");
-            continue;
+        bool converted = false;
+        {
+            OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+            OdDbEntityPtr entity = OdDbEntity::cast(object);
+            if (entity.isNull()) {
+                // A stray object in a block record is passed over; the read goes on.
+                KvConversionReport::Failure(KvLoss::kEntitiesLeftOut,
+                    KvConversionReport::Name(object.get()) + " in a block record left out", "it is no entity");
+                continue;
+            }
+            if (std::binary_search(drawOrder.begin(), drawOrder.end(), id))
+                continue;
+            converted = Convert(entity, ownRecord, registry, false);
         }
-        if (m_context->m_convertedInDrawOrder.count(id) != 0)
-            continue;
-        Od2TbRecord_Entity(entity, ownRecord, registry, false);
+        if (converted && kit != nullptr)
+            kit->unloadObject(id);
+    }
+    for (const OdDbObjectId& id : convertedInDrawOrder)
+        kit->unloadObject(id);
+    // The record's BLOCK and ENDBLK entities matter only to a writer of the kit database.
+    if (kit != nullptr) {
+        kit->unloadObject(odRecord->blockBeginId());
+        kit->unloadObject(odRecord->blockEndId());
     }
     m_context->RetSetTipInfo();
     return true;
 }
 
 bool KvOptBlockTableRecordEntity::Od2TbRecord_Entity(
+    OdDbEntityPtr& entity, TbDbBlockTableRecord* ownRecord, ProtocolExtension* registry, bool step)
+{
+    if (entity.isNull())
+        return false;
+    Convert(entity, ownRecord, registry, step);
+    return true;
+}
+
+bool KvOptBlockTableRecordEntity::Convert(
     OdDbEntityPtr& entity, TbDbBlockTableRecord* ownRecord, ProtocolExtension* registry, bool step)
 {
     if (entity.isNull())
@@ -122,16 +191,22 @@ bool KvOptBlockTableRecordEntity::Od2TbRecord_Entity(
             own = creator->GetKvEntity(entity.get(), ownRecord);
         }
         if (own == nullptr)
-            return true;
-        m_context->m_entitiesOd2Tb.emplace(entity->objectId(), own->objectId());
+            return false;
+        const auto [one, many] = readKindChange(entity.get(), own);
+        if (one != nullptr)
+            m_context->NoteKindChange(classOf(entity.get()), one, many);
+        TbDbHandle ownHandle;
+        own->getAcDbHandle(ownHandle);
+        m_context->m_entitiesOd2Tb.emplace(entity->objectId(), own->objectId(), uint64_t(ownHandle));
         if (own->objectId().isNull())
             delete own;
         else
             own->close();
+        return true;
     } catch (...) {
-        KvConversionReport::Caught("entity", KvConversionReport::Name(entity.get()) + " left out");
+        KvConversionReport::Caught(KvLoss::kEntitiesLeftOut, KvConversionReport::Name(entity.get()) + " left out");
     }
-    return true;
+    return false;
 }
 
 bool KvOptBlockTableRecordEntity::Tb2Od()
@@ -174,7 +249,8 @@ bool KvOptBlockTableRecordEntity::Tb2OdRecord(
             || !object->isKindOf(TbDbEntity::desc())) {
             if (object != nullptr)
                 object->close();
-            Kv::writeLog("spKvEnt.openStatus() != Kcad::eOk", Kv::kLogError);
+            Kv::writeLog(
+                "an entity of a block record does not open; it is left out", Kv::kLogError, KvLoss::kEntitiesLeftOut);
             continue;
         }
         auto* entity = static_cast<TbDbEntity*>(object);
@@ -208,6 +284,8 @@ bool KvOptBlockTableRecordEntity::Tb2OdRecord(
             if (odEntity.isNull()) {
                 EntityCreator* creator = registry->Get(entity);
                 if (creator == nullptr) {
+                    KvConversionReport::Failure(KvLoss::kEntitiesLeftOut,
+                        KvConversionReport::Name(entity) + " left out", "no converter writes its class");
                     closeEntity();
                     continue;
                 }
@@ -217,8 +295,20 @@ bool KvOptBlockTableRecordEntity::Tb2OdRecord(
                 appended = creator->IsAppended();
             }
             if (odEntity.isNull()) {
+                KvConversionReport::Failure(KvLoss::kEntitiesLeftOut, KvConversionReport::Name(entity) + " left out",
+                    "its converter gives no kit entity for it");
                 closeEntity();
                 continue;
+            }
+            if (entity->isKindOf(TbDbProxyEntity::desc()) && !odEntity->isKindOf(OdDbProxyEntity::desc())) {
+                if (odEntity->isKindOf(OdDbBlockReference::desc())) {
+                    m_context->NoteKindChange(entity->isA()->name().c_str(),
+                        "written as an insert of an anonymous block holding its pieces",
+                        "written as inserts of anonymous blocks holding their pieces");
+                } else {
+                    const std::string as = "written as " + classOf(odEntity.get());
+                    m_context->NoteKindChange(entity->isA()->name().c_str(), as, as);
+                }
             }
             if (!appended) {
                 m_context->SetOdHandle(entity, odEntity, OdDbObjectId::kNull);
@@ -230,7 +320,7 @@ bool KvOptBlockTableRecordEntity::Tb2OdRecord(
             m_context->m_entitiesTb2Od.emplace(id, odEntity->objectId());
             odEntity->recordGraphicsModified(false);
         } catch (...) {
-            KvConversionReport::Caught("entity", KvConversionReport::Name(entity) + " left out");
+            KvConversionReport::Caught(KvLoss::kEntitiesLeftOut, KvConversionReport::Name(entity) + " left out");
         }
         closeEntity();
     }

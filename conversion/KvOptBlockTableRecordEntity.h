@@ -29,5 +29,8 @@ public:
     KvOptDatabase* GetOptDatabase() const { return m_context; }
 
 private:
+    // Od2TbRecord_Entity for a live entity: whether an engine entity was made of it.
+    bool Convert(OdDbEntityPtr& entity, TbDbBlockTableRecord* ownRecord, ProtocolExtension* registry, bool step);
+
     KvOptDatabase* m_context;
 };

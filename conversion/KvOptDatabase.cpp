@@ -5,8 +5,8 @@
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptBlockTable.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
-#include "conversion/KvOptLastReplaceId.h"
 #include "conversion/KvOptDimStyleTable.h"
+#include "conversion/KvOptLastReplaceId.h"
 #include "conversion/KvOptLayerTable.h"
 #include "conversion/KvOptLineTypeTable.h"
 #include "conversion/KvOptObjectsDictionary.h"
@@ -33,6 +33,7 @@
 #include "foundation/KvInIData.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbAttribute.h"
@@ -180,10 +181,25 @@ KvOptDatabase::GeometryErrorScope::~GeometryErrorScope()
     OdGeContext::gErrorFunc = m_previous;
 }
 
+void KvOptDatabase::NoteKindChange(const std::string& className, const std::string& one, const std::string& many)
+{
+    ++m_kindChanges[{ className, one, many }];
+}
+
+void KvOptDatabase::LogKindChanges()
+{
+    for (const auto& [key, count] : m_kindChanges) {
+        const auto& [className, one, many] = key;
+        KvConversionReport::Failure(
+            KvLoss::kKindsChanged, count, className + (count == 1 ? " entity " + one : " entities " + many), "");
+    }
+    m_kindChanges.clear();
+}
+
 bool KvOptDatabase::StoppedIn(const char* pass)
 {
     m_errorText.Format("the conversion stopped in the %s pass", pass);
-    Kv::writeLog(m_errorText.c_str(), Kv::kLogError);
+    Kv::writeLog(m_errorText.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
     return false;
 }
 
@@ -501,13 +517,23 @@ bool KvOptDatabase::Od2TbImp(std::set<KvStringA>&, int flags, const std::functio
     KvConversionReport report("read", m_fileName);
     KvOdStringCodePageScope codePage(ReadingCodePage());
     bool result = false;
+    const uint64_t askedBefore = m_pOdDb->unloadedObjectsAskedFor();
     try {
         result = Od2TbSteps(flags);
     } catch (...) {
+        LogKindChanges();
         ReleaseDrawingExport();
         throw;
     }
+    LogKindChanges();
     ReleaseDrawingExport();
+    // A pass that asks for a kit entity after the entity pass let it go gets nothing: never silently.
+    const uint64_t asked = m_pOdDb->unloadedObjectsAskedFor() - askedBefore;
+    if (asked != 0) {
+        KvConversionReport::Failure("kit object",
+            std::to_string(asked) + " requests for kit objects after their conversion let them go",
+            "they were answered as objects without data");
+    }
     return result;
 }
 
@@ -648,6 +674,11 @@ bool KvOptDatabase::Tb2Od()
         return false;
     }
     KvConversionReport report("write", m_fileName);
+    // The changes of kind are told however the driver ends.
+    struct TellKindChanges {
+        KvOptDatabase* context;
+        ~TellKindChanges() { context->LogKindChanges(); }
+    } tellKindChanges { this };
     // Text code page: as on reading, from the drawing's code page, for this conversion only.
     KvOdStringCodePageScope codePage(KvOdStringCodePage::ForDrawing(static_cast<OdCodePageId>(m_pTbDb->getCodePage())));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/core/IKvDwg.h"
+#include "conversion/KvOptEntityMap.h"
 #include "database/core/KcadErrorStatus.h"
 #include "database/core/TbDbObjectId.h"
 #include "foundation/KvStringA.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 class CInformationFace;
@@ -191,6 +193,12 @@ public:
     // The direction: true while reading (kit to engine); the writing driver sets it false.
     void SetReading(bool reading) { m_bOd2Tb = reading; }
     int GetReadContent() const { return m_readContent; }
+    // Whether the reading entity pass lets each kit entity go from memory once it has converted it
+    // (OdDbDatabase::unloadObject), for a caller that releases the kit database after the
+    // conversion: off at construction. The tz merge reads kit entities after the pass, so with
+    // "support_tz" on the entities stay.
+    void SetUnloadsConvertedEntities(bool unloads) { m_unloadsConverted = unloads; }
+    bool UnloadsConvertedEntities() const { return m_unloadsConverted && m_bOd2Tb && !m_supportTz; }
     bool IsKeepDrawOrder() const { return m_keepDrawOrder; }
     bool IsOdDrawing() const { return m_isOdDrawing; }
     bool IsSupportTz() const { return m_supportTz; }
@@ -210,6 +218,14 @@ public:
 
     // Why a driver stopped: the pass that answered false (also logged), for the callers.
     KvStringA m_errorText;
+
+    // One entity that changes its kind on the way (kept as a proxy of its pieces, written as an
+    // insert of an anonymous block, ...): counted by its class and the change, and told as one
+    // line per class and change, with the count, when the driver ends (LogKindChanges).
+    // The change is told as "<class> entity <one>" for one entity, "<class> entities <many>" for
+    // more.
+    void NoteKindChange(const std::string& className, const std::string& one, const std::string& many);
+    void LogKindChanges();
 
     // Id maps, one pair per table kind; an insertion keeps the first value of a key.
     IdMapOd2Tb m_blockRecordsOd2Tb;
@@ -236,9 +252,9 @@ public:
     std::vector<TbDbBlockTableRecord*> m_tbBlockRecords;
 
     // The reading entity pass: the engine entity made from each kit entity (read by the deferred id
-    // replacement), and the kit entities converted through their record's draw order.
-    IdMapOd2Tb m_entitiesOd2Tb;
-    std::set<OdDbObjectId> m_convertedInDrawOrder;
+    // replacement), and the kit entities converted through their record's draw order, sorted.
+    KvOptEntityMap m_entitiesOd2Tb;
+    std::vector<OdDbObjectId> m_convertedInDrawOrder;
 
     // The overall viewports of the layouts (layout pass to viewport converter).
     std::set<OdDbObjectId> m_overallViewports;
@@ -298,10 +314,12 @@ private:
     bool m_isExportPdf = false;
     std::set<TbDbObjectId> m_eraseList;
     CInformationFace* m_face = nullptr;
+    std::map<std::tuple<std::string, std::string, std::string>, std::size_t> m_kindChanges;
     OdSmartPtr<ODDRAWING_EXPORT::DrawingExport> m_drawingExport;
     std::map<uint64_t, TbDbObjectId> m_giTextStyles;
     std::set<OdDbObjectId> m_instanceDisplay;
     bool m_supportTz = false;
+    bool m_unloadsConverted = false;
     OdDrawingCounts m_odDrawingCounts;
 
     static ProcTzFunction s_procTz;

@@ -1,6 +1,8 @@
 #include "conversion/KvOptLastReplaceId.h"
 
 #include "conversion/KvOptDatabase.h"
+#include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbGroup.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/tables/TbDbViewport.h"
@@ -42,10 +44,24 @@ void KvOptLastReplaceId::DoReplace()
 
 TbDbObjectId KvOptLastReplaceId::engineIdOf(OdDbObjectId odaId) const
 {
-    if (odaId.isNull() || odaId.openObject().isNull())
+    // A kit entity the entity pass converted opened then, and may have left memory since.
+    TbDbObjectId own;
+    if (!converted(odaId, own))
         return TbDbObjectId();
-    const auto found = m_context->m_entitiesOd2Tb.find(odaId);
-    return found == m_context->m_entitiesOd2Tb.end() ? TbDbObjectId() : found->second;
+    return own;
+}
+
+bool KvOptLastReplaceId::converted(OdDbObjectId odaId, TbDbObjectId& own) const
+{
+    TbDbDatabase* database = m_context->GetTbDatabase();
+    TbDbDatabaseImp* imp = database != nullptr ? database->GetInteriorData() : nullptr;
+    return imp != nullptr && m_context->m_entitiesOd2Tb.find(odaId, *imp->handleTable(), own);
+}
+
+bool KvOptLastReplaceId::opens(OdDbObjectId odaId) const
+{
+    TbDbObjectId own;
+    return converted(odaId, own) || !odaId.openObject().isNull();
 }
 
 OdDbObjectId KvOptLastReplaceId::kitIdOf(TbDbObjectId ownId) const
@@ -105,7 +121,7 @@ void KvOptLastReplaceId::Relpace_Viewport()
     if (m_context->IsReading()) {
         for (const auto& [viewportId, clipId] : m_viewportsKv2Od) {
             TbDbObjectPointer<TbDbViewport> viewport(viewportId, TbDb::kForWrite);
-            if (viewport.openStatus() != Kcad::eOk || clipId.openObject().isNull())
+            if (viewport.openStatus() != Kcad::eOk || !opens(clipId))
                 continue;
             viewport->setNonRectClipEntityId(engineIdOf(clipId));
         }

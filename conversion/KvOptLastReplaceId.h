@@ -46,8 +46,14 @@ public:
     KvOptDatabase* GetOptDatabase() const { return m_context; }
 
 private:
-    // The engine id converted from a kit entity; null when it does not open or was not converted.
+    // The engine id converted from a kit entity; null when it was not converted (an entity that
+    // does not open is not converted).
     TbDbObjectId engineIdOf(OdDbObjectId odaId) const;
+    // Whether the entity pass converted a kit entity, and then the engine entity made from it.
+    bool converted(OdDbObjectId odaId, TbDbObjectId& own) const;
+    // Whether a kit object opens, or opened when the entity pass converted it (it may have left
+    // memory since).
+    bool opens(OdDbObjectId odaId) const;
     // The kit id written from an engine entity; null when it was not written.
     OdDbObjectId kitIdOf(TbDbObjectId ownId) const;
 

@@ -6,6 +6,7 @@
 #include "database/tables/TbDbLinetypeTable.h"
 #include "database/tables/TbDbLinetypeTableRecord.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
+#include "foundation/KvBase.h"
 #include "foundation/KvStringA.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbLinetypeTable.h"
@@ -93,7 +94,9 @@ bool KvOptLineTypeTable::Tb2Od()
             odLinetype->setComments(ToOd(comments));
         double patternLength = 0.0;
         for (int i = 0; i < dashes; ++i) {
-            const double length = linetype->dashLengthAt(i);
+            // The engine holds a dot as the shortest dash; files give a dot as 0.
+            const double held = linetype->dashLengthAt(i);
+            const double length = std::fabs(held) <= KvBase::kDblEpsilon ? 0.0 : held;
             patternLength += std::fabs(length);
             odLinetype->setDashLengthAt(i, length);
             const int shapeNumber = linetype->shapeNumberAt(i);

@@ -3,9 +3,11 @@
 #include "conversion/CSetObjectHandle.h"
 #include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
+#include "foundation/KvLossKind.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/core/TbDbObjectPointer.h"
 #include "database/core/TbRxObject.h"
 #include "database/tables/TbDbSymbolTable.h"
 #include "database/tables/TbDbSymbolTableIterator.h"
@@ -13,6 +15,7 @@
 #include "foundation/KvT.h"
 #include "kit/db/OdDbObject.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
+#include "kit/db/OdDbSymUtil.h"
 #include "kit/db/OdDbSymbolTableRecord.h"
 #include "kit/runtime/OdError.h"
 
@@ -24,6 +27,25 @@ KvOptSymbolTable::KvOptSymbolTable(KvOptDatabase* context)
 }
 
 KvOptSymbolTable::~KvOptSymbolTable() = default;
+
+OdString KvOptSymbolTable::WritableName(
+    OdDbSymbolTable* odTable, const TbDbSymbolTable* ownTable, const OdString& name, const TbDbObject* record)
+{
+    if (OdDbSymUtil::isValidSymbolName(name))
+        return name;
+    const OdString nearest = OdDbSymUtil::validSymbolName(name);
+    const auto taken = [&](const OdString& candidate) {
+        return (odTable != nullptr && !odTable->getAt(candidate, true).isNull())
+            || (ownTable != nullptr && ownTable->has(KvOdString(candidate).c_str()));
+    };
+    OdString written = nearest;
+    for (int n = 2; taken(written); ++n)
+        written = nearest + OdString((L"_" + std::to_wstring(n)).c_str());
+    KvConversionReport::Failure(KvLoss::kValuesReplaced, KvConversionReport::Name(record),
+        "the name \"" + std::string(KvOdString(name).c_str()) + "\" is refused by the target, written as \""
+            + KvOdString(written).c_str() + "\"");
+    return written;
+}
 
 OdString KvOptSymbolTable::ToOd(const char* text)
 {
@@ -97,8 +119,11 @@ OdDbObjectId KvOptSymbolTable::FindOrAddOd(OdDbSymbolTable* table, TbDbSymbolTab
     if (!existing.isNull())
         return existing;
     OdSmartPtr<OdDbSymbolTableRecord> record = create();
+    TbDbObjectPointer<TbDbSymbolTable> ownTable(own != nullptr ? own->ownerId() : TbDbObjectId::kNull, TbDb::kForRead);
+    const OdString written = WritableName(
+        table, ownTable.openStatus() == Kcad::eOk ? ownTable.object() : nullptr, name, own);
     try {
-        record->setName(name);
+        record->setName(written);
     } catch (const OdError&) {
         const std::string fresh = KvT::CreateGUID().c_str();
         KvConversionReport::Caught(

@@ -10,6 +10,7 @@ class KvOptDatabase;
 class OdDbObject;
 class OdDbSymbolTableRecord;
 class OdString;
+class TbDbObject;
 class TbDbSymbolTable;
 class TbDbSymbolTableRecord;
 class TbRxClass;
@@ -25,6 +26,13 @@ public:
     KvOptSymbolTable& operator=(const KvOptSymbolTable&) = delete;
 
     KvOptDatabase* GetOptDatabase() const { return m_context; }
+
+    // The name an engine record is written under: its own when the kit takes it; else the nearest
+    // name the kit takes (each refused character replaced), with "_2", "_3" ... added while the kit
+    // table or the engine table (when given) holds a record of that name. A changed name is logged
+    // and counted, naming the record.
+    static OdString WritableName(
+        OdDbSymbolTable* odTable, const TbDbSymbolTable* ownTable, const OdString& name, const TbDbObject* record);
 
 protected:
     // A narrow text (null as empty) as a kit text in the conversion code page.

@@ -54,7 +54,7 @@ bool KvDocArx::CreateView(
     TbDbDatabase* database = DataBase();
     if (database == nullptr)
         return created;
-    KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(GetCurLayoutId());
+    KvLayoutViewportComponent* component = TbDbLayoutImp::GetViewprotComponent(GetCurLayoutId());
     if (component == nullptr)
         return created;
     component->CreateDisplayHandle();
@@ -115,5 +115,5 @@ KvLayoutViewport* KvDocArx::GetModelSpaceViewprotComponent() const
     }
     delete entries;
     opened->close();
-    return modelId.isNull() ? nullptr : TbDbLayoutImp::GetViewprotComponent(modelId);
+    return modelId.isNull() ? nullptr : dynamic_cast<KvLayoutViewport*>(TbDbLayoutImp::GetViewprotComponent(modelId));
 }

@@ -6,13 +6,13 @@
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/entities/TbDbExtents.h"
+#include "database/tables/KvDatabaseBound.h"
 #include "database/tables/TbDbAbstractViewTableRecord.h"
 #include "database/tables/TbDbLayout.h"
 #include "database/tables/TbDbLayoutBackground.h"
 #include "database/tables/TbDbViewportTableRecord.h"
 #include "display/KvDispalyTable.h"
 #include "display/KvDocArx.h"
-#include "display/view/KvRegen.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/core/TbDbObjectId.h"
-#include "display/view/KvLayoutViewportComponent.h"
+#include "database/tables/KvLayoutViewportComponent.h"
 
 class KvDocArx;
 class TbDbLayoutImp;

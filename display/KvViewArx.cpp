@@ -12,6 +12,8 @@
 #include "display/view/KvRegen.h"
 #include "display/view/KvViewData.h"
 
+#include <atomic>
+
 KvViewArx::KvViewArx()
     : KvViewBase(nullptr)
     , m_pGrid(new KvGridDraw(this))
@@ -76,12 +78,14 @@ void KvViewArx::onDrawInstance(KvOpenGLRenderingManage* manage, KvViewData* view
 }
 
 namespace {
-bool s_blockRecordDisplaySpaces = false;
+// How many views hold block-record display spaces; each view adds itself when it gets spaces and
+// takes itself off when it drops them, so closing one view leaves another's in use.
+std::atomic<int> s_viewsWithBlockRecordSpaces { 0 };
 } // namespace
 
 bool KvViewArx::HasBlockRecordDisplaySpaces()
 {
-    return s_blockRecordDisplaySpaces;
+    return s_viewsWithBlockRecordSpaces.load() > 0;
 }
 
 void KvViewArx::onCreateOpenGL()
@@ -98,9 +102,13 @@ void KvViewArx::SetBlockRecordSpaces(KvDisplayBlockReocrdSpaces* spaces)
 {
     if (spaces == m_pBlockRecordSpaces)
         return;
+    const bool had = m_pBlockRecordSpaces != nullptr;
     delete m_pBlockRecordSpaces;
     m_pBlockRecordSpaces = spaces;
-    s_blockRecordDisplaySpaces = spaces != nullptr;
+    if (!had && spaces != nullptr)
+        ++s_viewsWithBlockRecordSpaces;
+    else if (had && spaces == nullptr)
+        --s_viewsWithBlockRecordSpaces;
 }
 
 void KvViewArx::regenOpenGLInstance(const TbDbObjectId& blockRecord)

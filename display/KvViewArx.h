@@ -48,8 +48,8 @@ public:
         const TbGePoint3d& point, const std::function<bool()>& abort,
         const std::function<void(const TbGeMatrix3d&, TbDbObjectId&)>& found, double radius);
 
-    // Whether block-record display spaces exist: set while a view has its window (between
-    // onCreateOpenGL and onDestroyOpenGL), process-wide. Block references draw as instances only
+    // Whether block-record display spaces exist: while any view has its window (between its
+    // onCreateOpenGL and onDestroyOpenGL, or holds spaces it was given). Block references draw as instances only
     // then; otherwise they draw their block like any other reference, so they stay selectable.
     static bool HasBlockRecordDisplaySpaces();
 

@@ -11,6 +11,7 @@
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbSymbolTableIterator.h"
 #include "fileformat/KvFileRead.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileTbDbObject.h"
 #include "fileformat/KvFileWrite.h"
 #include "fileformat/KvStream.h"
@@ -23,9 +24,9 @@ namespace {
 constexpr char kLabel[9] = { 'B', 'l', 'k', 'R', 'e', 'c', 's', 0, 0 };
 constexpr int kNoObject = 44;
 constexpr int kNotABlock = 45;
-constexpr int kNoIterator = 3260;
-constexpr int kNoEntityIterator = 3261;
-constexpr int kUnknownBlock = 3277;
+constexpr int kNoIterator = KvFileStatus::kNoIterator;
+constexpr int kNoEntityIterator = KvFileStatus::kNoEntityIterator;
+constexpr int kUnknownBlock = KvFileStatus::kUnknownBlock;
 // The fewest bytes an entity record takes.
 constexpr uint64_t kEntityRecordBytes = 21;
 

@@ -8,6 +8,7 @@
 #include "database/entities/TbDbEntity.h"
 #include "database/tables/TbDbLayout.h"
 #include "fileformat/KvFileRead.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileTbDbObject.h"
 #include "fileformat/KvFileWrite.h"
 #include "fileformat/KvFileXrecord.h"
@@ -27,9 +28,9 @@ constexpr short kDictionaryClass = 17;
 constexpr short kXrecordClass = 29;
 constexpr short kLayoutClass = 87;
 constexpr int kNoObject = 44;
-constexpr int kNoIterator = 3260;
-constexpr int kBadLabel = 3272;
-constexpr int kWrongEntryClass = 3275;
+constexpr int kNoIterator = KvFileStatus::kNoIterator;
+constexpr int kBadLabel = KvFileStatus::kWrongLabel;
+constexpr int kWrongEntryClass = KvFileStatus::kWrongEntryClass;
 // The fewest bytes an entry takes: its name length and class id.
 constexpr uint64_t kEntryBytes = 4;
 

@@ -364,8 +364,11 @@ Kcad::ErrorStatus KvFileFiler::readColor(TbCmColor& colour)
 {
     uint32_t word = 0;
     const Kcad::ErrorStatus status = readValue(&word);
-    if (status == Kcad::eOk)
+    if (status == Kcad::eOk) {
         colour.value = word;
+        // An entity's true-colour flag follows in its extension blocks.
+        colour.trueColor = false;
+    }
     return status;
 }
 

@@ -4,6 +4,7 @@
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/entities/TbDbExtents.h"
 #include "fileformat/KvFileRead.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileWrite.h"
 #include "fileformat/KvStream.h"
 
@@ -19,8 +20,8 @@ namespace {
 constexpr char kMagic[] = "KvWeb10";
 constexpr char kPlaceholder[] = "InvalidVersion";
 constexpr int kExtentsBlock = 80;
-constexpr int kHeadUnreadable = 3290;
-constexpr int kHeadMagic = 3291;
+constexpr int kHeadUnreadable = KvFileStatus::kHeadUnreadable;
+constexpr int kHeadMagic = KvFileStatus::kHeadMagic;
 // Bytes taken at a time from a source that cannot tell how many it still has.
 constexpr size_t kChunk = 65536;
 
@@ -389,7 +390,7 @@ bool readTrailer(KvStream* stream, Trailer& trailer, uint64_t& length)
     length = static_cast<uint64_t>(stream->GetPosition()) + stream->GetBytesLeft();
     if (length < kTrailerBytes)
         return false;
-    if (stream->Seek(static_cast<long>(length - kTrailerBytes), KvFile::begin) != 1)
+    if (stream->Seek(static_cast<long>(length - kTrailerBytes), KvFile::begin) != KvStream::kSeekDone)
         return false;
     return stream->Read(&trailer, sizeof(trailer)) == 0 && std::memcmp(trailer.magic, kTrailerMagic, sizeof(kTrailerMagic)) == 0;
 }
@@ -439,7 +440,7 @@ int KvFileEnd::Read()
     const uint64_t tableBytes = static_cast<uint64_t>(trailer.count) * kRecordBytes;
     if (tableBytes > length - kTrailerBytes)
         return KvStream::kReadFailed;
-    if (m_pStream->Seek(static_cast<long>(length - kTrailerBytes - tableBytes), KvFile::begin) != 1)
+    if (m_pStream->Seek(static_cast<long>(length - kTrailerBytes - tableBytes), KvFile::begin) != KvStream::kSeekDone)
         return KvStream::kReadFailed;
     for (uint32_t i = 0; i < trailer.count; ++i) {
         EntityRecord record {};

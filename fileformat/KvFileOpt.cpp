@@ -9,6 +9,7 @@
 #include "fileformat/KvFileProgress.h"
 #include "fileformat/KvFileRead.h"
 #include "fileformat/KvFileReadStream.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileWrite.h"
 #include "fileformat/KvFileWriteStream.h"
 #include "fileformat/KvFileWriteStream7Z.h"
@@ -16,24 +17,59 @@
 #include "foundation/KvFile.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
+#include "foundation/KvLossTally.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
 
-constexpr int kNoTemporaryFile = 3250;
+constexpr int kNoTemporaryFile = KvFileStatus::kNoTemporaryFile;
 constexpr int kOutputFailed = 3259;
-constexpr int kCannotOpen = 3262;
-constexpr int kNoHash = 365;
+constexpr int kCannotOpen = KvFileStatus::kCannotOpen;
+constexpr int kNoHash = KvFileStatus::kNoHash;
 
 void logError(const char* text)
 {
-    Kv::writeLog(text, Kv::kLogError);
+    Kv::writeLog(text, Kv::kLogError, KvLoss::kFailureMessages);
+}
+
+// The system's reason a file operation failed, told as the reason the save or load fails.
+void systemReason(const std::string& doing, const char* path)
+{
+    const int error = errno;
+    KvLossTally::Reason(doing + " " + (path != nullptr ? path : "") + ": " + std::strerror(error));
+}
+
+// Replaces path by the complete file part; the system's reason when it cannot.
+bool replaceWith(const KvStringA& part, const char* path)
+{
+    if (std::rename(part.c_str(), path) == 0)
+        return true;
+    systemReason("cannot replace", path);
+    return false;
+}
+
+// Why a web drawing cannot be read, by the code the decoder gave.
+std::string readFailure(int code, const char* path)
+{
+    const std::string name = path != nullptr ? path : "";
+    switch (code) {
+    case KvFileStatus::kHeadUnreadable:
+        return name + ": the head of the web drawing cannot be read (the file is cut short or no web drawing)";
+    case KvFileStatus::kHeadMagic:
+        return name + " is no web drawing: it does not begin with the web drawing's head";
+    default:
+        return name + ": the data of the web drawing cannot be decoded (code " + std::to_string(code)
+            + "; the file is cut short or damaged)";
+    }
 }
 
 // Removes a file when the scope ends, unless it was handed on.
@@ -76,7 +112,10 @@ public:
 // path only when the file is complete.
 KvStringA createBeside(const char* path)
 {
-    return path != nullptr ? KvT::CreateFreshFile(KvStringA(path) + ".", ".part", 0666) : KvStringA();
+    KvStringA part = path != nullptr ? KvT::CreateFreshFile(KvStringA(path) + ".", ".part", 0666) : KvStringA();
+    if (part.empty())
+        systemReason("cannot create a file beside", path);
+    return part;
 }
 
 // The resource lists of db as the outer head of a compressed file holds them.
@@ -128,7 +167,7 @@ int saveLzma(TbDbDatabase* db, const char* path, int compression, bool points2d,
         return status;
     }
     int result = encoded != 0 ? KvFileZip::EncodeResult(encoded) : status;
-    if (result == 0 && std::rename(part.c_str(), path) != 0)
+    if (result == 0 && !replaceWith(part, path))
         result = kOutputFailed;
     progress.RetSetTip();
     if (result != 0) {
@@ -189,7 +228,7 @@ int KvFileOpt::saveAs(TbDbDatabase* db, const char* path, const char* text, int 
             logError("KvFileOpt::saveAs write.Do failed 2");
             return status;
         }
-        if (std::rename(part.c_str(), path) != 0) {
+        if (!replaceWith(part, path)) {
             logError("KvFileOpt::saveAs create file failed 2");
             logError(path);
             return kOutputFailed;
@@ -239,11 +278,12 @@ int KvFileOpt::saveAs(TbDbDatabase* db, const char* path, const char* text, int 
     int status = 0;
     if (part.empty()) {
         // The output cannot be created: the encoder's code for that.
-        status = KvSingleton<KvInIData>::getInstance()->file_new_zip ? 3206 : 3232;
+        status = KvSingleton<KvInIData>::getInstance()->file_new_zip ? KvFileStatus::kCompressorFailureBase + 5
+                                                                     : KvFileStatus::kLzmaOutputUnopened;
     } else {
         status = KvFileZip().Encode(inner, part, &progress, compression, 6, 2, GetVersionString(), text, nullptr, 0,
             hash, lists.fonts, lists.images, lists.externalReferences, extraText, lists.base64Images);
-        if (status == 0 && std::rename(part.c_str(), path) != 0)
+        if (status == 0 && !replaceWith(part, path))
             status = kOutputFailed;
     }
     progress.RetSetTip();
@@ -259,6 +299,12 @@ int KvFileOpt::readFile(const char* path, TbDbDatabase* db, void* context)
 {
     KvInteriorAssert interior;
     ForgetCurrentFile forget;
+    // A folder, a FIFO or a device is no web drawing (opening a FIFO would wait for a writer).
+    struct stat st;
+    if (path != nullptr && ::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        KvLossTally::Reason(std::string(path) + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file"));
+        return kCannotOpen;
+    }
     const KvStringA inner = KvT::GetTmpFileName("_kvweb");
     if (inner.empty()) {
         logError("KvFileOpt::readFile file name is empty");
@@ -270,6 +316,10 @@ int KvFileOpt::readFile(const char* path, TbDbDatabase* db, void* context)
     const int decoded = KvFileZip().Decode(path != nullptr ? path : "", inner, &progress, nullptr, plain);
     if (decoded != 0) {
         progress.RetSetTip();
+        if (decoded == kCannotOpen)
+            systemReason("cannot open", path);
+        else
+            KvLossTally::Reason(readFailure(decoded, path));
         logError("KvFileOpt::readFile decode error");
         logError(path);
         return decoded;
@@ -277,6 +327,7 @@ int KvFileOpt::readFile(const char* path, TbDbDatabase* db, void* context)
     const KvStringA source = plain ? KvStringA(path) : inner;
     KvFileReadStream stream;
     if (!stream.Open(source)) {
+        systemReason("cannot open", source.c_str());
         logError("KvFileOpt::readFile open error");
         logError(source.c_str());
         return kCannotOpen;
@@ -290,6 +341,8 @@ int KvFileOpt::readFile(const char* path, TbDbDatabase* db, void* context)
     if (status != 0) {
         KvStringA line;
         line.Format("KvFileOpt::readFile read.Do error,code:%d", status);
+        KvLossTally::Reason(std::string(path != nullptr ? path : "") + ": the web drawing's data cannot be read (code "
+            + std::to_string(status) + ")");
         logError(line.c_str());
         logError(path);
     }

@@ -10,6 +10,7 @@
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbHandleTable.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/TbDbXrecord.h"
 #include "database/curves/VUVAZAComputeViewCenterPoint.h"
@@ -17,6 +18,7 @@
 #include "database/dimensions/TbDbDimStyleTableRecord.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbExtents.h"
+#include "database/tables/KvDatabaseBound.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordImp.h"
@@ -31,15 +33,16 @@
 #include "database/tables/TbDbTextStyleTableRecord.h"
 #include "database/tables/TbDbViewportTable.h"
 #include "database/tables/TbDbViewportTableRecord.h"
-#include "display/view/KvRegen.h"
 #include "fileformat/KvFileBlockTableRecord.h"
 #include "fileformat/KvFileDictionary.h"
 #include "fileformat/KvFileHead.h"
 #include "fileformat/KvFileResbufObject.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileSymbolTable.h"
 #include "fileformat/KvFileSystemVariable.h"
 #include "fileformat/KvStream.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
@@ -155,6 +158,30 @@ void KvFileRead::AddLastRelpaceInnerFileId(const TbDbObjectId& id, std::vector<l
         m_innerFileIdFixUps.emplace_back(id, std::move(owned));
 }
 
+void KvFileRead::ClaimHandle(TbDbObject* object, const TbDbHandle& handle)
+{
+    TbDbDatabaseImp* imp = m_database != nullptr ? m_database->GetInteriorData() : nullptr;
+    TbDbHandleTable* handles = imp != nullptr ? imp->handleTable() : nullptr;
+    if (object == nullptr || handles == nullptr || handle.isNull())
+        return;
+    const TbDbObjectId holder = handles->GetId(handle);
+    const TbDbObjectId own = object->objectId();
+    if (!holder.isNull() && holder == own)
+        return;
+    if (!holder.isNull()) {
+        if (m_builtInHandles.erase(uint64_t(handle)) == 0)
+            return;
+        imp->MoveHandleHolder(handle);
+        m_builtInsMoved = true;
+    }
+    if (own.isValid()) {
+        TbDbHandle current;
+        object->getAcDbHandle(current);
+        m_builtInHandles.erase(uint64_t(current));
+        imp->GiveHandle(own, handle);
+    }
+}
+
 void KvFileRead::AddLastRelpaceHandle(const TbDbObjectId& id, std::vector<TbDbHandle>* handles)
 {
     std::unique_ptr<std::vector<TbDbHandle>> owned(handles);
@@ -251,11 +278,11 @@ int KvFileRead::Do()
     m_formatVersion = version;
     KvFileObject::InitReadStatus(this);
     if (version < 1 || version > 6)
-        return 3264;
+        return KvFileStatus::kUnknownVersion;
     if (revision < 1 || revision > 2)
-        return 3265;
+        return KvFileStatus::kUnknownRevision;
     if (maxHandle == 0)
-        return 3266;
+        return KvFileStatus::kNoLargestHandle;
     void* image = nullptr;
     unsigned short imageSize = 0;
     status = KvFilePrvViewImageData().Read1(image, imageSize);
@@ -263,8 +290,13 @@ int KvFileRead::Do()
     if (status != 0)
         return status;
     if (m_database == nullptr)
-        return 3251;
+        return KvFileStatus::kNoDatabase;
     m_database->GetInteriorData()->SetCurrentMaxHandle(maxHandle);
+    m_builtInHandles.clear();
+    m_builtInsMoved = false;
+    if (TbDbHandleTable* handles = m_database->GetInteriorData()->handleTable())
+        for (const TbDbHandle& handle : handles->Handles())
+            m_builtInHandles.insert(uint64_t(handle));
     KvFileEnd().ReadDisplayDataSize();
     if ((status = KvFileEnd().Read()) != 0)
         return status;
@@ -278,26 +310,32 @@ int KvFileRead::Do()
     CDisableSetDefValForAddObject noDefaults;
 
     using Simple = KvFileSymbolTable;
-    if ((status = readTable<TbDbRegAppTable, Simple>(m_database, TbDbRegAppTableRecord::desc(), 3251)) != 0
+    if ((status
+            = readTable<TbDbRegAppTable, Simple>(m_database, TbDbRegAppTableRecord::desc(), KvFileStatus::kRegAppTable))
+            != 0
         || (status = readTable<TbDbTextStyleTable, KvFileTextStyleTable>(
-                m_database, TbDbTextStyleTableRecord::desc(), 3252))
+                m_database, TbDbTextStyleTableRecord::desc(), KvFileStatus::kTextStyleTable))
             != 0
-        || (status
-               = readTable<TbDbLinetypeTable, KvFileLinetypeTable>(m_database, TbDbLinetypeTableRecord::desc(), 3253))
+        || (status = readTable<TbDbLinetypeTable, KvFileLinetypeTable>(
+                m_database, TbDbLinetypeTableRecord::desc(), KvFileStatus::kLinetypeTable))
             != 0
-        || (status = readTable<TbDbLayerTable, KvFileLayerTable>(m_database, TbDbLayerTableRecord::desc(), 3254)) != 0
-        || (status = readTable<TbDbBlockTable, KvFileBlockTable>(m_database, TbDbBlockTableRecord::desc(), 3255)) != 0
-        || (status
-               = readTable<TbDbDimStyleTable, KvFileDimStyleTable>(m_database, TbDbDimStyleTableRecord::desc(), 3256))
+        || (status = readTable<TbDbLayerTable, KvFileLayerTable>(
+                m_database, TbDbLayerTableRecord::desc(), KvFileStatus::kLayerTable))
             != 0
-        || (status
-               = readTable<TbDbViewportTable, KvFileViewportTable>(m_database, TbDbViewportTableRecord::desc(), 3257))
+        || (status = readTable<TbDbBlockTable, KvFileBlockTable>(
+                m_database, TbDbBlockTableRecord::desc(), KvFileStatus::kBlockTable))
+            != 0
+        || (status = readTable<TbDbDimStyleTable, KvFileDimStyleTable>(
+                m_database, TbDbDimStyleTableRecord::desc(), KvFileStatus::kDimStyleTable))
+            != 0
+        || (status = readTable<TbDbViewportTable, KvFileViewportTable>(
+                m_database, TbDbViewportTableRecord::desc(), KvFileStatus::kViewportTable))
             != 0)
         return status;
     {
         TbDbObjectPointer<TbDbDictionary> root(m_database->namedObjectsDictionaryId(), TbDb::kForWrite);
         if (root.openStatus() != Kcad::eOk)
-            return 3258;
+            return KvFileStatus::kNamedObjectsDictionary;
         if ((status = KvFileDictionary(root.object()).Read(nullptr, nullptr)) != 0)
             return status;
     }
@@ -306,6 +344,17 @@ int KvFileRead::Do()
     // Records keep the handles they had; new objects must come after every one of them.
     uint64_t current = 0;
     m_database->GetInteriorData()->GetCurrentMaxHandle(current);
+    // A built-in record moved off a handle of the file and then reused by the file's record of its
+    // name gives its fresh handle back: the counter returns to the largest handle held, so that a
+    // drawing read again gets the handle seed it was written with.
+    if (m_builtInsMoved) {
+        uint64_t held = 0;
+        if (TbDbHandleTable* handles = m_database->GetInteriorData()->handleTable())
+            for (const TbDbHandle& handle : handles->Handles())
+                if (uint64_t(handle) < TbDbHandleTable::kCounterThreshold)
+                    held = std::max<uint64_t>(held, uint64_t(handle));
+        current = std::max<uint64_t>(maxHandle, held);
+    }
     m_database->GetInteriorData()->SetCurrentMaxHandle(std::max<uint64_t>(current, m_largestHandleRead));
 
     RelpaceObjectInnerFileId();
@@ -317,10 +366,11 @@ int KvFileRead::Do()
     RelpaceSysVarExDataId();
     EraseTmpObject();
     InitViewport();
+    // Each skipped record has its line (counted as an object skipped); the sum is a note beside them.
     if (m_skippedRecords != 0) {
         KvStringA line;
         line.Format("KvFileRead: %zu records of classes this reader does not know skipped", m_skippedRecords);
-        Kv::writeLog(line.c_str(), Kv::kLogError);
+        Kv::writeLog(line.c_str(), Kv::kLogAlways);
     }
 
     KvIdListDirectWriteObject space(m_database->currentSpaceId());

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 class KvFileProgress;
 class KvStream;
 class TbDbDatabase;
+class TbDbObject;
 
 // Reads the inner stream of a web drawing file into a drawing database. The stream, the database
 // and the progress object are borrowed.
@@ -40,7 +42,8 @@ public:
     // seven table sections (3251 to 3257 for a table that cannot be had), the named-objects
     // dictionary (3258), block records and system variables; then the fix-up passes put the
     // database's ids where the records named objects by file id, and the placeholders are erased.
-    // 0 or the first error; after an error no pass has run and every id read is still null.
+    // 0 or the first error (the codes are KvFileStatus's; kNoDatabase without a database); after an
+    // error no pass has run and every id read is still null.
     int Do();
 
     KvStream* GetStream() const { return m_stream; }
@@ -82,6 +85,12 @@ public:
     void AddErase(const TbDbObjectId& id);
     // Notes a handle a record carried, so that objects made after the read never reuse one.
     void NoteHandle(unsigned long long handle) { m_largestHandleRead = std::max(m_largestHandleRead, handle); }
+    // Before a record's object is added (or, for a record reused by name, kept) under the record's
+    // handle: an object of the drawing the read began with (the built-in records of a new drawing)
+    // that holds the handle moves to a fresh one, and a reused object takes the handle, so that
+    // every object of the file keeps its own. A handle an earlier record of the file took stays
+    // that record's.
+    void ClaimHandle(TbDbObject* object, const TbDbHandle& handle);
     // The index of the next object record among those of this read, counting from 0.
     long long NextRecordIndex() { return m_recordsRead++; }
     // True the first time only: the innermost record of a failed read names itself, the records
@@ -136,6 +145,9 @@ private:
     std::unique_ptr<KvFileObject::stuLastRelpaceIdResbuf> m_sysVarData;
     std::vector<TbDbObjectId> m_erase;
     unsigned long long m_largestHandleRead = 0;
+    // The handles of the objects the database held before the read.
+    std::unordered_set<uint64_t> m_builtInHandles;
+    bool m_builtInsMoved = false;
     long long m_recordsRead = 0;
     bool m_failureNamed = false;
     size_t m_skippedRecords = 0;

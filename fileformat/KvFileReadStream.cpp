@@ -85,7 +85,7 @@ int KvFileReadStream::Read(void* data, unsigned int count)
 
 int KvFileReadStream::Write(const void*, unsigned int)
 {
-    return 3;
+    return kWrongDirection;
 }
 
 int KvFileReadStream::Seek(long offset, KvFile::SeekPosition whence)
@@ -97,27 +97,27 @@ int KvFileReadStream::Seek(long offset, KvFile::SeekPosition whence)
         break;
     case KvFile::current:
         if (offset == 0)
-            return 1;
+            return kSeekDone;
         target = static_cast<int64_t>(m_position) + offset;
         break;
     case KvFile::end:
         target = static_cast<int64_t>(m_length) + offset;
         break;
     default:
-        return 0;
+        return kSeekRefused;
     }
     if (m_file == nullptr || target < 0 || static_cast<uint64_t>(target) > m_length
         || target > std::numeric_limits<uint32_t>::max())
-        return 0;
+        return kSeekRefused;
     if (m_file->Seek(static_cast<long>(target), KvFile::begin) != target) {
         // The file is somewhere unknown: nothing more is read from it.
         m_buffered = 0;
         m_consumed = 0;
-        return 0;
+        return kSeekRefused;
     }
     m_position = static_cast<uint32_t>(target);
     Refill();
-    return 1;
+    return kSeekDone;
 }
 
 uint32_t KvFileReadStream::GetPosition()

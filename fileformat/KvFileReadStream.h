@@ -28,7 +28,7 @@ public:
     // file has fewer than count bytes left (nothing is consumed then), or when the file delivers
     // fewer bytes than it announced.
     int Read(void* data, unsigned int count) override;
-    // A read stream does not write: 3.
+    // A read stream does not write: kWrongDirection (3).
     int Write(const void* data, unsigned int count) override;
     // Moves to offset from the start (whence 0), the position (1) or the end of the file (2) and
     // refills the buffer there: 1. A target outside [0, file length], or another whence, changes

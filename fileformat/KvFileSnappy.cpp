@@ -2,6 +2,7 @@
 
 #include "fileformat/KvFileHead.h"
 #include "fileformat/KvFileReadStream.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileWriteStreamMemory.h"
 #include "fileformat/KvFileWriteStreamMemorySize.h"
 #include "fileformat/KvFileZip.h"
@@ -81,7 +82,7 @@ int KvFileSnappy::Decode(KvStringA inPath, KvStringA innerPath, KvFileProgress*,
 {
     KvFileReadStream in;
     if (!in.Open(inPath))
-        return 3262;
+        return KvFileStatus::kCannotOpen;
     const int code = KvFileZip::ReadOuterBlocks(&in);
     status = static_cast<Kcad::ErrorStatus>(code);
     if (code != 0)

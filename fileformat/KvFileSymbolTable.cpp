@@ -8,6 +8,7 @@
 #include "database/tables/TbDbSymbolTableRecord.h"
 #include "database/tables/TbDbTextStyleTableRecord.h"
 #include "fileformat/KvFileRead.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileSymbolTableRecord.h"
 #include "fileformat/KvFileTbDbObject.h"
 #include "fileformat/KvFileWrite.h"
@@ -24,8 +25,8 @@ namespace {
 
 constexpr char kLabel[8] = { 'S', 'y', 'm', 'T', 'a', 'b', 'l', 0 };
 constexpr int kNoRecord = 44;
-constexpr int kNoIterator = 3260;
-constexpr int kWrongTable = 3272;
+constexpr int kNoIterator = KvFileStatus::kNoIterator;
+constexpr int kWrongTable = KvFileStatus::kWrongLabel;
 // The fewest bytes a record takes: its label, name length and object record.
 constexpr uint64_t kRecordBytes = 12 + 2 + 21;
 

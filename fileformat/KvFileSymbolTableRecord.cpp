@@ -3,6 +3,7 @@
 #include "database/core/TbRxClass.h"
 #include "database/tables/TbDbSymbolTable.h"
 #include "database/tables/TbDbSymbolTableRecord.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileTbDbObject.h"
 #include "fileformat/KvStream.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr char kLabel[8] = { 'T', 'a', 'b', 'l', 'R', 'e', 'c', 0 };
-constexpr int kWrongRecordClass = 3273;
+constexpr int kWrongRecordClass = KvFileStatus::kWrongRecordClass;
 
 } // namespace
 
@@ -81,7 +82,7 @@ int KvFileSymbolTableRecord::Read(TbDbSymbolTable* table, const TbRxClass* recor
             : nullptr;
         if (record == nullptr) {
             delete created;
-            return 3279;
+            return KvFileStatus::kCannotCreate;
         }
     }
     const int status = KvFileTbDbObject(nullptr).ReadSymbolTableRecord(table, record, fileId);

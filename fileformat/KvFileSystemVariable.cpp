@@ -6,6 +6,7 @@
 #include "fileformat/KvFileFiler.h"
 #include "fileformat/KvFileRead.h"
 #include "fileformat/KvFileResbufObject.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvStream.h"
 
 #include <cstring>
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr char kLabel[9] = { 'S', 'y', 's', 'V', 'a', 'r', 0, 0, 0 };
-constexpr int kBadLabel = 3278;
+constexpr int kBadLabel = KvFileStatus::kBadSystemVariableLabel;
 
 KvDabebaseSystemVariable* store()
 {

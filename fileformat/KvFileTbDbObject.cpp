@@ -16,11 +16,14 @@
 #include "fileformat/KvFileExData.h"
 #include "fileformat/KvFileFiler.h"
 #include "fileformat/KvFileRead.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileTbDbObjectReadBase.h"
 #include "fileformat/KvFileWrite.h"
 #include "fileformat/KvStatisticsFiler.h"
 #include "fileformat/KvStream.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
+#include "foundation/KvLossTally.h"
 #include "geometry/facade/TbArray.h"
 
 #include <cstdlib>
@@ -37,16 +40,30 @@ constexpr size_t kMaxInnerFileIds = std::numeric_limits<uint8_t>::max();
 // The fewest bytes an object record takes: class id, version, file id, flags and handle.
 constexpr uint64_t kRecordBytes = 2 + 2 + 8 + 1 + 8;
 
-constexpr int kProxyPlaceholder = 3269;
-constexpr int kForeignPiece = 3270;
-constexpr int kNoExtensionDictionary = 3271;
-constexpr int kCannotCreate = 3279;
-constexpr int kClassNameMismatch = 3280;
-constexpr int kClassIdMismatch = 3281;
-constexpr int kCustomSizeMismatch = 3282;
-constexpr int kUpgradeOverrun = 3283;
-constexpr int kDictionaryUnreadable = 3284;
-constexpr int kDictionaryWithoutId = 3200;
+// A record whose count does not fit its field cannot be written: the line names it, as the save
+// that fails with it gives no reason of its own.
+int refuseCount(const TbDbObject* object, const char* what, size_t count, size_t most)
+{
+    TbDbHandle handle;
+    object->getAcDbHandle(handle);
+    KvStringA line;
+    line.Format("web drawing record %llX (%s): %zu %s, more than the %zu its record holds",
+        static_cast<unsigned long long>(static_cast<uint64_t>(handle)), object->isA()->name().c_str(), count, what,
+        most);
+    Kv::writeLog(line.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
+    return Kcad::eInvalidInput;
+}
+
+constexpr int kProxyPlaceholder = KvFileStatus::kProxyPlaceholder;
+constexpr int kForeignPiece = KvFileStatus::kForeignPiece;
+constexpr int kNoExtensionDictionary = KvFileStatus::kNoExtensionDictionary;
+constexpr int kCannotCreate = KvFileStatus::kCannotCreate;
+constexpr int kClassNameMismatch = KvFileStatus::kClassNameMismatch;
+constexpr int kClassIdMismatch = KvFileStatus::kClassIdMismatch;
+constexpr int kCustomSizeMismatch = KvFileStatus::kCustomSizeMismatch;
+constexpr int kUpgradeOverrun = KvFileStatus::kUpgradeOverrun;
+constexpr int kDictionaryUnreadable = KvFileStatus::kDictionaryUnreadable;
+constexpr int kDictionaryWithoutId = KvFileStatus::kDictionaryWithoutId;
 
 // Raw little-endian values of the record frame on the current stream.
 template <class T> int writeRaw(T value)
@@ -90,7 +107,9 @@ int skipForward(uint64_t count)
         return 0;
     if (count > bytesLeft() || count > static_cast<uint64_t>(std::numeric_limits<long>::max()))
         return KvStream::kReadFailed;
-    return KvFileObject::m_pStream->Seek(static_cast<long>(count), KvFile::current) == 1 ? 0 : KvStream::kReadFailed;
+    return KvFileObject::m_pStream->Seek(static_cast<long>(count), KvFile::current) == KvStream::kSeekDone
+        ? 0
+        : KvStream::kReadFailed;
 }
 
 template <class T> T* asKind(TbDbObject* object)
@@ -220,17 +239,17 @@ int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
 
     // Everything that could refuse the record is settled before its first byte. Owned objects,
     // pieces and custom-data entities a reader could not recreate are left out here.
-    if (KvFileExData::ApplicationCount(m_pObject) > kMaxU16)
-        return Kcad::eInvalidInput;
+    if (const size_t applications = KvFileExData::ApplicationCount(m_pObject); applications > kMaxU16)
+        return refuseCount(m_pObject, "applications of extended data", applications, kMaxU16);
     InnerBlocks blocks;
     blocks.blocks = m_pObject->GetInnerAryBinData();
     if (blocks.size() > kMaxU16)
-        return Kcad::eInvalidInput;
+        return refuseCount(m_pObject, "inner data blocks", blocks.size(), kMaxU16);
     std::vector<TbDbObjectId> owned;
     if (entity != nullptr) {
         const std::list<TbDbObjectId>* inner = entity->GetInnerFileListId();
         if (inner != nullptr && inner->size() > kMaxInnerFileIds)
-            return Kcad::eInvalidInput;
+            return refuseCount(m_pObject, "inner file ids", inner->size(), kMaxInnerFileIds);
         if (const std::list<TbDbObjectId>* ids = entity->GetInnerListId()) {
             for (const TbDbObjectId& id : *ids) {
                 if (id.isNull())
@@ -243,7 +262,7 @@ int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
             }
         }
         if (owned.size() > kMaxU16)
-            return Kcad::eInvalidInput;
+            return refuseCount(m_pObject, "owned objects", owned.size(), kMaxU16);
     }
     std::vector<TbDbEntity*> pieces;
     struct PieceOwner {
@@ -271,7 +290,7 @@ int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
             it = pieces.erase(it);
         }
         if (pieces.size() > kMaxU16)
-            return Kcad::eInvalidInput;
+            return refuseCount(m_pObject, "pieces", pieces.size(), kMaxU16);
     }
     std::list<TbDbObjectId> customIds;
     if (customData) {
@@ -288,7 +307,7 @@ int KvFileTbDbObject::Write(bool, TbDbEntity* entity)
                 customIds.push_back(id);
         }
         if (customIds.size() > kMaxU16)
-            return Kcad::eInvalidInput;
+            return refuseCount(m_pObject, "custom-data entities", customIds.size(), kMaxU16);
     }
 
     const TbDbObjectId extensionDictionary = m_pObject->extensionDictionary();
@@ -513,6 +532,8 @@ int KvFileTbDbObject::ReadRecord(
     if (proxy != nullptr)
         proxy->proxyImp()->SetProxyClass(className, classId);
 
+    if (strategy != nullptr && strategy->KeepsHandle() && m_pRead != nullptr)
+        m_pRead->ClaimHandle(m_pObject, handle);
     if (strategy != nullptr && strategy->Add(m_pObject, handle) == 0)
         return KvStream::kReadFailed;
     const TbDbObjectId id = m_pObject->objectId();
@@ -600,7 +621,8 @@ int KvFileTbDbObject::ReadEntityPart(TbDbEntity* entity, unsigned char flags)
         long long inner = 0;
         if (readFileId(inner) != 0)
             return KvStream::kReadFailed;
-        entity->SetInnerId(m_pRead != nullptr ? m_pRead->FindRecordId(KvFileRead::kBlockRecordMap, inner) : TbDbObjectId());
+        entity->SetInnerId(
+            m_pRead != nullptr ? m_pRead->FindRecordId(KvFileRead::kBlockRecordMap, inner) : TbDbObjectId());
     }
 
     uint8_t innerCount = 0;
@@ -640,7 +662,8 @@ int KvFileTbDbObject::ReadObjectData(const KvStringA& className, short classId, 
     const bool hasInfo = fileId != 0 && m_pRead != nullptr && m_pRead->FindEntityInfo(fileId, infoSize);
 
     if (m_pObject == nullptr) {
-        const TbRxClass* cls = classId == kNamedClassId ? Kv::ClassDictionaryAt(className) : Kv::ClassDictionaryAt(classId);
+        const TbRxClass* cls
+            = classId == kNamedClassId ? Kv::ClassDictionaryAt(className) : Kv::ClassDictionaryAt(classId);
         if (cls == nullptr && !customData) {
             // A system class unknown to this reader is skipped only in a file of a newer writer (or
             // where the record is skipped anyway); in a file of this reader's version or older the
@@ -660,7 +683,7 @@ int KvFileTbDbObject::ReadObjectData(const KvStringA& className, short classId, 
                 line.Format("KvFileRead: record %lld (file id %lld, class %s) of a newer writer skipped: the class "
                             "is unknown to this reader",
                     m_recordIndex, fileId, classText().c_str());
-                Kv::writeLog(line.c_str(), Kv::kLogError);
+                Kv::writeLog(line.c_str(), Kv::kLogError, KvLoss::kObjectsSkipped);
             }
             proxy = new TbDbProxyEntity();
             proxy->proxyImp()->SetKvSystemEntityData();
@@ -694,7 +717,8 @@ int KvFileTbDbObject::ReadObjectData(const KvStringA& className, short classId, 
             knownSize = ownSize;
         }
         TbRxObject* created = cls->create();
-        m_pObject = created != nullptr && created->isKindOf(TbDbObject::desc()) ? static_cast<TbDbObject*>(created) : nullptr;
+        m_pObject
+            = created != nullptr && created->isKindOf(TbDbObject::desc()) ? static_cast<TbDbObject*>(created) : nullptr;
         if (m_pObject == nullptr) {
             delete created;
             return kCannotCreate;
@@ -790,7 +814,8 @@ int KvFileTbDbObject::ReadDict()
     if (readRaw(value) != 0)
         return KvStream::kReadFailed;
     TbDbHandle handle(value);
-    if (m_pObject->getImp()->createExtensionDictionary(&handle) != Kcad::eOk && !m_pObject->extensionDictionary().isValid())
+    if (m_pObject->getImp()->createExtensionDictionary(&handle) != Kcad::eOk
+        && !m_pObject->extensionDictionary().isValid())
         return kDictionaryUnreadable;
     TbDbObjectPointer<TbDbDictionary> dictionary(m_pObject->extensionDictionary(), TbDb::kForWrite);
     if (dictionary.openStatus() != Kcad::eOk)
@@ -845,7 +870,8 @@ void KvFileTbDbObject::LogReadFailure(int status, long long fileId) const
     KvStringA line;
     line.Format("KvFileRead: record %lld (file id %lld, class %s) cannot be read, code %d: %s", m_recordIndex, fileId,
         classText().c_str(), status, reason);
-    Kv::writeLog(line.c_str(), Kv::kLogError);
+    // The read stops here: this is why it fails.
+    KvLossTally::Reason(line);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,6 +21,8 @@ public:
 
     // 1; 0 when the object cannot go where this strategy puts it (the record then fails).
     virtual int Add(TbDbObject* object, const TbDbHandle& handle) = 0;
+    // Whether the object stays in the database under the record's handle.
+    virtual bool KeepsHandle() const { return true; }
 
 protected:
     TbDbDatabaseImp* m_pDatabaseImp;
@@ -38,6 +40,7 @@ class KvFileTbDbObjectReadToNoAdd : public KvFileTbDbObjectReadBase {
 public:
     using KvFileTbDbObjectReadBase::KvFileTbDbObjectReadBase;
     int Add(TbDbObject* object, const TbDbHandle& handle) override;
+    bool KeepsHandle() const override { return false; }
 };
 
 // Adds the object to the database.

@@ -24,10 +24,13 @@
 #include "fileformat/KvFileBlockTableRecord.h"
 #include "fileformat/KvFileDictionary.h"
 #include "fileformat/KvFileHead.h"
+#include "fileformat/KvFileStatus.h"
 #include "fileformat/KvFileSymbolTable.h"
 #include "fileformat/KvFileSystemVariable.h"
 #include "fileformat/KvStream.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
+#include "foundation/KvLossTally.h"
 
 #include <cmath>
 #include <list>
@@ -45,8 +48,12 @@ long long KvFileWrite::GetFileId(const TbDbObjectId& id)
 {
     if (id.isNull())
         return 0;
-    const auto next = static_cast<long long>(m_fileIds.size()) + 1;
-    return m_fileIds.try_emplace(id.asOldId(), next).first->second;
+    const uint64_t number = static_cast<uint64_t>(id.asOldId());
+    if (const uint32_t* found = m_fileIds.Find(number))
+        return *found;
+    const auto next = static_cast<uint32_t>(m_fileIds.Size() + 1);
+    m_fileIds.Insert(number, next);
+    return next;
 }
 
 void KvFileWrite::AddEntityInfo(long long fileId, unsigned int size)
@@ -71,18 +78,19 @@ void KvFileWrite::LogWriteSummary() const
     KvStringA line;
     for (const auto& [name, count] : m_leftOut) {
         total += count;
-        line.Format("KvFileWrite: %zu %s of class %s left out: a web drawing reader cannot create the class", count,
-            count == 1 ? "object" : "objects", name.c_str());
-        Kv::writeLog(line.c_str(), Kv::kLogError);
+        line.Format("KvFileWrite: %s of class %s left out: a web drawing reader cannot create the class",
+            count == 1 ? "an object" : "objects", name.c_str());
+        KvLossTally::Line(KvLoss::kRecordsLeftOut, line, count);
     }
+    // The sum of the lines above, which count the objects: a line beside them, not a loss of its own.
     line.Format("KvFileWrite: %zu object records written, %zu %s left out", m_recordsWritten, total,
         total == 1 ? "object" : "objects");
-    Kv::writeLog(line.c_str(), total != 0 ? Kv::kLogError : Kv::kLogAlways);
+    Kv::writeLog(line.c_str(), Kv::kLogAlways);
 }
 
 namespace {
 
-constexpr int kNoNamedObjects = 3258;
+constexpr int kNoNamedObjects = KvFileStatus::kNamedObjectsDictionary;
 
 // Writes one table section; code when the table cannot be had.
 template <class Table, class Section>
@@ -115,7 +123,7 @@ int KvFileWrite::Do(void* previewData, int previewSize, long hash, TbDbExtents* 
     bool listImages, bool listExternalReferences, const char* extraText)
 {
     m_displayDataSize = 0;
-    m_fileIds.clear();
+    m_fileIds.Clear();
     m_entityInfo.clear();
     m_leftOut.clear();
     m_recordsWritten = 0;
@@ -134,7 +142,7 @@ int KvFileWrite::DoSections(void* previewData, int previewSize, long hash, TbDbE
     CDisableCloseOption noCloseProcessing;
     KvFileObject::InitWriteStatus(this);
     if (m_database == nullptr)
-        return 3251;
+        return KvFileStatus::kNoDatabase;
     // A stream that lost a write fails the save, whatever the section said.
     auto checked = [this](int status) { return status == 0 && m_stream->IsFailed() ? KvStream::kWriteFailed : status; };
 
@@ -170,20 +178,34 @@ int KvFileWrite::DoSections(void* previewData, int previewSize, long hash, TbDbE
         return status;
 
     using Simple = KvFileSymbolTable;
-    if ((status = checked(writeTable<TbDbRegAppTable, Simple>(m_database, TbDbRegAppTableRecord::desc(), 3251))) != 0)
+    if ((status = checked(writeTable<TbDbRegAppTable, Simple>(
+             m_database, TbDbRegAppTableRecord::desc(), KvFileStatus::kRegAppTable)))
+        != 0)
         return status;
-    if ((status = checked(writeTable<TbDbTextStyleTable, Simple>(m_database, TbDbTextStyleTableRecord::desc(), 3252))) != 0)
+    if ((status = checked(writeTable<TbDbTextStyleTable, Simple>(
+             m_database, TbDbTextStyleTableRecord::desc(), KvFileStatus::kTextStyleTable)))
+        != 0)
         return status;
-    if ((status = checked(writeTable<TbDbLinetypeTable, KvFileLinetypeTable>(m_database, TbDbLinetypeTableRecord::desc(), 3253))) != 0)
+    if ((status = checked(writeTable<TbDbLinetypeTable, KvFileLinetypeTable>(
+             m_database, TbDbLinetypeTableRecord::desc(), KvFileStatus::kLinetypeTable)))
+        != 0)
         return status;
-    if ((status = checked(writeTable<TbDbLayerTable, KvFileLayerTable>(m_database, TbDbLayerTableRecord::desc(), 3254))) != 0)
+    if ((status = checked(writeTable<TbDbLayerTable, KvFileLayerTable>(
+             m_database, TbDbLayerTableRecord::desc(), KvFileStatus::kLayerTable)))
+        != 0)
         return status;
-    if ((status = checked(writeTable<TbDbBlockTable, KvFileBlockTable>(m_database, TbDbBlockTableRecord::desc(), 3255))) != 0)
+    if ((status = checked(writeTable<TbDbBlockTable, KvFileBlockTable>(
+             m_database, TbDbBlockTableRecord::desc(), KvFileStatus::kBlockTable)))
+        != 0)
         return status;
-    if ((status = checked(writeTable<TbDbDimStyleTable, KvFileDimStyleTable>(m_database, TbDbDimStyleTableRecord::desc(), 3256))) != 0)
+    if ((status = checked(writeTable<TbDbDimStyleTable, KvFileDimStyleTable>(
+             m_database, TbDbDimStyleTableRecord::desc(), KvFileStatus::kDimStyleTable)))
+        != 0)
         return status;
     SynchronizeAcitveViewportTableData();
-    if ((status = checked(writeTable<TbDbViewportTable, KvFileViewportTable>(m_database, TbDbViewportTableRecord::desc(), 3257))) != 0)
+    if ((status = checked(writeTable<TbDbViewportTable, KvFileViewportTable>(
+             m_database, TbDbViewportTableRecord::desc(), KvFileStatus::kViewportTable)))
+        != 0)
         return status;
 
     {

@@ -2,11 +2,11 @@
 
 #include "database/core/TbDbObjectId.h"
 #include "fileformat/KvFileObject.h"
+#include "foundation/KvDenseMap.h"
 #include "foundation/KvStringA.h"
 
+#include <deque>
 #include <map>
-#include <unordered_map>
-#include <vector>
 
 class KvStream;
 class TbDbDatabase;
@@ -33,11 +33,11 @@ public:
     // Writes the whole inner stream: head with the resource list (fonts, images and embedded images,
     // external references by the three flags, then the extra text when given), preview, the seven
     // table sections, the named-objects dictionary, the block records, the system variables, the
-    // entity-info table and the trailer. Each call numbers the file ids afresh. 0, 3251 to 3258 for a
-    // table or the named-objects dictionary that cannot be had, 3259 when the stream lost a write, or
-    // the first error of a section. Objects whose class a reader cannot create are left out of the
-    // file (see LeaveOut); after a save that succeeded, one log line per class left out and one line
-    // with the count of records written and objects left out go to the day log.
+    // entity-info table and the trailer. Each call numbers the file ids afresh. 0; KvFileStatus::kNoDatabase
+    // without a database; a KvFileStatus::Table code (3251 to 3258) for a table or the named-objects
+    // dictionary that cannot be had; 3259 when the stream lost a write; or the first error of a section. Objects whose
+    // class a reader cannot create are left out of the file (see LeaveOut); after a save that succeeded, one log line
+    // per class left out and one line with the count of records written and objects left out go to the day log.
     int Do(void* previewData, int previewSize, long hash, TbDbExtents* extents, bool, void*, bool listFonts,
         bool listImages, bool listExternalReferences, const char* extraText);
     // Copies the current view of the model layout into the viewport record "*Active" when that looks
@@ -52,7 +52,7 @@ public:
 
     // Appends one entity-info entry: the object of fileId took size bytes of own fields.
     void AddEntityInfo(long long fileId, unsigned int size);
-    const std::vector<KvFileObject::stuEntityTableData>& GetEntityInfo() const { return m_entityInfo; }
+    const std::deque<KvFileObject::stuEntityTableData>& GetEntityInfo() const { return m_entityInfo; }
     // The trailer's display-data size (0 unless set).
     void setDisplayDataSize(unsigned int size) { m_displayDataSize = size; }
     unsigned int getDisplayDataSize() const { return m_displayDataSize; }
@@ -75,8 +75,10 @@ private:
 
     KvStream* m_stream;
     TbDbDatabase* m_database;
-    std::unordered_map<long long, long long> m_fileIds;
-    std::vector<KvFileObject::stuEntityTableData> m_entityInfo;
+    // File ids by id number (ids of one database are numbered nearly densely), 4 bytes an id; the
+    // entity-info entries in pieces, without the spare room of a growing array.
+    KvDenseMap<uint32_t> m_fileIds;
+    std::deque<KvFileObject::stuEntityTableData> m_entityInfo;
     unsigned int m_displayDataSize = 0;
     std::map<KvStringA, size_t> m_leftOut;
     size_t m_recordsWritten = 0;

@@ -79,12 +79,12 @@ int KvFileWriteStream::Write(const void* data, unsigned int count)
 
 int KvFileWriteStream::Read(void*, unsigned int)
 {
-    return 3;
+    return kWrongDirection;
 }
 
 int KvFileWriteStream::Seek(long, KvFile::SeekPosition)
 {
-    return 0;
+    return kSeekRefused;
 }
 
 uint32_t KvFileWriteStream::GetPosition()

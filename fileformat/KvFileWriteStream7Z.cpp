@@ -1,5 +1,7 @@
 #include "fileformat/KvFileWriteStream7Z.h"
 
+#include "foundation/KvLossTally.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -127,7 +129,12 @@ void KvFileWriteStream7Z::StartThread()
         m_stopping = false;
         m_encoderFailed = false;
     }
-    m_thread = std::thread(&KvFileWriteStream7Z::EncodeQueued, this);
+    // A failure of the encoder's writes counts in the operation that saves.
+    KvLossTally::State* tally = KvLossTally::Current();
+    m_thread = std::thread([this, tally] {
+        KvLossTally::Share share(tally);
+        EncodeQueued();
+    });
 }
 
 void KvFileWriteStream7Z::StopThread()
@@ -203,12 +210,12 @@ int KvFileWriteStream7Z::Write(const void* data, unsigned int count)
 
 int KvFileWriteStream7Z::Read(void*, unsigned int)
 {
-    return 3;
+    return kWrongDirection;
 }
 
 int KvFileWriteStream7Z::Seek(long, KvFile::SeekPosition)
 {
-    return 0;
+    return kSeekRefused;
 }
 
 uint32_t KvFileWriteStream7Z::GetPosition()

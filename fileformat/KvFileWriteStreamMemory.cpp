@@ -32,12 +32,12 @@ int KvFileWriteStreamMemory::Write(const void* data, unsigned int count)
 
 int KvFileWriteStreamMemory::Read(void*, unsigned int)
 {
-    return 3;
+    return kWrongDirection;
 }
 
 int KvFileWriteStreamMemory::Seek(long, KvFile::SeekPosition)
 {
-    return 0;
+    return kSeekRefused;
 }
 
 uint32_t KvFileWriteStreamMemory::GetPosition()

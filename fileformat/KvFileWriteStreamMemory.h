@@ -19,7 +19,7 @@ public:
     // 0; 3259 when the stream has failed or the block does not fit (count 0 stores nothing: 0).
     int Write(const void* data, unsigned int count) override;
     using KvStream::Read;
-    // A write stream does not read: 3.
+    // A write stream does not read: kWrongDirection (3).
     int Read(void* data, unsigned int count) override;
     // A write stream does not seek: 0.
     int Seek(long offset, KvFile::SeekPosition whence) override;

@@ -21,12 +21,12 @@ int KvFileWriteStreamMemorySize::Write(const void*, unsigned int count)
 
 int KvFileWriteStreamMemorySize::Read(void*, unsigned int)
 {
-    return 3;
+    return kWrongDirection;
 }
 
 int KvFileWriteStreamMemorySize::Seek(long, KvFile::SeekPosition)
 {
-    return 0;
+    return kSeekRefused;
 }
 
 uint32_t KvFileWriteStreamMemorySize::GetPosition()

@@ -11,7 +11,7 @@ public:
     // Adds count to the position: 0; 3259 once the count would pass 4 GiB - 1.
     int Write(const void* data, unsigned int count) override;
     using KvStream::Read;
-    // A write stream does not read: 3.
+    // A write stream does not read: kWrongDirection (3).
     int Read(void* data, unsigned int count) override;
     // A write stream does not seek: 0.
     int Seek(long offset, KvFile::SeekPosition whence) override;

@@ -5,6 +5,7 @@
 #include "fileformat/KvFileHead.h"
 #include "fileformat/KvFileReadStream.h"
 #include "fileformat/KvFileSnappy.h"
+#include "fileformat/KvFileStatus.h"
 #include "foundation/KvFile.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvSingleton.h"
@@ -23,8 +24,8 @@ int mapResult(int result, int failed)
     if (result == -1)
         return failed;
     if (result >= 1 && result <= 49)
-        return 3201 + result;
-    return 3201;
+        return KvFileStatus::kCompressorFailureBase + result;
+    return KvFileStatus::kCompressorFailureBase;
 }
 
 void appendAll(std::list<KvStringA>& list, const char* prefix, const std::vector<std::string>& names)
@@ -107,7 +108,7 @@ void KvFileZip::SetOuterHead(KvFileHead& head, bool snappy, int formatVersion, i
 
 int KvFileZip::EncodeResult(int result)
 {
-    return mapResult(result, 3200);
+    return mapResult(result, KvFileStatus::kCompressorFailed);
 }
 
 int KvFileZip::Encode(KvStringA innerPath, KvStringA outPath, KvFileProgress* progress, int compression,
@@ -134,23 +135,23 @@ int KvFileZip::Decode(KvStringA inPath, KvStringA innerPath, KvFileProgress* pro
     {
         KvFileReadStream in;
         if (!in.Open(inPath))
-            return 3262;
+            return KvFileStatus::kCannotOpen;
         const int code = head.Read(&in);
         if (code != 0)
             return code;
     }
     plain = false;
-    Kcad::ErrorStatus status = static_cast<Kcad::ErrorStatus>(3200);
+    Kcad::ErrorStatus status = static_cast<Kcad::ErrorStatus>(KvFileStatus::kCompressorFailed);
     switch (head.GetZipType()) {
     case KvFileHead::kNone:
         plain = true;
         return 0;
     case KvFileHead::kLzma:
         if (head.GetOptionFlag())
-            return 3200;
+            return KvFileStatus::kCompressorFailed;
         return mapResult(KvFile7Z().Decode(inPath, innerPath, progress, status), status);
     case KvFileHead::kSnappy:
         return mapResult(KvFileSnappy().Decode(inPath, innerPath, progress, status), status);
     }
-    return 3200;
+    return KvFileStatus::kCompressorFailed;
 }

@@ -23,6 +23,11 @@ public:
     static constexpr int kReadFailed = 360;
     // Status of a write the output could not take.
     static constexpr int kWriteFailed = 3259;
+    // Status of a read from a stream that only writes, or of a write to one that only reads.
+    static constexpr int kWrongDirection = 3;
+    // Seek's two answers (unlike the other operations, 1 is success there).
+    static constexpr int kSeekDone = 1;
+    static constexpr int kSeekRefused = 0;
     // The largest string a stream can hold: its count is a signed 16-bit number.
     static constexpr unsigned kMaxStringBytes = 32767;
 
@@ -31,7 +36,8 @@ public:
     KvStream& operator=(const KvStream&) = delete;
     virtual ~KvStream();
 
-    // 0 when all bytes were taken or delivered.
+    // Write: 0 when all bytes were taken; kWriteFailed once the stream failed; kWrongDirection on a
+    // stream that only reads.
     virtual int Write(const void* data, unsigned int count) = 0;
     // Writes as Write does; bytes that fit into the room a buffered write stream keeps open are
     // copied there at once, without a call of Write. The many small values of a record go this way.
@@ -44,7 +50,11 @@ public:
         }
         return Write(data, count);
     }
+    // Read: 0 when all bytes were delivered; kReadFailed when fewer are left; kWrongDirection on a
+    // stream that only writes.
     virtual int Read(void* data, unsigned int count) = 0;
+    // Seek: kSeekDone when the stream stands at the target; kSeekRefused otherwise (a target outside
+    // the stream, a stream that does not seek, or a file that did not move).
     virtual int Seek(long offset, KvFile::SeekPosition whence) = 0;
     virtual uint32_t GetPosition() = 0;
     virtual bool IsValid() = 0;

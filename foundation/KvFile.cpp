@@ -1,6 +1,10 @@
 #include "foundation/KvFile.h"
 
+#include "foundation/KvLossTally.h"
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 KvFile::~KvFile()
 {
@@ -45,12 +49,22 @@ bool KvFile::Write(const void* data, unsigned count)
     if (count == 0) {
         return true;
     }
-    return std::fwrite(data, 1, count, m_pFile) == count;
+    return Took(std::fwrite(data, 1, count, m_pFile) == count);
 }
 
 bool KvFile::Flush()
 {
-    return m_pFile != nullptr && std::fflush(m_pFile) == 0;
+    return m_pFile != nullptr && Took(std::fflush(m_pFile) == 0);
+}
+
+bool KvFile::Took(bool written)
+{
+    if (!written && !m_failureTold) {
+        const int error = errno;
+        m_failureTold = true;
+        KvLossTally::Reason("cannot write " + m_path + ": " + std::strerror(error));
+    }
+    return written;
 }
 
 const char* KvFile::OpenMode(unsigned flags)
@@ -82,6 +96,8 @@ bool KvFile::Open(const char* path, unsigned flags)
         Close();
     }
     m_pFile = std::fopen(path, OpenMode(flags));
+    m_path = path;
+    m_failureTold = false;
     return m_pFile != nullptr;
 }
 

@@ -25,7 +25,9 @@ public:
     virtual long Seek(long offset, unsigned origin);
     // Bytes read; 0 for a null buffer, a zero count, the end of the file or a stream error.
     virtual unsigned Read(void* buffer, unsigned count);
-    // True when all bytes were written (a count of 0 is true); false for null data.
+    // True when all bytes were written (a count of 0 is true); false for null data. The first write
+    // or flush of an open file that fails is told, with the system's reason, as the reason the
+    // running operation fails (KvLossTally::Reason): a full disk or a file-size limit.
     virtual bool Write(const void* data, unsigned count);
     // Hands what the C library still holds for the stream to the file; false when that fails or no
     // stream is open. A writer calls it before Close to learn whether its last bytes arrived.
@@ -43,6 +45,13 @@ public:
 
 protected:
     std::FILE* m_pFile = nullptr;
+
+private:
+    // Takes the answer of a write or flush of the open file (see Write).
+    bool Took(bool written);
+
+    std::string m_path;
+    bool m_failureTold = false;
 };
 
 // Reads a whole file opened with the given stdio mode. Returns a block owned by the caller (release

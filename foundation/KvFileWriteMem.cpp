@@ -38,6 +38,12 @@ bool KvFileWriteMem::Create(const KvStringA& path)
     return true;
 }
 
+void KvFileWriteMem::Take(bool written)
+{
+    // The file tells its first failure itself (KvFile::Write).
+    m_failed |= !written;
+}
+
 bool KvFileWriteMem::WriteThrough(const void* data, unsigned count)
 {
     if (count == 0) {
@@ -54,13 +60,13 @@ bool KvFileWriteMem::WriteThrough(const void* data, unsigned count)
         std::memcpy(m_pBuffer + m_used, bytes, count);
         m_used += count;
         if (m_used == size) {
-            m_failed |= !m_pFile->Write(m_pBuffer, size);
+            Take(m_pFile->Write(m_pBuffer, size));
             m_used = 0;
         }
         return true;
     }
     std::memcpy(m_pBuffer + m_used, bytes, free);
-    m_failed |= !m_pFile->Write(m_pBuffer, size);
+    Take(m_pFile->Write(m_pBuffer, size));
     m_used = 0;
     const unsigned rest = count - free;
     if (rest > size) {
@@ -69,7 +75,7 @@ bool KvFileWriteMem::WriteThrough(const void* data, unsigned count)
         char* bigger = grown <= 0x7FFFFFFFul ? static_cast<char*>(std::malloc(grown)) : nullptr;
         if (bigger == nullptr) {
             // Without a bigger buffer the rest goes straight to the file.
-            m_failed |= !m_pFile->Write(bytes + free, rest);
+            Take(m_pFile->Write(bytes + free, rest));
             return true;
         }
         std::free(m_pBuffer);
@@ -92,10 +98,10 @@ bool KvFileWriteMem::Close()
         return !m_failed;
     }
     if (m_pBuffer != nullptr && m_used != 0) {
-        m_failed |= !m_pFile->Write(m_pBuffer, m_used);
+        Take(m_pFile->Write(m_pBuffer, m_used));
     }
     m_used = 0;
-    m_failed |= !m_pFile->Flush();
+    Take(m_pFile->Flush());
     m_pFile->Close();
     delete m_pFile;
     m_pFile = nullptr;

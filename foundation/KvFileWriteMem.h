@@ -8,7 +8,7 @@
 // Buffered writer: collects bytes in a heap buffer and hands them to its file in whole buffers;
 // the last, shorter block goes out at Close. It cannot seek. A block the file does not take whole,
 // or a final flush that fails, marks the writer failed until the next Create: Close then answers
-// false, so a full disk is not taken for a written file.
+// false, so a full disk is not taken for a written file (the file tells why, see KvFile::Write).
 class KvFileWriteMem {
 public:
     KvFileWriteMem(bool = false, bool = false) { }
@@ -65,6 +65,8 @@ public:
 
 private:
     bool WriteThrough(const void* data, unsigned count);
+    // Takes the answer of one write or flush of the file.
+    void Take(bool written);
 
     KvFile* m_pFile = nullptr;
     char* m_pBuffer = nullptr;

@@ -86,6 +86,10 @@ bool KvInIData::initSet(const std::string& text)
     if (ext != dwg.MemberEnd() && ext->value.IsString())
         zuzarufile_ext_name.assign(ext->value.GetString(), ext->value.GetStringLength());
 
+    const auto budget = dwg.FindMember("block_primitive_budget");
+    if (budget != dwg.MemberEnd() && budget->value.IsUint64())
+        block_primitive_budget = budget->value.GetUint64();
+
     bool utf8 = Kv::isWebUseUtf8();
     if (KvJsonGet::GetJsonBool(dwg, "use_utf8", utf8))
         Kv::setWebUseUtf8(utf8);

@@ -35,4 +35,9 @@ public:
     bool linux_replace_arial_font = true;
     bool file_new_zip = false; // snappy instead of LZMA in web drawing files
     std::string zuzarufile_ext_name = "kvweb"; // web drawing file extension
+    // The most points that the blocks of one entity (a block reference with its array, a dimension)
+    // may draw on a page of a PDF or SVG export, each entity drawn within them counting one point
+    // more; 0: no limit.
+    uint64_t block_primitive_budget = kDefaultBlockPrimitiveBudget;
+    static constexpr uint64_t kDefaultBlockPrimitiveBudget = 800000;
 };

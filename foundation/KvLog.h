@@ -20,7 +20,10 @@ inline constexpr LogType kLogInfo = 5;
 
 void InitLog();
 // Queues a line; a null text is ignored. The text is written as it stands (never used as a format).
+// An error line written while an operation counts its losses (KvLossTally) is counted under kind,
+// or under "other errors" by the form without one.
 void writeLog(const char* text, LogType level);
+void writeLog(const char* text, LogType level, const char* kind);
 // Writes a line at once on the calling thread, with no level filter.
 void directWriteLog(const char* text, LogType level);
 void setLogPath(const std::string& folder, const std::string& prefix);

@@ -1,8 +1,11 @@
 #include "foundation/KvNewLog.h"
 
+#include "foundation/KvLossKind.h"
+#include "foundation/KvLossTally.h"
 #include "foundation/KvStringA.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,6 +75,9 @@ KvNewLog* KvNewLog::InitInstance()
 {
     if (KvNewLog* existing = s_pInstance.load())
         return existing;
+    // A file-size limit below the log's size must not kill the process at its next line: the write
+    // then fails (EFBIG) and the line is lost, like any other line the log cannot write.
+    std::signal(SIGXFSZ, SIG_IGN);
     KvNewLog* log = new KvNewLog();
     s_pInstance.store(log);
     auto thread = std::make_unique<std::thread>(&KvNewLog::callWriteThreadFuntion, log);
@@ -171,8 +177,13 @@ std::string KvNewLog::getCurrentSystemTime()
 
 bool KvNewLog::createDir(const char* path)
 {
+    return folderProblem(path).empty();
+}
+
+std::string KvNewLog::folderProblem(const char* path)
+{
     if (path == nullptr || *path == '\0')
-        return false;
+        return "no log folder";
     // lstat of a path ending in '/' would follow a link: look at the folder itself.
     std::string folder(path);
     while (folder.size() > 1 && folder.back() == '/')
@@ -180,25 +191,56 @@ bool KvNewLog::createDir(const char* path)
     struct stat st;
     if (::lstat(folder.c_str(), &st) != 0) {
         if (errno != ENOENT)
-            return false;
-        ::mkdir(folder.c_str(), 0700);
+            return folder + ": " + std::strerror(errno);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return "cannot create " + folder + ": " + std::strerror(errno);
         if (::lstat(folder.c_str(), &st) != 0)
-            return false;
+            return folder + ": " + std::strerror(errno);
     }
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (!S_ISDIR(st.st_mode))
+        return folder + " is not a folder";
+    if (st.st_uid != ::geteuid())
+        return folder + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    return std::string();
+}
+
+void KvNewLog::setLostNotice(LostNotice notice)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_lostNotice = std::move(notice);
+}
+
+void KvNewLog::lost(const std::string& reason)
+{
+    LostNotice notice;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        if (m_lostNoticed)
+            return;
+        m_lostNoticed = true;
+        notice = m_lostNotice;
+    }
+    if (notice)
+        notice(reason);
 }
 
 void KvNewLog::setLogPath(const std::string& folder, const std::string& prefix)
 {
     const std::string day = getCurrentSystemDay();
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    m_folder = folder;
-    m_day = day;
-    m_folderUsable = createDir(folder.c_str());
-    m_prefix = prefix;
-    KvStringA path;
-    path.Format("%s/%s%s.log", m_folder.c_str(), m_prefix.c_str(), m_day.c_str());
-    m_logFilePath = path;
+    std::string problem;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_folder = folder;
+        m_day = day;
+        problem = folderProblem(folder.c_str());
+        m_folderUsable = problem.empty();
+        m_prefix = prefix;
+        KvStringA path;
+        path.Format("%s/%s%s.log", m_folder.c_str(), m_prefix.c_str(), m_day.c_str());
+        m_logFilePath = path;
+    }
+    if (!problem.empty())
+        lost(problem);
 }
 
 std::string KvNewLog::getLogPath()
@@ -315,19 +357,24 @@ void KvNewLog::Write(const std::string& text, unsigned int threadId, int, int le
     const std::string path = getLogFilePath();
     if (path.empty())
         return;
+    // A line that cannot be written is lost; the first loss is told once (setLostNotice).
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        lost(path + ": " + std::strerror(errno));
         return;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
+        lost(path + " is not a regular file of this user");
         return;
     }
     KvStringA line;
     line.Format(
         "\n{%s:time:%s,tid:%-7d}", levelWord(level), getCurrentSystemTime().c_str(), static_cast<int>(threadId));
     line += text;
-    writeAll(fd, line.data(), line.size());
+    if (!writeAll(fd, line.data(), line.size()))
+        lost("writing " + path + ": " + std::strerror(errno));
     ::close(fd);
 }
 
@@ -365,6 +412,18 @@ void Kv::InitLog()
 
 void Kv::writeLog(const char* text, LogType level)
 {
+    writeLog(text, level, KvLoss::kOtherErrors);
+}
+
+void Kv::writeLog(const char* text, LogType level, const char* kind)
+{
+    if (text == nullptr)
+        return;
+    // An error line while an operation counts its losses is one of them.
+    if (level == kLogError && KvLossTally::Running()) {
+        KvLossTally::Line(kind, text);
+        return;
+    }
     KvNewLog::getInstance()->pushWrite(text, level);
 }
 

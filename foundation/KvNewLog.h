@@ -20,6 +20,10 @@
 // The log folder must be a real folder owned by this user; it is created with owner-only access
 // when missing. A folder that is a symbolic link or belongs to someone else is refused, and the log
 // is then off. Log files are only ever appended to and never opened through a link.
+//
+// A line the log cannot write (the folder refused, the file not opened, a write that fails: a full
+// disk, a file-size limit) is lost and the conversion goes on; the first loss is told once, with
+// its reason, to the notice set with setLostNotice.
 class KvNewLog {
 public:
     struct stuWaitWrite {
@@ -32,6 +36,8 @@ public:
     // kernel thread id of the calling thread.
     using TimeSource = std::function<std::tm()>;
     using ThreadIdSource = std::function<int()>;
+    // Told once, with the reason, when the log first loses a line (from any thread).
+    using LostNotice = std::function<void(const std::string& reason)>;
 
     virtual ~KvNewLog();
     KvNewLog(const KvNewLog&) = delete;
@@ -52,6 +58,7 @@ public:
     std::string getCurrentSystemTime();
     // Makes sure the folder exists as a real folder owned by this user (created with mode 0700).
     bool createDir(const char* path);
+    void setLostNotice(LostNotice notice);
 
     void setOutLevel(Kv::LogOutLevel level) { m_outLevel = level; }
     Kv::LogOutLevel getOutLevel();
@@ -91,6 +98,9 @@ private:
     void queue(const char* text, size_t length, Kv::LogType level);
     void drain();
     void stopWriter();
+    // Why the folder cannot hold the log (after creating it when missing); empty when it can.
+    static std::string folderProblem(const char* path);
+    void lost(const std::string& reason);
 
     static std::atomic<KvNewLog*> s_pInstance;
 
@@ -108,4 +118,6 @@ private:
     bool m_folderUsable = false;
     TimeSource m_timeSource;
     ThreadIdSource m_threadIdSource;
+    LostNotice m_lostNotice;
+    bool m_lostNoticed = false;
 };

@@ -3,17 +3,24 @@
 #include "app/cli/ImpConverParam.h"
 #include "app/engine/Korvel.h"
 #include "app/engine/KvOcxObject.h"
+#include "conversion/KvConversionReport.h"
 #include "database/core/CKvDwgOpt.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvSingleton.h"
 
 bool CKvCutDwg::Cut(KvOcxObject* object)
 {
     const int readContent = static_cast<int>(KvSingleton<KvInIData>::getInstance()->getDwgReadContent());
-    if (object == nullptr || !Korvel::ReadFile(m_source.c_str(), object, readContent, false, nullptr, false, true)) {
-        Kv::writeLog("cut:read file error", Kv::kLogError);
-        return false;
+    {
+        // The read's report, which the engine's joins: its failure line counts in its end line.
+        KvConversionReport report("read", m_source);
+        if (object == nullptr
+            || !Korvel::ReadFile(m_source.c_str(), object, readContent, false, nullptr, false, true)) {
+            Kv::writeLog("cut:read file error", Kv::kLogError, KvLoss::kFailureMessages);
+            return false;
+        }
     }
     IKvDwg::stuClipData clip;
     clip.type = 2;

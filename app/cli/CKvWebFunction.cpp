@@ -3,16 +3,20 @@
 #include "app/cli/CRecursiveConvertExternalReference.h"
 #include "app/cli/ImpConver.h"
 #include "app/cli/ImpConverParam.h"
+#include "app/cli/KvConversionRoute.h"
+#include "app/cli/KvWriteTarget.h"
 #include "app/cli/mainimp.h"
 #include "app/engine/Korvel.h"
 #include "app/engine/KvOcxObject.h"
+#include "conversion/KvConversionReport.h"
+#include "database/core/CKvDwgOpt.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/sutWriteFileParam.h"
-#include "display/view/KvDwgServices.h"
 #include "foundation/KvFileMd5Manager.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
 
@@ -29,8 +33,8 @@ void trace(const char* text)
 
 void logFailure(const char* text, const std::string& path)
 {
-    Kv::writeLog(text, Kv::kLogError);
-    Kv::writeLog(path.c_str(), Kv::kLogError);
+    Kv::writeLog(text, Kv::kLogError, KvLoss::kFailureMessages);
+    Kv::writeLog(path.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
 }
 
 int configuredReadContent()
@@ -70,30 +74,44 @@ void CKvWebFunction::Do()
     } else {
         m_sourceType = KvT::GetFileType(source, nullptr);
         m_targetType = KvT::GetFileType(output, nullptr);
-        if (!BatchCommand()) {
-            const std::string& cmd = param->cmd();
+        const KvConversionRoute route = ChooseConversion(param->cmd(), m_sourceType, m_targetType);
+        std::string fault = KvWriteTarget::Fault(param->outName(), source, output);
+        // A window cut into a web drawing writes a drawing beside the target first.
+        if (fault.empty() && route == KvConversionRoute::kCutWindow && m_targetType == KvT::kFileWeb)
+            fault = KvWriteTarget::TargetFault(source, output + ".cut.dwg");
+        if (!fault.empty()) {
+            KvWriteTarget::LogRefusal(fault, param->outName(), output);
+            m_code = ImpConver::WriteFailureCode(route, m_targetType);
+            m_message = "write refused";
+        } else if (!BatchCommand()) {
             ImpConver conver;
-            const bool drawing = m_sourceType == KvT::kFileDwg || m_sourceType == KvT::kFileDxf;
-            if (cmd == "print_to_pdf" || (cmd == "cut_dwg" && m_targetType == KvT::kFilePdf)) {
+            switch (route) {
+            case KvConversionRoute::kPrintWindow:
                 conver.PrintToPdf(source, output, object);
                 m_code = conver.code();
-            } else if (cmd == "cut_dwg") {
+                break;
+            case KvConversionRoute::kCutWindow:
                 conver.CupDwg(source, output, object);
                 m_code = conver.code();
-            } else if (drawing && m_targetType == KvT::kFileSvg) {
+                break;
+            case KvConversionRoute::kDrawingToSvg:
                 conver.DwgToSvg(source, output);
                 m_code = conver.code();
                 m_message = conver.message();
-            } else if (drawing && m_targetType == KvT::kFilePdf) {
+                break;
+            case KvConversionRoute::kDrawingToPdf:
                 conver.DwgToPdf(source, output);
                 m_code = conver.code();
                 m_message = conver.message();
-            } else if (drawing && (m_targetType == KvT::kFileDwg || m_targetType == KvT::kFileDxf)) {
+                break;
+            case KvConversionRoute::kDrawingToDrawing:
                 conver.DwgDxfInterconvert(source, output);
                 m_code = conver.code();
                 m_message = conver.message();
-            } else {
+                break;
+            case KvConversionRoute::kPlain:
                 plainConversion();
+                break;
             }
         }
     }
@@ -104,11 +122,16 @@ void CKvWebFunction::Do()
 void CKvWebFunction::plainConversion()
 {
     trace("tabrekweb 2.4");
-    if (!Korvel::ReadFile(m_resolvedSource.c_str(), m_object, configuredReadContent(), false, nullptr, true, true)) {
-        m_message = "read file error";
-        m_code = 1;
-        logFailure("read file error", m_resolvedSource);
-        return;
+    {
+        // The read's report, which the engine's joins: its failure lines count in its end line.
+        KvConversionReport report("read", m_resolvedSource);
+        if (!Korvel::ReadFile(
+                m_resolvedSource.c_str(), m_object, configuredReadContent(), false, nullptr, true, true)) {
+            m_message = "read file error";
+            m_code = 1;
+            logFailure("read file error", m_resolvedSource);
+            return;
+        }
     }
     TbDbDatabase* db = m_object != nullptr ? m_object->getDatabase() : nullptr;
     m_hasTzEntity = db != nullptr && db->isHaveTzEntity();
@@ -120,8 +143,10 @@ void CKvWebFunction::plainConversion()
         double width = 2048.0;
         double height = 2048.0;
         param->getPaperSize(width, height);
+        KvConversionReport report("pdf", m_resolvedOutput);
         // The paper goes height first: the page comes out "width" wide and "height" high.
         if (Korvel::ExprotPdf(m_object, m_resolvedOutput.c_str(), height, width, nullptr, 0) == 0) {
+            KvConversionReport::OperationFailed("");
             m_message = "write pdf file error";
             m_code = 111;
             logFailure("write pdf file error", m_resolvedOutput);
@@ -142,6 +167,7 @@ void CKvWebFunction::plainConversion()
             references->Do(db, m_resolvedSource, write.md5);
             write.externalReferences = &references->convertedNames();
         }
+        KvConversionReport report("write", m_resolvedOutput);
         if (!WriteFile(m_resolvedOutput.c_str(), m_object, writePreloading, &write)) {
             m_message = "write file error";
             m_code = 2;
@@ -165,7 +191,7 @@ bool CKvWebFunction::BatchCommand()
         return true;
     if (!Korvel::ReadFile(cut.c_str(), m_object, configuredReadContent(), false, nullptr, true, true)) {
         m_code = 1;
-        Kv::writeLog("read cut dwg file error", Kv::kLogError);
+        Kv::writeLog("read cut dwg file error", Kv::kLogError, KvLoss::kFailureMessages);
     } else if (!Korvel::WriteFile(m_resolvedOutput.c_str(), m_object, nullptr, false, false)) {
         m_message = "write cut kvweb file error";
         m_code = 2;
@@ -185,7 +211,7 @@ void CKvWebFunction::GetTheOutputFilePathParameters(std::string sourcePath, std:
 bool CKvWebFunction::ProcTzFile(std::string path)
 {
     bool flag = false;
-    const bool ok = Kv::ProcTzFile(path.c_str(), flag);
+    const bool ok = CKvDwgOpt().ProcTzFile(path.c_str(), flag);
     m_code = ok ? 0 : 60;
     return ok;
 }

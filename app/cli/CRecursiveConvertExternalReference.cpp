@@ -8,6 +8,7 @@
 #include "foundation/KvFileMd5Manager.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
 
@@ -21,8 +22,8 @@ constexpr int kWebDrawingVersion = 6;
 
 void logFailure(const char* text, const std::string& path)
 {
-    Kv::writeLog(text, Kv::kLogError);
-    Kv::writeLog(path.c_str(), Kv::kLogError);
+    Kv::writeLog(text, Kv::kLogError, KvLoss::kFailureMessages);
+    Kv::writeLog(path.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
 }
 
 // A name from a drawing is joined to both folders: it must name a file directly inside them.
@@ -35,7 +36,7 @@ bool acceptName(const std::string& name)
 {
     if (isPlainFileName(name))
         return true;
-    Kv::writeLog(("external reference name refused: " + name).c_str(), Kv::kLogError);
+    Kv::writeLog(("external reference name refused: " + name).c_str(), Kv::kLogError, "external references left out");
     return false;
 }
 

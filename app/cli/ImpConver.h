@@ -3,11 +3,16 @@
 #include <string>
 
 class KvOcxObject;
+enum class KvConversionRoute;
 
 // The conversions the command line chooses between. Each sets the result code on every path (0
 // success) and, on some failures, a short message; each answers true exactly when the code is 0.
 class ImpConver {
 public:
+    // The code of a conversion whose target cannot be written: 203, 213, 223, 233, 276, or for the
+    // plain conversion 111 (a PDF target) or 2.
+    static int WriteFailureCode(KvConversionRoute route, int targetType);
+
     ImpConver();
 
     // The parameter window of the source to the PDF file output: 0, or 201 (window keys missing),

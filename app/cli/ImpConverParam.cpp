@@ -7,6 +7,9 @@
 #include "geometry/facade/TbGePoint3d.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +84,84 @@ std::string numberText(const rapidjson::Value& value)
     return text;
 }
 
+// The deepest nesting of arrays and objects a command text may hold; a deeper text does not parse.
+constexpr unsigned kMaxDepth = 64;
+
+// Hands a parser's events on to a document and stops the parse at a value nested deeper than
+// kMaxDepth. With the iterative parser no depth of text costs stack.
+class DepthLimit {
+public:
+    explicit DepthLimit(rapidjson::Document& document)
+        : m_document(document)
+    {
+    }
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned u) { return m_document.Uint(u); }
+    bool Int64(int64_t i) { return m_document.Int64(i); }
+    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
+    bool Double(double d) { return m_document.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return m_document.RawNumber(text, length, copy);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return m_document.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
+    bool StartObject() { return ++m_depth <= kMaxDepth && m_document.StartObject(); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --m_depth;
+        return m_document.EndObject(count);
+    }
+    bool StartArray() { return ++m_depth <= kMaxDepth && m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --m_depth;
+        return m_document.EndArray(count);
+    }
+
+private:
+    rapidjson::Document& m_document;
+    unsigned m_depth = 0;
+};
+
+// Parses text into document with the default flags (whitespace around the root value, nothing
+// else after it); false, with the document left null, for a text that is not JSON or nests deeper
+// than kMaxDepth.
+bool parseCommand(rapidjson::Document& document, const std::string& text)
+{
+    auto parse = [&text](rapidjson::Document& target) {
+        rapidjson::MemoryStream memory(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
+        DepthLimit handler(target);
+        rapidjson::Reader reader;
+        return !reader.Parse<rapidjson::kParseIterativeFlag>(input, handler).IsError();
+    };
+    document.Populate(parse);
+    return !document.IsNull();
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A path given as hexadecimal text, two digits a byte. A text of odd length, with a character that
+// is not a hexadecimal digit, or whose bytes hold a zero names no path: the empty text.
+std::string hexPath(const std::string& hex)
+{
+    if (!std::all_of(hex.begin(), hex.end(), isHexDigit))
+        return std::string();
+    std::string path = KvStringUtils::hexToString(hex);
+    if (path.find('\0') != std::string::npos)
+        return std::string();
+    return path;
+}
+
 // A value of the text table as a number: leading blanks skipped, the longest number prefix, 0 for none.
 double number(const std::string& text)
 {
@@ -107,8 +188,7 @@ bool ImpConverParam::Init(const char* text)
     std::replace(prepared.begin(), prepared.end(), '\'', '"');
 
     rapidjson::Document document;
-    document.Parse(prepared.c_str(), prepared.size());
-    if (document.HasParseError() || document.IsNull()) {
+    if (!parseCommand(document, prepared)) {
         // Not JSON: the text is the source path itself.
         if (prepared.empty())
             return false;
@@ -179,9 +259,9 @@ bool ImpConverParam::Init(const char* text)
     KvJsonGet::GetJsonBool(document, "convertExternalReference", m_convertExternalReference);
 
     if (hex) {
-        m_srcPath = KvStringUtils::hexToString(m_srcPath);
-        m_outPath = KvStringUtils::hexToString(m_outPath);
-        m_outName = KvStringUtils::hexToString(m_outName);
+        m_srcPath = hexPath(m_srcPath);
+        m_outPath = hexPath(m_outPath);
+        m_outName = hexPath(m_outName);
     }
     return !m_srcPath.empty();
 }

@@ -2,13 +2,17 @@
 
 #include "app/cli/ImpConver.h"
 #include "app/cli/ImpConverParam.h"
+#include "app/cli/KvConversionRoute.h"
+#include "app/cli/KvWriteTarget.h"
 #include "app/engine/Korvel.h"
 #include "app/engine/KorvelFileOperations.h"
+#include "conversion/KvConversionReport.h"
 #include "database/core/KcadErrorStatus.h"
 #include "database/core/KvToolFunctions.h"
 #include "database/core/sutWriteFileParam.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvStringA.h"
 #include "foundation/KvT.h"
 
@@ -37,8 +41,8 @@ void writeVersionBlock()
 
 void logFailure(const char* text, const std::string& path)
 {
-    Kv::writeLog(text, Kv::kLogError);
-    Kv::writeLog(path.c_str(), Kv::kLogError);
+    Kv::writeLog(text, Kv::kLogError, KvLoss::kFailureMessages);
+    Kv::writeLog(path.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
 }
 
 std::string fileName(std::string path)
@@ -53,16 +57,23 @@ std::string fileName(std::string path)
 int plainConversion(const std::string& source, const std::string& output, int targetType, KvOcxObject* object)
 {
     ImpConverParam* param = ImpConverParam::getInstance();
-    if (!Korvel::ReadFile(source.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true)) {
-        logFailure("read file error", source);
-        return 1;
+    // Each step has its report, which the engine's joins: the failure lines below count in its end
+    // line.
+    {
+        KvConversionReport report("read", source);
+        if (!Korvel::ReadFile(source.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true)) {
+            logFailure("read file error", source);
+            return 1;
+        }
     }
     if (targetType == KvT::kFilePdf) {
         double width = 2048.0;
         double height = 2048.0;
         param->getPaperSize(width, height);
+        KvConversionReport report("pdf", output);
         // The paper goes height first: the page comes out "width" wide and "height" high.
         if (Korvel::ExprotPdf(object, output.c_str(), height, width, nullptr, 0) == 0) {
+            KvConversionReport::OperationFailed("");
             logFailure("write pdf file error", output);
             return 111;
         }
@@ -70,6 +81,7 @@ int plainConversion(const std::string& source, const std::string& output, int ta
     }
     sutWriteFileParam write;
     write.compression = param->compression();
+    KvConversionReport report("write", output);
     if (!Korvel::WriteFile(output.c_str(), object, &write, false, false)) {
         logFailure("write file error", output);
         return 2;
@@ -78,34 +90,37 @@ int plainConversion(const std::string& source, const std::string& output, int ta
 }
 
 // Chooses the conversion by the command and the types of source and target, runs it and answers
-// its code.
+// its code. A target the request may not write fails with the road's write-failure code before
+// anything is read or written.
 int convert(const std::string& source, const std::string& output, KvOcxObject* object)
 {
-    const std::string& cmd = ImpConverParam::getInstance()->cmd();
-    const int sourceType = KvT::GetFileType(source, nullptr);
+    ImpConverParam* param = ImpConverParam::getInstance();
     const int targetType = KvT::GetFileType(output, nullptr);
-    const bool drawing = sourceType == KvT::kFileDwg || sourceType == KvT::kFileDxf;
+    const KvConversionRoute route = ChooseConversion(param->cmd(), KvT::GetFileType(source, nullptr), targetType);
+    const std::string fault = KvWriteTarget::Fault(param->outName(), source, output);
+    if (!fault.empty()) {
+        KvWriteTarget::LogRefusal(fault, param->outName(), output);
+        return ImpConver::WriteFailureCode(route, targetType);
+    }
     ImpConver conver;
-    if (cmd == "print_to_pdf" || (cmd == "cut_dwg" && targetType == KvT::kFilePdf)) {
+    switch (route) {
+    case KvConversionRoute::kPrintWindow:
         conver.PrintToPdf(source, output, object);
         return conver.code();
-    }
-    if (cmd == "cut_dwg") {
+    case KvConversionRoute::kCutWindow:
         conver.CupDwg(source, output, object);
         return conver.code();
-    }
-    if (drawing && targetType == KvT::kFilePdf) {
+    case KvConversionRoute::kDrawingToPdf:
         conver.DwgToPdf(source, output);
         return conver.code();
-    }
-    if (drawing && (targetType == KvT::kFileDwg || targetType == KvT::kFileDxf)) {
+    case KvConversionRoute::kDrawingToDrawing:
         conver.DwgDxfInterconvert(source, output);
         return conver.code();
-    }
-    // A drawing to SVG goes to the SVG export, not into a web drawing named ".svg".
-    if (drawing && targetType == KvT::kFileSvg) {
+    case KvConversionRoute::kDrawingToSvg:
         conver.DwgToSvg(source, output);
         return conver.code();
+    case KvConversionRoute::kPlain:
+        break;
     }
     return plainConversion(source, output, targetType, object);
 }
@@ -162,7 +177,7 @@ int mainimp(int argc, char** argv)
     ImpConverParam* param = ImpConverParam::getInstance();
     if (!param->Init(text.c_str())) {
         writeOut("{\"code\":5,\"message\":false}");
-        Kv::writeLog("cmd param error", Kv::kLogError);
+        Kv::writeLog("cmd param error", Kv::kLogError, KvLoss::kFailureMessages);
         return 0;
     }
     if (param->isPrintDebugInfo())

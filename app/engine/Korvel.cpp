@@ -10,6 +10,7 @@
 #include "app/engine/KvOcxObjectObjectAlloc.h"
 #include "app/engine/sutOpenFileParam.h"
 #include "app/oda/KvDwgModule.h"
+#include "conversion/KvConversionReport.h"
 #include "curvelib/KvCurveLibraryHook.h"
 #include "database/core/ArxScopeGuards.h"
 #include "database/core/CKvDwgOpt.h"
@@ -32,6 +33,7 @@
 #include "foundation/KvKernel.h"
 #include "foundation/KvKernelServices.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/TbGePoint2d.h"
@@ -196,9 +198,12 @@ bool ReadFile(const char* path, KvOcxObject* object, int readContent, bool regen
         return false;
     TbApDocument* doc = db->GetDocument();
     TbDbDatabaseImp* imp = db->GetInteriorData();
+    // Every read ends with its line of what it lost; the bridge's own report joins this one.
+    KvConversionReport report("read", path != nullptr ? path : "");
 
     if (path == nullptr || path[0] == '\0') {
-        Kv::writeLog("Korvel::ReadFile FileName Emtpy", Kv::kLogError);
+        Kv::writeLog("Korvel::ReadFile FileName Emtpy", Kv::kLogError, KvLoss::kFailureMessages);
+        KvConversionReport::OperationFailed("no file name");
         NewFile(object);
         if (doc != nullptr)
             doc->setFileName("");
@@ -206,8 +211,10 @@ bool ReadFile(const char* path, KvOcxObject* object, int readContent, bool regen
     }
 
     int status = Kcad::eNotApplicable;
-    switch (KvT::GetFileType(path, nullptr)) {
+    const int type = KvT::GetFileType(path, nullptr);
+    switch (type) {
     case KvT::kFileBmp:
+        KvConversionReport::OperationFailed(std::string(path) + " is an image, not a drawing");
         return false;
     case KvT::kFileDwg:
     case KvT::kFileDxf:
@@ -227,8 +234,16 @@ bool ReadFile(const char* path, KvOcxObject* object, int readContent, bool regen
         doc->setFileName(path);
 
     if (status != Kcad::eOk) {
-        Kv::writeLog("ReadFile failed", Kv::kLogError);
-        Kv::writeLog(path, Kv::kLogError);
+        Kv::writeLog("ReadFile failed", Kv::kLogError, KvLoss::kFailureMessages);
+        Kv::writeLog(path, Kv::kLogError, KvLoss::kFailureMessages);
+        if (type == KvT::kFileDwf)
+            KvConversionReport::OperationFailed("DWF drawings are not read");
+        else if (type != KvT::kFileDwg && type != KvT::kFileDxf && type != KvT::kFileWeb)
+            KvConversionReport::OperationFailed(
+                "the file name's extension names no drawing this reader reads (.dwg, .dxf, .kvweb): "
+                + std::string(path));
+        else
+            KvConversionReport::OperationFailed("");
         imp->ClearObjectModifiedData();
         return false;
     }
@@ -296,6 +311,8 @@ bool WriteFileImp(const char* path, KvOcxObject* object, sutWriteFileParam* writ
         return false;
     const KvInIData* settings = KvSingleton<KvInIData>::getInstance();
     const int type = KvT::GetFileType(path, settings->zuzarufile_ext_name.c_str());
+    // Every write ends with its line of what it lost; the bridge's own report joins this one.
+    KvConversionReport report("write", path);
     int status = Kcad::eNotApplicable;
     switch (type) {
     case KvT::kFileUnknown:
@@ -310,8 +327,12 @@ bool WriteFileImp(const char* path, KvOcxObject* object, sutWriteFileParam* writ
     default:
         // DWF, images, PDF and SVG are other formats: a web drawing under such a name would be a
         // wrong file reported as written.
-        break;
+        KvConversionReport::OperationFailed(
+            "the file name's extension names no format this writer writes (.dwg, .dxf, .kvweb): " + std::string(path));
+        return false;
     }
+    if (status != Kcad::eOk)
+        KvConversionReport::OperationFailed("");
     return status == Kcad::eOk;
 }
 
@@ -324,6 +345,7 @@ int ExprotPdf(
         paperHeight = kDefaultPaperHeight;
     if (paperWidth < kMinPaperSize)
         paperWidth = kDefaultPaperWidth;
+    KvConversionReport report("pdf", path != nullptr ? path : "");
     return CKvDwgOpt().ExportPdf(object->getDatabase(), path, "", "", "", text != nullptr ? text : "", "", paperHeight,
                paperWidth, flag != 0, nullptr)
         ? 1

@@ -14,9 +14,9 @@
 #include "display/gi/TbGiSubEntityTraitsImp.h"
 #include "display/gi/TbGiWorldDrawImp.h"
 #include "display/graphunit/GraphUnitOptForSearchSpace.h"
-#include "display/store/KvTmpGraphUnitCount.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 #include "geometry/facade/TbGePoint2d.h"
 
 #include <memory>

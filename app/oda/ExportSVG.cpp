@@ -1,7 +1,7 @@
 #include "app/oda/ExportSVG.h"
 
-#include "app/oda/stuExportSVG.h"
 #include "conversion/KvConversionReport.h"
+#include "database/core/stuExportSVG.h"
 #include "kit/db/ExDbCommandContext.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/gi/OdGsModule.h"

@@ -5,9 +5,10 @@
 #include "app/oda/KvProcTzFile.h"
 #include "app/oda/KvReadOpt.h"
 #include "app/oda/KvWriteOpt.h"
-#include "app/oda/stuExportSVG.h"
 #include "conversion/KvConversionReport.h"
+#include "database/core/stuExportSVG.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvStringConvert.h"
 #include "geometry/facade/TbGeVector3d.h"
 #include "kit/db/OdDbDatabase.h"
@@ -71,7 +72,8 @@ bool IKvDwgImp::ImportDWF(void* database, const char* path, unsigned int* flags)
 {
     KvConversionReport report("read", text(path));
     KvReadOpt reader;
-    return finish(reader.DoDwf(static_cast<TbDbDatabase*>(database), path, flags), reader.ErrorText().c_str());
+    const bool done = reader.DoDwf(static_cast<TbDbDatabase*>(database), path, flags);
+    return finish(done, reader.ErrorText().c_str());
 }
 
 int IKvDwgImp::PrintPdf(stuPrintPdf* request)
@@ -98,9 +100,10 @@ bool IKvDwgImp::ExportPdf(void* database, const char* path, const char* author, 
 {
     KvConversionReport report("pdf", text(path));
     KvWriteOpt writer;
-    return finish(writer.DoPdf(static_cast<TbDbDatabase*>(database), path, author, keywords, creator, title, producer,
-                      paperHeight, paperWidth, allLayouts, parameters),
-        writer.ErrorText().c_str());
+    // The reason is the writer's once it has run.
+    const bool done = writer.DoPdf(static_cast<TbDbDatabase*>(database), path, author, keywords, creator, title,
+        producer, paperHeight, paperWidth, allLayouts, parameters);
+    return finish(done, writer.ErrorText().c_str());
 }
 
 bool IKvDwgImp::DwgToPdf(const char* source, const char* output, const char* title, double paperHeight,
@@ -111,9 +114,9 @@ bool IKvDwgImp::DwgToPdf(const char* source, const char* output, const char* tit
     if (!openSource(KvStringA(text(source)), database))
         return false;
     KvWriteOpt writer;
-    return finish(
-        writer.DoPdf2(database.get(), output, "", "", "", title, "", paperHeight, paperWidth, allLayouts, parameters),
-        writer.ErrorText().c_str());
+    const bool done
+        = writer.DoPdf2(database.get(), output, "", "", "", title, "", paperHeight, paperWidth, allLayouts, parameters);
+    return finish(done, writer.ErrorText().c_str());
 }
 
 bool IKvDwgImp::DwgDxfInterconvert(const char* source, const char* target)
@@ -122,15 +125,15 @@ bool IKvDwgImp::DwgDxfInterconvert(const char* source, const char* target)
     const KvStringA path(text(source));
     OdSmartPtr<OdDbDatabase> database;
     if (!openSource(path, database)) {
-        Kv::writeLog("Open File Failed", Kv::kLogError);
-        Kv::writeLog(path.c_str(), Kv::kLogError);
+        Kv::writeLog("Open File Failed", Kv::kLogError, KvLoss::kFailureMessages);
+        Kv::writeLog(path.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
         return false;
     }
     KvOpenSave::FixEmptyNameTableRecord(database);
     // Every interconversion writes version 2000 ("AC1015"), whatever the source's version.
     KvWriteOpt writer;
-    return finish(writer.DoSave(database, target, nullptr, TbDb::TbDbDwgVersion(OdDb::kDHL_1015), false),
-        writer.ErrorText().c_str());
+    const bool done = writer.DoSave(database, target, nullptr, TbDb::TbDbDwgVersion(OdDb::kDHL_1015), false);
+    return finish(done, writer.ErrorText().c_str());
 }
 
 TbGeMatrix3d IKvDwgImp::GetOCSToWCSMatrix(const TbGeVector3d& normal)
@@ -159,7 +162,8 @@ bool IKvDwgImp::DwgToSVG(const Kv::stuExportSVG* request)
     if (request == nullptr || !openSource(request->srcPath, database))
         return false;
     ExportSVG exporter(database.get());
-    return finish(exporter.DoExport(request), exporter.ErrorText());
+    const bool done = exporter.DoExport(request);
+    return finish(done, exporter.ErrorText());
 }
 
 std::string IKvDwgImp::FileNameUtf8ToLocal(const char* name)

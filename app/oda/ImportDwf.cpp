@@ -4,6 +4,7 @@
 #include "app/oda/MyServices.h"
 #include "conversion/KvConversionReport.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDwfImport.h"
 #include "kit/gi/OdCmAcadPalette.h"
@@ -50,8 +51,8 @@ OdSmartPtr<OdDbDatabase> ImportDwf::ImportFromOdDbDatabase(const KvStringA& path
         palette = const_cast<unsigned int*>(light ? odcmAcadLightPalette() : odcmAcadDarkPalette());
         return database;
     } catch (const OdError&) {
-        Kv::writeLog(
-            ("DWF import of " + path + " failed: " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError);
+        Kv::writeLog(("DWF import of " + path + " failed: " + KvConversionReport::CaughtReason()).c_str(),
+            Kv::kLogError, KvLoss::kFailureMessages);
         return OdSmartPtr<OdDbDatabase>();
     }
 }

@@ -5,6 +5,7 @@
 #include "app/oda/KvOptDatabase_Od2Tb_ProcTz.h"
 #include "app/oda/OdaErrorRelpeceFontFix.h"
 #include "conversion/CreatorOdDbMText.h"
+#include "conversion/KvDimensionBlocks.h"
 #include "conversion/KvMTextLayout.h"
 #include "conversion/KvOptDatabase.h"
 
@@ -34,11 +35,13 @@ void KvDwgModule::Init()
         CreatorOdDbMText::SetFontFixFunction(&emptyReplacedFonts);
         KvOptDatabase::SetProcTzFunction(&mergeTz);
         KvMTextLayout::Install();
+        KvDimensionBlocks::Install();
     }
 }
 
 void KvDwgModule::Uninit()
 {
+    KvDimensionBlocks::Remove();
     KvMTextLayout::Remove();
     CreatorOdDbMText::SetFontFixFunction(nullptr);
     KvOptDatabase::SetProcTzFunction(nullptr);

@@ -5,6 +5,7 @@
 #include "conversion/KvConversionReport.h"
 #include "conversion/KvOdString.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbAuditInfo.h"
 #include "kit/db/OdDbDatabase.h"
@@ -16,8 +17,10 @@
 #include "kit/runtime/OdRxSystemServices.h"
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -75,8 +78,8 @@ bool KvOpenSave::Open(const KvStringA& path, KvDocBase* document, OdSmartPtr<OdD
     if (!KvDwgInit::IsSucInit())
         return false;
     if (path.empty()) {
-        error = "文件名为空";
-        Kv::writeLog("KvOpenSave::Open file name empty", Kv::kLogError);
+        error = "文件名为空 (no file name)";
+        Kv::writeLog("KvOpenSave::Open file name empty", Kv::kLogError, KvLoss::kFailureMessages);
         return false;
     }
     const OdString passwordText(password != nullptr ? password : "", CP_UTF_8);
@@ -100,12 +103,13 @@ bool KvOpenSave::Open(const KvStringA& path, KvDocBase* document, OdSmartPtr<OdD
         // The kit's own text names what went wrong and where (a version, a section, an offset).
         database = nullptr;
         error.Format("读取文件%s失败,详细信息:%s", path.c_str(), KvConversionReport::CaughtReason().c_str());
-        Kv::writeLog("KvOpenSave::Open", Kv::kLogError);
-        Kv::writeLog(error.c_str(), Kv::kLogError);
+        Kv::writeLog("KvOpenSave::Open", Kv::kLogError, KvLoss::kFailureMessages);
+        Kv::writeLog(error.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
     } catch (...) {
         database = nullptr;
         error.Format("未知异常错误，文件存在问题: %s", KvConversionReport::CaughtReason().c_str());
-        Kv::writeLog(("KvOpenSave::Open " + path + ": " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError);
+        Kv::writeLog(("KvOpenSave::Open " + path + ": " + KvConversionReport::CaughtReason()).c_str(), Kv::kLogError,
+            KvLoss::kFailureMessages);
         return false;
     }
     if (!database.isNull())
@@ -117,8 +121,8 @@ bool KvOpenSave::Open(const KvStringA& path, KvDocBase* document, OdSmartPtr<OdD
     // The reason of the last try stays; only a read that failed without one gets the plain text.
     if (error.empty())
         error.Format("读取文件%s失败", path.c_str());
-    Kv::writeLog("KvOpenSave::Open 2", Kv::kLogError);
-    Kv::writeLog(error.c_str(), Kv::kLogError);
+    Kv::writeLog("KvOpenSave::Open 2", Kv::kLogError, KvLoss::kFailureMessages);
+    Kv::writeLog(error.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
     return false;
 }
 
@@ -168,12 +172,14 @@ bool KvOpenSave::WriteOdDbDatabaseToFileHelp(const KvStringA& path, OdDbDatabase
             database->writeFile(stream.get(), static_cast<OdDb::SaveType>(saveType),
                 static_cast<OdDb::DwgVersion>(static_cast<int>(version)), saveThumbnail, 16);
         }
-        if (std::rename(NativePath(temporary).c_str(), NativePath(target).c_str()) != 0)
-            throw OdError(eFileAccessErr);
+        if (std::rename(NativePath(temporary).c_str(), NativePath(target).c_str()) != 0) {
+            const std::string reason = "cannot replace " + NativePath(target) + ": " + std::strerror(errno);
+            throw OdError(eFileAccessErr, OdString(reason.c_str(), CP_UTF_8));
+        }
         return true;
     } catch (...) {
         error.Format("保存文件%s失败,详细信息:%s", path.c_str(), KvConversionReport::CaughtReason().c_str());
-        Kv::writeLog(error.c_str(), Kv::kLogError);
+        Kv::writeLog(error.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
     }
     if (!temporary.isEmpty())
         std::remove(NativePath(temporary).c_str());

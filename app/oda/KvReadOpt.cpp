@@ -11,21 +11,27 @@
 #include "database/core/TbDbDatabase.h"
 #include "display/KvDocArx.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbDatabase.h"
 
+#include <cerrno>
+#include <cstring>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr const char* kConvertingTip = "正在进行数据转换... ....";
 
 // Runs the reading conversion of the kit database into the drawing database. A conversion that
-// throws counts as failed.
+// throws counts as failed. The kit database is released after it, so its entities leave memory as
+// the conversion takes them.
 bool convert(OdDbDatabase* odDatabase, TbDbDatabase* database, KvDocArx* document, const KvStringA& folder,
     int readContent, const std::function<KvStringA(const KvStringA&)>& mapName, bool resetTipFirst, KvStringA& error)
 {
     KvOptDatabase context(odDatabase, database, document, folder);
+    context.SetUnloadsConvertedEntities(true);
     context.SetInformationFace(MyServices::getInstance()->GetInformationFace());
     if (resetTipFirst)
         context.RetSetTipInfo();
@@ -65,14 +71,21 @@ bool KvReadOpt::VerifyFilePath(const char* path, KvStringA& folder, KvStringA& e
             c = '/';
     }
     if (text.empty()) {
-        error = "文件路径为空";
+        error = "文件路径为空 (no file path)";
         return false;
     }
     const size_t slash = text.rfind('/');
     if (slash != KvStringA::npos)
         folder = KvStringA(text.substr(0, slash));
     if (!KvT::isFileExist(text)) {
-        error.Format("文件%s不存在", text.c_str());
+        // What is there instead, in words a reader of the log need not translate.
+        struct stat st;
+        const char* reason = "no such file";
+        if (::stat(text.c_str(), &st) == 0)
+            reason = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+        else if (errno != ENOENT)
+            reason = std::strerror(errno);
+        error.Format("文件%s不存在 (%s)", text.c_str(), reason);
         return false;
     }
     return true;
@@ -90,8 +103,8 @@ bool KvReadOpt::Do(TbDbDatabase* database, const char* path, int shareMode, bool
     OdSmartPtr<OdDbDatabase> odDatabase;
     if (!KvOpenSave::Open(KvStringA(path), document, odDatabase, m_error, shareMode, allowCodePageConversion, password,
             (readContent & Kcad::kReadPartialLoad) != 0, true, true)) {
-        Kv::writeLog("KvOpenSave Failed", Kv::kLogError);
-        Kv::writeLog(path, Kv::kLogError);
+        Kv::writeLog("KvOpenSave Failed", Kv::kLogError, KvLoss::kFailureMessages);
+        Kv::writeLog(path, Kv::kLogError, KvLoss::kFailureMessages);
         return false;
     }
     return convert(odDatabase.get(), database, document, folder, static_cast<int>(readContent), mapName, true, m_error);

@@ -28,7 +28,9 @@ public:
     bool Do(TbDbDatabase* database, const char* path, int shareMode, bool allowCodePageConversion, const char* password,
         Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName);
     // The conversion half of Do: copies a drawing the kit has already read into the database
-    // (folder: the folder of the drawing's file, for its relative paths).
+    // (folder: the folder of the drawing's file, for its relative paths). As in Do, the kit's
+    // entities leave memory as the conversion takes them (their ids stay): the kit database is for
+    // releasing afterwards.
     bool Convert(TbDbDatabase* database, OdDbDatabase* odDatabase, const KvStringA& folder,
         Kcad::ReadContent readContent, const std::function<KvStringA(const KvStringA&)>& mapName);
     // Imports a DWF file into the database; the flags are not consulted.

@@ -11,6 +11,7 @@
 #include "database/core/TbDbDatabase.h"
 #include "display/KvDocArx.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvT.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDate.h"
@@ -73,14 +74,14 @@ bool KvWriteOpt::GetOdDbDatabase(TbDbDatabase* database, OdSmartPtr<OdDbDatabase
         context.RetSetTipInfo();
         if (!converted) {
             m_error = context.m_errorText;
-            Kv::writeLog("data.Tb2Od error", Kv::kLogError);
-            Kv::writeLog(m_error.c_str(), Kv::kLogError);
+            Kv::writeLog("data.Tb2Od error", Kv::kLogError, KvLoss::kFailureMessages);
+            Kv::writeLog(m_error.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
         }
         return converted;
     } catch (...) {
         m_error.Format("KvWriteOpt::GetOdDbDatabase Error: %s", KvConversionReport::CaughtReason().c_str());
-        Kv::writeLog("data.Tb2Od error", Kv::kLogError);
-        Kv::writeLog(m_error.c_str(), Kv::kLogError);
+        Kv::writeLog("data.Tb2Od error", Kv::kLogError, KvLoss::kFailureMessages);
+        Kv::writeLog(m_error.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
     }
     return false;
 }
@@ -91,7 +92,7 @@ bool KvWriteOpt::Do(TbDbDatabase* database, const char* path, const void*, const
     const KvStringA target(path != nullptr ? path : "");
     if (target.empty()) {
         m_error = "File Path Empty";
-        Kv::writeLog("KvWriteOpt::Do error,File Path Empty", Kv::kLogError);
+        Kv::writeLog("KvWriteOpt::Do error,File Path Empty", Kv::kLogError, KvLoss::kFailureMessages);
         return false;
     }
     KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
@@ -99,12 +100,12 @@ bool KvWriteOpt::Do(TbDbDatabase* database, const char* path, const void*, const
 
     OdSmartPtr<OdDbDatabase> odDatabase;
     if (!GetOdDbDatabase(database, odDatabase, document, false, false, version, nullptr)) {
-        Kv::writeLog("KvWriteOpt::Do get database error", Kv::kLogError);
+        Kv::writeLog("KvWriteOpt::Do get database error", Kv::kLogError, KvLoss::kFailureMessages);
         return false;
     }
     if (!KvOpenSave::Write(target, document, odDatabase, m_error, password, version, saveType, false, true)) {
-        Kv::writeLog("KvWriteOpt::Do write error", Kv::kLogError);
-        Kv::writeLog(target.c_str(), Kv::kLogError);
+        Kv::writeLog("KvWriteOpt::Do write error", Kv::kLogError, KvLoss::kFailureMessages);
+        Kv::writeLog(target.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
         return false;
     }
     return true;
@@ -121,15 +122,15 @@ bool KvWriteOpt::ExportOdDatabase(OdDbDatabase* odDatabase, const ExportPdf::Pdf
     } catch (...) {
         m_error.Format("Error: %s", KvConversionReport::CaughtReason().c_str());
         if (logFailures) {
-            Kv::writeLog("DoPdf2 error", Kv::kLogError);
-            Kv::writeLog(m_error.c_str(), Kv::kLogError);
+            Kv::writeLog("DoPdf2 error", Kv::kLogError, KvLoss::kFailureMessages);
+            Kv::writeLog(m_error.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
         }
     }
     if (m_error.empty())
         m_error = exporter.ErrorText();
     if (!exported && logFailures) {
-        Kv::writeLog("DoPdf2 error 2", Kv::kLogError);
-        Kv::writeLog(m_error.c_str(), Kv::kLogError);
+        Kv::writeLog("DoPdf2 error 2", Kv::kLogError, KvLoss::kFailureMessages);
+        Kv::writeLog(m_error.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
     }
     return exported;
 }
@@ -160,7 +161,7 @@ bool KvWriteOpt::DoPdf2(OdDbDatabase* database, const char* path, const char* au
         = pdfParam(path, author, keywords, creator, title, producer, paperHeight, paperWidth, allLayouts);
     if (parameters.outputPath.empty()) {
         m_error = "File Path Empty";
-        Kv::writeLog("DoPdf2 File Path Empty", Kv::kLogError);
+        Kv::writeLog("DoPdf2 File Path Empty", Kv::kLogError, KvLoss::kFailureMessages);
         return false;
     }
     return ExportOdDatabase(database, parameters, map, true);
@@ -171,7 +172,7 @@ int KvWriteOpt::PrintPdf(IKvDwg::stuPrintPdf* request)
     const std::string path = request != nullptr ? request->outputPath : std::string();
     if (path.empty()) {
         m_error = "File Path Empty";
-        Kv::writeLog("File Path Empty", Kv::kLogError);
+        Kv::writeLog("File Path Empty", Kv::kLogError, KvLoss::kFailureMessages);
         return 6;
     }
     KvDocArx* document = MyServicesSetDoc::DocumentOf(request->database);
@@ -184,7 +185,7 @@ int KvWriteOpt::PrintPdf(IKvDwg::stuPrintPdf* request)
     clip.rotation = request->rotation;
     OdSmartPtr<OdDbDatabase> odDatabase;
     if (!GetOdDbDatabase(request->database, odDatabase, document, false, false, TbDb::TbDbDwgVersion(23), &clip)) {
-        Kv::writeLog("get database error", Kv::kLogError);
+        Kv::writeLog("get database error", Kv::kLogError, KvLoss::kFailureMessages);
         return -1;
     }
     ExportPdf::PdfParam parameters;
@@ -194,7 +195,7 @@ int KvWriteOpt::PrintPdf(IKvDwg::stuPrintPdf* request)
     parameters.allLayouts = 0;
     if (ExportOdDatabase(odDatabase.get(), parameters, request->parameters, false))
         return 0;
-    Kv::writeLog(m_error.c_str(), Kv::kLogError);
+    Kv::writeLog(m_error.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
     return -1;
 }
 
@@ -202,14 +203,14 @@ int KvWriteOpt::CutDwg(TbDbDatabase* database, IKvDwg::stuClipData* clip)
 {
     if (clip == nullptr || clip->outputPath.empty()) {
         m_error = "File Path Empty";
-        Kv::writeLog("cut: file path empty", Kv::kLogError);
+        Kv::writeLog("cut: file path empty", Kv::kLogError, KvLoss::kFailureMessages);
         return 6;
     }
     KvDocArx* document = MyServicesSetDoc::DocumentOf(database);
     MyServicesSetDoc currentDocument(document);
     OdSmartPtr<OdDbDatabase> odDatabase;
     if (!GetOdDbDatabase(database, odDatabase, document, false, false, TbDb::TbDbDwgVersion(23), clip)) {
-        Kv::writeLog("cut: get database error", Kv::kLogError);
+        Kv::writeLog("cut: get database error", Kv::kLogError, KvLoss::kFailureMessages);
         return 2;
     }
     // A cut is always written in version 2000 ("AC1015"), whatever the configured save version.

@@ -6,6 +6,8 @@
 #include "foundation/KvInIData.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
+#include "foundation/KvLossTally.h"
 #include "foundation/KvSingleton.h"
 #include "foundation/KvStringA.h"
 #include "kit/runtime/OdAlloc.h"
@@ -205,14 +207,20 @@ bool MyServices::ttfFileNameByDescriptor(const OdTtfDescriptor& description, OdS
     KvStringA line;
     line.Format(
         "\n MyServices::ttfFileNameByDescriptor falied find:%s,use syadobe.otf replace", KvOdString(lower).c_str());
-    Kv::writeLog(line.c_str(), Kv::kLogError);
+    Kv::writeLog(line.c_str(), Kv::kLogError, KvLoss::kFontsReplaced);
     return true;
 }
 
 void MyServices::warning(const OdString& message)
 {
+    warning(KvLoss::kKitWarnings, message, 1);
+}
+
+void MyServices::warning(const char* group, const OdString& message, OdUInt64 count)
+{
     // The kit warns of data it left out or changed: written whatever the log's output level.
-    Kv::writeLog(KvOdString(message).c_str(), Kv::kLogError);
+    KvLossTally::Line(group != nullptr ? group : KvLoss::kKitWarnings.name, KvOdString(message).c_str(),
+        static_cast<std::size_t>(count));
 }
 
 void MyServices::warning(OdResult warningCode)
@@ -240,6 +248,11 @@ OdString MyServices::getSubstituteFont(const OdString& fontName, OdFontType font
     default:
         return kitSubstituteFont(fontName, fontType);
     }
+}
+
+OdUInt64 MyServices::primitiveBudget() const
+{
+    return KvSingleton<KvInIData>::getInstance()->block_primitive_budget;
 }
 
 OdString MyServices::FontFolder()

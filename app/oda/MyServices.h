@@ -34,9 +34,12 @@ public:
     OdString formatMessage(unsigned int code, va_list* argList = nullptr) override;
 
     // The kit's warnings (a damaged object left out of a read, records a write leaves out, ...) go
-    // to the day log as error lines, which every output level writes.
+    // to the day log as error lines, which every output level writes, counted by the running
+    // operation under the warning's group (KvLossTally), or as kit warnings when it has none; a
+    // group that is a note goes to the log as a note.
     void warning(const OdString& message) override;
     void warning(OdResult warningCode) override;
+    void warning(const char* group, const OdString& message, OdUInt64 count = 1) override;
 
     // The progress meter: silent while no progress face is attached.
     void start(const OdString& displayString = OdString::kEmpty) override;
@@ -53,6 +56,9 @@ public:
     // "simsun.ttc" for the TrueType fonts Song and FangSong, a TrueType font file found in the font
     // folder, "txt.shx" for SHX fonts and "hztxt.shx" for big fonts; else the kit's substitute.
     OdString getSubstituteFont(const OdString& fontName, OdFontType fontType) override;
+    // The configuration's "block_primitive_budget": the points that the blocks of one entity may draw
+    // on a page of an export.
+    OdUInt64 primitiveBudget() const override;
 
     // Looks a TrueType font up in the font folder: a name without a dot with the extensions "ttc",
     // "ttf" and "otf" in this order, a name with a dot as it stands (both lower-cased, and reduced to

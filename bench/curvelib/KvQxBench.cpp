@@ -1,4 +1,4 @@
-#include "tests/curvelib/TestCurves.h"
+#include "tools/fixtures/TestCurves.h"
 
 #include "curvelib/KvHC.h"
 

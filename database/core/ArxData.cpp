@@ -6,9 +6,9 @@
 #include "database/core/KvColorIndex.h"
 #include "database/core/KvFreeJsObjectManager.h"
 #include "database/core/KvIdListDeleteDataManager.h"
+#include "database/core/KvSystemEventManager.h"
 #include "database/core/TbApDocManagerImp.h"
 #include "database/core/TbRxDictionary.h"
-#include "display/KvSystemEventManager.h"
 
 ArxData::ArxData()
     : documentManager(new TbApDocManagerImp())

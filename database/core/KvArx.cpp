@@ -2,14 +2,13 @@
 
 #include "database/core/ArxClassHierarchy.h"
 #include "database/core/ArxData.h"
+#include "database/core/IKvDisplay.h"
 #include "database/core/KvIdList.h"
 #include "database/core/KvIdListDirectReadObject.h"
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/text/TbDbMText.h"
-#include "display/KvDocArx.h"
-#include "display/KvViewBase.h"
 #include "foundation/KvKernel.h"
 
 TbRxClass* Kv::ClassDictionaryAt(short fileId)
@@ -64,14 +63,14 @@ KvDocBase* Kv::ActiveArxDoc()
 
 TbApDocument* Kv::ActiveDocument()
 {
-    auto* document = dynamic_cast<KvDocArx*>(Kv::ActiveDoc());
-    return document != nullptr ? document->TbApDoc() : nullptr;
+    IKvDisplay& display = IKvDisplay::Instance();
+    return display.TbApDoc(display.DocArx(Kv::ActiveDoc()));
 }
 
 TbDbHostApplicationServices* Kv::tbdbHostApplicationServices()
 {
-    auto* document = dynamic_cast<KvDocArx*>(Kv::ActiveDoc());
-    return document != nullptr ? document->AppServices() : nullptr;
+    IKvDisplay& display = IKvDisplay::Instance();
+    return display.AppServices(display.DocArx(Kv::ActiveDoc()));
 }
 
 TbApDocManagerImp* Kv::tbDocManager()
@@ -238,9 +237,5 @@ bool Kv::setViewPosition(int a, int b, int c, int d, TbApDocument* document)
         document = Kv::ActiveDocument();
     if (document == nullptr || document->database() == nullptr)
         return false;
-    KvDocArx* display = document->Doc();
-    if (display == nullptr || display->View() == nullptr)
-        return false;
-    display->View()->setSize(c, d, a, b);
-    return true;
+    return IKvDisplay::Instance().SetViewWindowSize(document->Doc(), c, d, a, b);
 }

@@ -1,5 +1,6 @@
 #include "database/core/ArxClassHierarchy.h"
 #include "database/core/ArxData.h"
+#include "database/core/IKvDisplay.h"
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDictionary.h"
 #include "database/core/TbDbGroup.h"
@@ -15,13 +16,12 @@
 #include "database/dimensions/TbDbAlignedDimension.h"
 #include "database/dimensions/TbDbArcDimension.h"
 #include "database/dimensions/TbDbDiametricDimension.h"
+#include "database/dimensions/TbDbDimStyleTable.h"
 #include "database/dimensions/TbDbDimension.h"
 #include "database/dimensions/TbDbOrdinateDimension.h"
 #include "database/dimensions/TbDbRadialDimension.h"
 #include "database/dimensions/TbDbRadialDimensionLarge.h"
 #include "database/dimensions/TbDbRotatedDimension.h"
-#include "database/dimensions/TbDbDimStyleTable.h"
-#include "database/dimensions/TbDbDimension.h"
 #include "database/entities/TbDbArc.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
@@ -55,7 +55,6 @@
 #include "database/tables/TbDbViewportTable.h"
 #include "database/text/KvTextDraw.h"
 #include "database/text/TbDbMText.h"
-#include "display/graphunit/GraphUnitOpt.h"
 #include "geometry/facade/KvTextPlacement.h"
 
 #include <map>
@@ -293,7 +292,7 @@ void Kv::InitArx()
     ArxData::Instance()->Init();
     InitClassHierarchy();
     // Texts measured by the text tools are placed as the graph-unit builder places them.
-    KvTextPlacement::SetPlacement(&GraphUnitOpt::ComputeText);
+    KvTextPlacement::SetPlacement(IKvDisplay::Instance().TextPlacement());
     KvTextPlacement::SetShxDrawerWidth(&measureWithTextDrawer);
 }
 

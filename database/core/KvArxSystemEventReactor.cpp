@@ -1,9 +1,9 @@
 #include "database/core/KvArxSystemEventReactor.h"
 
+#include "database/core/IKvDisplay.h"
 #include "database/core/KvUndo.h"
 #include "database/core/TbDbDatabase.h"
-#include "display/KvDocArx.h"
-#include "display/TbEdCommandEvent.h"
+#include "database/core/TbEdCommandEvent.h"
 
 KvArxSystemEventReactor::~KvArxSystemEventReactor() = default;
 
@@ -12,8 +12,8 @@ void KvArxSystemEventReactor::startRunCommand(KvDocBase* document, const TbEdCom
     // Bit 24 of the flags marks a command that is no step of its own for undo.
     if (event == nullptr || (event->flags & 0x1000000) != 0)
         return;
-    auto* engineDocument = dynamic_cast<KvDocArx*>(document);
-    TbDbDatabase* database = engineDocument != nullptr ? engineDocument->DataBase() : nullptr;
+    IKvDisplay& display = IKvDisplay::Instance();
+    TbDbDatabase* database = display.DataBase(display.DocArx(document));
     KvUndo* undo = database != nullptr ? database->undoController() : nullptr;
     if (undo != nullptr)
         undo->InCmdFlag(KvStringA(event->commandName), 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/KvSystemEventReactor.h"
+#include "database/core/KvSystemEventReactor.h"
 
 // The drawing runtime's reactor on the system event manager: it follows the start and end of
 // commands and drags.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "database/core/CReactorControl.h"
 #include "database/core/TbApDocManager.h"
-#include "display/CReactorControl.h"
 
 // The process's document manager, made with the runtime and deleted when it stops. Commands are
 // not run from text here: sendStringToExecute does nothing.

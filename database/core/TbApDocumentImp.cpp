@@ -1,6 +1,6 @@
 #include "database/core/TbApDocumentImp.h"
 
-#include "display/KvDocArx.h"
+#include "database/core/IKvDisplay.h"
 
 TB_DEFINE_MEMBERS(TbApDocumentImp)
 
@@ -13,7 +13,7 @@ TbApDocumentImp::~TbApDocumentImp() = default;
 
 TbDbDatabase* TbApDocumentImp::database() const
 {
-    return m_document != nullptr ? m_document->DataBase() : nullptr;
+    return IKvDisplay::Instance().DataBase(m_document);
 }
 
 void TbApDocumentImp::setFileName(const char* name)

@@ -4,6 +4,12 @@
 #include "database/core/KwColor.h"
 #include "database/core/TbDbDwgFiler.h"
 
+namespace {
+
+constexpr short kTrueColorFlag = 1;
+
+} // namespace
+
 TbCmColor::TbCmColor(const KwColor& colour)
 {
     const uint32_t r = static_cast<uint32_t>(colour.GetIntR()) & 0xFF;
@@ -30,6 +36,7 @@ uint16_t TbCmColor::colorIndex() const
 
 int TbCmColor::setColorIndex(uint16_t index)
 {
+    trueColor = false;
     if (index == 256) {
         value = 0x01FFFFFF;
     } else if (index == 0) {
@@ -50,7 +57,7 @@ int TbCmColor::dwgOut(TbDbDwgFiler* filer) const
 {
     filer->writeUInt32(value);
     filer->writeUInt8(alpha);
-    filer->writeInt16(0);
+    filer->writeInt16(static_cast<short>(trueColor ? kTrueColorFlag : 0));
     return 0;
 }
 
@@ -58,7 +65,8 @@ int TbCmColor::dwgIn(TbDbDwgFiler* filer)
 {
     filer->readUInt32(&value);
     filer->readUInt8(&alpha);
-    short dropped = 0;
-    filer->readInt16(&dropped);
+    short flags = 0;
+    filer->readInt16(&flags);
+    trueColor = (flags & kTrueColorFlag) != 0;
     return 0;
 }

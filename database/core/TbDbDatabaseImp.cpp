@@ -6,10 +6,12 @@
 #include "database/core/CKvDwgOpt.h"
 #include "database/core/CSetEnableRecordUndo.h"
 #include "database/core/CSetObjectFixHandle.h"
+#include "database/core/IKvDisplay.h"
 #include "database/core/KvArx.h"
 #include "database/core/KvDabebaseSystemVariable.h"
 #include "database/core/KvIdList.h"
 #include "database/core/KvIdListDirectWriteObject.h"
+#include "database/core/KvSystemEventManager.h"
 #include "database/core/KvUndo.h"
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
@@ -25,6 +27,8 @@
 #include "database/entities/TbDbCustomEntity.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbExtents.h"
+#include "database/tables/KvDatabaseBound.h"
+#include "database/tables/KvLayoutViewportComponent.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbLayerTable.h"
 #include "database/tables/TbDbLayout.h"
@@ -33,14 +37,8 @@
 #include "database/tables/TbDbTextStyleTable.h"
 #include "database/tables/TbDbViewportTable.h"
 #include "database/text/KvShxFilesManage.h"
-#include "display/KvDispalyTable.h"
-#include "display/KvDocArx.h"
-#include "display/KvEntityUpDisplayManager.h"
-#include "display/KvLayoutViewport.h"
-#include "display/KvSystemEventManager.h"
-#include "display/KvViewArx.h"
-#include "display/view/KvRegen.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvT.h"
 
 #include <cstring>
@@ -84,7 +82,7 @@ void addFixedRecord(TbDbDatabaseImp* db, TbDbObjectId tableId, Record* record, c
 
 TbDbDatabaseImp::TbDbDatabaseImp(TbDbDatabase* database)
     : m_database(database)
-    , m_redisplay(new KvEntityUpDisplayManager(database))
+    , m_redisplay(IKvDisplay::Instance().NewEntityUpDisplayManager(database))
     , m_enableUndo(CSetEnableRecordUndo::isEnableUndo())
 {
 }
@@ -92,7 +90,7 @@ TbDbDatabaseImp::TbDbDatabaseImp(TbDbDatabase* database)
 TbDbDatabaseImp::~TbDbDatabaseImp()
 {
     ClearOpt();
-    delete m_redisplay;
+    IKvDisplay::Instance().DeleteEntityUpDisplayManager(m_redisplay);
     m_redisplay = nullptr;
 }
 
@@ -231,10 +229,10 @@ void TbDbDatabaseImp::addModelLayout()
     model->setBlockTableRecordId(m_modelSpaceId);
     // The model layout's display component, with its view record and backgrounds at the first
     // ordinary handles; its display handle becomes the document's current one.
-    KvLayoutViewport* component = model->layoutImp()->CreateDefOneViewport();
+    KvLayoutViewportComponent* component = model->layoutImp()->CreateDefOneViewport();
     if (m_document != nullptr && component != nullptr) {
         if (KvDocArx* document = m_document->Doc())
-            document->DisplayTable()->SetCurDisplayData(component->DisplayHandle());
+            IKvDisplay::Instance().SetCurDisplayData(document, component->DisplayHandle());
     }
     model->close();
     m_sysVars->currentLayoutId = modelId;
@@ -304,16 +302,14 @@ void TbDbDatabaseImp::BulidDefaultDrawing()
 void TbDbDatabaseImp::ClearOpt()
 {
     if (m_redisplay != nullptr)
-        m_redisplay->clear(false);
+        IKvDisplay::Instance().ClearEntityUpDisplayManager(m_redisplay, false);
     m_idIndex = 0;
     // The display keeps pointers into records of the drawing (layer colours and lineweights):
     // it lets go of them before the records are deleted.
     if (m_document != nullptr) {
         if (KvDocArx* document = m_document->Doc()) {
-            if (KvViewArx* view = document->ViewArx())
-                view->clearOpenGL();
-            if (KvDispalyTable* table = document->DisplayTable())
-                table->Clear();
+            IKvDisplay::Instance().ClearOpenGL(document);
+            IKvDisplay::Instance().ClearDisplayTable(document);
         }
     }
     delete m_idList;
@@ -432,7 +428,7 @@ int TbDbDatabaseImp::readDwgFile(const char* path, int mode, bool flag, const ch
             // Status and path only: the password is never written anywhere.
             KvStringA line;
             line.Format("readDwgFile error:%d,%s", status, path);
-            Kv::writeLog(line.c_str(), Kv::kLogError);
+            Kv::writeLog(line.c_str(), Kv::kLogError, KvLoss::kFailureMessages);
             setFileName("");
         }
     }
@@ -571,7 +567,8 @@ bool TbDbDatabaseImp::FireobjectAddOrErase(const char* commandName)
     for (const TbDbObjectId& id : m_pendingAddErase->order)
         items.emplace_back(id.asOldId(), KvIdList::IsEraseFlag(id));
     ClearObjectModifiedData();
-    KvSystemEventManager::getInstance()->fireObjectModified_Erase_Add(m_document->Doc(), name, &items);
+    KvSystemEventManager::getInstance()->fireObjectModified_Erase_Add(
+        IKvDisplay::Instance().DocBase(m_document->Doc()), name, &items);
     m_reactorsForbidden = false;
     return true;
 }
@@ -590,7 +587,7 @@ void TbDbDatabaseImp::setModifyed(bool modified)
         return;
     m_modified = modified;
     if (modified && m_document != nullptr)
-        KvSystemEventManager::getInstance()->fireDatabaseModify(m_document->Doc());
+        KvSystemEventManager::getInstance()->fireDatabaseModify(IKvDisplay::Instance().DocBase(m_document->Doc()));
 }
 
 void TbDbDatabaseImp::GetCurrentMaxHandle(uint64_t& out) const
@@ -634,6 +631,30 @@ TbDbHandle TbDbDatabaseImp::MoveHandleHolder(const TbDbHandle& handle)
     if (object.GetObject() != nullptr)
         object.GetObject()->getImp()->setAcDbHandle(moved);
     return moved;
+}
+
+bool TbDbDatabaseImp::GiveHandle(const TbDbObjectId& id, const TbDbHandle& handle)
+{
+    if (m_handleTable == nullptr || handle.isNull() || id.isNull())
+        return false;
+    KvIdListDirectWriteObject object(id);
+    if (object.GetObject() == nullptr)
+        return false;
+    TbDbHandle current;
+    object.GetObject()->getAcDbHandle(current);
+    if (current == handle)
+        return true;
+    if (m_handleTable->GetId(current) != id)
+        return false;
+    MoveHandleHolder(handle);
+    m_handleTable->Erase(current);
+    if (!m_handleTable->Add(handle, id)) {
+        m_handleTable->Add(current, id);
+        return false;
+    }
+    TbDbHandle taken(handle);
+    object.GetObject()->getImp()->setAcDbHandle(taken);
+    return true;
 }
 
 void TbDbDatabaseImp::MarkLayersChanged()

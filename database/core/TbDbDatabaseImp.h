@@ -113,6 +113,10 @@ public:
     // fresh handle (in the table and in the object). Answers the holder's new handle, or the null
     // handle when nothing held it.
     TbDbHandle MoveHandleHolder(const TbDbHandle& handle);
+    // Gives the object of the id (which is in this database) the handle: another object holding it
+    // moves to a fresh one first, and the object's own handle is freed. False (nothing changed)
+    // for the null handle or an id the table does not know.
+    bool GiveHandle(const TbDbObjectId& id, const TbDbHandle& handle);
 
     TbDbDatabase* database() const { return m_database; }
     KvDabebaseSystemVariable* SysVar() const { return m_sysVars; }

@@ -268,6 +268,7 @@ Kcad::ErrorStatus TbDbDwgFilerImplement::readColor(TbCmColor& colour)
         const uint64_t word = static_cast<uint64_t>(item->value.rlong);
         colour.value = static_cast<uint32_t>(word);
         colour.alpha = static_cast<uint8_t>(word >> 32);
+        colour.trueColor = ((word >> 40) & 1) != 0;
     } else {
         colour.setColorIndex(7);
     }
@@ -276,8 +277,9 @@ Kcad::ErrorStatus TbDbDwgFilerImplement::readColor(TbCmColor& colour)
 
 Kcad::ErrorStatus TbDbDwgFilerImplement::writeColor(const TbCmColor& colour)
 {
-    // The alpha rides above the colour word, so copies and undo keep transparency.
-    const uint64_t word = static_cast<uint64_t>(colour.value) | (static_cast<uint64_t>(colour.alpha) << 32);
+    // The alpha and the true-colour flag ride above the colour word, so copies and undo keep them.
+    const uint64_t word = static_cast<uint64_t>(colour.value) | (static_cast<uint64_t>(colour.alpha) << 32)
+        | (static_cast<uint64_t>(colour.trueColor ? 1 : 0) << 40);
     append(kLongCode)->value.rlong = static_cast<int64_t>(word);
     return Kcad::eOk;
 }

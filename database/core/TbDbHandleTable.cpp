@@ -76,15 +76,16 @@ uint64_t TbDbHandleTable::AllocHandle()
 {
     if (!m_resyncPending) {
         ++m_currentMaxHandle;
-        if (m_currentMaxHandle <= kCounterThreshold || m_entries.count(TbDbHandle(m_currentMaxHandle)) == 0)
+        if (m_currentMaxHandle <= kCounterThreshold || !m_entries.Contains(m_currentMaxHandle))
             return m_currentMaxHandle;
     }
     // Continue after the largest handle present, skipping taken ones.
     m_resyncPending = false;
-    m_currentMaxHandle = m_entries.empty() ? m_currentMaxHandle : uint64_t(m_entries.rbegin()->first);
+    if (!m_entries.Empty())
+        m_currentMaxHandle = m_entries.Largest();
     do
         ++m_currentMaxHandle;
-    while (m_entries.count(TbDbHandle(m_currentMaxHandle)) != 0);
+    while (m_entries.Contains(m_currentMaxHandle));
     return m_currentMaxHandle;
 }
 
@@ -96,7 +97,7 @@ bool TbDbHandleTable::Add(const TbDbHandle& handle, const TbDbObjectId& id)
     }
     if (handle.isNull())
         return false;
-    if (!m_entries.emplace(handle, id).second)
+    if (!m_entries.Insert(handle, id))
         return false;
     if (uint64_t(handle) > m_currentMaxHandle && uint64_t(handle) <= kCounterThreshold - 1)
         m_currentMaxHandle = handle;
@@ -105,8 +106,16 @@ bool TbDbHandleTable::Add(const TbDbHandle& handle, const TbDbObjectId& id)
 
 TbDbObjectId TbDbHandleTable::GetId(const TbDbHandle& handle) const
 {
-    auto found = m_entries.find(handle);
-    return found != m_entries.end() ? found->second : TbDbObjectId::kNull;
+    const TbDbObjectId* found = m_entries.Find(handle);
+    return found != nullptr ? *found : TbDbObjectId::kNull;
+}
+
+std::vector<TbDbHandle> TbDbHandleTable::Handles() const
+{
+    std::vector<TbDbHandle> handles;
+    for (const uint64_t key : m_entries.Keys())
+        handles.push_back(TbDbHandle(key));
+    return handles;
 }
 
 void TbDbHandleTable::Erase(const TbDbHandle& handle)
@@ -114,7 +123,7 @@ void TbDbHandleTable::Erase(const TbDbHandle& handle)
     if (uint64_t(handle) == kReservedHandle)
         m_reservedGiven = false;
     if (!handle.isNull())
-        m_entries.erase(handle);
+        m_entries.Erase(handle);
 }
 
 TbDbIdIndexTable::~TbDbIdIndexTable() = default;

@@ -2,14 +2,17 @@
 
 #include "database/core/TbDbHandle.h"
 #include "database/core/TbDbObjectId.h"
+#include "foundation/KvDenseMap.h"
 
 #include <cstdint>
-#include <map>
+#include <vector>
 
 // The handles of one database: which object has which handle, and the allocator of new ones.
 // Below 10,000,000 new handles come from a counter (Add of a larger handle pushes it up); the first
 // allocation, and one that meets a taken handle above 10,000,000, continue after the largest handle
 // in the table.
+//
+// A drawing numbers its objects nearly densely: the table is a KvDenseMap, about 8 bytes a handle.
 class TbDbHandleTable {
 public:
     TbDbHandleTable();
@@ -30,6 +33,8 @@ public:
     bool IsReservedHandleGiven() const { return m_reservedGiven; }
     // The id entered for the handle, or the null id.
     TbDbObjectId GetId(const TbDbHandle& handle) const;
+    // The handles entered, in rising order.
+    std::vector<TbDbHandle> Handles() const;
     // Removes the handle when entered; the counter stays.
     void Erase(const TbDbHandle& handle);
 
@@ -103,7 +108,7 @@ public:
     static const TbDbHandle kLinetypeTableRecord_FENCELINE1Handle;
 
 private:
-    std::map<TbDbHandle, TbDbObjectId> m_entries;
+    KvDenseMap<TbDbObjectId> m_entries;
     uint64_t m_currentMaxHandle = 1;
     bool m_resyncPending = true;
     bool m_reservedGiven = false;

@@ -95,6 +95,12 @@ Kcad::ErrorStatus TbDbObject::dwgInFields(TbDbDwgFiler* filer)
 
 Kcad::ErrorStatus TbDbObject::skipExtensionBlocks(TbDbDwgFiler* filer)
 {
+    return readExtensionBlocks(filer, [](const unsigned char*, unsigned char) { });
+}
+
+Kcad::ErrorStatus TbDbObject::readExtensionBlocks(
+    TbDbDwgFiler* filer, const std::function<void(const unsigned char* bytes, unsigned char length)>& take)
+{
     Kcad::ErrorStatus first = Kcad::eOk;
     auto readByte = [&](unsigned char& byte) {
         const Kcad::ErrorStatus status = filer->readUInt8(&byte);
@@ -104,9 +110,11 @@ Kcad::ErrorStatus TbDbObject::skipExtensionBlocks(TbDbDwgFiler* filer)
     unsigned char length = 0;
     readByte(length);
     for (int blocks = 0; length >= 1 && length <= 31 && blocks < 100; ++blocks) {
-        unsigned char skipped = 0;
+        unsigned char bytes[31] = {};
         for (unsigned char byte = 0; byte < length; ++byte)
-            readByte(skipped);
+            readByte(bytes[byte]);
+        if (first == Kcad::eOk)
+            take(bytes, length);
         readByte(length);
     }
     return first;

@@ -165,6 +165,9 @@ protected:
     // a length of 0 (all that writers of this version write) or above 31. The first failed read's
     // status, else 0.
     static Kcad::ErrorStatus skipExtensionBlocks(TbDbDwgFiler* filer);
+    // The same, handing each block's bytes (and its length) to take.
+    static Kcad::ErrorStatus readExtensionBlocks(
+        TbDbDwgFiler* filer, const std::function<void(const unsigned char* bytes, unsigned char length)>& take);
 
     // The undo snapshot of the write protocol: the object's image before its first change in this
     // open and undo step, written into its record's undo filer while its database records undo.

@@ -114,7 +114,7 @@ bool generable(const std::vector<TbDbHatchImp::stuFillLine>& lines, bool doubleH
 
 } // namespace
 
-bool CHpCreate::Do(const std::vector<GraphUnitOpt::stuLoop>& loops, std::vector<TbArray<TbGePoint2d>>& chains,
+bool CHpCreate::Do(const std::vector<TbGiGraphUnitBuilder::stuLoop>& loops, std::vector<TbArray<TbGePoint2d>>& chains,
     std::vector<TbArray<TbGePoint2d>>& blocks, double minX, double minY, double maxX, double maxY,
     const std::vector<TbDbHatchImp::stuFillLine>* lines, std::vector<Kv::stuLineSeg>* out,
     const TbGeMatrix3d* matrix, bool doubleHatch, double z)
@@ -142,7 +142,7 @@ bool CHpCreate::Do(const std::vector<GraphUnitOpt::stuLoop>& loops, std::vector<
     return generator.Generate(out, matrix, doubleHatch, z);
 }
 
-CHpCreate::CHpCreate(const std::vector<GraphUnitOpt::stuLoop>& loops, std::vector<TbArray<TbGePoint2d>>& chains,
+CHpCreate::CHpCreate(const std::vector<TbGiGraphUnitBuilder::stuLoop>& loops, std::vector<TbArray<TbGePoint2d>>& chains,
     std::vector<TbArray<TbGePoint2d>>& blocks, const std::vector<TbDbHatchImp::stuFillLine>* lines, double minX,
     double minY, double maxX, double maxY, double tolerance)
     : m_tolerance(tolerance)

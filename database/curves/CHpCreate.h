@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/curves/TbDbHatch.h"
-#include "display/graphunit/GraphUnitOpt.h"
-#include "display/graphunit/KvTDashedLine.h"
+#include "database/gi/KvTDashedLine.h"
+#include "database/gi/TbGiGraphUnitBuilder.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGeVector2d.h"
 
@@ -33,12 +33,12 @@ public:
     // value that is not finite (box, z, definition lines, chain and block points, matrix) or a family
     // whose line indexes would not fit 64 bits. Otherwise the output is emptied and filled: true when
     // at least one definition line's family succeeded (a failed family keeps its earlier segments).
-    static bool Do(const std::vector<GraphUnitOpt::stuLoop>& loops, std::vector<TbArray<TbGePoint2d>>& chains,
+    static bool Do(const std::vector<TbGiGraphUnitBuilder::stuLoop>& loops, std::vector<TbArray<TbGePoint2d>>& chains,
         std::vector<TbArray<TbGePoint2d>>& blocks, double minX, double minY, double maxX, double maxY,
         const std::vector<TbDbHatchImp::stuFillLine>* lines, std::vector<Kv::stuLineSeg>* out,
         const TbGeMatrix3d* matrix, bool doubleHatch, double z);
 
-    CHpCreate(const std::vector<GraphUnitOpt::stuLoop>& loops, std::vector<TbArray<TbGePoint2d>>& chains,
+    CHpCreate(const std::vector<TbGiGraphUnitBuilder::stuLoop>& loops, std::vector<TbArray<TbGePoint2d>>& chains,
         std::vector<TbArray<TbGePoint2d>>& blocks, const std::vector<TbDbHatchImp::stuFillLine>* lines, double minX,
         double minY, double maxX, double maxY, double tolerance);
     virtual ~CHpCreate();
@@ -78,7 +78,7 @@ private:
     double m_spacing = 1.0;
     double m_inverseSpacing = 1.0;
     std::vector<CHpInstance> m_instances;
-    const std::vector<GraphUnitOpt::stuLoop>& m_loops;
+    const std::vector<TbGiGraphUnitBuilder::stuLoop>& m_loops;
     std::vector<TbArray<TbGePoint2d>>& m_chains;
     std::vector<TbArray<TbGePoint2d>>& m_blocks;
     const std::vector<TbDbHatchImp::stuFillLine>* m_lines;

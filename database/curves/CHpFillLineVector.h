@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/graphunit/KvTDashedLine.h"
+#include "database/gi/KvTDashedLine.h"
 #include "geometry/facade/TbGePoint2d.h"
 
 #include <vector>

@@ -5,6 +5,7 @@
 #include "curvelib/KvQx.h"
 #include "curvelib/KvXlLj.h"
 #include "database/core/ArxData.h"
+#include "database/core/IKvDisplay.h"
 #include "database/core/KrxDbgUtils.h"
 #include "database/core/KvArx.h"
 #include "database/core/KvTbut.h"
@@ -14,10 +15,6 @@
 #include "database/curves/XXXCandidate.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbExtents.h"
-#include "display/KvDocBase.h"
-#include "display/select/KrxDbgSelSet.h"
-#include "display/view/KvDisplay.h"
-#include "display/view/KvViewData.h"
 
 #include <cmath>
 #include <list>
@@ -47,12 +44,8 @@ bool KvBoundaryBuilder::SearchWindow(TbDbExtents* window, TbGePoint3d& first, Tb
         second = window->maxPoint();
         return true;
     }
-    KvDocBase* doc = Kv::ActiveArxDoc();
-    KvViewData* view = doc != nullptr ? KvDisplay::GetViewData(doc->DisplayHandle()) : nullptr;
-    if (view == nullptr)
-        return false;
-    view->GetViewDocBound(first, second);
-    return true;
+    IKvDisplay& display = IKvDisplay::Instance();
+    return display.GetViewDocBound(display.DisplayHandle(Kv::ActiveArxDoc()), first, second);
 }
 
 void KvBoundaryBuilder::SelectEntities(const TbGePoint3d& first, const TbGePoint3d& second, const char* layer,
@@ -61,12 +54,8 @@ void KvBoundaryBuilder::SelectEntities(const TbGePoint3d& first, const TbGePoint
     resbuf* filter = layer != nullptr ? Kv::tbutBuildList(RTDXFZERO, kBoundaryKinds, 8, layer, RTNONE)
                                       : Kv::tbutBuildList(RTDXFZERO, kBoundaryKinds, RTNONE);
     TbArray<TbDbObjectId> selected;
-    {
-        KrxDbgSelSet set;
-        if (set.crossingSelect(KrxDbgUtils::wcsToUcs(first), KrxDbgUtils::wcsToUcs(second), filter)
-            == KrxDbgSelSet::kStored)
-            set.asArray(selected);
-    }
+    IKvDisplay::Instance().CrossingSelect(
+        KrxDbgUtils::wcsToUcs(first), KrxDbgUtils::wcsToUcs(second), filter, selected);
     Kv::tbutRelRb(filter);
     const bool limited = onlyThese != nullptr && !onlyThese->isEmpty();
     for (int i = 0; i < selected.length(); ++i)

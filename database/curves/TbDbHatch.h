@@ -5,8 +5,8 @@
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbEntityImpExtentsCache.h"
 #include "database/entities/TbDbEntityImpODDrawing.h"
-#include "display/graphunit/GraphUnitOpt.h"
-#include "display/graphunit/KvTDashedLine.h"
+#include "database/gi/KvTDashedLine.h"
+#include "database/gi/TbGiGraphUnitBuilder.h"
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGeMatrix3d.h"
@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class GraphUnitOpt;
 class KvExtents;
 class TbDbHatch;
 class TbDbPolyline;
@@ -72,8 +71,8 @@ public:
     // by the inner loops met before it, the box of everything flattened, the chains that bound the
     // pattern and the text-box rectangles cut out of it.
     struct stuFlattened {
-        std::vector<GraphUnitOpt::stuLoop> fill;
-        std::vector<GraphUnitOpt::stuLoop> held;
+        std::vector<TbGiGraphUnitBuilder::stuLoop> fill;
+        std::vector<TbGiGraphUnitBuilder::stuLoop> held;
         std::vector<TbArray<TbGePoint2d>> chains;
         std::vector<TbArray<TbGePoint2d>> blocks;
         double minX = 0.0;
@@ -87,16 +86,16 @@ public:
     // Draws the hatch into the builder, through the matrix (plane to graph units) when given: the
     // selected loops filled solid (a gradient in its first colour; object type 2 draws nothing) or
     // the pattern's segments. True.
-    bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const;
+    bool ImpWorldDraw(TbGiWorldDraw* draw, TbGiGraphUnitBuilder* builder, const TbGeMatrix3d* matrix) const;
     // The pattern's segments through the matrix, appended by the generator (which empties out
     // first); false without an active document with a display handle, without definition lines,
     // in fill mode, or when none were made.
     bool getFillLineDraw(std::vector<Kv::stuLineSeg>* out, const TbGeMatrix3d* matrix) const;
     // 0 for a pattern named "SOLID" or one without definition lines; else 0 when the pattern of the
     // flattened loops can be generated, 291 when not.
-    Kcad::ErrorStatus evaluateHatch(std::vector<GraphUnitOpt::stuLoop> loops, std::vector<TbArray<TbGePoint2d>>& chains,
-        std::vector<TbArray<TbGePoint2d>>& blocks, double minX, double minY, double maxX, double maxY,
-        std::vector<Kv::stuLineSeg>* out, const TbGeMatrix3d* matrix, double z) const;
+    Kcad::ErrorStatus evaluateHatch(std::vector<TbGiGraphUnitBuilder::stuLoop> loops,
+        std::vector<TbArray<TbGePoint2d>>& chains, std::vector<TbArray<TbGePoint2d>>& blocks, double minX, double minY,
+        double maxX, double maxY, std::vector<Kv::stuLineSeg>* out, const TbGeMatrix3d* matrix, double z) const;
 
     // Fill mode as the drawing counts it: a gradient object, object type 2, or a solid pattern.
     bool IsFillModeForDrawing() const;
@@ -108,16 +107,16 @@ public:
     // and the chain or block list, growing the loop's and the accumulated box. False when an arc
     // cannot be discretised, when the accumulated box has no width or height (1e-6), or when fewer
     // than three points result.
-    bool CreateLoopFromPoints(const stuLoopData* loop, const TbGeMatrix3d* matrix, GraphUnitOpt* units, double& minX,
-        double& minY, double& maxX, double& maxY, bool& boxEmpty, GraphUnitOpt::stuLoop& result,
+    bool CreateLoopFromPoints(const stuLoopData* loop, const TbGeMatrix3d* matrix, TbGiGraphUnitBuilder* units,
+        double& minX, double& minY, double& maxX, double& maxY, bool& boxEmpty, TbGiGraphUnitBuilder::stuLoop& result,
         std::vector<TbArray<TbGePoint2d>>& chains, std::vector<TbArray<TbGePoint2d>>& blocks) const;
     // The same for an edge loop, every edge its own chain; false for an edge type outside 1 to 4
     // (before anything is added) or fewer than three points.
-    bool CreateLoopFromCurves(const stuLoopData* loop, const TbGeMatrix3d* matrix, GraphUnitOpt* units, double& minX,
-        double& minY, double& maxX, double& maxY, bool& boxEmpty, GraphUnitOpt::stuLoop& result,
+    bool CreateLoopFromCurves(const stuLoopData* loop, const TbGeMatrix3d* matrix, TbGiGraphUnitBuilder* units,
+        double& minX, double& minY, double& maxX, double& maxY, bool& boxEmpty, TbGiGraphUnitBuilder::stuLoop& result,
         std::vector<TbArray<TbGePoint2d>>& chains, std::vector<TbArray<TbGePoint2d>>& blocks) const;
     // Appends the first point to a loop of more than two points that does not end where it starts.
-    void MakeLoopClosed(GraphUnitOpt::stuLoop& loop) const;
+    void MakeLoopClosed(TbGiGraphUnitBuilder::stuLoop& loop) const;
     // The ends of an edge curve of type 1 to 4; false for another type or no curve.
     static bool GetStartAndEndPt(const TbGeCurve2d* curve, int edgeType, TbGePoint2d& start, TbGePoint2d& end);
     // Edge loops are taken in the order stored: nothing is done. 0.
@@ -125,7 +124,7 @@ public:
         TbArray<TbGeCurve2d*>& sortedCurves, TbArray<int>& sortedTypes);
     // Selects, flattens and orders the loops. plainInner: a plain polyline loop (flags exactly 2)
     // inside the box so far becomes inner. edgeLoopsOnly skips polyline loops.
-    void FlattenLoops(GraphUnitOpt* units, const TbGeMatrix3d* matrix, bool fillMode, bool plainInner,
+    void FlattenLoops(TbGiGraphUnitBuilder* units, const TbGeMatrix3d* matrix, bool fillMode, bool plainInner,
         bool edgeLoopsOnly, stuFlattened& flattened) const;
 
     // Closed polylines through the flattened loops (bulge 0), appended to out; a negative tolerance

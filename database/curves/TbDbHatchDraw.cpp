@@ -2,14 +2,13 @@
 // the solid or pattern fill, the pattern's segments, exploding and the loops as polylines.
 #include "database/curves/TbDbHatch.h"
 
+#include "database/core/IKvDisplay.h"
 #include "database/curves/CHpCreate.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/entities/TbDbLine.h"
-#include "display/KvDocBase.h"
-#include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiWorldDrawImp.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
-#include "display/gi/TbGiWorldGeometryImpWithEcs.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvT.h"
@@ -47,7 +46,7 @@ struct BoxGrowth {
     double& maxX;
     double& maxY;
     bool& boxEmpty;
-    GraphUnitOpt::stuLoop& loop;
+    TbGiGraphUnitBuilder::stuLoop& loop;
     bool loopEmpty = true;
 
     void add(const TbGePoint2d& low, const TbGePoint2d& high)
@@ -103,13 +102,13 @@ std::unique_ptr<TbGeCurve2d> cloneEdge(const TbGeCurve2d* curve, int type)
 }
 
 // A graph-unit builder on the active document's display handle, used only to discretise curves.
-std::unique_ptr<GraphUnitOpt> curveBuilder()
+std::unique_ptr<TbGiGraphUnitBuilder> curveBuilder()
 {
-    KvDocBase* doc = Kv::ActiveDoc();
-    void* handle = doc != nullptr ? doc->DisplayHandle() : nullptr;
+    IKvDisplay& display = IKvDisplay::Instance();
+    void* handle = display.DisplayHandle(Kv::ActiveDoc());
     if (handle == nullptr)
         return nullptr;
-    return std::make_unique<GraphUnitOpt>(handle, false, -1);
+    return display.NewCurveBuilder(handle);
 }
 
 TbDbPolyline* closedPolyline(const TbArray<TbGePoint2d>& points, const TbArray<double>* bulges)
@@ -122,33 +121,6 @@ TbDbPolyline* closedPolyline(const TbArray<TbGePoint2d>& points, const TbArray<d
     polyline->setClosed(true);
     return polyline;
 }
-
-// The world geometry of a draw replaced by one through a matrix for the life of the object.
-class EcsScope {
-public:
-    EcsScope(TbGiWorldDrawImp* draw, const TbGeMatrix3d& matrix)
-        : m_draw(draw)
-        , m_previous(draw->geometryImp())
-    {
-        if (m_previous == nullptr)
-            return;
-        m_wrapper = std::make_unique<TbGiWorldGeometryImpWithEcs>(*m_previous, matrix, true, 1.0);
-        m_draw->setGeometry(m_wrapper.get());
-    }
-    ~EcsScope()
-    {
-        if (m_wrapper != nullptr)
-            m_draw->setGeometry(m_previous);
-    }
-    EcsScope(const EcsScope&) = delete;
-    EcsScope& operator=(const EcsScope&) = delete;
-    TbGiWorldGeometryImpWithEcs* geometry() const { return m_wrapper.get(); }
-
-private:
-    TbGiWorldDrawImp* m_draw;
-    TbGiWorldGeometryImp* m_previous;
-    std::unique_ptr<TbGiWorldGeometryImpWithEcs> m_wrapper;
-};
 
 } // namespace
 
@@ -171,15 +143,15 @@ bool TbDbHatchImp::SelectLoop(const stuLoopData& loop, bool fillMode, bool& inne
     return true;
 }
 
-void TbDbHatchImp::MakeLoopClosed(GraphUnitOpt::stuLoop& loop) const
+void TbDbHatchImp::MakeLoopClosed(TbGiGraphUnitBuilder::stuLoop& loop) const
 {
     const int count = loop.points.length();
     if (count > 2 && loop.points[0].distanceTo(loop.points[count - 1]) > KvBase::kDblEpsilon)
         loop.points.append(loop.points[0]);
 }
 
-bool TbDbHatchImp::CreateLoopFromPoints(const stuLoopData* loop, const TbGeMatrix3d* matrix, GraphUnitOpt* units,
-    double& minX, double& minY, double& maxX, double& maxY, bool& boxEmpty, GraphUnitOpt::stuLoop& result,
+bool TbDbHatchImp::CreateLoopFromPoints(const stuLoopData* loop, const TbGeMatrix3d* matrix, TbGiGraphUnitBuilder* units,
+    double& minX, double& minY, double& maxX, double& maxY, bool& boxEmpty, TbGiGraphUnitBuilder::stuLoop& result,
     std::vector<TbArray<TbGePoint2d>>& chains, std::vector<TbArray<TbGePoint2d>>& blocks) const
 {
     result.points.setLogicalLength(0);
@@ -229,8 +201,8 @@ bool TbDbHatchImp::CreateLoopFromPoints(const stuLoopData* loop, const TbGeMatri
     return result.points.length() > 2;
 }
 
-bool TbDbHatchImp::CreateLoopFromCurves(const stuLoopData* loop, const TbGeMatrix3d* matrix, GraphUnitOpt* units,
-    double& minX, double& minY, double& maxX, double& maxY, bool& boxEmpty, GraphUnitOpt::stuLoop& result,
+bool TbDbHatchImp::CreateLoopFromCurves(const stuLoopData* loop, const TbGeMatrix3d* matrix, TbGiGraphUnitBuilder* units,
+    double& minX, double& minY, double& maxX, double& maxY, bool& boxEmpty, TbGiGraphUnitBuilder::stuLoop& result,
     std::vector<TbArray<TbGePoint2d>>& chains, std::vector<TbArray<TbGePoint2d>>& blocks) const
 {
     result.points.setLogicalLength(0);
@@ -305,7 +277,7 @@ int TbDbHatchImp::SortCurveLoop(const TbArray<TbGeCurve2d*>&, const TbArray<int>
     return 0;
 }
 
-void TbDbHatchImp::FlattenLoops(GraphUnitOpt* units, const TbGeMatrix3d* matrix, bool fillMode, bool plainInner,
+void TbDbHatchImp::FlattenLoops(TbGiGraphUnitBuilder* units, const TbGeMatrix3d* matrix, bool fillMode, bool plainInner,
     bool edgeLoopsOnly, stuFlattened& out) const
 {
     for (const auto& loop : m_loops) {
@@ -316,7 +288,7 @@ void TbDbHatchImp::FlattenLoops(GraphUnitOpt* units, const TbGeMatrix3d* matrix,
             continue;
         const bool firstToBox = out.boxEmpty;
         const double before[4] { out.minX, out.minY, out.maxX, out.maxY };
-        GraphUnitOpt::stuLoop flat;
+        TbGiGraphUnitBuilder::stuLoop flat;
         const bool made = loop->kind == kPolylineLoopKind
             ? CreateLoopFromPoints(loop.get(), matrix, units, out.minX, out.minY, out.maxX, out.maxY, out.boxEmpty,
                   flat, out.chains, out.blocks)
@@ -335,7 +307,7 @@ void TbDbHatchImp::FlattenLoops(GraphUnitOpt* units, const TbGeMatrix3d* matrix,
         flat.uiInner = inner ? 1 : 0;
         if (!inner) {
             out.fill.push_back(flat);
-            for (GraphUnitOpt::stuLoop& held : out.held)
+            for (TbGiGraphUnitBuilder::stuLoop& held : out.held)
                 out.fill.push_back(held);
             out.held.clear();
             out.outerPlaced = true;
@@ -345,14 +317,14 @@ void TbDbHatchImp::FlattenLoops(GraphUnitOpt* units, const TbGeMatrix3d* matrix,
             out.held.push_back(flat);
         }
     }
-    for (GraphUnitOpt::stuLoop& held : out.held)
+    for (TbGiGraphUnitBuilder::stuLoop& held : out.held)
         out.fill.push_back(held);
     out.held.clear();
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------------
 
-bool TbDbHatchImp::ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const
+bool TbDbHatchImp::ImpWorldDraw(TbGiWorldDraw* draw, TbGiGraphUnitBuilder* builder, const TbGeMatrix3d* matrix) const
 {
     if (builder == nullptr)
         return true;
@@ -364,17 +336,15 @@ bool TbDbHatchImp::ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, cons
     if (fillMode) {
         if (m_objectType == 2)
             return true;
-        auto* traits = draw != nullptr ? dynamic_cast<TbGiSubEntityTraitsImp*>(draw->subEntityTraits()) : nullptr;
-        if (m_objectType == 1 && m_gradientColors.length() > 0 && traits != nullptr) {
+        TbGiSubEntityTraits* traits = draw != nullptr ? draw->subEntityTraits() : nullptr;
+        if (m_objectType == 1 && m_gradientColors.length() > 0 && traits != nullptr && traits->buildsGraphUnits()) {
             // A gradient is filled in its first colour.
             const TbCmColor saved = traits->trueColor();
             traits->setTrueColor(m_gradientColors[0]);
-            traits->UpdateDisplayProperty();
-            builder->m_pDisplayParam = &traits->GetDisplayParam()->m_param;
+            builder->TakeDisplayParam(traits);
             builder->SolidFill(flat.fill, flat.minX, flat.minY, flat.maxX, flat.maxY, false, 255, false, false);
             traits->setTrueColor(saved);
-            traits->UpdateDisplayProperty();
-            builder->m_pDisplayParam = &traits->GetDisplayParam()->m_param;
+            builder->TakeDisplayParam(traits);
             return true;
         }
         builder->SolidFill(flat.fill, flat.minX, flat.minY, flat.maxX, flat.maxY, false, 255, false, false);
@@ -383,7 +353,7 @@ bool TbDbHatchImp::ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, cons
     if (m_patternLines.empty())
         return true;
     std::vector<Kv::stuLineSeg> segments;
-    const std::vector<GraphUnitOpt::stuLoop> loops = flat.fill;
+    const std::vector<TbGiGraphUnitBuilder::stuLoop> loops = flat.fill;
     if (!CHpCreate::Do(loops, flat.chains, flat.blocks, flat.minX, flat.minY, flat.maxX, flat.maxY, &m_patternLines,
             &segments, matrix, false, 0.0))
         return true;
@@ -401,7 +371,7 @@ bool TbDbHatchImp::getFillLineDraw(std::vector<Kv::stuLineSeg>* out, const TbGeM
 {
     if (out == nullptr || m_patternLines.empty())
         return false;
-    const std::unique_ptr<GraphUnitOpt> builder = curveBuilder();
+    const std::unique_ptr<TbGiGraphUnitBuilder> builder = curveBuilder();
     if (builder == nullptr || IsFillModeForDrawing())
         return false;
     stuFlattened flat;
@@ -411,7 +381,7 @@ bool TbDbHatchImp::getFillLineDraw(std::vector<Kv::stuLineSeg>* out, const TbGeM
         && !out->empty();
 }
 
-Kcad::ErrorStatus TbDbHatchImp::evaluateHatch(std::vector<GraphUnitOpt::stuLoop> loops,
+Kcad::ErrorStatus TbDbHatchImp::evaluateHatch(std::vector<TbGiGraphUnitBuilder::stuLoop> loops,
     std::vector<TbArray<TbGePoint2d>>& chains, std::vector<TbArray<TbGePoint2d>>& blocks, double minX, double minY,
     double maxX, double maxY, std::vector<Kv::stuLineSeg>* out, const TbGeMatrix3d* matrix, double z) const
 {
@@ -427,27 +397,23 @@ bool TbDbHatch::worldDraw(TbGiWorldDraw* draw)
     assertReadEnabled();
     if (draw == nullptr)
         return false;
-    if (auto* traits = dynamic_cast<TbGiSubEntityTraitsImp*>(draw->subEntityTraits());
-        traits != nullptr && traits->fillMode() == 0)
+    if (const TbGiSubEntityTraits* traits = draw->subEntityTraits(); traits != nullptr && traits->fillMode() == 0)
         return true;
     bool identity = true;
     const TbGeMatrix3d placed = getEcs2Wcs(identity);
-    auto* drawImp = dynamic_cast<TbGiWorldDrawImp*>(draw);
     bool drewCaptured = false;
-    if (identity || drawImp == nullptr) {
-        drewCaptured = worldDrawForODDrawingEntity(draw, false, -0.1);
-    } else {
-        EcsScope scope(drawImp, placed);
+    {
+        const std::unique_ptr<TbGiScope> scope = identity ? nullptr : draw->pushEcs(placed, true, 1.0);
         drewCaptured = worldDrawForODDrawingEntity(draw, false, -0.1);
     }
     if (drewCaptured)
         return true;
-    if (drawImp == nullptr || drawImp->geometryImp() == nullptr)
+    if (!draw->buildsGraphUnits() || draw->geometry() == nullptr)
         return false;
     TbGeMatrix3d matrix;
     hatchImp()->Ecs2Wcs(normal(), matrix);
-    EcsScope scope(drawImp, matrix);
-    scope.geometry()->Hatch(hatchImp());
+    const std::unique_ptr<TbGiScope> scope = draw->pushEcs(matrix, true, 1.0);
+    draw->geometry()->Hatch(hatchImp());
     return true;
 }
 
@@ -457,19 +423,19 @@ bool TbDbHatchImp::GetPolylines(std::vector<TbDbPolyline*>& out, double toleranc
 {
     if (tolerance < 0.0)
         return GetPolylines_NoDisperse(out);
-    const std::unique_ptr<GraphUnitOpt> builder = curveBuilder();
+    const std::unique_ptr<TbGiGraphUnitBuilder> builder = curveBuilder();
     if (builder == nullptr)
         return false;
     stuFlattened flat;
     FlattenLoops(builder.get(), nullptr, IsFillModeForGeometry(), false, false, flat);
-    for (const GraphUnitOpt::stuLoop& loop : flat.fill)
+    for (const TbGiGraphUnitBuilder::stuLoop& loop : flat.fill)
         out.push_back(closedPolyline(loop.points, nullptr));
     return !out.empty();
 }
 
 bool TbDbHatchImp::GetPolylines_NoDisperse(std::vector<TbDbPolyline*>& out) const
 {
-    const std::unique_ptr<GraphUnitOpt> builder = curveBuilder();
+    const std::unique_ptr<TbGiGraphUnitBuilder> builder = curveBuilder();
     if (builder == nullptr)
         return false;
     const bool fillMode = IsFillModeForGeometry();
@@ -480,7 +446,7 @@ bool TbDbHatchImp::GetPolylines_NoDisperse(std::vector<TbDbPolyline*>& out) cons
     }
     stuFlattened flat;
     FlattenLoops(builder.get(), nullptr, fillMode, false, true, flat);
-    for (const GraphUnitOpt::stuLoop& loop : flat.fill)
+    for (const TbGiGraphUnitBuilder::stuLoop& loop : flat.fill)
         out.push_back(closedPolyline(loop.points, nullptr));
     return !out.empty();
 }

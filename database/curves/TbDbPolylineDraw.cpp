@@ -3,17 +3,14 @@
 #include "database/curves/TbDbPolyline.h"
 #include "database/curves/TbDbPolylineImp.h"
 
-#include "display/gi/TbGiWorldDrawImp.h"
-#include "display/gi/TbGiWorldGeometry.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
-#include "display/gi/TbGiWorldGeometryImpWithEcs.h"
-#include "display/gi/stuDisplayParam.h"
-#include "display/graphunit/GraphUnitOpt.h"
-#include "display/graphunit/KvTDashedLine.h"
-#include "display/store/KvTmpGraphUnitCount.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
+#include "database/gi/KvTDashedLine.h"
+#include "database/gi/TbGiGraphUnitBuilder.h"
 #include "foundation/Kv3dBase.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 #include "geometry/facade/KvExtents.h"
 #include "geometry/facade/TbGeBoundBlock2d.h"
 #include "geometry/facade/TbGeCircArc2d.h"
@@ -172,7 +169,7 @@ void boxCorners(const KvExtents& box, TbGePoint2d& min, TbGePoint2d& max)
 
 // Maps a dash piece's corners and ends through the matrix (when there is one) and gives the piece
 // its own box, growing the whole run's box by its corners.
-void placeDashUnit(GraphUnitOpt::stuPlDashedFillUnit& unit, const TbGeMatrix2d* matrix, KvExtents& box)
+void placeDashUnit(TbGiGraphUnitBuilder::stuPlDashedFillUnit& unit, const TbGeMatrix2d* matrix, KvExtents& box)
 {
     KvExtents pieceBox;
     for (TbGePoint2d& p : unit.ptCorner) {
@@ -206,19 +203,15 @@ double dashScaleOf(const TbGeMatrix2d* matrix)
 
 // The dash pieces along the segment a-b: the simple pattern, else the complex units.
 bool dashPieces(const TbGePoint2d& a, const TbGePoint2d& b, const std::vector<double>& dashes,
-    const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits, GraphUnitOpt* builder,
-    std::vector<Kv::stuLineSeg>& pieces, SpaceData::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix,
+    const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits, TbGiGraphUnitBuilder* builder,
+    std::vector<Kv::stuLineSeg>& pieces, Kv::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix,
     double scale)
 {
     if (!dashes.empty())
         return KvT::CalcDashedLine(a.x, a.y, b.x, b.y, dashes, pieces, true, scale);
     if (complexUnits.empty() || builder == nullptr)
         return false;
-    SpaceData::stuUnitDoubleArray* tail = nullptr;
-    for (tail = dashArray; tail != nullptr && tail->pNext != nullptr;)
-        tail = tail->pNext;
-    return KvT::CalcComplexDashedLine_WebNew(
-        a.x, a.y, b.x, b.y, complexUnits, *builder, pieces, tail, dashArray, true, matrix, scale);
+    return builder->CalcComplexDashedLine(a.x, a.y, b.x, b.y, complexUnits, pieces, dashArray, true, matrix, scale);
 }
 
 // Outer and inner offset points of a wide arc's samples, the half-widths going from a / 2 at the
@@ -256,18 +249,18 @@ ArcStrip stripOf(const TbGeCircArc2d& arc, const TbArray<TbGePoint2d>& samples, 
 }
 
 // Emits an arc segment by its counter-clockwise angles through the arc primitive.
-void emitArc(const TbGeCircArc2d& arc, GraphUnitOpt* builder, const TbGeMatrix3d* matrix, bool uniformScale)
+void emitArc(const TbGeCircArc2d& arc, TbGiGraphUnitBuilder* builder, const TbGeMatrix3d* matrix, bool uniformScale)
 {
     double from = 0.0;
     double to = 0.0;
     TbDbPolylineImp::GetArcCcwAngles(arc, from, to);
-    TbGiWorldGeometryImp::ImpArc(arc.center(), arc.radius(), from, to, builder, matrix, uniformScale, 1.0);
+    builder->ImpArc(arc.center(), arc.radius(), from, to, matrix, uniformScale, 1.0);
 }
 
 // The walk of ImpWorldDraw: the polyline's segments in order, plain ones gathered into runs.
 class PolylineWalk {
 public:
-    PolylineWalk(const TbDbPolylineImp& polyline, GraphUnitOpt* builder, const TbGeMatrix3d* matrix,
+    PolylineWalk(const TbDbPolylineImp& polyline, TbGiGraphUnitBuilder* builder, const TbGeMatrix3d* matrix,
         bool uniformScale, double scale, bool threeD)
         : m_vertices(polyline.m_vertices)
         , m_closed(polyline.getStateFlag(TbDbObjectImp::kPolylineClosed))
@@ -343,19 +336,11 @@ private:
         return m_builder->TestCurrentIsDrawDashedLine(1.0) && KvTmpGraphUnitCount::IsInPolylineWidthDashedLineNum();
     }
 
-    const std::vector<double>& Dashes() const
-    {
-        static const std::vector<double> none;
-        return m_builder->m_pDisplayParam != nullptr ? m_builder->m_pDisplayParam->vecDashPattern : none;
-    }
-    const std::vector<Kv::stuComplexLineTypeUnit>& ComplexUnits() const
-    {
-        static const std::vector<Kv::stuComplexLineTypeUnit> none;
-        return m_builder->m_pDisplayParam != nullptr ? m_builder->m_pDisplayParam->vecComplexUnits : none;
-    }
+    const std::vector<double>& Dashes() const { return m_builder->DashPattern(); }
+    const std::vector<Kv::stuComplexLineTypeUnit>& ComplexUnits() const { return m_builder->ComplexUnits(); }
 
-    void DashedFill(std::vector<GraphUnitOpt::stuPlDashedFillUnit>& units, const TbGePoint2d& min,
-        const TbGePoint2d& max, double width, SpaceData::stuUnitDoubleArray* dashArray)
+    void DashedFill(std::vector<TbGiGraphUnitBuilder::stuPlDashedFillUnit>& units, const TbGePoint2d& min,
+        const TbGePoint2d& max, double width, Kv::stuUnitDoubleArray* dashArray)
     {
         const size_t made = units.size();
         m_builder->PlDashedLineFill(units, min, max, dashArray, m_matrix != nullptr ? width * m_scale : width);
@@ -412,13 +397,13 @@ private:
         TbGePoint2d min;
         TbGePoint2d max;
         if (DrawsDashed()) {
-            std::vector<GraphUnitOpt::stuPlDashedFillUnit> units;
-            SpaceData::stuUnitDoubleArray* dashArray = nullptr;
+            std::vector<TbGiGraphUnitBuilder::stuPlDashedFillUnit> units;
+            Kv::stuUnitDoubleArray* dashArray = nullptr;
             if (TbDbPolylineImp::CreateWidthDashedArcFillData(
                     arc, ws, we, eps, Dashes(), ComplexUnits(), m_builder, min, max, units, dashArray, plane))
                 DashedFill(units, min, max, std::max(ws, we), dashArray);
             else
-                SpaceData::FreeUnitDoubleArray(dashArray);
+                m_builder->FreeUnitDoubleArray(dashArray);
             return;
         }
         std::vector<TbGePoint2d> outline;
@@ -445,15 +430,15 @@ private:
         const bool degenerate = start.isEqualTo(end, TbGeContext::gTol);
         if (DrawsDashed()) {
             const TbGeMatrix2d* plane = m_matrix != nullptr ? &m_plane : nullptr;
-            std::vector<GraphUnitOpt::stuPlDashedFillUnit> units;
-            SpaceData::stuUnitDoubleArray* dashArray = nullptr;
+            std::vector<TbGiGraphUnitBuilder::stuPlDashedFillUnit> units;
+            Kv::stuUnitDoubleArray* dashArray = nullptr;
             TbGePoint2d min;
             TbGePoint2d max;
             if (TbDbPolylineImp::CreateWidthDashedLineFillData(start, end, Dashes(), ComplexUnits(), m_builder, units,
                     min, vertex.startWidth, vertex.endWidth, max, dashArray, plane)) {
                 DashedFill(units, min, max, std::max(vertex.startWidth, vertex.endWidth), dashArray);
             } else {
-                SpaceData::FreeUnitDoubleArray(dashArray);
+                m_builder->FreeUnitDoubleArray(dashArray);
                 if (degenerate)
                     Dot(vertex.point);
             }
@@ -479,7 +464,7 @@ private:
 
     const std::vector<TbDbPolylineImp::stuPoint>& m_vertices;
     bool m_closed;
-    GraphUnitOpt* m_builder;
+    TbGiGraphUnitBuilder* m_builder;
     const TbGeMatrix3d* m_matrix;
     TbGeMatrix2d m_plane;
     bool m_uniformScale;
@@ -491,7 +476,7 @@ private:
 } // namespace
 
 bool TbDbPolylineImp::ImpWorldDraw(
-    TbGiWorldDraw*, GraphUnitOpt* builder, bool, const TbGeMatrix3d* matrix, bool uniformScale, double scale) const
+    TbGiWorldDraw*, TbGiGraphUnitBuilder* builder, bool, const TbGeMatrix3d* matrix, bool uniformScale, double scale) const
 {
     if (builder != nullptr)
         PolylineWalk(*this, builder, matrix, uniformScale, scale, Kv3d::_kv_is3D).Run();
@@ -499,7 +484,7 @@ bool TbDbPolylineImp::ImpWorldDraw(
 }
 
 bool TbDbPolylineImp::ImpWorldDraw3D(
-    TbGiWorldDraw*, GraphUnitOpt* builder, bool, const TbGeMatrix3d* matrix, bool uniformScale, double scale) const
+    TbGiWorldDraw*, TbGiGraphUnitBuilder* builder, bool, const TbGeMatrix3d* matrix, bool uniformScale, double scale) const
 {
     if (builder != nullptr)
         PolylineWalk(*this, builder, matrix, uniformScale, scale, true).Run();
@@ -593,8 +578,8 @@ bool TbDbPolylineImp::CreateWidthArcFillData(const TbGeCircArc2d& arc, double st
 
 bool TbDbPolylineImp::CreateWidthDashedLineFillData(TbGePoint2d start, TbGePoint2d end,
     const std::vector<double>& dashes, const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits,
-    GraphUnitOpt* builder, std::vector<GraphUnitOpt::stuPlDashedFillUnit>& units, TbGePoint2d& min, double startWidth,
-    double endWidth, TbGePoint2d& max, SpaceData::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix)
+    TbGiGraphUnitBuilder* builder, std::vector<TbGiGraphUnitBuilder::stuPlDashedFillUnit>& units, TbGePoint2d& min, double startWidth,
+    double endWidth, TbGePoint2d& max, Kv::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix)
 {
     if (start.isEqualTo(end, TbGeContext::gTol))
         return false;
@@ -635,7 +620,7 @@ bool TbDbPolylineImp::CreateWidthDashedLineFillData(TbGePoint2d start, TbGePoint
     for (const Kv::stuLineSeg& piece : pieces) {
         const TbGePoint2d a(piece.dStartX, piece.dStartY);
         const TbGePoint2d b(piece.dEndX, piece.dEndY);
-        GraphUnitOpt::stuPlDashedFillUnit unitOut;
+        TbGiGraphUnitBuilder::stuPlDashedFillUnit unitOut;
         corners(b, unitOut.ptCorner[0], unitOut.ptCorner[1]);
         corners(a, unitOut.ptCorner[3], unitOut.ptCorner[2]);
         unitOut.ptStart = a;
@@ -655,8 +640,8 @@ bool TbDbPolylineImp::CreateWidthDashedLineFillData(TbGePoint2d start, TbGePoint
 
 bool TbDbPolylineImp::CreateWidthDashedArcFillData(const TbGeCircArc2d& arc, double startWidth, double endWidth,
     double approxEps, const std::vector<double>& dashes, const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits,
-    GraphUnitOpt* builder, TbGePoint2d& min, TbGePoint2d& max, std::vector<GraphUnitOpt::stuPlDashedFillUnit>& units,
-    SpaceData::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix)
+    TbGiGraphUnitBuilder* builder, TbGePoint2d& min, TbGePoint2d& max, std::vector<TbGiGraphUnitBuilder::stuPlDashedFillUnit>& units,
+    Kv::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix)
 {
     KvExtents box;
     {
@@ -683,7 +668,7 @@ bool TbDbPolylineImp::CreateWidthDashedArcFillData(const TbGeCircArc2d& arc, dou
 
     int index = 0;
     double consumed = 0.0;
-    SpaceData::stuUnitDoubleArray* tail = nullptr;
+    Kv::stuUnitDoubleArray* tail = nullptr;
     const int chords = samples.length() - 1;
     for (int k = 0; k < chords; ++k) {
         const TbGePoint2d& a = samples[k];
@@ -693,8 +678,8 @@ bool TbDbPolylineImp::CreateWidthDashedArcFillData(const TbGeCircArc2d& arc, dou
         if (!dashes.empty()) {
             KvT::CalcDashedLine2(a.x, a.y, b.x, b.y, dashes, pieces, index, consumed, last, scale);
         } else if (!complexUnits.empty() && builder != nullptr) {
-            KvT::CalcComplexDashedLine2_WebNew(a.x, a.y, b.x, b.y, complexUnits, *builder, pieces, tail, dashArray,
-                index, consumed, last, matrix, false, false, scale);
+            builder->CalcComplexDashedLine2(a.x, a.y, b.x, b.y, complexUnits, pieces, tail, dashArray, index, consumed,
+                last, matrix, false, false, scale);
         }
         // A piece's ends project from the centre onto the outer and inner offset chords.
         const auto onChord = [&](const TbGePoint2d& p, const TbGePoint2d& c0, const TbGePoint2d& c1) {
@@ -703,7 +688,7 @@ bool TbDbPolylineImp::CreateWidthDashedArcFillData(const TbGeCircArc2d& arc, dou
         for (const Kv::stuLineSeg& piece : pieces) {
             const TbGePoint2d from(piece.dStartX, piece.dStartY);
             const TbGePoint2d to(piece.dEndX, piece.dEndY);
-            GraphUnitOpt::stuPlDashedFillUnit unitOut;
+            TbGiGraphUnitBuilder::stuPlDashedFillUnit unitOut;
             unitOut.ptCorner[0] = onChord(to, strip.outer[k], strip.outer[k + 1]);
             unitOut.ptCorner[1] = strip.toCentre ? centre : onChord(to, strip.inner[k], strip.inner[k + 1]);
             unitOut.ptCorner[2] = strip.toCentre ? centre : onChord(from, strip.inner[k], strip.inner[k + 1]);
@@ -728,14 +713,8 @@ bool TbDbPolyline::worldDraw(TbGiWorldDraw* draw)
     const TbGeVector3d zAxis = normal();
     if (zAxis.isEqualTo(TbGeVector3d::kZAxis, TbGeContext::gTol))
         return draw->geometry()->pline(*this, 0, 0, false);
-    auto* drawImp = dynamic_cast<TbGiWorldDrawImp*>(draw);
-    if (drawImp == nullptr || drawImp->geometryImp() == nullptr)
+    const std::unique_ptr<TbGiScope> scope = draw->pushEcs(TbGeMatrix3d::planeToWorld(zAxis), false, 1.0);
+    if (scope == nullptr)
         return false;
-    TbGiWorldGeometryImp* previous = drawImp->geometryImp();
-    auto wrapper
-        = std::make_unique<TbGiWorldGeometryImpWithEcs>(*previous, TbGeMatrix3d::planeToWorld(zAxis), false, 1.0);
-    drawImp->setGeometry(wrapper.get());
-    const bool result = wrapper->pline(*this, 0, 0, false);
-    drawImp->setGeometry(previous);
-    return result;
+    return draw->geometry()->pline(*this, 0, 0, false);
 }

@@ -8,7 +8,6 @@
 #include "database/curves/XXXCDWGToGeo.h"
 #include "database/entities/TbDbEntityIntersetWith.h"
 #include "database/entities/TbDbLine.h"
-#include "display/graphunit/GraphUnitOpt.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/CKvGeometry.h"

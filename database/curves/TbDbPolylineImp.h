@@ -4,7 +4,7 @@
 #include "database/core/TbDb.h"
 #include "database/entities/TbDbEntityImp.h"
 #include "database/entities/TbDbEntityImpExtentsCache.h"
-#include "display/graphunit/GraphUnitOpt.h"
+#include "database/gi/TbGiGraphUnitBuilder.h"
 #include "geometry/facade/TbArray.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
@@ -215,10 +215,10 @@ public:
     // filled strips, and wide segments of a dashed linetype as one filled piece per dash. While a
     // regeneration counts, wide segments beyond its budget draw as plain lines and arcs. Nothing with
     // fewer than two vertices. True.
-    bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, bool flag, const TbGeMatrix3d* matrix,
+    bool ImpWorldDraw(TbGiWorldDraw* draw, TbGiGraphUnitBuilder* builder, bool flag, const TbGeMatrix3d* matrix,
         bool uniformScale, double scale) const;
     // The same drawing in 3D mode whatever the engine's mode.
-    bool ImpWorldDraw3D(TbGiWorldDraw* draw, GraphUnitOpt* builder, bool flag, const TbGeMatrix3d* matrix,
+    bool ImpWorldDraw3D(TbGiWorldDraw* draw, TbGiGraphUnitBuilder* builder, bool flag, const TbGeMatrix3d* matrix,
         bool uniformScale, double scale) const;
 
     // The filled outline of the wide straight segment from record to next: its left edge then its
@@ -228,8 +228,8 @@ public:
     // width (times scale with a matrix), min and max the outline's box, start and end the segment's
     // ends. False for a segment of no length or an outline of two points.
     static bool CreateWidthLineFillData(const stuPoint& record, const stuPoint& next, const stuPoint* previous,
-        const stuPoint* afterNext, std::vector<TbGePoint2d>& outline, double& width, TbGePoint2d& min,
-        TbGePoint2d& max, double scale, TbGePoint2d& start, TbGePoint2d& end, const TbGeMatrix3d* matrix);
+        const stuPoint* afterNext, std::vector<TbGePoint2d>& outline, double& width, TbGePoint2d& min, TbGePoint2d& max,
+        double scale, TbGePoint2d& start, TbGePoint2d& end, const TbGeMatrix3d* matrix);
     // The filled strip of a wide arc, its half-widths going from startWidth / 2 to endWidth / 2 along
     // the arc (the inner side held at the centre); a strip that reaches the centre at both ends starts
     // at the centre. False for a zero radius or fewer than three points.
@@ -238,14 +238,15 @@ public:
     // One filled quadrilateral per dash of the wide segment from start to end, between its (tapered)
     // edges. False for a segment of no length or when no dash results.
     static bool CreateWidthDashedLineFillData(TbGePoint2d start, TbGePoint2d end, const std::vector<double>& dashes,
-        const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits, GraphUnitOpt* builder,
-        std::vector<GraphUnitOpt::stuPlDashedFillUnit>& units, TbGePoint2d& min, double startWidth, double endWidth,
-        TbGePoint2d& max, SpaceData::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix);
+        const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits, TbGiGraphUnitBuilder* builder,
+        std::vector<TbGiGraphUnitBuilder::stuPlDashedFillUnit>& units, TbGePoint2d& min, double startWidth,
+        double endWidth, TbGePoint2d& max, Kv::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix);
     // The same along a wide arc, the pattern carried from chord to chord of its samples.
     static bool CreateWidthDashedArcFillData(const TbGeCircArc2d& arc, double startWidth, double endWidth,
-        double approxEps, const std::vector<double>& dashes, const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits,
-        GraphUnitOpt* builder, TbGePoint2d& min, TbGePoint2d& max, std::vector<GraphUnitOpt::stuPlDashedFillUnit>& units,
-        SpaceData::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix);
+        double approxEps, const std::vector<double>& dashes,
+        const std::vector<Kv::stuComplexLineTypeUnit>& complexUnits, TbGiGraphUnitBuilder* builder, TbGePoint2d& min,
+        TbGePoint2d& max, std::vector<TbGiGraphUnitBuilder::stuPlDashedFillUnit>& units,
+        Kv::stuUnitDoubleArray*& dashArray, const TbGeMatrix2d* matrix);
 
     Kcad::ErrorStatus dwgOutFields(TbDbDwgFiler* filer) const;
     Kcad::ErrorStatus dwgInFields(TbDbDwgFiler* filer);

@@ -6,13 +6,11 @@
 #include "database/core/TbDbObjectPointer.h"
 #include "database/dimensions/generator/MakeDimensions.h"
 #include "database/entities/TbDbBlockReference.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiWorldDraw.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
-#include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiSubEntityTraitsImpNoTratisDatabase.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldDrawImp.h"
 
 #include <memory>
 #include <vector>
@@ -194,10 +192,9 @@ bool TbDbDimensionImp::ImpWorldDraw(TbGiWorldDraw* draw, TbDbDatabase* database,
         return true;
 
     TbGiSubEntityTraits* traits = draw->subEntityTraits();
-    auto* traitsImp = dynamic_cast<TbGiSubEntityTraitsImp*>(traits);
-    std::unique_ptr<TbGiSubEntityTraitsImpNoTratisDatabase> noDatabase;
-    if (database == nullptr && traitsImp != nullptr && draw->isKindOf(TbGiWorldDrawImp::desc()))
-        noDatabase = std::make_unique<TbGiSubEntityTraitsImpNoTratisDatabase>(traitsImp);
+    std::unique_ptr<TbGiScope> noDatabase;
+    if (database == nullptr && traits != nullptr && draw->buildsGraphUnits())
+        noDatabase = traits->ignoreLayerAndLinetype();
 
     TbDbBlockReference reference;
     reference.setBlockTableRecord(m_block);
@@ -206,11 +203,11 @@ bool TbDbDimensionImp::ImpWorldDraw(TbGiWorldDraw* draw, TbDbDatabase* database,
     reference.setScaleFactors(TbGeScale3d(m_blockScale[0], m_blockScale[1], m_blockScale[2]));
     const TbGeMatrix3d placement = dimBlockTransform(dimension->normal());
     const int pointMode = traits != nullptr ? traits->PointMode() : 0;
-    if (traitsImp != nullptr)
-        traitsImp->SetPointMode(0);
+    if (traits != nullptr)
+        traits->SetPointMode(0);
     const bool drawn = reference.worldDrawImp(draw, &placement);
-    if (traitsImp != nullptr)
-        traitsImp->SetPointMode(pointMode);
+    if (traits != nullptr)
+        traits->SetPointMode(pointMode);
     return drawn;
 }
 

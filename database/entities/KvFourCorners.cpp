@@ -1,8 +1,8 @@
 #include "database/entities/KvFourCorners.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "database/entities/TbDbExtents.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
 KvFourCorners::KvFourCorners(const TbGePoint3d& p0, const TbGePoint3d& p1, const TbGePoint3d& p2, const TbGePoint3d& p3)
@@ -62,9 +62,9 @@ Kcad::ErrorStatus KvFourCorners::dwgInFields(TbDbDwgFiler* filer)
 bool KvFourCorners::draw(TbGiWorldDraw* draw, const int (&order)[4]) const
 {
     TbGiWorldGeometry* geometry = draw != nullptr ? draw->geometry() : nullptr;
-    if (geometry == nullptr || !geometry->isKindOf(TbGiWorldGeometryImp::desc()))
+    if (geometry == nullptr || !geometry->buildsGraphUnits())
         return false;
-    static_cast<TbGiWorldGeometryImp*>(geometry)->Solid(m_corners[order[0]].convertXYPlanar2d(),
+    geometry->Solid(m_corners[order[0]].convertXYPlanar2d(),
         m_corners[order[1]].convertXYPlanar2d(), m_corners[order[2]].convertXYPlanar2d(),
         m_corners[order[3]].convertXYPlanar2d());
     return true;

@@ -4,30 +4,20 @@
 #include "database/core/KvIdList.h"
 #include "database/core/TbDbObjectIterator.h"
 #include "database/core/TbDbObjectPointer.h"
+#include "database/entities/KvBlockDrawScope.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbExtents.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbLayerTableRecord.h"
-#include "display/KvViewArx.h"
-#include "display/gi/CDisplayParam.h"
-#include "display/gi/KvSetClipPoints.h"
-#include "display/gi/KvSetSubEntitys.h"
-#include "display/gi/KvSubEntityIdPush.h"
-#include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiWorldDrawImp.h"
-#include "display/gi/TbGiWorldGeometryImpWithEcs.h"
-#include "display/graphunit/GraphUnitOpt.h"
-#include "display/store/KvClipPoints.h"
-#include "display/store/KvFilter.h"
-#include "display/store/KvSubEntityIdArray.h"
-#include "foundation/KvT.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -91,144 +81,34 @@ double depthMultiplier(uint32_t count)
     return 0.001;
 }
 
-// The traits state a block reference changes while it draws, set up in order and restored in
-// reverse order when the scope ends: block display parameters, mapping geometry, clip filter,
-// sub-entity ids, filter list and clip points.
-class BlockDrawScope {
-public:
-    BlockDrawScope(TbDbBlockReference& reference, TbGiWorldDraw* draw, const TbGeMatrix3d& transform, bool dragging)
-        : m_pDraw(dynamic_cast<TbGiWorldDrawImp*>(draw))
-        , m_pTraits(dynamic_cast<TbGiSubEntityTraitsImp*>(draw->subEntityTraits()))
-    {
-        if (m_pTraits != nullptr) {
-            m_blockParam = *m_pTraits->GetDisplayParam();
-            m_pPrevious = m_pTraits->SelectBlockDisplayParam(&m_blockParam);
-            if (m_pPrevious != nullptr)
-                m_blockParam.m_param.dDepthFactor = m_pPrevious->m_param.dDepthFactor;
-        }
-        if (m_pDraw != nullptr && m_pDraw->geometryImp() != nullptr) {
-            const TbGeScale3d scale = reference.scaleFactors();
-            m_pOldGeometry = m_pDraw->geometryImp();
-            m_pGeometry = std::make_unique<TbGiWorldGeometryImpWithEcs>(*m_pOldGeometry, transform,
-                KvT::IsEqual(scale.sx, scale.sy, 1e-10), std::max(std::fabs(scale.sx), std::fabs(scale.sy)));
-            m_pDraw->setGeometry(m_pGeometry.get());
-            m_composed = m_pGeometry->GetEcsMatrix();
-        } else {
-            m_composed = transform;
-        }
-        m_inverse = m_composed.inverse();
-        reference.InitFilter(m_composed);
-        KvFilter* filter = reference.clipFilter();
-        if (m_pTraits == nullptr)
-            return;
-        GraphUnitOpt* builder = m_pOldGeometry != nullptr ? m_pOldGeometry->GetGraphUnitOpt() : nullptr;
-        m_pIdPush = std::make_unique<KvSubEntityIdPush>(m_pTraits, reference.objectId().asOldId());
-        if (builder != nullptr) {
-            m_pIds = builder->AllocSubEntityId(&m_pTraits->GetDisplayParam()->m_param.dqSubEntityIds);
-            m_pSetIds = std::make_unique<KvSetSubEntitys>(m_pTraits, m_pIds);
-        }
-        m_pTraits->PushFilter(filter);
-        m_filterPushed = true;
-        KvClipPoints* parent = m_pTraits->GetDisplayParam()->m_param.pClipPoints;
-        if (filter != nullptr && reference.objectId().isValid() && builder != nullptr
-            && builder->isUseSearchSpaceMemPool() && filter->isValid())
-            buildClipPoints(*builder, *filter, parent, dragging);
-        m_pOverlap.reset(m_pTraits->CreeateOverlapClipPoint(m_inverse));
-    }
+// The display's traits of the draw (the traits a block reference sets up its entities in), or null.
+TbGiSubEntityTraits* displayTraits(TbGiWorldDraw* draw)
+{
+    TbGiSubEntityTraits* traits = draw->subEntityTraits();
+    return traits != nullptr && traits->buildsGraphUnits() ? traits : nullptr;
+}
 
-    ~BlockDrawScope()
-    {
-        m_pOverlap.reset();
-        m_pSetClip.reset();
-        if (m_pTraits != nullptr) {
-            if (m_filterPushed)
-                m_pTraits->PopFilter();
-            m_pSetIds.reset();
-            if (m_pIds != nullptr)
-                Kv::KvSubEntityIdArray::Release(m_pIds);
-            m_pIdPush.reset();
-            m_pTraits->SelectBlockDisplayParam(m_pPrevious);
-        }
-        restoreGeometry();
-    }
-    BlockDrawScope(const BlockDrawScope&) = delete;
-    BlockDrawScope& operator=(const BlockDrawScope&) = delete;
-
-    // The world draw's geometry put back (the attributes draw in the owner's coordinates).
-    void restoreGeometry()
-    {
-        if (m_pDraw != nullptr && m_pOldGeometry != nullptr)
-            m_pDraw->setGeometry(m_pOldGeometry);
-        m_pOldGeometry = nullptr;
-    }
-    // The clip points released before the frame draws.
-    void releaseClipPoints() { m_pSetClip.reset(); }
-
-    TbGiSubEntityTraitsImp* traits() const { return m_pTraits; }
-    CDisplayParam& blockParam() { return m_blockParam; }
-    KvClipPoints* overlap() const { return m_pOverlap.get(); }
-    TbGeMatrix3d& composed() { return m_composed; }
-    const TbArray<TbGePoint2d>& frame() const { return m_frame; }
-
-private:
-    void buildClipPoints(GraphUnitOpt& builder, const KvFilter& filter, KvClipPoints* parent, bool dragging)
-    {
-        KvClipPoints* clip = builder.AllocClipPoints();
-        if (clip == nullptr)
-            return;
-        const bool inverted = filter.isInverted();
-        TbArray<TbGePoint2d>* polygon = clip->allocData(inverted);
-        filter.initClipPoints(polygon, true);
-        if (m_pTraits->XCLIPFRAME() != 0)
-            m_frame = *polygon;
-        if (!dragging) {
-            clip->initMinMax(polygon, TbGeMatrix3d(), inverted);
-            bool frontOn = false;
-            bool backOn = false;
-            double front = 0.0;
-            double back = 0.0;
-            filter.getFrontBackClip(frontOn, backOn, front, back);
-            clip->initFrontBackClip(frontOn, backOn, front, back);
-        }
-        if (parent != nullptr) {
-            for (size_t i = 0; i < parent->m_polygons.size(); ++i)
-                clip->addData(*parent->m_polygons[i], parent->m_inverted[i]);
-            if (!dragging) {
-                clip->mergeMinMax(parent, TbGeMatrix3d());
-                clip->mergeFrontBackClip(parent);
-            }
-        }
-        m_pSetClip = std::make_unique<KvSetClipPoints>(m_pTraits, clip);
-    }
-
-    TbGiWorldDrawImp* m_pDraw;
-    TbGiSubEntityTraitsImp* m_pTraits;
-    CDisplayParam m_blockParam;
-    CDisplayParam* m_pPrevious = nullptr;
-    TbGiWorldGeometryImp* m_pOldGeometry = nullptr;
-    std::unique_ptr<TbGiWorldGeometryImpWithEcs> m_pGeometry;
-    TbGeMatrix3d m_composed;
-    TbGeMatrix3d m_inverse;
-    std::unique_ptr<KvSubEntityIdPush> m_pIdPush;
-    Kv::KvSubEntityIdArray* m_pIds = nullptr;
-    std::unique_ptr<KvSetSubEntitys> m_pSetIds;
-    bool m_filterPushed = false;
-    std::unique_ptr<KvSetClipPoints> m_pSetClip;
-    std::unique_ptr<KvClipPoints> m_pOverlap;
-    TbArray<TbGePoint2d> m_frame;
-};
+// What the reference changes in the drawing state while its block draws.
+std::unique_ptr<KvBlockDrawScope> beginBlock(
+    TbDbBlockReference& reference, TbGiWorldDraw* draw, const TbGeMatrix3d& transform, bool dragging)
+{
+    if (TbGiSubEntityTraits* traits = draw->subEntityTraits())
+        return traits->beginBlockReference(draw, reference, transform, dragging);
+    return std::make_unique<KvBlockDrawScope>(draw, reference, transform);
+}
 
 // Draws the visible attributes on layers that are not frozen, then the clip frame.
-void drawAttributesAndFrame(const TbDbBlockReference& reference, TbGiWorldDraw* draw, BlockDrawScope& scope)
+void drawAttributesAndFrame(const TbDbBlockReference& reference, TbGiWorldDraw* draw, KvBlockDrawScope& scope)
 {
+    TbGiSubEntityTraits* traits = displayTraits(draw);
     scope.restoreGeometry();
     if (std::unique_ptr<TbDbObjectIterator> it { reference.attributeIterator() }) {
         for (; !it->done(); it->step()) {
             TbDbObjectPointer<TbDbAttribute> attribute(it->objectId(), TbDb::kForRead);
             if (attribute.object() == nullptr || attribute->isInvisible() || isFrozenLayer(attribute->layerId()))
                 continue;
-            if (scope.traits() != nullptr)
-                scope.traits()->setupForEntity(attribute.object(), attribute->objectId());
+            if (traits != nullptr)
+                traits->setupForEntity(attribute.object(), attribute->objectId());
             attribute->worldDraw(draw);
         }
     }
@@ -236,12 +116,12 @@ void drawAttributesAndFrame(const TbDbBlockReference& reference, TbGiWorldDraw* 
     if (frame.length() <= 4)
         return;
     scope.releaseClipPoints();
-    if (scope.traits() != nullptr) {
-        scope.traits()->setLayer(reference.layerId());
-        scope.traits()->setTrueColor(reference.color());
+    if (traits != nullptr) {
+        traits->setLayer(reference.layerId());
+        traits->setTrueColor(reference.color());
     }
-    auto* geometry = dynamic_cast<TbGiWorldGeometryImp*>(draw->geometry());
-    if (geometry == nullptr)
+    TbGiWorldGeometry* geometry = draw->geometry();
+    if (geometry == nullptr || !geometry->buildsGraphUnits())
         return;
     for (int k = 0; k <= frame.length() - 4; ++k)
         geometry->lineXCLIPFRAME(frame[k], frame[k + 1]);
@@ -274,8 +154,8 @@ int TbDbBlockReference::CreateBlockReferenceDisplayTable_worldDraw(TbGiWorldDraw
 
 bool TbDbBlockReference::worldDrawSelectInstance(TbGiWorldDraw* draw)
 {
-    auto* geometry = dynamic_cast<TbGiWorldGeometryImp*>(draw->geometry());
-    if (geometry == nullptr)
+    TbGiWorldGeometry* geometry = draw->geometry();
+    if (geometry == nullptr || !geometry->buildsGraphUnits())
         return true;
     TbDbExtents box;
     if (getGeomExtents(box, true) == Kcad::eOk)
@@ -295,20 +175,18 @@ bool TbDbBlockReference::worldDrawImp(TbGiWorldDraw* draw, const TbGeMatrix3d* m
         return worldDrawForDragDisplay(draw);
     // A reference draws as an instance (its selection line here, its block in the block-record
     // display space) only while such spaces exist; otherwise nothing would show or select it.
-    const bool instances
-        = regen == kRegenInstances && KvViewArx::HasBlockRecordDisplaySpaces() && isInstanceworldDraw();
+    const bool instances = regen == kRegenInstances && draw->HasBlockRecordDisplaySpaces() && isInstanceworldDraw();
     if (instances)
         worldDrawSelectInstance(draw);
 
-    BlockDrawScope scope(*this, draw, matrix != nullptr ? *matrix : blockTransform(false), false);
-    TbGiSubEntityTraitsImp* traits = scope.traits();
+    const std::unique_ptr<KvBlockDrawScope> scope
+        = beginBlock(*this, draw, matrix != nullptr ? *matrix : blockTransform(false), false);
+    TbGiSubEntityTraits* traits = displayTraits(draw);
     TbDbObjectPointer<TbDbBlockTableRecord> record(m_blockRecord, TbDb::kForRead);
     if (record.object() != nullptr && !isDrawing(m_blockRecord)) {
         DrawingScope drawingRecord(m_blockRecord);
         TbDbBlockTableRecordImp* recordImp = record->blockImp();
-        Kv::stuDisplayParam& blockParam = scope.blockParam().m_param;
-        blockParam.dDepthFactor
-            = std::max(0.001, depthMultiplier(recordImp->getAppendAcDbEntityCount()) * blockParam.dDepthFactor);
+        scope->scaleDepthFactor(depthMultiplier(recordImp->getAppendAcDbEntityCount()));
         const bool external = record->isFromExternalReference();
         const bool sorted = !instances && !external && isSortDrawEntity();
 
@@ -342,9 +220,7 @@ bool TbDbBlockReference::worldDrawImp(TbGiWorldDraw* draw, const TbGeMatrix3d* m
             }
         }
 
-        GraphUnitOpt* builder = nullptr;
-        if (auto* geometry = dynamic_cast<TbGiWorldGeometryImp*>(draw->geometry()))
-            builder = geometry->GetGraphUnitOpt();
+        TbGiWorldGeometry* geometry = draw->geometry();
         long long counter = 1;
         for (const TbDbObjectId& id : ids) {
             if (id == objectId())
@@ -357,33 +233,33 @@ bool TbDbBlockReference::worldDrawImp(TbGiWorldDraw* draw, const TbGeMatrix3d* m
             if (isLeftOut(*entity))
                 continue;
             bool needsClip = true;
-            if (traits != nullptr && !traits->IsOverlap_FromClipPoint(scope.overlap(), entity.object(), needsClip))
+            if (!scope->mayShow(entity.object(), needsClip))
                 continue;
             if (isFrozenLayer(entity->layerId()))
                 continue;
-            std::unique_ptr<KvSetClipPoints> noClip;
-            if (!needsClip && traits != nullptr)
-                noClip = std::make_unique<KvSetClipPoints>(traits, nullptr);
+            std::unique_ptr<TbGiScope> noClip;
+            if (!needsClip)
+                noClip = scope->unclipped();
             if (traits != nullptr) {
                 traits->setupForEntity(entity.object(), id);
                 if (sorted)
                     traits->setDrawOrder(++counter);
             }
-            if (builder != nullptr)
-                builder->m_llEntityId = id.asOldId();
+            if (geometry != nullptr)
+                geometry->SetEntityId(id.asOldId());
             entity->worldDraw(draw);
         }
     }
     record.close();
-    drawAttributesAndFrame(*this, draw, scope);
+    drawAttributesAndFrame(*this, draw, *scope);
     return true;
 }
 
 bool TbDbBlockReference::worldDrawForDragDisplay(TbGiWorldDraw* draw)
 {
     assertReadEnabled();
-    BlockDrawScope scope(*this, draw, blockTransform(false), true);
-    TbGiSubEntityTraitsImp* traits = scope.traits();
+    const std::unique_ptr<KvBlockDrawScope> scope = beginBlock(*this, draw, blockTransform(false), true);
+    TbGiSubEntityTraits* traits = displayTraits(draw);
     TbDbObjectPointer<TbDbBlockTableRecord> record(m_blockRecord, TbDb::kForRead);
     if (record.object() != nullptr && !record->isFromExternalReference() && !isDrawing(m_blockRecord)) {
         DrawingScope drawingRecord(m_blockRecord);
@@ -406,7 +282,7 @@ bool TbDbBlockReference::worldDrawForDragDisplay(TbGiWorldDraw* draw)
             TbDbObjectPointer<TbDbEntity> entity(id, TbDb::kForRead);
             if (entity.object() == nullptr || isLeftOut(*entity))
                 continue;
-            if (traits != nullptr && !traits->IsOverlap(entity.object(), scope.composed()))
+            if (!scope->overlaps(entity.object()))
                 continue;
             if (isFrozenLayer(entity->layerId()))
                 continue;
@@ -417,6 +293,6 @@ bool TbDbBlockReference::worldDrawForDragDisplay(TbGiWorldDraw* draw)
         }
     }
     record.close();
-    drawAttributesAndFrame(*this, draw, scope);
+    drawAttributesAndFrame(*this, draw, *scope);
     return true;
 }

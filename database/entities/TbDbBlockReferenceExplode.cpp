@@ -9,6 +9,7 @@
 #include "database/curves/TbDbMline.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/dimensions/TbDbDimension.h"
+#include "database/entities/KvFilter.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
@@ -17,7 +18,6 @@
 #include "database/entities/TbDbText.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
-#include "display/store/KvFilter.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 

@@ -297,6 +297,14 @@ Kcad::ErrorStatus TbDbEntity::clear()
     return Kcad::eOk;
 }
 
+namespace {
+
+// The extension block of an entity record that flags its colour as a true colour: its kind, then
+// the flags (bit 0).
+constexpr unsigned char kColorExtension = 1;
+
+} // namespace
+
 Kcad::ErrorStatus TbDbEntity::dwgOutFields(TbDbDwgFiler* filer) const
 {
     assertReadEnabled();
@@ -314,8 +322,13 @@ Kcad::ErrorStatus TbDbEntity::dwgOutFields(TbDbDwgFiler* filer) const
         status << filer->writeColor(imp->m_color) << filer->writeReal(imp->m_linetypeScale) << filer->writeLong(visible)
                << filer->writeLong(imp->m_lineWeight) << filer->writeVector3d(normal)
                << filer->writeLong(static_cast<long>(imp->m_drawOrder));
-        if (filer->getEntityFileVersion() > TbDb::kKvEntityFileVersion10)
-            status << filer->writeUInt8(imp->m_color.alpha) << filer->writeUInt8(0);
+        if (filer->getEntityFileVersion() > TbDb::kKvEntityFileVersion10) {
+            status << filer->writeUInt8(imp->m_color.alpha);
+            // A true colour says so in an extension block, which readers that do not know it skip.
+            if (imp->m_color.trueColor)
+                status << filer->writeUInt8(2) << filer->writeUInt8(kColorExtension) << filer->writeUInt8(1);
+            status << filer->writeUInt8(0);
+        }
         break;
     case TbDb::kCustomEntityFiler:
         status << filer->writeColor(imp->m_color) << filer->writeReal(imp->m_linetypeScale) << filer->writeLong(visible)
@@ -379,8 +392,12 @@ Kcad::ErrorStatus TbDbEntity::dwgInFields(TbDbDwgFiler* filer)
     const Kcad::ErrorStatus alphaRead = filer->readUInt8(&alpha);
     status << alphaRead;
     imp->m_color.alpha = alphaRead == Kcad::eOk ? alpha : 255;
-    if (type == TbDb::kWebFileFiler)
-        status << TbDbObject::skipExtensionBlocks(filer);
+    if (type == TbDb::kWebFileFiler) {
+        status << TbDbObject::readExtensionBlocks(filer, [imp](const unsigned char* bytes, unsigned char length) {
+            if (length == 2 && bytes[0] == kColorExtension)
+                imp->m_color.trueColor = (bytes[1] & 1) != 0;
+        });
+    }
     return status;
 }
 

@@ -3,8 +3,8 @@
 #include "database/core/TbCmColor.h"
 #include "database/core/TbDb.h"
 #include "database/core/TbDbObjectId.h"
+#include "database/entities/KvEntityDisplayDataControl.h"
 #include "database/entities/KvODDrawingList.h"
-#include "display/KvEntityDisplayDataControl.h"
 #include "foundation/KvStringA.h"
 
 #include <cstdint>

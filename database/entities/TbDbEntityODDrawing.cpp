@@ -4,8 +4,8 @@
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbEntityImp.h"
 #include "database/entities/TbDbLine.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
 #include <cstdlib>
@@ -250,8 +250,8 @@ bool TbDbEntity::worldDrawForODDrawingEntity(TbGiWorldDraw* draw, bool flag, dou
         return false;
     // Only the graph-unit geometry draws these records; any other target gets the entity's own
     // geometry.
-    auto* geometry = dynamic_cast<TbGiWorldGeometryImp*>(draw->geometry());
-    if (geometry == nullptr)
+    TbGiWorldGeometry* geometry = draw->geometry();
+    if (geometry == nullptr || !geometry->buildsGraphUnits())
         return false;
     if (full != nullptr)
         geometry->drawExDrawingEntity(*full, flag, size);

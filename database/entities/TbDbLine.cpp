@@ -2,8 +2,8 @@
 
 #include "database/core/TbDbDwgFiler.h"
 #include "database/entities/TbDbExtents.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometry.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/TbGeContext.h"
 #include "geometry/facade/TbGeInterval.h"

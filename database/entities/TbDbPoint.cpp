@@ -1,11 +1,10 @@
 #include "database/entities/TbDbPoint.h"
 #include "database/core/TbDbDwgFiler.h"
 #include "database/entities/TbDbExtents.h"
-#include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometry.h"
-#include "display/graphunit/GraphUnitOpt.h"
-#include "display/view/KvViewData.h"
+#include "database/gi/TbGiGraphUnitBuilder.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "foundation/KvFloat.h"
 #include "geometry/facade/TbGeContext.h"
 #include "geometry/facade/TbGeMatrix3d.h"
@@ -30,7 +29,7 @@ TbDbPointImp::TbDbPointImp(TbDbPoint* point)
 
 TbDbPointImp::~TbDbPointImp() = default;
 
-bool TbDbPointImp::ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d*) const
+bool TbDbPointImp::ImpWorldDraw(TbGiWorldDraw* draw, TbGiGraphUnitBuilder* builder, const TbGeMatrix3d*) const
 {
     if (draw == nullptr || draw->geometry() == nullptr || draw->subEntityTraits() == nullptr)
         return true;
@@ -38,16 +37,15 @@ bool TbDbPointImp::ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, cons
     TbGiSubEntityTraits* traits = draw->subEntityTraits();
     int mode = traits->PointMode();
     double size = std::fabs(traits->getPointSize());
-    if (const auto* imp = dynamic_cast<const TbGiSubEntityTraitsImp*>(traits)) {
-        const char* layer = nullptr;
-        imp->layerName(layer);
-        if (layer != nullptr && std::strcmp(layer, "Defpoints") == 0) {
-            size = 1.0;
-            mode = 0;
-        }
+    const char* layer = nullptr;
+    traits->layerName(layer);
+    if (layer != nullptr && std::strcmp(layer, "Defpoints") == 0) {
+        size = 1.0;
+        mode = 0;
     }
+    double pixelSize = 0.0;
     if (std::fabs(size) <= 1e-10)
-        size = builder != nullptr && builder->m_pViewData != nullptr ? 27.0 * builder->m_pViewData->m_dPixelSize : 1.0;
+        size = builder != nullptr && builder->GetViewPixelSize(pixelSize) ? 27.0 * pixelSize : 1.0;
     const double h = std::sin(std::numbers::pi / 4) * size;
     // The known modes are a symbol 0 to 4 with the circle (32) and square (64) bits; anything else
     // is a plain dot.

@@ -4,7 +4,7 @@
 #include "database/entities/TbDbEntityImp.h"
 #include "geometry/facade/TbGePoint3d.h"
 
-class GraphUnitOpt;
+class TbGiGraphUnitBuilder;
 class TbDbPoint;
 class TbGiWorldDraw;
 
@@ -21,7 +21,7 @@ public:
     // degrees and +32 a circle of radius h. The size is |point size|, 1 on layer "Defpoints" (which
     // also forces mode 0), and 27 pixels of the builder's view when it is 0 (1 without a view).
     // The entity's own drawing uses the point primitive instead. true.
-    bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const;
+    bool ImpWorldDraw(TbGiWorldDraw* draw, TbGiGraphUnitBuilder* builder, const TbGeMatrix3d* matrix) const;
 
     TbGePoint3d m_position;
     float m_ecsRotation = 0.0f;

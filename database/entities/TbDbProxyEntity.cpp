@@ -3,8 +3,8 @@
 #include "database/core/TbDbDwgFiler.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbProxyEntityImp.h"
-#include "display/gi/TbGiSubEntityTraits.h"
-#include "display/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiWorldDraw.h"
 
 TB_DEFINE_MEMBERS(TbDbProxyEntity)
 

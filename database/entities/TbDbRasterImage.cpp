@@ -4,19 +4,13 @@
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbRasterImageDef.h"
-#include "display/gi/CDisplayParam.h"
-#include "display/gi/KvSetClipPoints.h"
-#include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
-#include "display/graphunit/GraphUnitOpt.h"
-#include "display/store/KvClipPoints.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/TbGeMatrix2d.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
 #include <memory>
-#include <optional>
 
 TB_DEFINE_MEMBERS(TbDbRasterImage)
 
@@ -362,10 +356,9 @@ Kcad::ErrorStatus TbDbRasterImage::dwgInFields(TbDbDwgFiler* filer)
 bool TbDbRasterImage::worldDraw(TbGiWorldDraw* draw)
 {
     assertReadEnabled();
-    TbGiWorldGeometry* base = draw != nullptr ? draw->geometry() : nullptr;
-    if (base == nullptr || !base->isKindOf(TbGiWorldGeometryImp::desc()))
+    TbGiWorldGeometry* geometry = draw != nullptr ? draw->geometry() : nullptr;
+    if (geometry == nullptr || !geometry->buildsGraphUnits())
         return true;
-    auto* geometry = static_cast<TbGiWorldGeometryImp*>(base);
     const TbDbRasterImageImp* imp = imageImp();
     if (static_cast<int>(draw->regenType()) == kRegenDragging) {
         const TbGePoint3d frame[5] = { imp->corner(0), imp->corner(3), imp->corner(2), imp->corner(1), imp->corner(0) };
@@ -381,19 +374,9 @@ bool TbDbRasterImage::worldDraw(TbGiWorldDraw* draw)
     }
 
     // The clip of a clipped image: its vertex polygon, and the clips of the enclosing references.
-    auto* traits = dynamic_cast<TbGiSubEntityTraitsImp*>(draw->subEntityTraits());
-    std::optional<KvSetClipPoints> clipScope;
-    if ((imp->m_clipBoundaryType == kRect || imp->m_clipBoundaryType == kPoly) && imp->m_vertices.length() > 2
-        && traits != nullptr && geometry->GetGraphUnitOpt() != nullptr) {
-        if (KvClipPoints* clip = geometry->GetGraphUnitOpt()->AllocClipPoints()) {
-            clip->addData(clipRing(imp->m_vertices), false);
-            if (const KvClipPoints* inherited = traits->GetDisplayParam()->m_param.pClipPoints) {
-                for (size_t i = 0; i < inherited->m_polygons.size(); ++i)
-                    clip->addData(*inherited->m_polygons[i], inherited->m_inverted[i]);
-            }
-            clipScope.emplace(traits, clip);
-        }
-    }
+    std::unique_ptr<TbGiScope> clipScope;
+    if ((imp->m_clipBoundaryType == kRect || imp->m_clipBoundaryType == kPoly) && imp->m_vertices.length() > 2)
+        clipScope = geometry->pushClipPoints(draw->subEntityTraits(), clipRing(imp->m_vertices), true);
     return geometry->DrawImage(
         imp->m_origin.convertXYPlanar2d(), imp->m_u.length(), imp->m_v.length(), imp->rotation(), fileName);
 }

@@ -1,6 +1,6 @@
 #include "database/entities/TbDbSpatialFilter.h"
 #include "database/core/TbDbDwgFiler.h"
-#include "display/store/KvFilter.h"
+#include "database/entities/KvFilter.h"
 
 #include <algorithm>
 

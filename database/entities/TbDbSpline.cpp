@@ -3,8 +3,8 @@
 #include "database/curves/TbDbPolyline.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbSplineImp.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "geometry/facade/KvTDrawing.h"
 #include "geometry/facade/TbGeBoundBlock2d.h"
 #include "geometry/facade/TbGeContext.h"
@@ -95,11 +95,16 @@ Kcad::ErrorStatus TbDbSpline::getNurbsData(int& degree, bool& rational, bool& cl
 }
 
 Kcad::ErrorStatus TbDbSpline::setFitData(const TbArray<TbGePoint3d>& fitPoints, int, double fitTolerance,
-    const TbGeVector3d& startTangent, const TbGeVector3d& endTangent, bool tangentsExist, bool)
+    const TbGeVector3d& startTangent, const TbGeVector3d& endTangent, bool tangentsExist, bool refit)
 {
     assertWriteEnabled();
-    splineImp()->m_curve.setFitData(planar(fitPoints), TbGeVector2d(startTangent.x, startTangent.y),
-        TbGeVector2d(endTangent.x, endTangent.y), TbGeTol(fitTolerance, fitTolerance), tangentsExist, true);
+    const TbGeVector2d start(startTangent.x, startTangent.y);
+    const TbGeVector2d end(endTangent.x, endTangent.y);
+    const TbGeTol tolerance(fitTolerance, fitTolerance);
+    if (refit)
+        splineImp()->m_curve.setFitData(planar(fitPoints), start, end, tolerance, tangentsExist, true);
+    else
+        splineImp()->m_curve.addFitData(planar(fitPoints), start, end, tolerance);
     return Kcad::eOk;
 }
 
@@ -173,9 +178,9 @@ Kcad::ErrorStatus TbDbSpline::dwgInFields(TbDbDwgFiler* filer)
 bool TbDbSpline::worldDraw(TbGiWorldDraw* draw)
 {
     assertReadEnabled();
-    if (draw == nullptr || draw->geometry() == nullptr || !draw->geometry()->isKindOf(TbGiWorldGeometryImp::desc()))
+    if (draw == nullptr || draw->geometry() == nullptr || !draw->geometry()->buildsGraphUnits())
         return false;
-    return static_cast<TbGiWorldGeometryImp*>(draw->geometry())->Spline(splineImp());
+    return draw->geometry()->Spline(splineImp());
 }
 
 // ---- Grips, extents, intersections, transforms and snaps ------------------------------------------

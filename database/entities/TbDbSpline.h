@@ -30,10 +30,11 @@ public:
     Kcad::ErrorStatus getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
         TbArray<TbGePoint3d>& controlPoints, TbArray<double>& knots, TbArray<double>& weights, double& controlPtTol,
         double& knotTol) const;
-    // Fits the curve through the points' x and y with the tangents and the tolerance; degree and the
-    // last flag are not used. 0.
+    // Sets the fit data from the points' x and y with the tangents and the tolerance, and with refit
+    // fits the curve through them; without refit the definition stays as it is (a spline that a
+    // drawing defines by both keeps both). Degree is not used. 0.
     Kcad::ErrorStatus setFitData(const TbArray<TbGePoint3d>& fitPoints, int degree, double fitTolerance,
-        const TbGeVector3d& startTangent, const TbGeVector3d& endTangent, bool tangentsExist, bool unused = true);
+        const TbGeVector3d& startTangent, const TbGeVector3d& endTangent, bool tangentsExist, bool refit = true);
     // Appends the fit points (z 0); the tolerance is its point tolerance, degree the definition's (3
     // when unset). 22 without fit data.
     Kcad::ErrorStatus getFitData(TbArray<TbGePoint3d>& fitPoints, int& degree, double& fitTolerance,

@@ -1,9 +1,9 @@
 #include "database/entities/TbDbSplineImp.h"
 
 #include "database/core/TbDbDwgFiler.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
-#include "display/graphunit/GraphUnitOpt.h"
+#include "database/gi/TbGiGraphUnitBuilder.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "geometry/facade/TbGeMatrix2d.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
@@ -174,17 +174,23 @@ Kcad::ErrorStatus TbDbSplineImp::StaticDwgInFields(TbDbDwgFiler* filer, TbGeNurb
         status = filer->readVector3d(&endTangent);
     if (status != Kcad::eOk)
         return status;
+    // Fit points with a definition keep the definition as stored; fit points alone give the curve
+    // fitted through them.
     if (fitPoints.length() > 1) {
-        curve->setFitData(fitPoints, TbGeVector2d(startTangent.x, startTangent.y),
-            TbGeVector2d(endTangent.x, endTangent.y), TbGeTol(equalVector, equalPoint), false, true);
+        const TbGeVector2d start(startTangent.x, startTangent.y);
+        const TbGeVector2d end(endTangent.x, endTangent.y);
+        const TbGeTol tolerance(equalVector, equalPoint);
+        if (controlPoints.isEmpty())
+            curve->setFitData(fitPoints, start, end, tolerance, tangentsExist, true);
+        else
+            curve->addFitData(fitPoints, start, end, tolerance);
     }
     return Kcad::eOk;
 }
 
-bool TbDbSplineImp::ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const
+bool TbDbSplineImp::ImpWorldDraw(TbGiWorldDraw* draw, TbGiGraphUnitBuilder* builder, const TbGeMatrix3d* matrix) const
 {
-    if (draw == nullptr || builder == nullptr || draw->geometry() == nullptr
-        || !draw->geometry()->isKindOf(TbGiWorldGeometryImp::desc()))
+    if (draw == nullptr || builder == nullptr || draw->geometry() == nullptr || !draw->geometry()->buildsGraphUnits())
         return false;
     TbArray<TbGePoint2d> points;
     TbGePoint2d low;

@@ -4,7 +4,7 @@
 #include "database/entities/TbDbEntityImp.h"
 #include "geometry/facade/TbGeNurbCurve2d.h"
 
-class GraphUnitOpt;
+class TbGiGraphUnitBuilder;
 class TbDbDwgFiler;
 class TbGeMatrix3d;
 class TbGiWorldDraw;
@@ -31,7 +31,7 @@ public:
     // discretised by the builder's step, mapped through the XY part of matrix when one is given, as
     // one polyline. False without a builder or when the draw's geometry is not the graph-unit
     // geometry.
-    bool ImpWorldDraw(TbGiWorldDraw* draw, GraphUnitOpt* builder, const TbGeMatrix3d* matrix) const;
+    bool ImpWorldDraw(TbGiWorldDraw* draw, TbGiGraphUnitBuilder* builder, const TbGeMatrix3d* matrix) const;
 
     TbGeNurbCurve2d m_curve;
 };

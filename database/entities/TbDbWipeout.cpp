@@ -3,8 +3,8 @@
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/entities/TbDbExtents.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 
 TB_DEFINE_MEMBERS(TbDbWipeout)
 
@@ -31,14 +31,14 @@ bool TbDbWipeout::worldDraw(TbGiWorldDraw* draw)
 {
     assertReadEnabled();
     TbGiWorldGeometry* geometry = draw != nullptr ? draw->geometry() : nullptr;
-    if (geometry == nullptr || !geometry->isKindOf(TbGiWorldGeometryImp::desc()))
+    if (geometry == nullptr || !geometry->buildsGraphUnits())
         return false;
     int frame = 0;
     if (TbDbDatabase* db = database()) {
         if (const KvDabebaseSystemVariable* variables = db->GetInteriorData()->SysVar())
             variables->GetSysVar(KvDabebaseSystemVariable::kWIPEOUTFRAME, frame);
     }
-    static_cast<TbGiWorldGeometryImp*>(geometry)->Wiepout(imageImp()->m_vertices, frame != 0);
+    geometry->Wiepout(imageImp()->m_vertices, frame != 0);
     return true;
 }
 

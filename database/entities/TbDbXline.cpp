@@ -2,8 +2,8 @@
 
 #include "database/core/TbDbDwgFiler.h"
 #include "database/entities/TbDbLine.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometry.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "geometry/facade/TbGeContext.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/core/TbCmColor.h"
+#include "database/gi/TbGiViewportTraits.h"
 #include "database/tables/TbDbSymbolTableRecord.h"
-#include "display/gi/TbGiViewportTraits.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
 #include "geometry/facade/TbGeVector3d.h"

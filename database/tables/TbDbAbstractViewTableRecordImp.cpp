@@ -1,15 +1,13 @@
 #include "database/tables/TbDbAbstractViewTableRecordImp.h"
 
+#include "database/core/IKvDisplay.h"
 #include "database/core/KvArx.h"
 #include "database/core/KvIdList.h"
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDwgFiler.h"
+#include "database/tables/KvLayoutViewportComponent.h"
 #include "database/tables/TbDbAbstractViewTableRecord.h"
-#include "display/KvLayoutViewport.h"
-#include "display/view/KvDisplay.h"
-#include "display/view/KvRegen.h"
-#include "display/view/KvViewData.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/TbGeMatrix2d.h"
@@ -51,8 +49,9 @@ Kcad::ErrorStatus TbDbAbstractViewTableRecordImp::UpDisplay()
     m_upDisplay = false;
     KvDocArx* document = GetArxDoc();
     void* handle = GetDisplayHandle();
-    KvViewData* view = KvDisplay::GetViewData(handle);
-    if (document == nullptr || m_layoutViewport == nullptr || view == nullptr)
+    IKvDisplay& display = IKvDisplay::Instance();
+    double pixelSize = 0.0;
+    if (document == nullptr || m_layoutViewport == nullptr || !display.GetPixelSize(handle, pixelSize))
         return Kcad::eNotApplicable;
 
     TbGePoint2d corner1(m_centerPoint.x - m_width / 2.0, m_centerPoint.y - m_height / 2.0);
@@ -63,19 +62,23 @@ Kcad::ErrorStatus TbDbAbstractViewTableRecordImp::UpDisplay()
         corner2.transformBy(twist);
     }
     bool needRegen = false;
-    view->ZoomW(TbGePoint3d(corner1.x, corner1.y, 0.0), TbGePoint3d(corner2.x, corner2.y, 0.0), needRegen);
+    display.ZoomW(handle, TbGePoint3d(corner1.x, corner1.y, 0.0), TbGePoint3d(corner2.x, corner2.y, 0.0), needRegen);
     m_needRegen = needRegen;
 
     // The record takes the view the display really shows.
-    TbGePoint3d centre = view->VToS(TbGePoint3d(view->GetVxlong() / 2.0, view->GetVylong() / 2.0, 0.0));
-    centre.transformBy(view->m_matSmallToDoc);
+    double width = 0.0;
+    double height = 0.0;
+    display.GetViewPixels(handle, width, height);
+    TbGePoint3d centre;
+    display.ViewToDocument(handle, width / 2.0, height / 2.0, centre);
     m_centerPoint = TbGePoint2d(centre.x, centre.y);
-    m_width = view->m_dPixelSize * view->GetVxlong();
-    m_height = view->m_dPixelSize * view->GetVylong();
-    m_viewTwist = view->m_dViewTwist;
+    display.GetPixelSize(handle, pixelSize);
+    m_width = pixelSize * width;
+    m_height = pixelSize * height;
+    display.GetViewTwist(handle, m_viewTwist);
 
     if (m_needRegen && m_regenOnUpDisplay) {
-        Kv::Regen(database()->GetDocument(), -1.0, m_layoutViewport->GeLayoutId(), true);
+        display.Regen(database()->GetDocument(), -1.0, m_layoutViewport->GeLayoutId(), true);
         m_needRegen = false;
     }
     return Kcad::eOk;

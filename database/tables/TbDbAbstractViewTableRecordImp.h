@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/core/TbCmColor.h"
+#include "database/gi/TbGiViewportTraits.h"
 #include "database/tables/TbDbSymbolTableRecordImp.h"
-#include "display/gi/TbGiViewportTraits.h"
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
 #include "geometry/facade/TbGeVector3d.h"
@@ -10,7 +10,7 @@
 #include <deque>
 
 class KvDocArx;
-class KvLayoutViewport;
+class KvLayoutViewportComponent;
 class TbDbAbstractViewTableRecord;
 class TbDbDwgFiler;
 
@@ -40,8 +40,8 @@ public:
     // The engine document of the record's database, null without one.
     KvDocArx* GetArxDoc() const;
     // The layouts attach the records they show; not owned.
-    void SetLayoutViewport(KvLayoutViewport* viewport) { m_layoutViewport = viewport; }
-    KvLayoutViewport* GetLayoutViewport() const { return m_layoutViewport; }
+    void SetLayoutViewport(KvLayoutViewportComponent* viewport) { m_layoutViewport = viewport; }
+    KvLayoutViewportComponent* GetLayoutViewport() const { return m_layoutViewport; }
 
     // Pushes the view to the display of the layout viewport and takes back what the display shows:
     // 0; 291 (the request gone) when the record is not the database's current viewport record
@@ -117,7 +117,7 @@ private:
     void pushCurrent(PrvDisplayDataType kind);
 
     std::deque<stuPrvDisplayData> m_history;
-    KvLayoutViewport* m_layoutViewport = nullptr;
+    KvLayoutViewportComponent* m_layoutViewport = nullptr;
     bool m_upDisplay = false;
     bool m_historyPaused = false;
     bool m_historyEnabled = true;

@@ -4,14 +4,13 @@
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbEntity.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbLayerTableRecord.h"
-#include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiWorldDrawImp.h"
-#include "display/gi/TbGiWorldGeometryImpWithEcs.h"
-#include "display/graphunit/GraphUnitOpt.h"
 #include "foundation/KvFetchFileManager.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
@@ -144,10 +143,11 @@ TbRxObject* makeTbDbDwgBackground()
 
 bool TbDbDwgBackground::worldDraw(TbGiWorldDraw* draw)
 {
-    auto* context = dynamic_cast<TbGiWorldDrawImp*>(draw);
-    if (context == nullptr)
+    if (draw == nullptr || !draw->buildsGraphUnits())
         return true;
-    auto* traits = dynamic_cast<TbGiSubEntityTraitsImp*>(context->subEntityTraits());
+    TbGiSubEntityTraits* traits = draw->subEntityTraits();
+    if (traits != nullptr && !traits->buildsGraphUnits())
+        traits = nullptr;
     for (const auto& [name, data] : m_drawings) {
         if (!data->show || data->database == nullptr)
             continue;
@@ -161,16 +161,12 @@ bool TbDbDwgBackground::worldDraw(TbGiWorldDraw* draw)
             if (opened != Kcad::eOk)
                 continue;
         }
-        TbGiWorldGeometryImp* own = context->geometryImp();
-        std::unique_ptr<TbGiWorldGeometryImpWithEcs> placed;
-        if (data->matrix != nullptr && own != nullptr) {
-            placed = std::make_unique<TbGiWorldGeometryImpWithEcs>(
-                *own, *data->matrix, true, std::fabs(data->matrix->entry[0][0]));
-            context->setGeometry(placed.get());
-        }
+        std::unique_ptr<TbGiScope> placed;
+        if (data->matrix != nullptr)
+            placed = draw->pushEcs(*data->matrix, true, std::fabs(data->matrix->entry[0][0]));
         if (data->replaceColor != nullptr && traits != nullptr)
             traits->setReplaceColor(data->replaceColor);
-        GraphUnitOpt* builder = context->geometryImp() != nullptr ? context->geometryImp()->GetGraphUnitOpt() : nullptr;
+        TbGiWorldGeometry* geometry = draw->geometry();
         TbDbBlockTableRecordIterator* walk = nullptr;
         if (model->newIterator(walk, false, true) == Kcad::eOk) {
             const std::unique_ptr<TbDbBlockTableRecordIterator> entities(walk);
@@ -184,13 +180,12 @@ bool TbDbDwgBackground::worldDraw(TbGiWorldDraw* draw)
                     continue;
                 if (traits != nullptr)
                     traits->setupForEntity(entity.object(), TbDbObjectId::kNull);
-                if (builder != nullptr)
-                    builder->m_llEntityId = id.asOldId();
+                if (geometry != nullptr)
+                    geometry->SetEntityId(id.asOldId());
                 entity->worldDraw(draw);
             }
         }
-        if (placed != nullptr)
-            context->setGeometry(own);
+        placed.reset();
         if (traits != nullptr)
             traits->setReplaceColor(nullptr);
         model->close();

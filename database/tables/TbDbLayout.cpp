@@ -1,6 +1,7 @@
 #include "database/tables/TbDbLayout.h"
 
 #include "database/core/ArxScopeGuards.h"
+#include "database/core/IKvDisplay.h"
 #include "database/core/KvIdList.h"
 #include "database/core/KvNameKeys.h"
 #include "database/core/KvUndo.h"
@@ -9,10 +10,10 @@
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbDictionary.h"
 #include "database/core/TbDbDwgFiler.h"
+#include "database/tables/KvLayoutViewportComponent.h"
 #include "database/tables/TbDbDwgBackground.h"
 #include "database/tables/TbDbLayoutBackground.h"
 #include "database/tables/TbDbViewportTableRecord.h"
-#include "display/KvLayoutViewport.h"
 
 TB_DEFINE_MEMBERS(TbDbLayout)
 
@@ -55,7 +56,7 @@ bool TbDbLayoutImp::IsModelSpace() const
     return !m_layoutName.empty() && Kv::IsSameNameKey(m_layoutName.c_str(), "Model");
 }
 
-KvLayoutViewport* TbDbLayoutImp::CreateDefOneViewport()
+KvLayoutViewportComponent* TbDbLayoutImp::CreateDefOneViewport()
 {
     delete m_viewportComponent;
     m_viewportComponent = nullptr;
@@ -74,15 +75,16 @@ KvLayoutViewport* TbDbLayoutImp::CreateDefOneViewport()
     const TbDbObjectId drawingsId = addBackground(db, new TbDbDwgBackground());
 
     TbApDocument* document = db->GetDocument();
-    m_viewportComponent = new KvLayoutViewport(
+    m_viewportComponent = IKvDisplay::Instance().NewLayoutViewport(
         this, viewRecordId, document != nullptr ? document->Doc() : nullptr, sheetId, drawingsId);
     viewRecord->viewImp()->SetLayoutViewport(m_viewportComponent);
     viewRecord->close();
-    m_viewportComponent->CreateDisplayHandle();
+    if (m_viewportComponent != nullptr)
+        m_viewportComponent->CreateDisplayHandle();
     return m_viewportComponent;
 }
 
-KvLayoutViewport* TbDbLayoutImp::GetViewprotComponent()
+KvLayoutViewportComponent* TbDbLayoutImp::GetViewprotComponent()
 {
     if (isCall)
         return m_viewportComponent;
@@ -93,7 +95,7 @@ KvLayoutViewport* TbDbLayoutImp::GetViewprotComponent()
     return m_viewportComponent;
 }
 
-KvLayoutViewport* TbDbLayoutImp::GetViewprotComponent(TbDbObjectId layoutId)
+KvLayoutViewportComponent* TbDbLayoutImp::GetViewprotComponent(TbDbObjectId layoutId)
 {
     if (layoutId.isNull())
         return nullptr;
@@ -105,7 +107,7 @@ KvLayoutViewport* TbDbLayoutImp::GetViewprotComponent(TbDbObjectId layoutId)
 
 TbDbObjectId TbDbLayoutImp::GetActiveViewportId(TbDbObjectId layoutId)
 {
-    KvLayoutViewport* component = GetViewprotComponent(layoutId);
+    KvLayoutViewportComponent* component = GetViewprotComponent(layoutId);
     return component != nullptr ? component->ActiveViewRecordId() : TbDbObjectId::kNull;
 }
 
@@ -206,7 +208,7 @@ bool TbDbLayout::IsModelSpace() const
 TbDbObjectId TbDbLayout::activeViewportId() const
 {
     assertReadEnabled();
-    KvLayoutViewport* component = layoutImp()->GetViewprotComponent();
+    KvLayoutViewportComponent* component = layoutImp()->GetViewprotComponent();
     return component != nullptr ? component->ActiveViewRecordId() : TbDbObjectId::kNull;
 }
 

@@ -5,7 +5,7 @@
 #include "geometry/facade/TbGePoint2d.h"
 #include "geometry/facade/TbGePoint3d.h"
 
-class KvLayoutViewport;
+class KvLayoutViewportComponent;
 class TbDbLayout;
 
 // Implementation of TbDbLayout: the layout's own fields after the page setup, and its display
@@ -28,12 +28,12 @@ public:
     // records, owned by no table or block), the component is made over them and asked for its
     // display handle. Each call adds three further objects. Null without a database or when the
     // viewport record cannot be added.
-    KvLayoutViewport* CreateDefOneViewport();
+    KvLayoutViewportComponent* CreateDefOneViewport();
     // The component, made on first use (unless a component is being made already: then the current
     // one, possibly none).
-    KvLayoutViewport* GetViewprotComponent();
+    KvLayoutViewportComponent* GetViewprotComponent();
     // The same for the layout of id, reached without opening it; null for an id that is no layout.
-    static KvLayoutViewport* GetViewprotComponent(TbDbObjectId layoutId);
+    static KvLayoutViewportComponent* GetViewprotComponent(TbDbObjectId layoutId);
     // The view record of the component of that layout (made on first use); the null id for a null
     // layout id or without component.
     static TbDbObjectId GetActiveViewportId(TbDbObjectId layoutId);
@@ -49,7 +49,7 @@ public:
     TbGePoint3d m_extMax;
     TbGePoint3d m_insBase;
     int m_tabOrder = 0;
-    KvLayoutViewport* m_viewportComponent = nullptr;
+    KvLayoutViewportComponent* m_viewportComponent = nullptr;
     KvStringA m_layoutName;
     TbDbObjectId m_blockTableRecordId;
     bool m_tabSelected = false;

@@ -1,7 +1,7 @@
 #include "database/tables/TbDbLayoutBackground.h"
 
+#include "database/core/IKvDisplay.h"
 #include "database/entities/TbDbExtents.h"
-#include "display/KvLayoutBackground.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
 
@@ -56,15 +56,8 @@ void TbDbLayoutBackground::ReCalcSize(double x1, double y1, double x2, double y2
 
 void TbDbLayoutBackground::syncData(KvLayoutBackground* sheet) const
 {
-    if (sheet == nullptr)
-        return;
-    sheet->m_sheetOrigin = m_sheetOrigin;
-    sheet->m_dPaperWidth = m_paperWidth;
-    sheet->m_dPaperHeight = m_paperHeight;
-    sheet->m_dLeftMargin = m_marginLeft;
-    sheet->m_dRightMargin = m_marginRight;
-    sheet->m_dTopMargin = m_marginTop;
-    sheet->m_dBottomMargin = m_marginBottom;
+    IKvDisplay::Instance().SyncLayoutBackground(sheet, m_sheetOrigin, m_paperWidth, m_paperHeight, m_marginLeft,
+        m_marginRight, m_marginTop, m_marginBottom);
 }
 
 Kcad::ErrorStatus TbDbLayoutBackground::getGeomExtents(TbDbExtents& box, bool flag) const

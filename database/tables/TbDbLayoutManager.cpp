@@ -1,31 +1,15 @@
 #include "database/tables/TbDbLayoutManager.h"
 
+#include "database/core/IKvDisplay.h"
 #include "database/core/KvArx.h"
 #include "database/core/KvDabebaseSystemVariable.h"
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
 #include "database/core/TbDbDictionary.h"
+#include "database/tables/KvLayoutViewportComponent.h"
 #include "database/tables/TbDbAbstractViewTableRecordImp.h"
 #include "database/tables/TbDbLayout.h"
-#include "display/KvDispalyTable.h"
-#include "display/KvDocArx.h"
-#include "display/KvLayoutViewport.h"
-#include "display/KvViewBase.h"
-#include "display/view/KvDisplay.h"
-#include "display/view/KvRegen.h"
-#include "display/view/KvViewData.h"
-
-namespace {
-
-// The document point shown at a pixel of the view.
-TbGePoint3d documentPointAt(const KvViewData& view, double x, double y)
-{
-    TbGePoint3d point = view.VToS(TbGePoint3d(x, y, 0.0));
-    return point.transformBy(view.m_matSmallToDoc);
-}
-
-} // namespace
 
 TbDbLayoutManagerImp::~TbDbLayoutManagerImp() = default;
 
@@ -48,37 +32,41 @@ Kcad::ErrorStatus TbDbLayoutManagerImp::setCurrentLayoutId(TbDbObjectId layoutId
     KvDocArx* engineDocument = document != nullptr ? document->Doc() : nullptr;
     if (engineDocument == nullptr)
         return Kcad::eOk;
-    KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(layoutId);
+    KvLayoutViewportComponent* component = TbDbLayoutImp::GetViewprotComponent(layoutId);
     if (component == nullptr)
         return Kcad::eOk;
     component->CreateDisplayHandle();
     void* handle = component->DisplayHandle();
     if (handle == nullptr)
         return Kcad::eOk;
-    engineDocument->DisplayTable()->SetCurDisplayData(handle);
+    IKvDisplay& display = IKvDisplay::Instance();
+    display.SetCurDisplayData(engineDocument, handle);
 
     // The layout's view takes the document view's size, showing what it showed in the middle.
-    KvViewData* view = KvDisplay::GetViewData(handle);
-    KvViewBase* window = engineDocument->View();
-    if (view != nullptr && window != nullptr) {
-        const double width = window->width();
-        const double height = window->height();
-        if (width != view->GetVxlong() || height != view->GetVylong()) {
-            const double oldWidth = view->GetVxlong();
-            const double oldHeight = view->GetVylong();
-            const TbGePoint3d corner1 = documentPointAt(*view, (oldWidth - width) / 2.0, (oldHeight - height) / 2.0);
-            const TbGePoint3d corner2 = documentPointAt(*view, (oldWidth + width) / 2.0, (oldHeight + height) / 2.0);
-            bool needRegen = false;
-            view->setViewSize(width, height, needRegen);
-            view->ZoomW(corner1, corner2, needRegen);
-            const TbGePoint3d middle = documentPointAt(*view, width / 2.0, height / 2.0);
-            TbGePoint2d centre(middle.x, middle.y);
-            double twist = view->m_dViewTwist;
-            TbDbAbstractViewTableRecordImp::SetData(
-                sysVars->GetCurViewportId(), width * view->m_dPixelSize, height * view->m_dPixelSize, centre, &twist);
-        }
+    double width = 0.0;
+    double height = 0.0;
+    double oldWidth = 0.0;
+    double oldHeight = 0.0;
+    if (display.GetViewPixels(handle, oldWidth, oldHeight) && display.GetViewWindowSize(engineDocument, width, height)
+        && (width != oldWidth || height != oldHeight)) {
+        TbGePoint3d corner1;
+        TbGePoint3d corner2;
+        display.ViewToDocument(handle, (oldWidth - width) / 2.0, (oldHeight - height) / 2.0, corner1);
+        display.ViewToDocument(handle, (oldWidth + width) / 2.0, (oldHeight + height) / 2.0, corner2);
+        bool needRegen = false;
+        display.SetViewSize(handle, width, height, needRegen);
+        display.ZoomW(handle, corner1, corner2, needRegen);
+        TbGePoint3d middle;
+        display.ViewToDocument(handle, width / 2.0, height / 2.0, middle);
+        TbGePoint2d centre(middle.x, middle.y);
+        double twist = 0.0;
+        double pixelSize = 0.0;
+        display.GetViewTwist(handle, twist);
+        display.GetPixelSize(handle, pixelSize);
+        TbDbAbstractViewTableRecordImp::SetData(
+            sysVars->GetCurViewportId(), width * pixelSize, height * pixelSize, centre, &twist);
     }
-    Kv::Regen(document, -1.0, TbDbObjectId::kNull, true);
+    display.Regen(document, -1.0, TbDbObjectId::kNull, true);
     return Kcad::eOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/tables/TbDbViewport.h"
 
+#include "database/core/IKvDisplay.h"
 #include "database/core/KvIdListDirectReadObject.h"
 #include "database/core/KvTbut.h"
 #include "database/core/TbApDocument.h"
@@ -9,19 +10,12 @@
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/resbuf.h"
 #include "database/entities/TbDbBlockReference.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
+#include "database/tables/KvLayoutViewportComponent.h"
 #include "database/tables/TbDbLayerTable.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
-#include "display/KvDocArx.h"
-#include "display/KvLayoutViewport.h"
-#include "display/gi/KvSetClipPoints.h"
-#include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiWorldDrawImp.h"
-#include "display/gi/TbGiWorldGeometryImpWithEcs.h"
-#include "display/graphunit/GraphUnitOpt.h"
-#include "display/store/KvClipPoints.h"
-#include "display/store/KvSubEntityIdArray.h"
-#include "display/store/SpaceDataForGet.h"
-#include "display/view/KvDisplay.h"
 #include "foundation/KvBase.h"
 #include "geometry/facade/KvTDrawing.h"
 
@@ -65,9 +59,11 @@ void* TbDbViewportImp::modelDisplayHandleToDraw() const
     if (db == nullptr || ownerId() == db->modelSpace())
         return nullptr;
     TbApDocument* document = db->GetDocument();
-    KvDocArx* display = document != nullptr ? document->Doc() : nullptr;
-    KvLayoutViewport* model = display != nullptr ? display->GetModelSpaceViewprotComponent() : nullptr;
-    if (model == nullptr || model->DisplayHandle() == nullptr || model->DisplayHandle() == display->DisplayHandle())
+    KvDocArx* engineDocument = document != nullptr ? document->Doc() : nullptr;
+    IKvDisplay& display = IKvDisplay::Instance();
+    KvLayoutViewportComponent* model = display.GetModelSpaceViewprotComponent(engineDocument);
+    if (model == nullptr || model->DisplayHandle() == nullptr
+        || model->DisplayHandle() == display.DisplayHandle(engineDocument))
         return nullptr;
     return model->DisplayHandle();
 }
@@ -80,9 +76,8 @@ void TbDbViewportImp::rectangle(TbGePoint3d& min, TbGePoint3d& max) const
 
 std::vector<TbDbObjectId> TbDbViewportImp::modelEntitiesBehind(void* modelHandle, const TbGeMatrix3d& modelToPaper) const
 {
-    std::vector<TbDbObjectId> ids;
     if (!m_on)
-        return ids;
+        return {};
     TbGePoint3d min;
     TbGePoint3d max;
     rectangle(min, max);
@@ -93,17 +88,7 @@ std::vector<TbDbObjectId> TbDbViewportImp::modelEntitiesBehind(void* modelHandle
     TbGePoint3d low;
     TbGePoint3d high;
     KvT::GetOrthoBound(corners[0], corners[1], corners[2], corners[3], low, high);
-    const std::unique_ptr<SpaceDataForGet> found(
-        KvDisplay::GetFastSelectData(low.x, low.y, high.x, high.y, modelHandle, SpaceData::kGetEntityUnits, false, 0));
-    if (found == nullptr)
-        return ids;
-    for (const SpaceData::stuGraphUnit* unit = found->Data(); unit != nullptr; unit = unit->pNextResult) {
-        const Kv::KvSubEntityIdArray* path = unit->pSubEntityIds;
-        TbDbObjectId id;
-        id.setFromOldId(path != nullptr && path->usCount > 0 ? path->pIds[path->usCount - 1] : unit->llId);
-        ids.push_back(id);
-    }
-    return ids;
+    return IKvDisplay::Instance().GetFastSelectData(low.x, low.y, high.x, high.y, modelHandle);
 }
 
 bool TbDbViewportImp::prepareInstanceDrawingData(
@@ -133,9 +118,8 @@ bool TbDbViewportImp::prepareInstanceDrawingData(
 bool TbDbViewport::worldDraw(TbGiWorldDraw* draw)
 {
     assertReadEnabled();
-    auto* context = dynamic_cast<TbGiWorldDrawImp*>(draw);
-    TbGiWorldGeometryImp* own = context != nullptr ? dynamic_cast<TbGiWorldGeometryImp*>(draw->geometry()) : nullptr;
-    if (own == nullptr)
+    TbGiWorldGeometry* own = draw != nullptr && draw->buildsGraphUnits() ? draw->geometry() : nullptr;
+    if (own == nullptr || !own->buildsGraphUnits())
         return true;
     const TbDbViewportImp* imp = viewportImp();
     void* modelHandle = imp->modelDisplayHandleToDraw();
@@ -148,35 +132,27 @@ bool TbDbViewport::worldDraw(TbGiWorldDraw* draw)
     const std::vector<TbDbObjectId> ids = imp->modelEntitiesBehind(modelHandle, modelToPaper);
     const std::unordered_set<TbDbObjectId, IdHash> frozen = frozenHere(*this);
 
-    TbGiWorldGeometryImpWithEcs onSheet(*own, modelToPaper, true, imp->m_height / imp->m_viewHeight);
-    context->setGeometry(&onSheet);
-    auto* traits = dynamic_cast<TbGiSubEntityTraitsImp*>(draw->subEntityTraits());
-    KvClipPoints* clip = own->GetGraphUnitOpt() != nullptr ? own->GetGraphUnitOpt()->AllocClipPoints() : nullptr;
-    if (clip != nullptr) {
-        TbArray<TbGePoint2d> boundary;
-        for (const TbGePoint2d& corner : { TbGePoint2d(min.x, min.y), TbGePoint2d(min.x, max.y),
-                 TbGePoint2d(max.x, max.y), TbGePoint2d(max.x, min.y), TbGePoint2d(min.x, min.y),
-                 TbGePoint2d(min.x, min.y), TbGePoint2d(max.x, max.y) })
-            boundary.append(corner);
-        clip->addData(boundary, false);
+    const std::unique_ptr<TbGiScope> onSheet = draw->pushEcs(modelToPaper, true, imp->m_height / imp->m_viewHeight);
+    TbGiSubEntityTraits* traits = draw->subEntityTraits();
+    if (traits != nullptr && !traits->buildsGraphUnits())
+        traits = nullptr;
+    TbArray<TbGePoint2d> boundary;
+    for (const TbGePoint2d& corner : { TbGePoint2d(min.x, min.y), TbGePoint2d(min.x, max.y), TbGePoint2d(max.x, max.y),
+             TbGePoint2d(max.x, min.y), TbGePoint2d(min.x, min.y), TbGePoint2d(min.x, min.y),
+             TbGePoint2d(max.x, max.y) })
+        boundary.append(corner);
+    // Without a clip-point set (a builder that adds to no store) the entities draw unclipped.
+    const std::unique_ptr<TbGiScope> clipScope = own->pushClipPoints(traits, boundary, false);
+    for (const TbDbObjectId& id : ids) {
+        TbDbObjectPointer<TbDbEntity> entity(id, TbDb::kForRead);
+        if (entity.openStatus() != Kcad::eOk || entity->visibility() != TbDb::kVisible)
+            continue;
+        const TbDbObjectId layer = entity->layerId();
+        if (layer.isValid() && (frozen.count(layer) != 0 || TbDbLayerTableRecord::isFrozenWithoutOpen(layer)))
+            continue;
+        if (traits != nullptr)
+            traits->setupForEntity(entity.object(), TbDbObjectId::kNull);
+        entity->worldDraw(draw);
     }
-    {
-        // Without a clip-point set (a builder that adds to no store) the entities draw unclipped.
-        std::unique_ptr<KvSetClipPoints> clipScope;
-        if (clip != nullptr && traits != nullptr)
-            clipScope = std::make_unique<KvSetClipPoints>(traits, clip);
-        for (const TbDbObjectId& id : ids) {
-            TbDbObjectPointer<TbDbEntity> entity(id, TbDb::kForRead);
-            if (entity.openStatus() != Kcad::eOk || entity->visibility() != TbDb::kVisible)
-                continue;
-            const TbDbObjectId layer = entity->layerId();
-            if (layer.isValid() && (frozen.count(layer) != 0 || TbDbLayerTableRecord::isFrozenWithoutOpen(layer)))
-                continue;
-            if (traits != nullptr)
-                traits->setupForEntity(entity.object(), TbDbObjectId::kNull);
-            entity->worldDraw(draw);
-        }
-    }
-    context->setGeometry(own);
     return true;
 }

@@ -1,11 +1,10 @@
 #include "database/text/KvTextDraw.h"
 
+#include "database/gi/TbGiGraphUnitBuilder.h"
 #include "database/text/KvShxFilesManage.h"
-#include "display/graphunit/GraphUnitOpt.h"
-#include "display/vertex/KvGraphUnitLines.h"
-#include "display/vertex/KvVBOObject.h"
 #include "foundation/KvIconv.h"
 #include "geometry/facade/KvTDrawing.h"
+#include "geometry/facade/KvTextPlacement.h"
 #include "geometry/facade/TbGeMatrix2d.h"
 
 #include <algorithm>
@@ -137,7 +136,7 @@ double KvTextDraw::ComputeShxColumn(double& widest)
     return count * cell;
 }
 
-void KvTextDraw::ShxDraw(GraphUnitOpt* builder, const TbGePoint2d& insertion, const TbGeMatrix2d* matrix)
+void KvTextDraw::ShxDraw(TbGiGraphUnitBuilder* builder, const TbGePoint2d& insertion, const TbGeMatrix2d* matrix)
 {
     KvShxFilesManage* registry = KvShxFilesManage::Instance();
     if (builder == nullptr || m_style == nullptr || m_iterator == nullptr || registry == nullptr || !builder->CanDraw()
@@ -150,7 +149,7 @@ void KvTextDraw::ShxDraw(GraphUnitOpt* builder, const TbGePoint2d& insertion, co
     const double width = ComputeShxTextWidth(true, nullptr, nullptr);
     TbGePoint2d origin;
     TbGeMatrix2d placement;
-    GraphUnitOpt::ComputeText(insertion, width, style.horzMode, style.vertMode, style.height, style.rotation,
+    KvTextPlacement::DefaultPlacement(insertion, width, style.horzMode, style.vertMode, style.height, style.rotation,
         style.obliqueAngle, style.upsideDown, style.backward, style.vertical, matrix, origin, placement);
 
     TbGePoint2d min;
@@ -158,74 +157,57 @@ void KvTextDraw::ShxDraw(GraphUnitOpt* builder, const TbGePoint2d& insertion, co
     KvT::GetOrthoBound(placement * origin, placement * TbGePoint2d(origin.x + width, origin.y),
         placement * TbGePoint2d(origin.x, origin.y + style.height),
         placement * TbGePoint2d(origin.x + width, origin.y + style.height), min, max);
-    const TbGePoint3d logicMin = builder->DocToLogic(TbGePoint3d(min.x, min.y, 0.0));
-    const TbGePoint3d logicMax = builder->DocToLogic(TbGePoint3d(max.x, max.y, 0.0));
-    SpaceData::stuGraphUnit* unit = nullptr;
-    if (!builder->BuildUnit(logicMin.x, logicMin.y, logicMax.x, logicMax.y, unit))
-        return;
-
     // Every polyline in its own growable arrays: a stroke of any length stays one polyline.
-    std::vector<std::vector<double>> xs;
-    std::vector<std::vector<double>> ys;
-    auto addLine = [&](const TbGeMatrix2d& g, const TbGePoint2d& from, const TbGePoint2d& to) {
-        const TbGePoint2d a = g * from;
-        const TbGePoint2d b = g * to;
-        xs.push_back({ a.x, b.x });
-        ys.push_back({ a.y, b.y });
-    };
+    builder->LineStripsUnit(
+        min, max, [&](TbGiGraphUnitBuilder::StrokeLists& xs, TbGiGraphUnitBuilder::StrokeLists& ys) {
+            auto addLine = [&](const TbGeMatrix2d& g, const TbGePoint2d& from, const TbGePoint2d& to) {
+                const TbGePoint2d a = g * from;
+                const TbGePoint2d b = g * to;
+                xs.push_back({ a.x, b.x });
+                ys.push_back({ a.y, b.y });
+            };
 
-    m_iterator->reset();
-    TbGePoint2d pen = origin;
-    TbGeMatrix2d running;
-    double runningScale = 1.0;
-    int code = 0;
-    KvShxFile* font = nullptr;
-    Glyph g;
-    while (nextGlyph(*registry, *m_iterator, m_textFont, m_bigFont, code, font, g)) {
-        const auto shortCode = static_cast<unsigned short>(std::clamp(code, 0, 0xFFFF));
-        if (font != nullptr) {
-            running = font->GetMat(shortCode) * running;
-            runningScale *= font->GetScale(shortCode);
-        }
-        const double s = style.height / g.cellHeight;
-        TbGeMatrix2d frame;
-        frame.setCoordSystem(pen, TbGeVector2d(style.widthFactor * s, 0.0), TbGeVector2d(0.0, s));
-        const TbGeMatrix2d glyphMatrix = placement * frame * running;
+            m_iterator->reset();
+            TbGePoint2d pen = origin;
+            TbGeMatrix2d running;
+            double runningScale = 1.0;
+            int code = 0;
+            KvShxFile* font = nullptr;
+            Glyph g;
+            while (nextGlyph(*registry, *m_iterator, m_textFont, m_bigFont, code, font, g)) {
+                const auto shortCode = static_cast<unsigned short>(std::clamp(code, 0, 0xFFFF));
+                if (font != nullptr) {
+                    running = font->GetMat(shortCode) * running;
+                    runningScale *= font->GetScale(shortCode);
+                }
+                const double s = style.height / g.cellHeight;
+                TbGeMatrix2d frame;
+                frame.setCoordSystem(pen, TbGeVector2d(style.widthFactor * s, 0.0), TbGeVector2d(0.0, s));
+                const TbGeMatrix2d glyphMatrix = placement * frame * running;
 
-        for (const KvShxFile::stuShxPline* stroke = g.strokes; stroke != nullptr; stroke = stroke->next) {
-            if (stroke->count <= 0)
-                break;
-            if (stroke->count < 2)
-                continue;
-            std::vector<double> x(size_t(stroke->count));
-            std::vector<double> y(size_t(stroke->count));
-            for (int i = 0; i < stroke->count; ++i) {
-                const TbGePoint2d p = glyphMatrix * stroke->point(i);
-                x[size_t(i)] = p.x;
-                y[size_t(i)] = p.y;
+                for (const KvShxFile::stuShxPline* stroke = g.strokes; stroke != nullptr; stroke = stroke->next) {
+                    if (stroke->count <= 0)
+                        break;
+                    if (stroke->count < 2)
+                        continue;
+                    std::vector<double> x(size_t(stroke->count));
+                    std::vector<double> y(size_t(stroke->count));
+                    for (int i = 0; i < stroke->count; ++i) {
+                        const TbGePoint2d p = glyphMatrix * stroke->point(i);
+                        x[size_t(i)] = p.x;
+                        y[size_t(i)] = p.y;
+                    }
+                    xs.push_back(std::move(x));
+                    ys.push_back(std::move(y));
+                }
+                const double span = runningScale * g.advance;
+                if (m_iterator->underline)
+                    addLine(glyphMatrix, TbGePoint2d(0.0, -0.2 * g.cellHeight), TbGePoint2d(span, -0.2 * g.cellHeight));
+                if (m_iterator->overline)
+                    addLine(glyphMatrix, TbGePoint2d(0.0, 1.2 * g.cellHeight), TbGePoint2d(span, 1.2 * g.cellHeight));
+                pen.x += span * style.widthFactor * s;
             }
-            xs.push_back(std::move(x));
-            ys.push_back(std::move(y));
-        }
-        const double span = runningScale * g.advance;
-        if (m_iterator->underline)
-            addLine(glyphMatrix, TbGePoint2d(0.0, -0.2 * g.cellHeight), TbGePoint2d(span, -0.2 * g.cellHeight));
-        if (m_iterator->overline)
-            addLine(glyphMatrix, TbGePoint2d(0.0, 1.2 * g.cellHeight), TbGePoint2d(span, 1.2 * g.cellHeight));
-        pen.x += span * style.widthFactor * s;
-    }
-
-    KvGraphUnitLines::PointLists xLists;
-    KvGraphUnitLines::PointLists yLists;
-    for (size_t i = 0; i < xs.size(); ++i) {
-        xLists.emplace_back(xs[i].data(), unsigned(xs[i].size()));
-        yLists.emplace_back(ys[i].data(), unsigned(ys[i].size()));
-    }
-    KvVBOObject* lines = KvGraphUnitLines::Init_DocCoords(&xLists, &yLists, 0.0, builder);
-    if (!builder->AddOpenGLObject(lines, unit, false, 0))
-        delete lines; // the unit did not take it
-    if (unit != nullptr)
-        builder->FreeGraphUnit(unit);
+        });
 }
 
 } // namespace KvNewText

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-class GraphUnitOpt;
 class KvShxFile;
 class TbGeMatrix2d;
 class TbGePoint2d;
+class TbGiGraphUnitBuilder;
 
 namespace KvNewText {
 
@@ -43,7 +43,7 @@ public:
     // Places the text at the insertion point (through matrix when given) and puts its strokes, with the
     // underlines and overlines the text toggles, into one graph unit of the builder. Nothing when the
     // builder's display parameters build nothing, the text is empty or the unit cannot be made.
-    void ShxDraw(GraphUnitOpt* builder, const TbGePoint2d& insertion, const TbGeMatrix2d* matrix);
+    void ShxDraw(TbGiGraphUnitBuilder* builder, const TbGePoint2d& insertion, const TbGeMatrix2d* matrix);
 
 private:
     KvShxFile* m_textFont = nullptr;

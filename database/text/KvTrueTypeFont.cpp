@@ -14,6 +14,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,12 @@ constexpr FT_Encoding kUnicode = FT_ENCODING_UNICODE;
 constexpr unsigned kOpenFlags = 0x8040;
 // Outline points lie this many font units right of their glyph's position.
 constexpr double kOutlineShift = 10.0;
+
+// FreeType's modules that a reader of TrueType and OpenType faces does not use: the drivers of other
+// font formats, the hinters, rasterisers and validators. Left are "truetype", "cff", "sfnt",
+// "psaux" and "psnames".
+constexpr const char* kUnusedModules[] = { "type1", "t1cid", "pfr", "t42", "winfonts", "pcf", "bdf", "autofitter",
+    "pshinter", "smooth", "raster1", "ot-svg", "sdf", "bsdf", "gxvalid", "otvalid" };
 
 // The font's file behind a stream.
 KvFile* fileOf(FT_Stream stream)
@@ -64,9 +71,20 @@ unsigned long FT_StreamIO(FT_StreamRec_* stream, unsigned long offset, unsigned 
     return file->Read(buffer, unsigned(n));
 }
 
-void* AllocFunc(FT_MemoryRec_*, long size)
+namespace {
+
+// Whether FreeType may have a block of size bytes for the font (memory->user: its KvFTData).
+bool allowed(const FT_MemoryRec_* memory, long size)
 {
-    return std::malloc(size_t(size));
+    const auto* data = memory != nullptr ? static_cast<const KvFTData*>(memory->user) : nullptr;
+    return size >= 0 && (data == nullptr || data->allocationLimit == 0 || size <= data->allocationLimit);
+}
+
+} // namespace
+
+void* AllocFunc(FT_MemoryRec_* memory, long size)
+{
+    return allowed(memory, size) ? std::malloc(size_t(size)) : nullptr;
 }
 
 void FreeFunc(FT_MemoryRec_*, void* block)
@@ -74,9 +92,17 @@ void FreeFunc(FT_MemoryRec_*, void* block)
     std::free(block);
 }
 
-void* ReallocFunc(FT_MemoryRec_*, long, long newSize, void* block)
+void* ReallocFunc(FT_MemoryRec_* memory, long, long newSize, void* block)
 {
-    return std::realloc(block, size_t(newSize));
+    return allowed(memory, newSize) ? std::realloc(block, size_t(newSize)) : nullptr;
+}
+
+long KvFTData::AllocationLimitFor(long fileLength)
+{
+    const long length = std::max(fileLength, 0L);
+    return kAllocationFloor + (length > (LONG_MAX - kAllocationFloor) / kAllocationPerByte
+                                      ? LONG_MAX - kAllocationFloor
+                                      : length * kAllocationPerByte);
 }
 
 KvFTData::~KvFTData()
@@ -144,7 +170,9 @@ int KvTrueTypeFont::initialize()
     d.memory = static_cast<FT_Memory>(std::malloc(sizeof(FT_MemoryRec_)));
     if (d.memory == nullptr)
         return 3;
-    d.memory->user = nullptr;
+    // A font file names its own sizes: no block FreeType asks for may be larger than the file allows.
+    d.allocationLimit = KvFTData::AllocationLimitFor(length);
+    d.memory->user = &d;
     d.memory->alloc = &AllocFunc;
     d.memory->free = &FreeFunc;
     d.memory->realloc = &ReallocFunc;
@@ -152,7 +180,14 @@ int KvTrueTypeFont::initialize()
         d.library = nullptr;
         return 3;
     }
+    // Only the drivers of TrueType and OpenType faces (TrueType or CFF outlines in SFNT files and
+    // collections) with the PostScript helpers CFF needs: the drivers of other formats are not
+    // there to read what a damaged file makes of itself.
     FT_Add_Default_Modules(d.library);
+    for (const char* name : kUnusedModules) {
+        if (FT_Module module = FT_Get_Module(d.library, name))
+            FT_Remove_Module(d.library, module);
+    }
 
     FT_Open_Args args {};
     args.flags = FT_OPEN_STREAM;

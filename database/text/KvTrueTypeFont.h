@@ -59,7 +59,9 @@ struct KvFTData {
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
     FT_StreamRec_* stream = nullptr; // owned
-    FT_MemoryRec_* memory = nullptr; // owned (malloc)
+    FT_MemoryRec_* memory = nullptr; // owned (malloc); its user is this record
+    // The largest block FreeType may have for the font (0: any): AllocationLimitFor the file's length.
+    long allocationLimit = 0;
     std::map<wchar_t, std::unique_ptr<KvTtfInfo>> glyphCache;
     double scale = 1.0;
     uint32_t encoding = 0;
@@ -75,6 +77,12 @@ struct KvFTData {
     KvFTData(const KvFTData&) = delete;
     KvFTData& operator=(const KvFTData&) = delete;
     void FreeGlyphs() { glyphCache.clear(); }
+
+    // Every block a face needs is made from what its file holds: kAllocationFloor bytes and
+    // kAllocationPerByte bytes a byte of the file are room for the largest, glyphs included.
+    static constexpr long kAllocationFloor = 16L << 20;
+    static constexpr long kAllocationPerByte = 4;
+    static long AllocationLimitFor(long fileLength);
 };
 
 // One TrueType, TrueType-collection or OpenType face opened through FreeType, and the glyphs built from

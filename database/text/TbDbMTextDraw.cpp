@@ -7,13 +7,13 @@
 #include "database/entities/KvWorldDrawInitOCS.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbText.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiTextStyle.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "database/tables/TbDbTextStyleTableRecord.h"
 #include "database/text/KvShxFilesManage.h"
 #include "database/text/TbDbMText.h"
-#include "display/gi/TbGiSubEntityTraits.h"
-#include "display/gi/TbGiTextStyle.h"
-#include "display/gi/TbGiWorldDraw.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
 #include "foundation/CCharCodePage.h"
 #include "geometry/facade/KvExtents.h"
 #include "geometry/facade/KvTDrawing.h"
@@ -135,8 +135,8 @@ bool TbDbMTextImp::worldDraw(TbGiWorldDraw* draw, TbDbObjectId textStyle, TbDbMT
     const StyleFonts fonts(*style.object());
     const TbGePoint3d origin = m_fragments.empty() ? m_location : m_fragments.front().location;
     KvWorldDrawInitOCS ocs(entity->normal(), draw, origin);
-    auto* geometry = dynamic_cast<TbGiWorldGeometryImp*>(draw->geometry());
-    if (geometry == nullptr)
+    TbGiWorldGeometry* geometry = draw->geometry();
+    if (geometry == nullptr || !geometry->buildsGraphUnits())
         return false;
     const double scaledHeight = m_textHeight * geometry->getScaleValue();
     for (const TbDbMTextFragment& fragment : m_fragments) {

@@ -36,6 +36,8 @@ public:
     void AddTextFragment(TbDbMTextFragment&& fragment);
     const std::vector<TbDbMTextFragment>& fragments() const { return m_fragments; }
     void clearFragments() { m_fragments.clear(); }
+    // Gives the fragments no more room than they take, once a layout has added its last.
+    void fitFragments() { m_fragments.shrink_to_fit(); }
     void SetIsUpTextFragment(bool up) { setStateFlag(kUpTextFragment, up); }
     bool isUpTextFragment() const { return getStateFlag(kUpTextFragment); }
     // The first fragment's location, or the text's location without fragments.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/core/TbDbObjectId.h"
-#include "display/gi/TbGiCommonDraw.h"
+#include "database/gi/TbGiCommonDraw.h"
 
 class GraphUnitOpt;
 class KorvelTextureManager;

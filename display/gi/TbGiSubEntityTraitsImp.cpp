@@ -5,8 +5,10 @@
 #include "database/core/KvDabebaseSystemVariable.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
+#include "database/entities/KvFilter.h"
 #include "database/tables/TbDbLayerTableRecord.h"
-#include "display/store/KvFilter.h"
+#include "display/gi/KvBlockDrawScopeImp.h"
+#include "display/gi/TbGiSubEntityTraitsImpNoTratisDatabase.h"
 #include "display/vertex/KorvelTextureManager.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
@@ -240,4 +242,15 @@ void TbGiSubEntityTraitsImp::layerName(const char*& name) const
 unsigned TbGiSubEntityTraitsImp::getTextrueHandle(std::string name)
 {
     return m_pTextures != nullptr ? m_pTextures->getTextureHandle(name.c_str(), true) : 0;
+}
+
+std::unique_ptr<TbGiScope> TbGiSubEntityTraitsImp::ignoreLayerAndLinetype()
+{
+    return std::make_unique<TbGiSubEntityTraitsImpNoTratisDatabase>(this);
+}
+
+std::unique_ptr<KvBlockDrawScope> TbGiSubEntityTraitsImp::beginBlockReference(
+    TbGiWorldDraw* draw, TbDbBlockReference& reference, const TbGeMatrix3d& transform, bool dragging)
+{
+    return std::make_unique<KvBlockDrawScopeImp>(this, draw, reference, transform, dragging);
 }

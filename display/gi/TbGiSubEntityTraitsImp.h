@@ -1,7 +1,7 @@
 #pragma once
 
+#include "database/gi/TbGiSubEntityTraits.h"
 #include "display/gi/CDisplayParam.h"
-#include "display/gi/TbGiSubEntityTraits.h"
 
 #include <list>
 #include <memory>
@@ -66,10 +66,15 @@ public:
     void setDrawOrderPoroc(int mode) override { m_iDrawOrderProcessing = mode; }
     TbDbDatabase* getDatabase() const override { return m_pDatabase; }
     int getCodePage() const override { return m_iCodePage; }
+    bool buildsGraphUnits() const override { return true; }
+    int fillMode() const override { return m_iFillMode; }
+    std::unique_ptr<TbGiScope> ignoreLayerAndLinetype() override;
+    std::unique_ptr<KvBlockDrawScope> beginBlockReference(
+        TbGiWorldDraw* draw, TbDbBlockReference& reference, const TbGeMatrix3d& transform, bool dragging) override;
 
     // Draws every following primitive in a copy of the colour; null drops it. A replace colour
     // already set stays.
-    virtual void setReplaceColor(TbCmColor* color);
+    void setReplaceColor(TbCmColor* color) override;
     // One pixel in drawing units (0 without a view): the shortest dash worth drawing.
     virtual double getMinLinetypeLen() const;
 
@@ -85,7 +90,7 @@ public:
     CDisplayParam* SelectBlockDisplayParam(CDisplayParam* param);
     CDisplayParam* GetBlockDisplayParam() const { return m_pBlockDisplayParam; }
     // The draw depth of an entity of that draw order.
-    void setDrawOrder(long long order);
+    void setDrawOrder(long long order) override;
 
     // The xclip filters of the block references being drawn, most recent first (not owned).
     void PushFilter(KvFilter* filter);
@@ -100,13 +105,13 @@ public:
     bool IsOverlap_FromClipPoint(KvClipPoints* clip, TbDbEntity* entity, bool& needsClip);
 
     // The held layer record's name; null without one.
-    void layerName(const char*& name) const;
+    void layerName(const char*& name) const override;
     // The texture handle of an image name (0 without a texture manager).
     unsigned getTextrueHandle(std::string name);
     // Turns the maximum-space rule of the linetype data on; true.
     bool SetXzLinetypeMaxSpace(double maxSpace);
     void SetBlockInstanceRegen(bool regen) { m_bBlockInstanceRegen = regen; }
-    void SetPointMode(int mode) { m_iPointMode = mode; }
+    void SetPointMode(int mode) override { m_iPointMode = mode; }
     // The colour's word as it stands.
     static uint32_t TbCmColorToKvPixel(const TbCmColor& color) { return color.value; }
 
@@ -115,7 +120,6 @@ public:
 
     // The colour wipeouts are filled with: one step off the view's background.
     const TbCmColor& nearBackgroundColor() const { return m_nearBackgroundColor; }
-    int fillMode() const { return m_iFillMode; }
     TbDbObjectId zeroLayerId() const { return m_zeroLayerId; }
 
     // Set by those who draw with the traits for their own use; the traits only keep them.

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "database/gi/TbGiScope.h"
+
 class TbGiSubEntityTraitsImp;
 
 // Makes the traits ignore setLayer and setLineType; what they did before comes back at the end.
-class TbGiSubEntityTraitsImpNoTratisDatabase {
+class TbGiSubEntityTraitsImpNoTratisDatabase : public TbGiScope {
 public:
     explicit TbGiSubEntityTraitsImpNoTratisDatabase(TbGiSubEntityTraitsImp* traits);
-    virtual ~TbGiSubEntityTraitsImpNoTratisDatabase();
+    ~TbGiSubEntityTraitsImpNoTratisDatabase() override;
     TbGiSubEntityTraitsImpNoTratisDatabase(const TbGiSubEntityTraitsImpNoTratisDatabase&) = delete;
     TbGiSubEntityTraitsImpNoTratisDatabase& operator=(const TbGiSubEntityTraitsImpNoTratisDatabase&) = delete;
 

@@ -4,12 +4,12 @@
 #include "display/gi/TbGiSubEntityTraitsImp.h"
 
 #include "database/core/TbDbDatabase.h"
+#include "database/entities/KvFilter.h"
 #include "database/entities/TbDbEntity.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/tables/TbDbLayerTableRecord.h"
 #include "display/gi/TbGiSubEntityTraitsImpLineWeightToOpenGL.h"
 #include "display/store/KvClipPoints.h"
-#include "display/store/KvFilter.h"
 #include "display/view/KvDisplay.h"
 
 namespace {

@@ -1,7 +1,32 @@
 #include "display/gi/TbGiWorldDrawImp.h"
 
+#include "display/KvViewArx.h"
 #include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiWorldGeometryImp.h"
+#include "display/gi/TbGiWorldGeometryImpWithEcs.h"
+
+namespace {
+
+// The mapping geometry of a pushEcs, the world draw's geometry while it lasts.
+class EcsScope : public TbGiScope {
+public:
+    EcsScope(TbGiWorldDrawImp& draw, const TbGeMatrix3d& matrix, bool uniformScale, double scale)
+        : m_draw(draw)
+        , m_previous(draw.geometryImp())
+        , m_mapping(*m_previous, matrix, uniformScale, scale)
+    {
+        m_draw.setGeometry(&m_mapping);
+    }
+    ~EcsScope() override { m_draw.setGeometry(m_previous); }
+
+    const TbGeMatrix3d& composed() const { return m_mapping.GetEcsMatrix(); }
+
+private:
+    TbGiWorldDrawImp& m_draw;
+    TbGiWorldGeometryImp* m_previous;
+    TbGiWorldGeometryImpWithEcs m_mapping;
+};
+
+} // namespace
 
 TB_GI_DEFINE_MEMBERS(TbGiWorldDrawImp, TbGiWorldDraw)
 
@@ -53,4 +78,20 @@ TbGePoint2d TbGiWorldDrawImp::getCurrentPostion() const
 TbApDocument* TbGiWorldDrawImp::getTbApDocument() const
 {
     return m_document;
+}
+
+std::unique_ptr<TbGiScope> TbGiWorldDrawImp::pushEcs(
+    const TbGeMatrix3d& matrix, bool uniformScale, double scale, TbGeMatrix3d* composed)
+{
+    if (m_geometry == nullptr)
+        return TbGiWorldDraw::pushEcs(matrix, uniformScale, scale, composed);
+    auto scope = std::make_unique<EcsScope>(*this, matrix, uniformScale, scale);
+    if (composed != nullptr)
+        *composed = scope->composed();
+    return scope;
+}
+
+bool TbGiWorldDrawImp::HasBlockRecordDisplaySpaces() const
+{
+    return KvViewArx::HasBlockRecordDisplaySpaces();
 }

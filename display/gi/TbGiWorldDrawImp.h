@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldDraw.h"
 
 class TbApDocument;
 class TbGiSubEntityTraitsImp;
@@ -24,6 +24,12 @@ public:
     unsigned short flag() const override;
     void setCurrentPostion(double x, double y) override;
     TbGePoint2d getCurrentPostion() const override;
+    bool buildsGraphUnits() const override { return true; }
+    // A mapping geometry over the current geometry becomes the geometry until the scope ends; no
+    // scope without a geometry.
+    std::unique_ptr<TbGiScope> pushEcs(
+        const TbGeMatrix3d& matrix, bool uniformScale, double scale, TbGeMatrix3d* composed = nullptr) override;
+    bool HasBlockRecordDisplaySpaces() const override;
     // The document the context was made for.
     virtual TbApDocument* getTbApDocument() const;
 

@@ -5,13 +5,15 @@
 #include "database/curves/TbDbPolyline.h"
 #include "database/curves/TbDbPolylineImp.h"
 #include "database/entities/TbDbSplineImp.h"
+#include "database/gi/TbGiTextStyle.h"
 #include "database/text/KvShxFilesManage.h"
+#include "display/gi/KvSetClipPoints.h"
 #include "display/gi/TbGiSubEntityTraitsImp.h"
-#include "display/gi/TbGiTextStyle.h"
 #include "display/gi/TbGiWorldDrawImp.h"
 #include "display/graphunit/GraphUnitOpt.h"
-#include "display/store/KvTmpGraphUnitCount.h"
+#include "display/store/KvClipPoints.h"
 #include "foundation/KvT.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 #include "geometry/facade/KvExtents.h"
 #include "geometry/facade/TbGeCircArc2d.h"
 #include "geometry/facade/TbGeEllipArc2d.h"
@@ -508,4 +510,25 @@ bool TbGiWorldGeometryImp::ImpEllipseArc(const TbGePoint3d& centre, double radiu
     }
     builder->Lines(points, false, true);
     return true;
+}
+
+void TbGiWorldGeometryImp::SetEntityId(long long id)
+{
+    if (m_pGraphUnitOpt != nullptr)
+        m_pGraphUnitOpt->m_llEntityId = id;
+}
+
+std::unique_ptr<TbGiScope> TbGiWorldGeometryImp::pushClipPoints(
+    TbGiSubEntityTraits* traits, const TbArray<TbGePoint2d>& ring, bool keepCurrent)
+{
+    auto* traitsImp = dynamic_cast<TbGiSubEntityTraitsImp*>(traits);
+    KvClipPoints* clip = traitsImp != nullptr && m_pGraphUnitOpt != nullptr ? m_pGraphUnitOpt->AllocClipPoints() : nullptr;
+    if (clip == nullptr)
+        return nullptr;
+    clip->addData(ring, false);
+    if (const KvClipPoints* current = keepCurrent ? traitsImp->GetDisplayParam()->m_param.pClipPoints : nullptr) {
+        for (size_t i = 0; i < current->m_polygons.size(); ++i)
+            clip->addData(*current->m_polygons[i], current->m_inverted[i]);
+    }
+    return std::make_unique<KvSetClipPoints>(traitsImp, clip);
 }

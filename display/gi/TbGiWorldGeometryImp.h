@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/gi/TbGiWorldGeometry.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "foundation/KvStringA.h"
 #include "geometry/facade/TbGeMatrix2d.h"
 
@@ -81,6 +81,11 @@ public:
     bool lineXCLIPFRAME(const TbGePoint2d& start, const TbGePoint2d& end) override;
     // 1.0: the geometry draws in drawing coordinates.
     double getScaleValue() override;
+    bool buildsGraphUnits() const override { return true; }
+    // The builder's entity id.
+    void SetEntityId(long long id) override;
+    std::unique_ptr<TbGiScope> pushClipPoints(
+        TbGiSubEntityTraits* traits, const TbArray<TbGePoint2d>& ring, bool keepCurrent) override;
 
     // A polyline of 2D points. With a pattern of two or more entries it is dashed with that pattern
     // (drawing lengths, unscaled) instead of the entity's linetype, for this call only; fewer than
@@ -94,26 +99,26 @@ public:
         TbDb::TextHorzMode horzMode, TbDb::TextVertMode vertMode, long long fontId, long long bigFontId,
         const TbGeMatrix2d* matrix, const char* typeface, bool bold, bool italic, int charset, int pitchAndFamily,
         double fillValue);
-    virtual bool Hatch(const TbDbHatchImp* hatch);
-    virtual bool Spline(const TbDbSplineImp* spline);
-    virtual bool Solid(const TbGePoint2d& p1, const TbGePoint2d& p2, const TbGePoint2d& p3, const TbGePoint2d& p4);
+    bool Hatch(const TbDbHatchImp* hatch) override;
+    bool Spline(const TbDbSplineImp* spline) override;
+    bool Solid(const TbGePoint2d& p1, const TbGePoint2d& p2, const TbGePoint2d& p3, const TbGePoint2d& p4) override;
     // Fewer than three points draw nothing; otherwise the polygon is filled with the traits'
     // near-background colour.
-    virtual bool Wiepout(const TbArray<TbGePoint3d>& boundary, bool flag);
+    bool Wiepout(const TbArray<TbGePoint3d>& boundary, bool flag) override;
     virtual bool ViewProt(const TbGePoint3d& corner1, const TbGePoint3d& corner2, const TbArray<TbGePoint3d>& boundary,
         void* displayHandle, double value);
-    virtual bool MText(const TbGePoint3d& position, const TbGeVector3d& normal, double rotation, const char* text,
+    bool MText(const TbGePoint3d& position, const TbGeVector3d& normal, double rotation, const char* text,
         long length, bool raw, const TbGiTextStyle& style, TbDb::TextHorzMode horzMode, TbDb::TextVertMode vertMode,
-        const TbGeMatrix2d* matrix, double fillValue);
+        const TbGeMatrix2d* matrix, double fillValue) override;
     virtual bool PermanentGrid(const TbGePoint3d& position, unsigned value, int flags);
-    virtual bool DrawImage(
-        const TbGePoint2d& position, double width, double height, double rotation, KvStringA imageName);
-    virtual bool drawExDrawingEntity(
-        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, bool flag, double value);
-    virtual bool drawExDrawingEntity_SimplifyData2d(
-        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, bool flag, double value);
+    bool DrawImage(
+        const TbGePoint2d& position, double width, double height, double rotation, KvStringA imageName) override;
+    bool drawExDrawingEntity(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeData*>& records, bool flag, double value) override;
+    bool drawExDrawingEntity_SimplifyData2d(
+        const std::vector<ODDRAWING::stuODDrawingEntityGLExchangeSimplifyData2d*>& records, bool flag, double value) override;
     // An invisible line that hit tests find.
-    virtual bool SelectLine(TbGePoint3d start, TbGePoint3d end);
+    bool SelectLine(TbGePoint3d start, TbGePoint3d end) override;
 
     // The shared path of the text forms that take a text style: the style's SHX fonts (the big-font
     // default only when a big font is named) and typeface, drawn by the TextImp of target (this

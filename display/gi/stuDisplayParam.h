@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/gi/stuComplexLineTypeUnit.h"
+#include "database/gi/stuComplexLineTypeUnit.h"
 #include "display/gi/stuLineGraphProperty.h"
 
 #include <cstdint>

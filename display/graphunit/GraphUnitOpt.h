@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/gi/TbGiGraphUnitBuilder.h"
 #include "display/store/SpaceData.h"
 #include "geometry/facade/KvTextPlacement.h"
 #include "geometry/facade/TbArray.h"
@@ -24,9 +25,6 @@ class TbGeEllipArc2d;
 class TbGeMatrix2d;
 class TbGeMatrix3d;
 class TbGeNurbCurve2d;
-namespace KvNewText {
-class KvTextDraw;
-}
 
 namespace ODDRAWING {
 struct stuODDrawingEntityGLExchangeData;
@@ -49,10 +47,7 @@ struct stuTrueTypeOutline;
 // Every emitting operation follows one protocol: the store allocates the unit for the box (and may
 // refuse it), the property record is built and attached, and the unit is handed over. A refused
 // unit or a failed allocation frees whatever was built and emits nothing.
-class GraphUnitOpt {
-    // The SHX text drawer builds its unit with the builder's guard, frame and unit allocation.
-    friend class KvNewText::KvTextDraw;
-
+class GraphUnitOpt : public TbGiGraphUnitBuilder {
 public:
     // Points per integer point run, and the largest viewport boundary kept.
     static constexpr unsigned c_uiMaxCoordArraySize = 5120;
@@ -69,28 +64,6 @@ public:
     static const std::array<double, 361> c_aryCosValue;
     static const std::array<double, 361> c_arySinValue;
 
-    // One flattened loop of a fill in drawing coordinates with its box; inner is 1 for a hole (a loop
-    // inside an earlier one) and 0 for an outer loop.
-    struct stuLoop {
-        TbArray<TbGePoint2d> points;
-        double dMinX = 0.0;
-        double dMinY = 0.0;
-        double dMaxX = 0.0;
-        double dMaxY = 0.0;
-        uint8_t ucFlag = 0;
-        uint32_t uiInner = 0;
-    };
-    // One dash of a wide polyline in drawing coordinates: the corners of its quadrilateral (at the
-    // dash end on the left and right side, at the dash start on the right and left side), its box and
-    // the dash's start and end on the centre line.
-    struct stuPlDashedFillUnit {
-        TbGePoint2d ptCorner[4];
-        TbGePoint2d ptMin;
-        TbGePoint2d ptMax;
-        TbGePoint2d ptStart;
-        TbGePoint2d ptEnd;
-    };
-
     using TextHorzMode = KvTextPlacement::TextHorzMode;
     using TextVertMode = KvTextPlacement::TextVertMode;
 
@@ -98,7 +71,7 @@ public:
     // while block instances are regenerated, else at 3000. The vertex-object flag is set for modes
     // 1, 2 and -1 when the builder adds to the space.
     GraphUnitOpt(void* displayHandle, bool addToSpace, int mode);
-    virtual ~GraphUnitOpt();
+    ~GraphUnitOpt() override;
     GraphUnitOpt(const GraphUnitOpt&) = delete;
     GraphUnitOpt& operator=(const GraphUnitOpt&) = delete;
 
@@ -146,7 +119,7 @@ public:
     int CalcDisperseViewRadius(double r) const;
     // Chord deviation of the step for r: (1 - cos(step / 2)) x max(r, the builder's pixel size); the
     // second form without the lower bound.
-    double ToolCalcDisperseApproxEps(double r) const;
+    double ToolCalcDisperseApproxEps(double r) const final;
     double CalceSamplePointsApproxPrecision(double r) const;
     // Counter-clockwise arc length from start to end (radians).
     static double CalcArcLen(double r, double start, double end);
@@ -181,20 +154,20 @@ public:
     // From the arc's start point to its end point, with a step of stepDegrees when positive, else the
     // table step for factor x radius. A zero radius gives the centre alone.
     bool ToolDisperseArc(const TbGeCircArc2d& arc, TbArray<TbGePoint2d>& out, TbGePoint2d& min, TbGePoint2d& max,
-        double factor, double stepDegrees) const;
+        double factor, double stepDegrees) const final;
     // The arc from p1 to p2 with the bulge value.
     bool ToolDisperseArc(const TbGePoint2d& p1, const TbGePoint2d& p2, double value, TbArray<TbGePoint2d>& out,
-        TbGePoint2d& min, TbGePoint2d& max, double stepDegrees) const;
+        TbGePoint2d& min, TbGePoint2d& max, double stepDegrees) const final;
     // Sampled within the chord deviation of the step for r (r <= 0: the larger radius); a zero radius
     // gives the centre alone.
     bool ToolDisperseEllipArc(
-        const TbGeEllipArc2d& arc, TbArray<TbGePoint2d>& out, TbGePoint2d& min, TbGePoint2d& max, double r) const;
+        const TbGeEllipArc2d& arc, TbArray<TbGePoint2d>& out, TbGePoint2d& min, TbGePoint2d& max, double r) const final;
     bool ToolDisperseEllipArc2(const TbGeEllipArc2d& arc, std::vector<TbGePoint2d>& out, double r) const;
     // Sampled within the chord deviation of the step for the larger side of its box, with spikes at
     // either end dropped. The static form takes a fixed 5-degree step and reports whether a spike
     // was dropped.
     bool ToolDisperseNurbCurve(
-        const TbGeNurbCurve2d& curve, TbArray<TbGePoint2d>& out, TbGePoint2d& min, TbGePoint2d& max) const;
+        const TbGeNurbCurve2d& curve, TbArray<TbGePoint2d>& out, TbGePoint2d& min, TbGePoint2d& max) const final;
     static bool ToolDisperseNurbCurveStatic(
         const TbGeNurbCurve2d& curve, TbArray<TbGePoint2d>& out, TbGePoint2d& min, TbGePoint2d& max, bool& changed);
     // 361 points at the whole degrees 0..360, z 0, whatever the view.
@@ -206,8 +179,8 @@ public:
     // Primitives in drawing coordinates, each made one graph unit carrying one vertex object by the
     // emitters below.
     void Point(const TbGePoint3d& point);
-    void Line(const TbGePoint3d& start, const TbGePoint3d& end);
-    void Lines(const std::vector<TbGePoint2d>& points, bool restartAtVertex, bool continuous);
+    void Line(const TbGePoint3d& start, const TbGePoint3d& end) final;
+    void Lines(const std::vector<TbGePoint2d>& points, bool restartAtVertex, bool continuous) final;
     // The polyline flat (z dropped).
     void Lines3d(const TbArray<TbGePoint3d>& points, bool restartAtVertex, bool continuous);
     void circle(const TbGePoint3d& centre, double r);
@@ -225,13 +198,13 @@ public:
     // across the vertices.
     void Lines_VBO(const std::vector<TbGePoint2d>& points, bool restartAtVertex, bool continuous);
     // Never dashed.
-    void Lines3d_VBO(const std::vector<TbGePoint3d>& points, bool, bool);
+    void Lines3d_VBO(const std::vector<TbGePoint3d>& points, bool restartAtVertex, bool continuous) final;
     void circle_VBO(const TbGePoint3d& centre, double r);
     void Arc_VBO(const TbGePoint3d& centre, double r, double start, double end);
     void Ellipse_VBO(const TbGePoint2d& centre, double majorRadius, double minorRadius, double rotation);
     // Hatch pattern lines in drawing coordinates within the box, each line from its end with the
     // smaller x, packed in chunks of c_uiMaxCoordArraySize points. Nothing without lines.
-    void PatternFill(double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines);
+    void PatternFill(double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines) final;
     void PatternFill_VBO(double minX, double minY, double maxX, double maxY, const std::vector<Kv::stuLineSeg>& lines);
     // Wide polylines, in drawing coordinates, each piece one unit over the box between boxMin and
     // boxMax. A straight segment: its closed outline, filled, with the centre line from start to end
@@ -239,17 +212,17 @@ public:
     // withCentreArc is set. Dashes: one filled quadrilateral per piece, with the plain strips of chain,
     // which the call takes over (freed when nothing is drawn).
     void PlLineFill(const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& start,
-        const TbGePoint2d& end, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax, bool withCentreLine);
+        const TbGePoint2d& end, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax, bool withCentreLine) final;
     void PlLineFill_VBO_WebNew(const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& start,
         const TbGePoint2d& end, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax, bool withCentreLine);
     void PlArcFill(const TbGePoint2d& centre, double r, double start, double end,
         const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax,
-        bool withCentreArc);
+        bool withCentreArc) final;
     void PlArcFill_VBO(const TbGePoint2d& centre, double r, double start, double end,
         const std::vector<TbGePoint2d>& outline, double width, const TbGePoint2d& boxMin, const TbGePoint2d& boxMax,
         bool withCentreArc);
     void PlDashedLineFill(const std::vector<stuPlDashedFillUnit>& pieces, const TbGePoint2d& boxMin,
-        const TbGePoint2d& boxMax, SpaceData::stuUnitDoubleArray* chain, double width);
+        const TbGePoint2d& boxMax, Kv::stuUnitDoubleArray* chain, double width) final;
     void PlDashedLineFill_VBO_WebNew(const std::vector<stuPlDashedFillUnit>& pieces, const TbGePoint2d& boxMin,
         const TbGePoint2d& boxMax, SpaceData::stuUnitDoubleArray* chain, double width);
     // A wipeout of the loop within the box, filled in colour, with its frame when frame is set.
@@ -260,7 +233,7 @@ public:
     // A solid fill of the loops (kind from their inner flag) within the box; the four values are kept
     // for the vertex builder. A loop whose points cannot be copied is left out.
     void SolidFill(const std::vector<stuLoop>& loops, double minX, double minY, double maxX, double maxY, bool flag1,
-        uint8_t flag2, bool flag3, bool flag4);
+        uint8_t flag2, bool flag3, bool flag4) final;
     void SolidFill_VBO(const std::vector<stuLoop>& loops, double minX, double minY, double maxX, double maxY,
         bool flag1, uint8_t flag2, bool flag3, bool flag4);
     // A raster image: width along the x axis turned by rotation, height along the turned y axis, from
@@ -300,7 +273,30 @@ public:
     void ThicksLine(TbGePoint2d p1, TbGePoint2d p2, TbGePoint2d p3, TbGePoint2d p4);
     // Whether the current display parameters carry a linetype whose longest gap, times factor, is at
     // least c_dMinLineTypeSpace long on screen.
-    bool TestCurrentIsDrawDashedLine(double factor) const;
+    bool TestCurrentIsDrawDashedLine(double factor) const final;
+    // Whether the current display parameters draw at all: they exist with a visible line property and
+    // the builder has a display store.
+    bool CanDraw() const final;
+
+    // The rest of the builder's face to the entities (TbGiGraphUnitBuilder): the view's pixel size,
+    // the dash data of the display parameters, the traits' display parameters, the world geometry's
+    // arc, the complex dash calculators over this builder and a unit of SHX strokes.
+    bool GetViewPixelSize(double& size) const final;
+    const std::vector<double>& DashPattern() const final;
+    const std::vector<Kv::stuComplexLineTypeUnit>& ComplexUnits() const final;
+    bool TakeDisplayParam(TbGiSubEntityTraits* traits) final;
+    bool ImpArc(const TbGePoint2d& centre, double radius, double startAngle, double endAngle,
+        const TbGeMatrix3d* matrix, bool uniformScale, double scale) final;
+    bool CalcComplexDashedLine(double x1, double y1, double x2, double y2,
+        const std::vector<Kv::stuComplexLineTypeUnit>& units, std::vector<Kv::stuLineSeg>& out,
+        Kv::stuUnitDoubleArray*& head, bool keepEnds, const TbGeMatrix2d* matrix, double scale) final;
+    bool CalcComplexDashedLine2(double x1, double y1, double x2, double y2,
+        const std::vector<Kv::stuComplexLineTypeUnit>& units, std::vector<Kv::stuLineSeg>& out,
+        Kv::stuUnitDoubleArray*& tail, Kv::stuUnitDoubleArray*& head, int& index, double& consumed, bool lastSegment,
+        const TbGeMatrix2d* matrix, bool mapTextToLogic, bool requireNextFits, double scale) final;
+    void FreeUnitDoubleArray(Kv::stuUnitDoubleArray* chain) final;
+    void LineStripsUnit(const TbGePoint2d& min, const TbGePoint2d& max,
+        const std::function<void(StrokeLists& xs, StrokeLists& ys)>& strokes) final;
 
     // Simple dashes. The web forms append pieces in drawing coordinates to pairs (two points a piece)
     // and answer whether they appended any; a curve form answering false asks its caller to draw the
@@ -447,9 +443,6 @@ protected:
     void HandOver(SpaceData::stuGraphUnit* unit);
     // The display parameters' draw depth as a 64-bit integer.
     long long DrawDepth() const;
-    // Whether the current display parameters draw at all: they exist with a visible line property and
-    // the builder has a display store.
-    bool CanDraw() const;
     // Allocates a unit for the logic-frame box with the newer store entry (no line clip), as every
     // vertex-object unit is; false (unit null) when the store refuses it.
     bool BuildUnit(double x1, double y1, double x2, double y2, SpaceData::stuGraphUnit*& unit);

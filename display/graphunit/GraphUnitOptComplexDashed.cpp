@@ -4,12 +4,12 @@
 
 #include "display/graphunit/GraphUnitOpt.h"
 
-#include "display/gi/stuComplexLineTypeUnit.h"
+#include "database/gi/stuComplexLineTypeUnit.h"
 #include "display/graphunit/KvDashPieceRuns.h"
-#include "display/graphunit/KvTDashedLine.h"
-#include "display/store/KvTmpGraphUnitCount.h"
+#include "display/graphunit/KvTComplexDashedLine.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 
 #include "display/graphunit/GraphUnitOpt.h"
 
+#include "database/gi/KvTDashedLine.h"
 #include "display/gi/stuDisplayParam.h"
 #include "display/graphunit/KvDashPieceRuns.h"
-#include "display/graphunit/KvTDashedLine.h"
 #include "foundation/KvBase.h"
 #include "foundation/KvT.h"
 

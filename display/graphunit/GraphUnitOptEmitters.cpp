@@ -3,9 +3,9 @@
 
 #include "display/graphunit/GraphUnitOpt.h"
 
+#include "database/gi/KvTDashedLine.h"
 #include "display/gi/stuDisplayParam.h"
 #include "display/graphunit/KvPointRuns.h"
-#include "display/graphunit/KvTDashedLine.h"
 #include "display/vertex/KvGraphUnitBaseSimplify.h"
 #include "display/vertex/KvGraphUnitLine.h"
 #include "display/vertex/KvGraphUnitLines.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "database/gi/KvTDashedLine.h"
 #include "display/graphunit/GraphUnitOpt.h"
 #include "display/graphunit/KvPointRuns.h"
-#include "display/graphunit/KvTDashedLine.h"
 
 #include <algorithm>
 #include <cmath>

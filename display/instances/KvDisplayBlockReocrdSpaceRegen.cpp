@@ -4,6 +4,7 @@
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
+#include "database/tables/KvDatabaseBound.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "display/KvDispalyTable.h"
@@ -17,7 +18,6 @@
 #include "display/store/KvTempSetRegneBlockInstance.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvEntityFastRead.h"
-#include "display/view/KvRegen.h"
 #include "display/view/KvViewData.h"
 
 #include <algorithm>

@@ -22,6 +22,34 @@ class KvViewData;
 namespace Kv {
 struct KvSubEntityIdArray;
 struct stuDisplayParam;
+
+// One graph unit: a box in the logic frame (lower-left corner, width and height), a kind and a
+// property record, linked to the other units of its entity.
+struct stuGraphUnit {
+    void* pProperty;
+    stuGraphUnit* pNext; // next unit of the entity
+    void* pIndex; // index entry; for a static object the previous unit of the static-object list
+    stuGraphUnit* pNextResult; // query results; the next unit of the static-object list
+    Kv::KvSubEntityIdArray* pSubEntityIds; // shared, counted
+    KvClipPoints* pClipPoints; // not owned
+    uint32_t uiFlag;
+    uint32_t uiIndexInBlock;
+    stuGraphUnit* pPrevious; // previous unit of the entity
+    long long llId;
+    double dX;
+    double dY;
+    float fWidth;
+    float fHeight;
+};
+
+// A run of points in the logic frame as doubles.
+struct stuUnitDoubleArray {
+    uint32_t uiNum;
+    double* pX;
+    double* pY;
+    stuUnitDoubleArray* pNext;
+};
+
 } // namespace Kv
 
 class TbGeMatrix2d;
@@ -192,24 +220,8 @@ public:
         kFlagRetMask = 0xFF000000,
     };
 
-    // One graph unit: a box in the logic frame (lower-left corner, width and height), a kind and a
-    // property record, linked to the other units of its entity.
-    struct stuGraphUnit {
-        void* pProperty;
-        stuGraphUnit* pNext; // next unit of the entity
-        void* pIndex; // index entry; for a static object the previous unit of the static-object list
-        stuGraphUnit* pNextResult; // query results; the next unit of the static-object list
-        Kv::KvSubEntityIdArray* pSubEntityIds; // shared, counted
-        KvClipPoints* pClipPoints; // not owned
-        uint32_t uiFlag;
-        uint32_t uiIndexInBlock;
-        stuGraphUnit* pPrevious; // previous unit of the entity
-        long long llId;
-        double dX;
-        double dY;
-        float fWidth;
-        float fHeight;
-    };
+    // The graph unit, declared outside the store so that entities can hold their links to units.
+    using stuGraphUnit = Kv::stuGraphUnit;
 
     struct stuPrivateData;
     struct stuPublicData;
@@ -320,13 +332,8 @@ public:
         size_t bytes = 0; // every record the store allocated, free ones included
     };
 
-    // A run of points in the logic frame as doubles.
-    struct stuUnitDoubleArray {
-        uint32_t uiNum;
-        double* pX;
-        double* pY;
-        stuUnitDoubleArray* pNext;
-    };
+    // Declared outside the store so that the entities can pass chains of them on.
+    using stuUnitDoubleArray = Kv::stuUnitDoubleArray;
     // A run of integer points in the logic frame.
     struct stuDashedLineProperyUnit {
         uint32_t uiNum;

@@ -8,9 +8,13 @@ Kv::stuPixel KvVBOObjectAssistSetValue::s_pixelKvDefaulstLayerColor = 0;
 const Kv::stuPixel* KvVBOObjectAssistSetValue::s_pLayerColor = &KvVBOObjectAssistSetValue::s_pixelKvDefaulstLayerColor;
 unsigned char KvVBOObjectAssistSetValue::s_iLineWeight = 0;
 
-KvVBOObjectAssistSetValue::KvVBOObjectAssistSetValue(KvViewData* view, KvVBOObject* object, float depth,
-    const Kv::stuPixel* layerColor, unsigned char lineWeightIndex)
+KvVBOObjectAssistSetValue::KvVBOObjectAssistSetValue(
+    KvViewData* view, KvVBOObject* object, float depth, const Kv::stuPixel* layerColor, unsigned char lineWeightIndex)
     : m_pVBOObject(object)
+    , m_outerView(s_pViewData)
+    , m_outerDepth(s_lDepth)
+    , m_outerLayerColor(s_pLayerColor)
+    , m_outerLineWeight(s_iLineWeight)
 {
     s_lDepth = depth;
     if (layerColor != nullptr)
@@ -21,11 +25,11 @@ KvVBOObjectAssistSetValue::KvVBOObjectAssistSetValue(KvViewData* view, KvVBOObje
 
 KvVBOObjectAssistSetValue::~KvVBOObjectAssistSetValue()
 {
-    s_lDepth = 0.0f;
-    s_pLayerColor = &s_pixelKvDefaulstLayerColor;
-    s_iLineWeight = 0;
+    s_lDepth = m_outerDepth;
+    s_pLayerColor = m_outerLayerColor;
+    s_iLineWeight = m_outerLineWeight;
     if (m_pMemPools != nullptr)
-        s_pViewData = nullptr;
+        s_pViewData = m_outerView;
 }
 
 void* KvVBOObjectAssistSetValue::BeginSetVal(

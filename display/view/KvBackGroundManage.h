@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/CReactorControl.h"
+#include "database/core/CReactorControl.h"
 
 #include <cstdint>
 

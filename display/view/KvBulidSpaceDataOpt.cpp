@@ -15,9 +15,9 @@
 #include "display/gi/KvSetViewPortLinetypeSclae.h"
 #include "display/gi/TbGiSubEntityTraitsImp.h"
 #include "display/graphunit/GraphUnitOptForSearchSpace.h"
-#include "display/store/KvTmpGraphUnitCount.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvEntityFastRead.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 
 #include <memory>
 

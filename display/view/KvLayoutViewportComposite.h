@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/view/KvLayoutViewportComponent.h"
+#include "database/tables/KvLayoutViewportComponent.h"
 
 #include <vector>
 

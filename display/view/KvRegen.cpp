@@ -6,14 +6,13 @@
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbObjectPointer.h"
-#include "database/entities/TbDbExtents.h"
+#include "database/tables/KvLayoutViewportComponent.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbLayout.h"
 #include "database/tables/TbDbLayoutBackground.h"
 #include "display/KvDocArx.h"
 #include "display/KvLayoutBackground.h"
-#include "display/KvLayoutViewport.h"
 #include "display/KvViewArx.h"
 #include "display/view/KvBulidSpaceDataOpt.h"
 #include "display/view/KvDisplay.h"
@@ -65,7 +64,7 @@ bool readLayout(const TbDbObjectId& layoutId, LayoutFacts& facts)
 
 // The paper sheet of the view: shown, with its values taken from the layout's sheet entity, for a
 // paper layout in 2D; hidden otherwise.
-void showSheet(KvViewArx* view, const KvLayoutViewport* component, bool paperLayout)
+void showSheet(KvViewArx* view, const KvLayoutViewportComponent* component, bool paperLayout)
 {
     KvLayoutBackground* sheet = view->LayoutBackground();
     KvDocBase* document = view->document();
@@ -107,7 +106,7 @@ bool Kv::Regen(TbApDocument* document, double factor, TbDbObjectId layoutId, boo
 bool Kv::BulidSpaceData(
     TbDbObjectId layoutId, double factor, bool recalc, double psltscale, KorvelTextureManager* textures, int mode)
 {
-    KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(layoutId);
+    KvLayoutViewportComponent* component = TbDbLayoutImp::GetViewprotComponent(layoutId);
     void* handle = component != nullptr ? component->DisplayHandle() : nullptr;
     KvViewData* viewData = KvDisplay::GetViewData(handle);
     LayoutFacts layout;
@@ -167,28 +166,4 @@ bool Kv::RegenSearchSapce(TbApDocument* document, double factor)
 long Kv::RegenSearchSapceCount()
 {
     return s_searchSpaceCount;
-}
-bool Kv::GetTbDbDatabaseBound(TbDbDatabase* db, double& minX, double& minY, double& minZ, double& maxX, double& maxY,
-    double& maxZ, TbDbObjectId spaceId)
-{
-    CDisableCloseOption noCloseEvents;
-    minX = minY = minZ = maxX = maxY = maxZ = 0.0;
-    if (spaceId.isNull() && db != nullptr)
-        spaceId = db->currentSpaceId();
-    if (spaceId.isNull())
-        return false;
-    KvIdListDirectReadObject read(spaceId);
-    TbDbObject* object = read.GetObject();
-    if (object == nullptr || !object->isKindOf(TbDbBlockTableRecord::desc()))
-        return false;
-    TbDbExtents box;
-    if (static_cast<TbDbBlockTableRecord*>(object)->blockImp()->getGeomExtents(box) != Kcad::eOk)
-        return false;
-    minX = box.minPoint().x;
-    minY = box.minPoint().y;
-    minZ = box.minPoint().z;
-    maxX = box.maxPoint().x;
-    maxY = box.maxPoint().y;
-    maxZ = box.maxPoint().z;
-    return true;
 }

@@ -1,13 +1,17 @@
 #include "geometry/facade/TbGeCircArc2d.h"
 
 #include "foundation/KvBase.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
 #include "foundation/KvT.h"
 #include "geometry/facade/TbGeKernel.h"
 #include "geometry/kernel/KgeCircArc.h"
 #include "geometry/kernel/KgeLinear.h"
 
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -137,9 +141,16 @@ TbGePoint2d TbGeCircArc2d::endPoint() const
 
 TbGeCircArc2d& TbGeCircArc2d::transformBy(const TbGeMatrix2d& m)
 {
+    const auto untransformed = [](const char* reason) {
+        const std::string line = std::string("2D arc not transformed, left as it was: ") + reason;
+        Kv::writeLog(line.c_str(), Kv::kLogError, KvLoss::kCurvesNotTransformed);
+    };
     try {
         m_pImpObj->transformBy(TbGeKernel::toKge(m));
+    } catch (const std::exception& error) {
+        untransformed(error.what());
     } catch (...) {
+        untransformed("unknown exception");
     }
     return *this;
 }

@@ -144,6 +144,14 @@ TbGeNurbCurve2d& TbGeNurbCurve2d::setFitData(const TbArray<TbGePoint2d>& fitPoin
     return *this;
 }
 
+TbGeNurbCurve2d& TbGeNurbCurve2d::addFitData(const TbArray<TbGePoint2d>& fitPoints,
+    const TbGeVector2d& startTangent, const TbGeVector2d& endTangent, const TbGeTol& fitTol)
+{
+    handle<KgeNurbCurve>().setFitData(toKernel(fitPoints), TbGeKernel::toKge(startTangent),
+        TbGeKernel::toKge(endTangent), TbGeKernel::toKge(fitTol), false);
+    return *this;
+}
+
 bool TbGeNurbCurve2d::getFitData(TbArray<TbGePoint2d>& fitPoints, TbGeTol& fitTol, bool& tangentsExist,
     TbGeVector2d& startTangent, TbGeVector2d& endTangent) const
 {

@@ -35,6 +35,9 @@ public:
     // library is installed) the curve is left unchanged. The first flag has no effect.
     TbGeNurbCurve2d& setFitData(const TbArray<TbGePoint2d>& fitPoints, const TbGeVector2d& startTangent,
         const TbGeVector2d& endTangent, const TbGeTol& fitTol, bool unused, bool rebuild);
+    // Gives the curve the fit data and keeps its definition as it is (a curve defined by both).
+    TbGeNurbCurve2d& addFitData(const TbArray<TbGePoint2d>& fitPoints, const TbGeVector2d& startTangent,
+        const TbGeVector2d& endTangent, const TbGeTol& fitTol);
     // Appends the fit points (not emptied first) and writes tolerance and tangents as the kernel reports
     // them; always true.
     bool getFitData(TbArray<TbGePoint2d>& fitPoints, TbGeTol& fitTol, bool& tangentsExist, TbGeVector2d& startTangent,

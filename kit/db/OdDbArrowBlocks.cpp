@@ -266,7 +266,8 @@ void odDbArrowOverridesByHandle(OdDbDatabase& db)
             const OdDbObjectId block = odDbResolveArrowBlock(db, next->getString());
             if (block.isNull() && !next->getString().isEmpty() && next->getString() != L".") {
                 if (unknown.insert(next->getString().c_str()).second)
-                    odDbWarning(&db, "dimension overrides name the arrow block \"%s\", which the drawing does not have",
+                    odDbWarning(&db, KvLoss::kReferencesDropped,
+                        "dimension overrides name the arrow block \"%s\", which the drawing does not have",
                         OdAnsiString(next->getString(), CP_UTF_8).c_str());
                 append(Copy(item));
                 continue;

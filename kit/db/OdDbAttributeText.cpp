@@ -1,6 +1,7 @@
 #include "kit/db/OdDbAttributeText.h"
 
 #include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/runtime/OdRxClass.h"
 
 OdDbMTextPtr OdDbAttributeText::mtextCopy() const
@@ -47,5 +48,7 @@ void OdDbAttributeText::dxfOutAttributeFields(OdDbDxfFiler* filer, const OdStrin
             filer->wrString(101, L"Embedded Object");
             m_mtext->dxfOutContentFields(filer);
         }
+    } else if (!m_mtext.isNull()) {
+        filer->noteChanged(OdDbWritePlan::kMultilineAttributesAsSingleLine);
     }
 }

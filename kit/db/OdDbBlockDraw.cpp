@@ -87,7 +87,7 @@ bool OdDbMInsertBlock::subWorldDraw(OdGiWorldDraw* worldDraw) const
     const long long rowCount = std::max<long long>(1, rows());
     long long cells = columnCount * rowCount;
     if (cells > kMaxArrayCells) {
-        odDbWarning(database(), "MINSERT %llx: %lld cells, the first %lld drawn",
+        odDbWarning(database(), KvLoss::kGraphicsCutShort, "MINSERT %llx: %lld cells, the first %lld drawn",
             static_cast<unsigned long long>(getDbHandle().value()), cells, kMaxArrayCells);
         cells = kMaxArrayCells;
     }

@@ -6,10 +6,13 @@
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbDictionaryIterator.h"
 #include "kit/db/OdDbDictionaryWithDefault.h"
+#include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbLayerTable.h"
 #include "kit/db/OdDbLayout.h"
 #include "kit/db/OdDbLinetypeTable.h"
+#include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbRegAppTable.h"
+#include "kit/db/OdDbSubentities.h"
 #include "kit/db/OdDbSymUtil.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdInitialize.h"
@@ -54,6 +57,7 @@ OdDbStub* OdDbDatabaseImpl::newStub(OdUInt64 handle)
         auto* head = static_cast<OdDbStubBlockHead*>(block);
         head->database = self;
         head->reserved = 0;
+        std::memset(head->unloaded, 0, sizeof head->unloaded);
         stubChunks.emplace_back(reinterpret_cast<OdDbStub*>(head + 1));
         stubsUsedInLastChunk = 0;
     }
@@ -82,16 +86,28 @@ OdDbDatabase::~OdDbDatabase()
     // references go.
     std::vector<OdDbObject*> objects;
     objects.reserve(m_impl->handles.size());
-    bool survivors = false;
     m_impl->handles.forEach([&](OdDbStub* stub) {
         if (stub->object != nullptr) {
             objects.push_back(stub->object);
-            survivors = survivors || stub->object->numRefs() > 1;
             stub->object->m_stub = nullptr;
             stub->object->m_owner = nullptr;
             stub->object = nullptr;
         }
     });
+    // An object that only the database holds goes at once; the objects it held (the vertices of a
+    // polyline, the attributes of a reference) are then held by the database alone and go in the next
+    // round. What is left when a round frees nothing is held from outside.
+    for (size_t freed = 1; freed != 0 && !objects.empty();) {
+        const size_t before = objects.size();
+        std::erase_if(objects, [](OdDbObject* object) {
+            if (object->numRefs() > 1)
+                return false;
+            object->release();
+            return true;
+        });
+        freed = before - objects.size();
+    }
+    const bool survivors = !objects.empty();
     for (OdDbObject* object : objects)
         object->release();
     if (survivors) {
@@ -186,6 +202,58 @@ void OdDbDatabase::swapHandles(const OdDbObjectId& first, const OdDbObjectId& se
     std::swap(a->handle, b->handle);
     m_impl->handles.insert(a);
     m_impl->handles.insert(b);
+}
+
+bool OdDbDatabase::unloadObject(const OdDbObjectId& id)
+{
+    OdDbStub* stub = id;
+    if (stub == nullptr || stub->database() != this) {
+        return false;
+    }
+    OdDbObject* object = stub->object;
+    if (object == nullptr || object->isErased() || object->numRefs() != 1) {
+        return false;
+    }
+    // What the object owns through its list of sub-entities goes with it.
+    std::vector<OdDbObjectId> owned;
+    if (object->isKindOf(OdDbEntity::desc())) {
+        OdDbEntity* entity = static_cast<OdDbEntity*>(object);
+        for (OdDbObjectIteratorPtr it = odDbSubentityIterator(entity); !it.isNull() && !it->done(); it->step()) {
+            owned.push_back(it->objectId());
+        }
+        const OdDbObjectId end = odDbExistingSequenceEnd(entity);
+        if (!end.isNull()) {
+            owned.push_back(end);
+        }
+        if (object->numRefs() != 1) {
+            return false;
+        }
+    }
+    stub->setUnloaded();
+    object->m_stub = nullptr;
+    object->m_owner = nullptr;
+    stub->object = nullptr;
+    ++m_impl->unloaded;
+    object->release();
+    for (const OdDbObjectId& sub : owned) {
+        unloadObject(sub);
+    }
+    return true;
+}
+
+OdUInt64 OdDbDatabase::unloadedObjects() const
+{
+    return m_impl->unloaded;
+}
+
+OdUInt64 OdDbDatabase::unloadedObjectsAskedFor() const
+{
+    return m_impl->unloadedAskedFor;
+}
+
+void OdDbDatabase::noteUnloadedAskedFor()
+{
+    ++m_impl->unloadedAskedFor;
 }
 
 OdUInt64 OdDbDatabase::numObjectIds() const

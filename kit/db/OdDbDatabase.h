@@ -67,6 +67,18 @@ public:
     // Every id of the database in ascending handle order.
     OdDbObjectIdArray allObjectIds() const;
 
+    // Lets an object go from memory while its id and handle stay (a reader of the database done
+    // with an object it will not ask for again): the database gives up its reference, and the
+    // sub-entities the object lists (vertices, attributes, the SEQEND) go with it. Afterwards the id
+    // answers as an id without object (openObject fails with ePermanentlyErased), and each time it
+    // is asked for its object or class is counted. False, and nothing changes, for an object
+    // another holder keeps, an erased object, or an id without object or of another database.
+    bool unloadObject(const OdDbObjectId& id);
+    // The objects unloaded, and the times an unloaded object was asked for since.
+    OdUInt64 unloadedObjects() const;
+    OdUInt64 unloadedObjectsAskedFor() const;
+    void noteUnloadedAskedFor();
+
     // --- Tables and dictionaries ---------------------------------------------------------------
     OdDbObjectId getBlockTableId() const;
     OdDbObjectId getLayerTableId() const;

@@ -3,6 +3,7 @@
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbLayoutManager.h"
 #include "kit/db/OdDbPlotSettingsValidator.h"
+#include "kit/db/OdDbReadRepairs.h"
 #include "kit/db/OdHatchPatternManager.h"
 #include "kit/runtime/OdDbHostAppServices.h"
 #include "kit/runtime/OdError.h"
@@ -111,14 +112,19 @@ void OdDbDatabase::writeFile(
 OdDbDatabasePtr OdDbDatabase::readFile(OdDbHostAppServices* services, OdStreamBuf& stream, const OdString& fileName,
     bool partialLoad, const OdString& password)
 {
-    // The first bytes tell the format: "AC10" opens every DWG file.
-    char head[4] = {};
+    // The first bytes tell the format: a DWG file opens with its version ("AC1015"; the first
+    // releases "AC1.40", "AC2.10", "MC0.0"), which the DWG reader names when it does not read it.
+    char head[6] = {};
     const OdUInt64 length = stream.length();
     const OdUInt64 start = stream.tell();
-    if (length - start >= 4)
-        stream.getBytes(head, 4);
+    if (length <= start)
+        throw OdError(eInvalidDrawing, OdString(L"the file is empty"));
+    if (length - start >= sizeof head)
+        stream.getBytes(head, sizeof head);
     stream.seek(static_cast<OdInt64>(start), OdDb::kSeekFromStart);
-    const bool dwg = head[0] == 'A' && head[1] == 'C' && head[2] == '1' && head[3] == '0';
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool dwg = (head[0] == 'A' && head[1] == 'C' && digit(head[2]) && (digit(head[3]) || head[3] == '.'))
+        || (head[0] == 'M' && head[1] == 'C' && head[2] == '0' && head[3] == '.' && head[4] == '0');
     const FileReader reader = g_readers[dwg ? OdDb::kDwg : OdDb::kDxf];
     if (reader == nullptr)
         throw OdError(eNotImplementedYet);
@@ -129,5 +135,7 @@ OdDbDatabasePtr OdDbDatabase::readFile(OdDbHostAppServices* services, OdStreamBu
         LoadingScope loading(*db);
         reader(*db, stream, partialLoad, password);
     }
+    // What the file left inconsistent is mended once the drawing is whole and loaded.
+    odDbRepairAfterRead(*db);
     return db;
 }

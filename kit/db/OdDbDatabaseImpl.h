@@ -38,11 +38,14 @@ struct OdDbDatabaseImpl {
     struct StubBlockFree {
         void operator()(OdDbStub* stubs) const { std::free(reinterpret_cast<OdDbStubBlockHead*>(stubs) - 1); }
     };
-    static constexpr std::size_t kStubChunk = (kOdDbStubBlockBytes - sizeof(OdDbStubBlockHead)) / sizeof(OdDbStub);
+    static constexpr std::size_t kStubChunk = kOdDbStubsPerBlock;
     std::vector<std::unique_ptr<OdDbStub, StubBlockFree>> stubChunks;
     std::size_t stubsUsedInLastChunk = kStubChunk;
     OdDbHandleMap handles;
     OdUInt64 handseed = 1;
+    // Objects unloaded, and the times one of them was asked for afterwards.
+    OdUInt64 unloaded = 0;
+    OdUInt64 unloadedAskedFor = 0;
 
     OdDbStub* wellKnown[OdDbDatabase::kTableKindCount] = {};
 

@@ -8,7 +8,25 @@
 #include "kit/db/OdDbRadialDimensionLarge.h"
 #include "kit/runtime/OdRxClass.h"
 
+#include <atomic>
+
 KV_RX_DEFINE_MEMBERS(OdDbDimension, OdDbEntity, L"AcDbDimension", L"DIMENSION", L"ObjectDBX Classes", 0, 0, 0, nullptr)
+
+namespace {
+
+std::atomic<OdDbDimensionBlockHook> g_blockHook { nullptr };
+
+} // namespace
+
+void OdDbDimension::setBlockHook(OdDbDimensionBlockHook hook)
+{
+    g_blockHook.store(hook);
+}
+
+OdDbDimensionBlockHook OdDbDimension::blockHook()
+{
+    return g_blockHook.load();
+}
 
 void OdDbDimension::setDimBlockId(OdDbObjectId blockId, bool singleReferenced)
 {
@@ -78,7 +96,10 @@ void OdDbDimension::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrSubclassMarker(L"AcDbDimension");
     if (filer->holds(OdDb::vAC24))
         filer->wrInt8(280, static_cast<OdInt8>(m_version));
-    filer->wrString(2, OdDbDxfUtil::recordName(dimBlockId()));
+    // A dimension without a block names none.
+    const OdString block = OdDbDxfUtil::recordName(dimBlockId());
+    if (!block.isEmpty())
+        filer->wrString(2, block);
     filer->wrPoint3d(10, dxfDefinitionPoint());
     // The text position and the block position are in object coordinates; the text position's z is
     // the elevation. A large radial dimension gives group 12 its own meaning.

@@ -8,6 +8,11 @@
 #include "kit/ge/OdGeScale3d.h"
 #include "kit/ge/OdGeVector3d.h"
 
+// The dimension block generator that the program installs: gives each dimension of the list (all of
+// the database, none of them open) a new block drawn from its definition points, text and style,
+// and answers how many it gave one.
+typedef int (*OdDbDimensionBlockHook)(OdDbDatabase& db, const OdDbObjectIdArray& dimensions);
+
 // Base of the dimensions: the anonymous block that shows the dimension (with the position, rotation
 // and scale of its insertion), the text position and override text, the dimension style, text
 // placement settings and the normal of the dimension's plane. The kinds add their definition points.
@@ -17,10 +22,18 @@
 // elevation; the class keeps them so (ocsTextPosition, ocsDimBlockPosition, elevation). Their getters
 // and setters work in world coordinates (a world setter also sets the elevation), and setNormal keeps
 // their world position. The definition points of the kinds are world points.
+//
+// Blocks: the kit makes no dimension block itself. The program installs the generator it has
+// (setBlockHook); the readers hand it the dimensions a file gives without any block
+// (odDbRepairAfterRead).
 class OdDbDimension : public OdDbEntity {
     KV_RX_DECLARE_MEMBERS(OdDbDimension)
 
 public:
+    // The block generator of every dimension of the program (null removes it).
+    static void setBlockHook(OdDbDimensionBlockHook hook);
+    static OdDbDimensionBlockHook blockHook();
+
     OdDbObjectId dimBlockId() const { return OdDbObjectId(m_block); }
     // singleReferenced: the block shows only this dimension (the formats' flag).
     void setDimBlockId(OdDbObjectId blockId, bool singleReferenced = false);

@@ -1,5 +1,6 @@
 #include "kit/db/OdDbDxfFiler.h"
 
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/runtime/OdDbHostAppServices.h"
 #include "kit/runtime/OdDxfCode.h"
@@ -95,6 +96,6 @@ void OdDbDxfFiler::warnOutOfRange(int groupCode, std::int64_t value)
     if (services != nullptr) {
         const std::string line = "group " + std::to_string(groupCode) + ": " + std::to_string(value)
             + " is out of the range of its values; the default is kept";
-        services->warning(OdString(line.c_str(), CP_ASCII));
+        services->warning(KvLoss::kValuesReplaced, OdString(line.c_str(), CP_ASCII));
     }
 }

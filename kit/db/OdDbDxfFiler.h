@@ -36,6 +36,10 @@ public:
     virtual bool includesObject(const OdDbObjectId&) const { return true; }
     // The number of a class in the class list of the output (500 and up), or 0 when it has none.
     virtual OdInt32 classNumber(const OdString& /*dxfName*/) const { return 0; }
+    // A value written otherwise than the database holds it, because the version has no form for it:
+    // counted by what became of it ("true colours written as their nearest index colours: the
+    // version holds none") for the writer's log. Other filers count nothing.
+    virtual void noteChanged(const OdChar* /*what*/) { }
 
     virtual void wrString(int groupCode, const OdString& value) = 0;
     virtual void wrBool(int groupCode, bool value) = 0;

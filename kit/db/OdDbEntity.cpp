@@ -8,6 +8,7 @@
 #include "kit/db/OdDbLayerTable.h"
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbObjectExt.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -306,6 +307,8 @@ void OdDbEntity::dxfOutFields(OdDbDxfFiler* filer) const
             filer->wrInt32(420, static_cast<OdInt32>(m_color.color() & 0xFFFFFF));
         if (!colorName().isEmpty())
             filer->wrString(430, colorBookName().isEmpty() ? colorName() : colorBookName() + L"$" + colorName());
+    } else if (m_color.isByColor()) {
+        filer->noteChanged(OdDbWritePlan::kTrueColorsAsIndex);
     }
     if (m_lineWeight != OdDb::kLnWtByLayer)
         filer->wrInt16(370, m_lineWeight);

@@ -182,7 +182,7 @@ void OdDbHatch::lookUpPattern()
         = db != nullptr && db->getMEASUREMENT() == OdDb::kMetric ? OdDb::kMetric : OdDb::kEnglish;
     OdHatchPattern lines;
     if (manager->retrievePattern(patternType(), m_patternName, measurement, lines, db) != eOk) {
-        odDbWarning(db, "hatch %llx: pattern \"%s\" not found; it has no pattern lines",
+        odDbWarning(db, KvLoss::kPatternsNotFound, "hatch %llx: pattern \"%s\" not found; it has no pattern lines",
             static_cast<unsigned long long>(getDbHandle().value()), OdAnsiString(m_patternName, CP_UTF_8).c_str());
         return;
     }

@@ -143,7 +143,8 @@ public:
         }
         const double count = countSegments();
         if (count > kMaxDashSegments) {
-            odDbWarning(m_hatch.database(), "hatch %llx: its pattern gives more than %.0f dash segments; the boundary is drawn",
+            odDbWarning(m_hatch.database(), KvLoss::kGraphicsCutShort,
+                "hatch %llx: its pattern gives more than %.0f dash segments; the boundary is drawn",
                 static_cast<unsigned long long>(m_hatch.getDbHandle().value()), kMaxDashSegments);
             boundary();
             return;

@@ -5,6 +5,7 @@
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbLoading.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -63,6 +64,8 @@ void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrInt16(62, isOff() ? static_cast<OdInt16>(-index) : index);
     if (m_color.isByColor() && filer->holds(OdDb::vAC18))
         filer->wrInt32(420, static_cast<OdInt32>(m_color.color() & 0xFFFFFF));
+    else if (m_color.isByColor())
+        filer->noteChanged(OdDbWritePlan::kLayerTrueColorsAsIndex);
     filer->wrString(6, OdDbDxfUtil::recordName(linetypeObjectId()));
     if (!isPlottable())
         filer->wrBool(290, false);

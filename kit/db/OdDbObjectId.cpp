@@ -1,13 +1,33 @@
 #include "kit/db/OdDbObjectId.h"
 
+#include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbObject.h"
 #include "kit/runtime/OdError.h"
 
 const OdDbObjectId OdDbObjectId::kNull;
 
+namespace {
+
+// The object of the stub; an unloaded one is counted as asked for.
+OdDbObject* objectOf(OdDbStub* stub)
+{
+    if (stub == nullptr) {
+        return nullptr;
+    }
+    if (stub->object == nullptr && stub->isUnloaded()) {
+        if (OdDbDatabase* database = stub->database()) {
+            database->noteUnloadedAskedFor();
+        }
+    }
+    return stub->object;
+}
+
+} // namespace
+
 bool OdDbObjectId::isValid() const
 {
-    return m_stub != nullptr && m_stub->object != nullptr && !m_stub->object->isErased();
+    const OdDbObject* object = objectOf(m_stub);
+    return object != nullptr && !object->isErased();
 }
 
 bool OdDbObjectId::isResident() const
@@ -17,7 +37,8 @@ bool OdDbObjectId::isResident() const
 
 bool OdDbObjectId::isErased() const
 {
-    return m_stub != nullptr && m_stub->object != nullptr && m_stub->object->isErased();
+    const OdDbObject* object = objectOf(m_stub);
+    return object != nullptr && object->isErased();
 }
 
 OdDbHandle OdDbObjectId::getHandle() const
@@ -32,7 +53,8 @@ OdDbDatabase* OdDbObjectId::database() const
 
 OdRxClass* OdDbObjectId::objectClass() const
 {
-    return isResident() ? m_stub->object->isA() : nullptr;
+    const OdDbObject* object = objectOf(m_stub);
+    return object != nullptr ? object->isA() : nullptr;
 }
 
 OdResult OdDbObjectId::openObject(OdDbObjectPtr& object, OdDb::OpenMode mode, bool openErased) const
@@ -40,7 +62,7 @@ OdResult OdDbObjectId::openObject(OdDbObjectPtr& object, OdDb::OpenMode mode, bo
     object.release();
     if (m_stub == nullptr)
         return eNullObjectId;
-    OdDbObject* target = m_stub->object;
+    OdDbObject* target = objectOf(m_stub);
     if (target == nullptr)
         return ePermanentlyErased;
     if (target->isErased() && !openErased)

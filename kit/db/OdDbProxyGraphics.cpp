@@ -564,8 +564,9 @@ bool OdDbProxyGraphics::replay(
             offset += chunkSize;
         }
     } catch (const Damage& damage) {
-        odDbWarning(database, "proxy graphics of %llx: %s at byte %zu; the rest is not drawn",
-            static_cast<unsigned long long>(handle), damage.what, offset);
+        odDbWarning(database, KvLoss::kGraphicsCutShort,
+            "proxy graphics of %llx: %s at byte %zu; the rest is not drawn", static_cast<unsigned long long>(handle),
+            damage.what, offset);
         return false;
     }
     return true;

@@ -64,13 +64,20 @@ void OdDbRasterImage::getVertices(OdGePoint3dArray& vertices) const
     } else if (m_clipType == kPoly && m_clipBoundary.size() >= 3) {
         outline = m_clipBoundary;
     } else {
-        outline = { OdGePoint2d(-0.5, height - 0.5), OdGePoint2d(width - 0.5, height - 0.5),
-            OdGePoint2d(width - 0.5, -0.5), OdGePoint2d(-0.5, -0.5) };
+        const OdGePoint2dArray frame = imageFrame();
+        const OdGePoint2d& a = frame[0];
+        const OdGePoint2d& b = frame[1];
+        outline = { OdGePoint2d(a.x, b.y), b, OdGePoint2d(b.x, a.y), a };
     }
     for (const OdGePoint2d& p : outline)
         vertices.append(toWorld(p));
     if (!outline.isEmpty() && !outline.first().isEqualTo(outline.last()))
         vertices.append(vertices.first());
+}
+
+OdGePoint2dArray OdDbRasterImage::imageFrame() const
+{
+    return { OdGePoint2d(-0.5, -0.5), OdGePoint2d(pixelCount(m_size.x) - 0.5, pixelCount(m_size.y) - 0.5) };
 }
 
 void OdDbRasterImage::setClipBoundary(const OdGePoint2dArray& points)

@@ -43,6 +43,9 @@ public:
     // when there is one, else the image rectangle.
     void getVertices(OdGePoint3dArray& vertices) const;
 
+    // The whole image in pixel coordinates, as the two opposite corners of a rectangle.
+    OdGePoint2dArray imageFrame() const;
+
     ClipBoundaryType clipBoundaryType() const { return static_cast<ClipBoundaryType>(m_clipType); }
     const OdGePoint2dArray& clipBoundary() const { return m_clipBoundary; }
     // Sets the clip boundary in pixel coordinates and the clipping state. Two points make a

@@ -3,6 +3,8 @@
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/runtime/OdRxClass.h"
 
+#include <cmath>
+
 KV_DB_DEFINE_MEMBERS(OdDbSpline, OdDbCurve, L"AcDbSpline", L"SPLINE", 0, 0, 0)
 
 void OdDbSpline::getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
@@ -99,4 +101,49 @@ void OdDbSpline::dxfOutFields(OdDbDxfFiler* filer) const
     }
     for (const OdGePoint3d& point : m_fitPoints)
         filer->wrPoint3d(11, point);
+}
+
+void OdDbSpline::setPlanarityFrom(const OdGePoint3dArray& points)
+{
+    if (points.size() < 2) {
+        return;
+    }
+    const OdGePoint3d& origin = points[0];
+    OdGeVector3d along;
+    for (const OdGePoint3d& p : points) {
+        if ((p - origin).length() > along.length()) {
+            along = p - origin;
+        }
+    }
+    const double extent = along.length();
+    if (extent == 0.0) {
+        return;
+    }
+    const double tolerance = extent * 1e-10;
+    along /= extent;
+    OdGeVector3d across;
+    for (const OdGePoint3d& p : points) {
+        const OdGeVector3d offset = p - origin;
+        const OdGeVector3d off = offset - along * offset.dotProduct(along);
+        if (off.length() > across.length()) {
+            across = off;
+        }
+    }
+    if (across.length() <= tolerance) {
+        setPlanarFlag(true);
+        setLinearFlag(true);
+        return;
+    }
+    OdGeVector3d normal = along.crossProduct(across);
+    normal /= normal.length();
+    for (const OdGePoint3d& p : points) {
+        if (std::fabs((p - origin).dotProduct(normal)) > tolerance) {
+            return;
+        }
+    }
+    if (normal.z < 0.0 || (normal.z == 0.0 && (normal.y < 0.0 || (normal.y == 0.0 && normal.x < 0.0)))) {
+        normal = -normal;
+    }
+    setPlanarFlag(true);
+    setNormal(normal);
 }

@@ -51,6 +51,11 @@ public:
     void setPlanarFlag(bool planar) { m_planar = planar; }
     bool isLinearFlag() const { return m_linear; }
     void setLinearFlag(bool linear) { m_linear = linear; }
+    // The flags and normal as the defining points (the control points, else the fit points) lie:
+    // points on one line make a linear spline (which is planar too), points in one plane a planar
+    // spline with that plane's normal, turned to the positive side of z (of y, then x, for a plane
+    // containing the z axis); other points change nothing.
+    void setPlanarityFrom(const OdGePoint3dArray& points);
 
     // Definition method and fit parameterisation (kept by newer drawing formats).
     SplineMethod splineMethod() const { return static_cast<SplineMethod>(m_method); }

@@ -1,5 +1,7 @@
 #include "kit/db/OdDbSymUtil.h"
 
+#include <algorithm>
+
 namespace OdDbSymUtil {
 
 namespace {
@@ -41,42 +43,62 @@ bool namesEqual(const OdString& a, const OdString& b)
     return true;
 }
 
+namespace {
+
+// Whether the rules of symbol names refuse the character at i of a name of n characters.
+bool refusedAt(const OdChar* p, int i, int n)
+{
+    const OdChar c = p[i];
+    if (c < 0x20 || c == 0x7F)
+        return true;
+    switch (c) {
+    case L'<':
+    case L'>':
+    case L'/':
+    case L'\\':
+    case L'"':
+    case L':':
+    case L';':
+    case L'?':
+    case L',':
+    case L'=':
+    case L'`':
+        return true;
+    case L'*':
+        return i != 0;
+    case L'|':
+        return i == 0 || i == n - 1;
+    default:
+        return false;
+    }
+}
+
+constexpr int kLongestName = 255;
+
+} // namespace
+
 bool isValidSymbolName(const OdString& name)
 {
     const int n = name.getLength();
-    if (n == 0 || n > 255)
+    if (n == 0 || n > kLongestName)
         return false;
     const OdChar* p = name.c_str();
-    for (int i = 0; i < n; ++i) {
-        const OdChar c = p[i];
-        if (c < 0x20 || c == 0x7F)
+    for (int i = 0; i < n; ++i)
+        if (refusedAt(p, i, n))
             return false;
-        switch (c) {
-        case L'<':
-        case L'>':
-        case L'/':
-        case L'\\':
-        case L'"':
-        case L':':
-        case L';':
-        case L'?':
-        case L',':
-        case L'=':
-        case L'`':
-            return false;
-        case L'*':
-            if (i != 0)
-                return false;
-            break;
-        case L'|':
-            if (i == 0 || i == n - 1)
-                return false;
-            break;
-        default:
-            break;
-        }
-    }
     return true;
+}
+
+OdString validSymbolName(const OdString& name)
+{
+    const int n = std::min(name.getLength(), kLongestName);
+    if (n == 0)
+        return OdString(L"_");
+    std::wstring out(name.c_str(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (refusedAt(name.c_str(), i, n))
+            out[static_cast<std::size_t>(i)] = L'_';
+    return OdString(out.c_str());
 }
 
 } // namespace OdDbSymUtil

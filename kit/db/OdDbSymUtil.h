@@ -18,5 +18,8 @@ bool namesEqual(const OdString& a, const OdString& b);
 // as "*Model_Space", "*Active", "*U3"); a vertical bar only inside the name (names of symbols
 // that depend on an external reference, "XREF|LAYER").
 bool isValidSymbolName(const OdString& name);
+// The nearest name the rules take: each character they refuse becomes "_", a name longer than 255
+// characters is cut there, and the empty name becomes "_". A valid name comes back as it is.
+OdString validSymbolName(const OdString& name);
 
 } // namespace OdDbSymUtil

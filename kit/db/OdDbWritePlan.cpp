@@ -1,5 +1,6 @@
 #include "kit/db/OdDbWritePlan.h"
 
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDb2dPolyline.h"
 #include "kit/db/OdDb3dPolyline.h"
 #include "kit/db/OdDbBlockReference.h"
@@ -356,6 +357,13 @@ void OdDbWritePlan::planClass(const OdDbObject* object)
     ++m_classes[static_cast<std::size_t>(it->second)].count;
 }
 
+const OdChar* const OdDbWritePlan::kTrueColorsAsIndex
+    = L"true colours written as their nearest index colours: the version holds none";
+const OdChar* const OdDbWritePlan::kLayerTrueColorsAsIndex
+    = L"layer true colours written as their nearest index colours: the version holds none";
+const OdChar* const OdDbWritePlan::kMultilineAttributesAsSingleLine
+    = L"multiline attributes written as single-line attributes: the version holds none";
+
 void OdDbWritePlan::logLeftOut(const char* formatName) const
 {
     OdDbHostAppServices* services = m_db.appServices();
@@ -363,9 +371,10 @@ void OdDbWritePlan::logLeftOut(const char* formatName) const
         return;
     const std::wstring prefix = OdString(formatName, CP_ASCII).str() + L" "
         + OdString(odDbVersionName(m_version), CP_ASCII).str() + L": ";
+    // The host numbers a line of several records (see OdDbBaseHostAppServices::warning).
     for (const auto& [key, count] : m_leftOutCounts) {
-        services->warning(OdString(prefix + std::to_wstring(count) + L" " + key.first + L" record"
-            + (count == 1 ? L"" : L"s") + L" left out: " + key.second));
+        services->warning(KvLoss::kRecordsLeftOut,
+            OdString(prefix + key.first + L" record" + (count == 1 ? L"" : L"s") + L" left out: " + key.second), count);
     }
     for (const auto& [key, count] : m_standInCounts) {
         const auto& [name, reason, graphics] = key;
@@ -373,8 +382,10 @@ void OdDbWritePlan::logLeftOut(const char* formatName) const
         const wchar_t* const what = one ? L" entity written as a proxy entity " : L" entities written as proxy entities ";
         const wchar_t* const how = graphics ? (one ? L"with its graphics" : L"with their graphics")
                                             : (one ? L"without graphics (it draws nothing)" : L"without graphics (they draw nothing)");
-        services->warning(OdString(prefix + std::to_wstring(count) + L" " + name + what + how + L": " + reason));
+        services->warning(KvLoss::kKindsChanged, OdString(prefix + name + what + how + L": " + reason), count);
     }
+    for (const auto& [what, count] : m_changedCounts)
+        services->warning(OdString(prefix + std::to_wstring(count) + L" " + what));
 }
 
 OdRxClass* OdDbWritePlan::writtenClass(const OdDbObject* object, OdDb::DwgVersion version)

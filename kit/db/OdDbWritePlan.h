@@ -131,11 +131,20 @@ public:
         return it == m_standIns.end() ? nullptr : it->second.get();
     }
 
-    // One line per class left out to the host's log: "<format> <version>: <count> <name> record(s)
-    // left out: <reason>"; and one per class written as proxies: "<format> <version>: <count>
-    // <name> entities written as proxy entities with their graphics: <reason>" (or "without
-    // graphics" when the entities draw nothing; the singular for one).
+    // One line per class left out to the host's log: "<format> <version>: <name> record(s) left
+    // out: <reason>", a warning of the group "records left out" for that many records; and one per
+    // class written as proxies: "<format> <version>: <name> entities written as proxy entities with
+    // their graphics: <reason>" (or "without graphics" when the entities draw nothing; the singular
+    // for one), of the group "kinds changed". The host numbers the lines of several.
     void logLeftOut(const char* formatName) const;
+    // A value a record of the file holds otherwise than the database (the version has no form for
+    // it): counted by what became of it, logged with the lines above as "<format> <version>:
+    // <count> <what>".
+    void noteChanged(const OdString& what) const { ++m_changedCounts[std::wstring(what.c_str())]; }
+    // What noteChanged counts of colours and attributes a version has no form for.
+    static const OdChar* const kTrueColorsAsIndex;
+    static const OdChar* const kLayerTrueColorsAsIndex;
+    static const OdChar* const kMultilineAttributesAsSingleLine;
 
     // --- Helpers the writers share ------------------------------------------------------------
     // The class an object is written as: its own, or, in a version before its class, the nearest
@@ -172,6 +181,7 @@ private:
     std::unordered_set<OdDbStub*> m_leftOut;
     std::unordered_set<OdDbStub*> m_listed;
     std::map<std::pair<std::wstring, std::wstring>, unsigned> m_leftOutCounts; // (record name, reason)
+    mutable std::map<std::wstring, int> m_changedCounts;
     std::unordered_map<OdDbStub*, OdSmartPtr<OdDbProxyEntity>> m_standIns;
     // (class name, reason, with graphics)
     std::map<std::tuple<std::wstring, std::wstring, bool>, unsigned> m_standInCounts;

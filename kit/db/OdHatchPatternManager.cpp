@@ -1,5 +1,6 @@
 #include "kit/db/OdHatchPatternManager.h"
 
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDbPatReader.h"
 #include "kit/db/OdDbPredefinedPatterns.h"
 #include "kit/db/OdDbSymUtil.h"
@@ -73,9 +74,10 @@ const OdHatchPattern* OdHatchPatternManager::fromFile(const OdString& fileName, 
             for (OdDbPatReader::Pattern& pattern : OdDbPatReader::read(text, &problems))
                 entry->second.emplace(OdDbSymUtil::upperKey(pattern.name), std::move(pattern.lines));
             for (const std::string& problem : problems)
-                m_services->warning(fileName + OdString(L": ") + OdString(problem.c_str(), CP_UTF_8));
+                m_services->warning(
+                    KvLoss::kValuesDropped, fileName + OdString(L": ") + OdString(problem.c_str(), CP_UTF_8));
         } else {
-            m_services->warning(fileName + OdString(L": the pattern file cannot be read"));
+            m_services->warning(KvLoss::kPatternsNotFound, fileName + OdString(L": the pattern file cannot be read"));
         }
     }
     const auto it = entry->second.find(OdDbSymUtil::upperKey(name));

@@ -19,7 +19,12 @@ void odDwgOpenContainer(const std::uint8_t* data, std::size_t size, OdDwgFile& f
     OdDb::DwgVersion version = OdDb::vAC09;
     const bool known = odDbVersionOfName(text, version);
     if (!known || version <= OdDb::vAC09) {
-        if (known || (text.size() == 6 && text.compare(0, 2, "AC") == 0 && text < "AC1012")) {
+        // Releases before 13 name themselves "AC1001" to "AC1009", and the first ones "AC1.40",
+        // "AC2.10" or "MC0.0".
+        const bool old = text.size() == 6
+            && ((text.compare(0, 2, "AC") == 0 && (text < "AC1012" || text.find('.') != std::string::npos))
+                || text.compare(0, 5, "MC0.0") == 0);
+        if (known || old) {
             throw OdError(eNotImplementedYet,
                 OdString(("DWG version " + text + " (release 12 and older) is not read").c_str(), CP_UTF_8));
         }

@@ -101,8 +101,8 @@ OdGeVector3d Normal3(OdDwgObjectIn& in)
 template <class E> E Checked(OdDwgObjectIn& in, int value, int low, int high, E fallback, const char* what)
 {
     if (value < low || value > high) {
-        in.ctx().warn("object %llX: %s %d is out of range; %d is taken", static_cast<unsigned long long>(in.handle), what,
-            value, static_cast<int>(fallback));
+        in.ctx().warn(KvLoss::kValuesReplaced, "object %llX: %s %d is out of range; %d is taken",
+            static_cast<unsigned long long>(in.handle), what, value, static_cast<int>(fallback));
         return fallback;
     }
     return static_cast<E>(value);
@@ -240,6 +240,58 @@ void ReadText(OdDwgObjectIn& in, OdDbObject* object)
     ReadTextData(in, static_cast<OdDbText*>(object));
 }
 
+void ReadMText(OdDwgObjectIn& in, OdDbObject* object);
+
+// The multiline text a multiline attribute of 2018 and later embeds: the common data of an entity
+// (with the references it names in the handle stream: owner, reactors, extension dictionary, layer,
+// linetype, material, plot style and visual styles, as their flags say), then the fields of a
+// multiline text. The embedded text is the attribute's and takes its properties; what the common
+// data give is passed over.
+OdDbMTextPtr ReadEmbeddedMText(OdDwgObjectIn& in)
+{
+    in.data.bb(); // entity mode
+    const OdUInt32 reactors = in.refCount(in.data.bl());
+    const bool xdictionaryMissing = in.data.b();
+    in.data.b(); // data in the data store
+    const OdDwgColor color = in.enc();
+    in.data.bd(); // linetype scale
+    const unsigned linetypeFlags = in.data.bb();
+    const unsigned plotStyleFlags = in.data.bb();
+    const unsigned materialFlags = in.data.bb();
+    in.data.rc(); // shadow flags
+    const bool visualStyles[3] = { in.data.b(), in.data.b(), in.data.b() };
+    in.data.bs(); // invisibility
+    in.data.rc(); // lineweight
+    in.h(); // owner
+    for (OdUInt32 i = 0; i < reactors; ++i) {
+        in.h();
+    }
+    if (!xdictionaryMissing) {
+        in.h();
+    }
+    if (color.hasBookReference) {
+        in.h();
+    }
+    in.h(); // layer
+    if (linetypeFlags == 3) {
+        in.h();
+    }
+    if (materialFlags == 3) {
+        in.h();
+    }
+    if (plotStyleFlags == 3) {
+        in.h();
+    }
+    for (const bool present : visualStyles) {
+        if (present) {
+            in.h();
+        }
+    }
+    OdDbMTextPtr mtext = OdDbMText::createObject();
+    ReadMText(in, mtext.get());
+    return mtext;
+}
+
 // The fields attributes and their definitions share after the text data.
 void ReadAttributeData(OdDwgObjectIn& in, OdDbAttributeText* attribute)
 {
@@ -248,11 +300,32 @@ void ReadAttributeData(OdDwgObjectIn& in, OdDbAttributeText* attribute)
         attribute->setAttributeVersion(in.data.rc());
     }
     if (v >= OdDb::vAC32) {
+        // 1 a single-line attribute, 2 a multiline attribute, 4 a multiline definition.
         const unsigned kind = in.data.rc();
         if (kind == 2 || kind == 4) {
-            // A multiline attribute: its embedded multiline text is kept as read for the writer;
-            // the kit keeps its single-line form.
-            in.data.fail("multiline attribute");
+            const OdDbMTextPtr mtext = ReadEmbeddedMText(in);
+            // The text data of a multiline attribute hold no text: its text is the multiline text's,
+            // as DXF files give it.
+            if (attribute->textString().isEmpty()) {
+                attribute->setTextString(mtext->contents());
+            }
+            if (OdDbAttribute* reference = OdDbAttribute::cast(attribute).get()) {
+                reference->setMTextAttribute(mtext);
+            } else if (OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(attribute).get()) {
+                definition->setMTextAttributeDefinition(mtext);
+            }
+            // The annotation scale of the embedded text: its size in bytes, the bytes, its
+            // application and a short.
+            const OdUInt32 annotative = in.count(in.data.bs(), 8);
+            if (annotative > 0) {
+                for (OdUInt32 i = 0; i < annotative; ++i) {
+                    in.data.rc();
+                }
+                in.h();
+                in.data.bs();
+            }
+        } else if (kind != 1) {
+            in.data.fail("an attribute of an unknown kind");
         }
     }
     attribute->setTag(in.tv());
@@ -597,55 +670,6 @@ void ReadEllipse(OdDwgObjectIn& in, OdDbObject* object)
     ellipse->set(center, normal, major, ratio, start, end);
 }
 
-// A DWG spline keeps no planar or linear flag and no normal; DXF files give them. They follow
-// from the defining points (the control points, else the fit points): points on one line make a
-// linear spline (which is planar too), points in one plane a planar spline with that plane's
-// normal, turned to the positive side of z (of y, then x, for a plane containing the z axis).
-void MarkPlanar(OdDbSpline* spline, const OdGePoint3dArray& points)
-{
-    if (points.size() < 2) {
-        return;
-    }
-    const OdGePoint3d& origin = points[0];
-    OdGeVector3d along;
-    for (const OdGePoint3d& p : points) {
-        if ((p - origin).length() > along.length()) {
-            along = p - origin;
-        }
-    }
-    const double extent = along.length();
-    if (extent == 0.0) {
-        return;
-    }
-    const double tolerance = extent * 1e-10;
-    along /= extent;
-    OdGeVector3d across;
-    for (const OdGePoint3d& p : points) {
-        const OdGeVector3d offset = p - origin;
-        const OdGeVector3d off = offset - along * offset.dotProduct(along);
-        if (off.length() > across.length()) {
-            across = off;
-        }
-    }
-    if (across.length() <= tolerance) {
-        spline->setPlanarFlag(true);
-        spline->setLinearFlag(true);
-        return;
-    }
-    OdGeVector3d normal = along.crossProduct(across);
-    normal /= normal.length();
-    for (const OdGePoint3d& p : points) {
-        if (std::fabs((p - origin).dotProduct(normal)) > tolerance) {
-            return;
-        }
-    }
-    if (normal.z < 0.0 || (normal.z == 0.0 && (normal.y < 0.0 || (normal.y == 0.0 && normal.x < 0.0)))) {
-        normal = -normal;
-    }
-    spline->setPlanarFlag(true);
-    spline->setNormal(normal);
-}
-
 void ReadSplineData(OdDwgObjectIn& in, OdDbSpline* spline)
 {
     const OdDb::DwgVersion v = in.version();
@@ -748,7 +772,8 @@ void ReadSpline(OdDwgObjectIn& in, OdDbObject* object)
         OdGeVector3d end;
         spline->getFitData(points, degree, fitTol, tangents, start, end);
     }
-    MarkPlanar(spline, points);
+    // A DWG spline keeps no planar or linear flag and no normal; DXF files give them.
+    spline->setPlanarityFrom(points);
 }
 
 void ReadHelix(OdDwgObjectIn& in, OdDbObject* object)

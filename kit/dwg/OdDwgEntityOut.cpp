@@ -51,6 +51,7 @@
 #include "kit/db/OdDbViewport.h"
 #include "kit/db/OdDbWipeout.h"
 #include "kit/db/OdDbXline.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 
@@ -208,15 +209,57 @@ void WriteText(OdDwgObjectOut& out, const OdDbObject* object)
 }
 
 // The fields attributes and their definitions share after the text data.
+void WriteMText(OdDwgObjectOut& out, const OdDbObject* object);
+
+// The multiline text of a multiline attribute, as files of 2018 and later embed it: the common data
+// of an entity on the attribute's layer with every property by layer (its owner and layer in the
+// handle stream), then the fields of a multiline text.
+void WriteEmbeddedMText(OdDwgObjectOut& out, const OdDbMText& mtext, OdDbObjectId layer)
+{
+    out.data.bb(0); // entity mode: the owner follows
+    out.data.bl(0); // reactors
+    out.data.b(true); // no extension dictionary
+    out.data.b(false); // no data in the data store
+    out.data.bs(256); // colour by layer
+    out.data.bd(1.0);
+    out.data.bb(0); // linetype by layer
+    out.data.bb(0); // plot style by layer
+    out.data.bb(0); // material by layer
+    out.data.rc(0); // shadow flags
+    out.data.b(false);
+    out.data.b(false);
+    out.data.b(false);
+    out.data.bs(0); // visible
+    out.data.rc(static_cast<OdUInt8>(odDwgLineWeightIndex(OdDb::kLnWtByLayer)));
+    out.refHandle(kDwgSoftPointer, 0);
+    out.ref(kDwgHardPointer, layer);
+    WriteMText(out, &mtext);
+}
+
 void WriteAttributeData(OdDwgObjectOut& out, const OdDbAttributeText* attribute)
 {
     const OdDb::DwgVersion v = out.version();
     if (v >= OdDb::vAC24) {
         out.data.rc(attribute->attributeVersion());
     }
+    OdDbMTextPtr mtext;
+    if (const OdDbAttribute* reference = OdDbAttribute::cast(attribute).get()) {
+        mtext = reference->getMTextAttribute();
+    } else if (const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(attribute).get()) {
+        mtext = definition->getMTextAttributeDefinition();
+    }
     if (v >= OdDb::vAC32) {
-        // A single-line attribute (the kit keeps the single-line form).
-        out.data.rc(1);
+        // 1 a single-line attribute, 2 a multiline attribute, 4 a multiline definition; the
+        // multiline text without annotation scale.
+        if (mtext.isNull()) {
+            out.data.rc(1);
+        } else {
+            out.data.rc(OdDbAttribute::cast(attribute).get() != nullptr ? 2 : 4);
+            WriteEmbeddedMText(out, *mtext, attribute->layerId());
+            out.data.bs(0);
+        }
+    } else if (!mtext.isNull()) {
+        out.ctx().plan().noteChanged(OdDbWritePlan::kMultilineAttributesAsSingleLine);
     }
     out.tv(attribute->tag());
     out.data.bs(static_cast<OdInt16>(attribute->fieldLength()));
@@ -1044,8 +1087,14 @@ void WriteImage(OdDwgObjectOut& out, const OdDbObject* object)
     if (out.version() >= OdDb::vAC24) {
         out.data.b(image->isClipInverted());
     }
-    const OdGePoint2dArray& boundary = image->clipBoundary();
-    if (image->clipBoundaryType() == OdDbRasterImage::kRect && boundary.size() == 2) {
+    // The record always holds a boundary: an image without a usable one of its own (none, or fewer
+    // points than a rectangle or a polygon takes) is written with the whole image's rectangle,
+    // which shows the same.
+    const OdGePoint2dArray& own = image->clipBoundary();
+    const bool usable = own.size() >= (image->clipBoundaryType() == OdDbRasterImage::kRect ? 2u : 3u)
+        && image->clipBoundaryType() != OdDbRasterImage::kInvalid;
+    const OdGePoint2dArray boundary = usable ? own : image->imageFrame();
+    if (!usable || (image->clipBoundaryType() == OdDbRasterImage::kRect && boundary.size() == 2)) {
         out.data.bs(1);
         out.data.rd2(boundary[0]);
         out.data.rd2(boundary[1]);

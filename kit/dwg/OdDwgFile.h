@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kit/db/OdDbEnums.h"
+#include "kit/dwg/OdDwgObjectData.h"
+#include "kit/dwg/OdDwgSlice.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,16 +10,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// A slice of bytes of a DWG file: a section as the container gives it. The bytes live in the file
-// buffer or in the storage of the OdDwgFile that holds the section (decompressed sections).
-struct OdDwgSlice {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    // Where the slice starts in the file, for messages (the first page of a paged section).
-    std::size_t fileOffset = 0;
-    bool present() const { return data != nullptr; }
-};
 
 // What the container of a DWG file yields, whatever its version: the version, the sections the
 // reader needs, and the damage found in the container that did not stop the read. The object data
@@ -30,22 +22,24 @@ struct OdDwgFile {
     OdDwgSlice header; // header variables, with their sentinels
     OdDwgSlice classes; // the class list, with its sentinels
     OdDwgSlice handles; // the object map
-    OdDwgSlice objects; // the object data
+    OdDwgObjectData objects; // the object data
     OdDwgSlice preview; // the preview image, with its sentinels; absent when the file has none
     OdDwgSlice templateData; // the template: a description and MEASUREMENT; absent when none
     // Storage of decompressed sections.
     std::vector<std::vector<std::uint8_t>> storage;
 };
 
+// The section of 2004 and later files that holds the object data.
+inline constexpr const char* kOdDwgObjectSection = "AcDb:AcDbObjects";
+
 // The slice of `file` a named section of 2004 and later files fills ("AcDb:Header", ...), or
-// null for a section the reader passes over.
+// null for the object data (OdDwgFile::objects) and for a section the reader passes over.
 inline OdDwgSlice* odDwgSectionSlice(OdDwgFile& file, const std::string& name)
 {
     const std::pair<const char*, OdDwgSlice OdDwgFile::*> kSections[] = {
         { "AcDb:Header", &OdDwgFile::header },
         { "AcDb:Classes", &OdDwgFile::classes },
         { "AcDb:Handles", &OdDwgFile::handles },
-        { "AcDb:AcDbObjects", &OdDwgFile::objects },
         { "AcDb:Preview", &OdDwgFile::preview },
         { "AcDb:Template", &OdDwgFile::templateData },
     };

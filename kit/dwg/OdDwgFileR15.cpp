@@ -82,8 +82,7 @@ void OdDwgFileR15::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
     if (locators[4].present && locators[4].seeker <= size && locators[4].size <= size - locators[4].seeker) {
         file.templateData = Slice(data, size, locators[4].seeker, locators[4].size, "template");
     }
-    file.objects.data = data;
-    file.objects.size = size;
+    file.objects = OdDwgSlice { data, size, 0 };
     if (imageSeeker != 0 && imageSeeker < size) {
         file.preview.data = data + imageSeeker;
         file.preview.size = size - imageSeeker;

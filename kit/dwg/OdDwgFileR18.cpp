@@ -4,6 +4,7 @@
 #include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgLittleEndian.h"
 #include "kit/dwg/OdDwgLz77.h"
+#include "kit/dwg/OdDwgObjectData.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
 #include <algorithm>
@@ -218,7 +219,8 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
         }
         // Sections the reader does not use are passed over.
         OdDwgSlice* const target = odDwgSectionSlice(file, name);
-        if (target == nullptr) {
+        const bool objectData = name == kOdDwgObjectSection;
+        if (target == nullptr && !objectData) {
             continue;
         }
         // A section holds no more than its pages, each at most the section's page size and at
@@ -243,7 +245,39 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
                 rawName, static_cast<unsigned long long>(sectionSize), pages, maxPageSize,
                 static_cast<unsigned long long>(most));
         }
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(sectionSize));
+        // Each page is checked, then decompressed into the section; the pages of the object data are
+        // decompressed only when an object in them is read, unless they overlap.
+        // A page as the object data keep it, and the room the section leaves from its start.
+        struct Placed {
+            OdDwgObjectData::Page page;
+            std::size_t room = 0;
+        };
+        auto decompress = [&](std::vector<std::uint8_t>& buffer, const Placed& q) {
+            const OdDwgObjectData::Page& p = q.page;
+            const std::size_t most = static_cast<std::size_t>(p.capacity);
+            try {
+                if (compressed == 2 && q.room >= most) {
+                    odDwgLz77Decompress(p.stored, p.storedSize, buffer.data() + p.start, most);
+                } else if (compressed == 2) {
+                    // The last page may hold more than the section: through a page of its own.
+                    std::vector<std::uint8_t> page(most);
+                    const std::size_t got = odDwgLz77Decompress(p.stored, p.storedSize, page.data(), page.size());
+                    std::memcpy(buffer.data() + p.start, page.data(), got < q.room ? got : q.room);
+                } else {
+                    const std::size_t n = p.storedSize < q.room ? p.storedSize : q.room;
+                    std::memcpy(buffer.data() + p.start, p.stored, n);
+                }
+            } catch (const OdDwgDamage& d) {
+                OdDwgReadContext::structure("section \"%.64s\" page %d at byte offset %llu: %s", rawName, p.id,
+                    static_cast<unsigned long long>(p.fileAddress), d.text.c_str());
+            }
+        };
+        const bool gather = objectData && compressed == 2;
+        std::vector<std::uint8_t> buffer;
+        if (!gather) {
+            buffer.resize(static_cast<std::size_t>(sectionSize));
+        }
+        std::vector<Placed> placed;
         std::size_t firstPage = 0;
         for (std::uint32_t p = 0; p < pages; ++p) {
             const std::uint8_t* e = pageList + p * 16;
@@ -302,27 +336,42 @@ void OdDwgFileR18::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
             // A page gives at most the section's page size, and no more than its bytes can.
             const std::uint64_t gives = MostFrom(pageCompressed, compressed == 2);
             const std::size_t pageMost = static_cast<std::size_t>(gives < maxPageSize ? gives : maxPageSize);
-            try {
-                if (compressed == 2 && room >= pageMost) {
-                    odDwgLz77Decompress(body, pageCompressed, buffer.data() + start, pageMost);
-                } else if (compressed == 2) {
-                    // The last page may hold more than the section: through a page of its own.
-                    std::vector<std::uint8_t> page(pageMost);
-                    const std::size_t got = odDwgLz77Decompress(body, pageCompressed, page.data(), page.size());
-                    std::memcpy(buffer.data() + start, page.data(), got < room ? got : room);
-                } else {
-                    const std::size_t n = pageCompressed < room ? pageCompressed : room;
-                    std::memcpy(buffer.data() + start, body, n);
-                }
-            } catch (const OdDwgDamage& d) {
-                OdDwgReadContext::structure("section \"%.64s\" page %d at byte offset %llu: %s", rawName, pageId,
-                    static_cast<unsigned long long>(pageAt), d.text.c_str());
+            const Placed here { OdDwgObjectData::Page { start, std::min(room, pageMost), pageMost, body, pageCompressed,
+                                    pageId, pageAt },
+                room };
+            if (gather) {
+                placed.push_back(here);
+            } else {
+                decompress(buffer, here);
+            }
+        }
+        bool apart = gather && sectionSize > 0;
+        for (std::size_t k = 1; apart && k < placed.size(); ++k) {
+            const OdDwgObjectData::Page& before = placed[k - 1].page;
+            apart = placed[k].page.start >= before.start + before.size;
+        }
+        if (apart) {
+            std::vector<OdDwgObjectData::Page> lazy;
+            lazy.reserve(placed.size());
+            for (const Placed& q : placed) {
+                lazy.push_back(q.page);
+            }
+            file.objects.setPages(std::move(lazy), static_cast<std::size_t>(sectionSize), firstPage);
+            continue;
+        }
+        if (gather) {
+            buffer.resize(static_cast<std::size_t>(sectionSize));
+            for (const Placed& q : placed) {
+                decompress(buffer, q);
             }
         }
         file.storage.push_back(std::move(buffer));
-        target->data = file.storage.back().data();
-        target->size = file.storage.back().size();
-        target->fileOffset = firstPage;
+        const OdDwgSlice slice { file.storage.back().data(), file.storage.back().size(), firstPage };
+        if (objectData) {
+            file.objects = slice;
+        } else {
+            *target = slice;
+        }
     }
     if (!file.header.present() || !file.classes.present() || !file.handles.present() || !file.objects.present()) {
         OdDwgReadContext::structure("section map at byte offset %llu: the header, classes, handles or objects section "

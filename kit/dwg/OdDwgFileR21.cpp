@@ -72,8 +72,8 @@ std::vector<std::uint8_t> ReadSystemPage(const std::uint8_t* data, std::size_t s
             static_cast<unsigned long long>(address));
     }
     if (corrected > 0) {
-        ctx.warn("%s at byte offset %llu: %d damaged bytes corrected", name, static_cast<unsigned long long>(address),
-            corrected);
+        ctx.warn(KvLoss::kDamageCorrected, "%s at byte offset %llu: %d damaged bytes corrected", name,
+            static_cast<unsigned long long>(address), corrected);
     }
     std::vector<std::uint8_t> out(static_cast<std::size_t>(decompressed));
     try {
@@ -124,7 +124,8 @@ void OdDwgFileR21::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
             "file header at byte offset %zu: a code word is damaged beyond correction", kHeaderAt);
     }
     if (corrected > 0) {
-        ctx.warn("file header at byte offset %zu: %d damaged bytes corrected", kHeaderAt, corrected);
+        ctx.warn(KvLoss::kDamageCorrected, "file header at byte offset %zu: %d damaged bytes corrected", kHeaderAt,
+            corrected);
     }
     const std::int32_t compressed = static_cast<std::int32_t>(odDwgLe32(header + 24));
     const std::uint8_t* body = header + 32;
@@ -209,7 +210,8 @@ void OdDwgFileR21::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
         }
         // Sections the reader does not use are passed over.
         OdDwgSlice* const slice = odDwgSectionSlice(file, name);
-        if (slice == nullptr) {
+        const bool objectData = name == kOdDwgObjectSection;
+        if (slice == nullptr && !objectData) {
             continue;
         }
         // A section holds no more than its pages give, each no more than its bytes in the file can
@@ -275,7 +277,8 @@ void OdDwgFileR21::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
                     ctx.checkFailed(name.c_str(), static_cast<std::size_t>(pageAt),
                         "a code word of a page (damaged beyond correction)");
                 } else if (fixed > 0 && reported.insert(name).second) {
-                    ctx.warn("section \"%s\" page %lld at byte offset %llu: %d damaged bytes corrected", name.c_str(),
+                    ctx.warn(KvLoss::kDamageCorrected,
+                        "section \"%s\" page %lld at byte offset %llu: %d damaged bytes corrected", name.c_str(),
                         static_cast<long long>(id), static_cast<unsigned long long>(pageAt), fixed);
                 }
                 stored = decoded.data();
@@ -303,10 +306,13 @@ void OdDwgFileR21::open(const std::uint8_t* data, std::size_t size, OdDwgFile& f
             }
         }
         file.storage.push_back(std::move(buffer));
-        slice->data = file.storage.back().data();
-        slice->size = file.storage.back().size();
         // Preview entries give places in the file: the data of its page start at the page.
-        slice->fileOffset = firstPage;
+        const OdDwgSlice whole { file.storage.back().data(), file.storage.back().size(), firstPage };
+        if (objectData) {
+            file.objects = whole;
+        } else {
+            *slice = whole;
+        }
     }
     if (!file.header.present() || !file.classes.present() || !file.handles.present() || !file.objects.present()) {
         OdDwgReadContext::structure(

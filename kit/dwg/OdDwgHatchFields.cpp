@@ -145,7 +145,7 @@ void odDwgReadHatch(OdDwgObjectIn& in, OdDbObject* object)
             try {
                 hatch->appendLoop(type, edges);
             } catch (const OdError&) {
-                in.ctx().warn("object %llX: a hatch boundary loop without edges is dropped",
+                in.ctx().warn(KvLoss::kLoopsDropped, "object %llX: a hatch boundary loop without edges is dropped",
                     static_cast<unsigned long long>(in.handle));
                 sourceCounts.push_back(0xFFFFFFFF);
                 sourceCounts.push_back(in.refCount(in.data.bl()));

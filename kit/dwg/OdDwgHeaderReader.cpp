@@ -314,7 +314,7 @@ void OdDwgHeaderReader::apply(OdDwgReadContext& ctx) const
             try {
                 db.setSysVar(name, s.second.get());
             } catch (const OdError& e) {
-                ctx.warn("header variable %s: value not taken (%s)", s.first.c_str(),
+                ctx.warn(KvLoss::kValuesDropped, "header variable %s: value not taken (%s)", s.first.c_str(),
                     OdDwgReadContext::utf8(e.description()).c_str());
             }
         }

@@ -38,6 +38,14 @@ struct OdDwgLinks {
     OdString blockName;
     // Dictionaries: entries by name.
     std::vector<std::pair<OdString, OdUInt64>> entries;
+
+    // Whether the links name more than the owner and the neighbours: owned objects, a SEQEND, the
+    // BLOCK and ENDBLK of a block, a block name or dictionary entries.
+    bool namesOthers() const
+    {
+        return first != 0 || last != 0 || ownsList || !owned.empty() || sequenceEnd != 0 || blockBegin != 0
+            || blockEnd != 0 || !blockName.isEmpty() || !entries.empty();
+    }
 };
 
 // One object being read: its streams (data, texts, references), what the common part of every

@@ -181,7 +181,7 @@ void OdDwgObjectReader::linkTables()
         const OdDbObjectId id = m_ctx.idOf(control);
         OdDbSymbolTablePtr table = OdDbSymbolTable::cast(id.openObject(OdDb::kForWrite).get());
         if (table.isNull()) {
-            m_ctx.warn("the %s table is missing; it is made empty", t.control);
+            m_ctx.warn(KvLoss::kFlawsRepaired, "the %s table is missing; it is made empty", t.control);
             table = OdDbSymbolTable::cast(MakeTable(t.kind).get());
             if (table.isNull()) {
                 continue;
@@ -223,8 +223,8 @@ void OdDwgObjectReader::linkTables()
             try {
                 table->add(record);
             } catch (const OdError& e) {
-                m_ctx.warn("record %llX is not added to its table (%s)", static_cast<unsigned long long>(h),
-                    OdDwgReadContext::utf8(e.description()).c_str());
+                m_ctx.warn(KvLoss::kOwnersLost, "record %llX is not added to its table (%s)",
+                    static_cast<unsigned long long>(h), OdDwgReadContext::utf8(e.description()).c_str());
             }
         }
     }
@@ -236,22 +236,27 @@ void OdDwgObjectReader::linkTables()
 
 void OdDwgObjectReader::linkBlocks()
 {
-    const std::size_t limit = m_links.size();
-    // Entities by the block that owns them, in file order, for those the block's list misses.
-    std::unordered_map<OdUInt64, std::vector<OdUInt64>> byOwner;
-    for (const Frame& f : m_frames) {
-        const auto it = m_links.find(f.handle);
-        if (it != m_links.end() && it->second.owner != 0) {
-            byOwner[it->second.owner].push_back(f.handle);
+    const std::size_t limit = m_read;
+    // Each block takes the entities its list names, then the entities it owns that the list misses,
+    // in file order. The entities a block takes from its list, and those it owns and lists, are
+    // marked, so that the walk over the file's objects after the lists adds only the missed ones.
+    OdDwgHandleSet listed;
+    listed.reserveLike(m_ctx.fileObjects());
+    auto append = [](OdDbBlockTableRecord* block, OdDbEntity* entity) {
+        // Vertices, attributes and SEQENDs belong to their polyline or reference.
+        if (entity->isKindOf(OdDbVertex::desc()) || entity->isKindOf(OdDbAttribute::desc())
+            || entity->isKindOf(OdDbSequenceEnd::desc()) || entity->isKindOf(OdDbFaceRecord::desc())) {
+            return;
         }
-    }
-    for (const Frame& f : m_frames) {
+        block->appendOdDbEntity(entity);
+    };
+    for (OdUInt64 handle : m_linked) {
         OdDbBlockTableRecordPtr block
-            = OdDbBlockTableRecord::cast(m_ctx.idOf(f.handle).openObject(OdDb::kForWrite).get());
+            = OdDbBlockTableRecord::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (block.isNull()) {
             continue;
         }
-        const OdDwgLinks& links = m_links[f.handle];
+        const OdDwgLinks& links = linksOf(handle);
         const OdDbObjectId begin = m_ctx.idOf(links.blockBegin);
         const OdDbObjectId end = m_ctx.idOf(links.blockEnd);
         if (!begin.isNull()) {
@@ -260,50 +265,66 @@ void OdDwgObjectReader::linkBlocks()
         if (!end.isNull()) {
             block->setBlockEndId(end);
         }
-        std::vector<OdUInt64> entities = chain(links, limit);
-        std::unordered_set<OdUInt64> listed(entities.begin(), entities.end());
-        for (OdUInt64 h : byOwner[f.handle]) {
-            if (listed.count(h) == 0 && h != links.blockBegin && h != links.blockEnd) {
-                entities.push_back(h);
-            }
-        }
-        for (OdUInt64 h : entities) {
+        for (OdUInt64 h : chain(links, limit)) {
             if (h != 0 && !m_ctx.isFileObject(h)) {
-                m_ctx.dropReference(f.handle, h);
+                m_ctx.dropReference(handle, h);
                 continue;
             }
-            OdDbEntityPtr entity = OdDbEntity::cast(m_ctx.idOf(h).openObject(OdDb::kForWrite).get());
+            OdDbObjectPtr object = m_ctx.idOf(h).openObject(OdDb::kForWrite);
+            if (!object.isNull() && object->ownerId() == block->objectId()) {
+                listed.insert(h);
+            }
+            OdDbEntityPtr entity = OdDbEntity::cast(object.get());
             if (entity.isNull() || h == links.blockBegin || h == links.blockEnd) {
                 continue;
             }
             if (!entity->ownerId().isNull() && entity->ownerId() != block->objectId()) {
                 continue;
             }
-            // Vertices, attributes and SEQENDs belong to their polyline or reference.
-            if (entity->isKindOf(OdDbVertex::desc()) || entity->isKindOf(OdDbAttribute::desc())
-                || entity->isKindOf(OdDbSequenceEnd::desc()) || entity->isKindOf(OdDbFaceRecord::desc())) {
-                continue;
-            }
-            block->appendOdDbEntity(entity);
+            listed.insert(h);
+            append(block.get(), entity.get());
         }
     }
+    forEachFileObject([&](const OdDwgObjectMap::Entry& e) {
+        if (listed.contains(e.handle)) {
+            return;
+        }
+        OdDbObjectPtr object = m_ctx.idOf(e.handle).openObject();
+        if (object.isNull()) {
+            return;
+        }
+        const OdDbObjectId owner = object->ownerId();
+        if (owner.isNull() || OdDbBlockTableRecord::cast(owner.openObject().get()).isNull()) {
+            return;
+        }
+        const OdDwgLinks& links = linksOf(owner.getHandle().value());
+        if (e.handle == links.blockBegin || e.handle == links.blockEnd) {
+            return;
+        }
+        OdDbEntityPtr entity = OdDbEntity::cast(m_ctx.idOf(e.handle).openObject(OdDb::kForWrite).get());
+        if (entity.isNull()) {
+            return;
+        }
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject(OdDb::kForWrite).get());
+        append(block.get(), entity.get());
+    });
 }
 
 void OdDwgObjectReader::linkSequences()
 {
-    const std::size_t limit = m_links.size();
-    for (const Frame& f : m_frames) {
-        OdDbEntityPtr parent = OdDbEntity::cast(m_ctx.idOf(f.handle).openObject(OdDb::kForWrite).get());
+    const std::size_t limit = m_read;
+    for (OdUInt64 handle : m_linked) {
+        OdDbEntityPtr parent = OdDbEntity::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (parent.isNull()) {
             continue;
         }
-        const OdDwgLinks& links = m_links[f.handle];
+        const OdDwgLinks& links = linksOf(handle);
         if (links.sequenceEnd == 0 && links.first == 0 && links.owned.empty()) {
             continue;
         }
         for (OdUInt64 h : chain(links, limit)) {
             if (h != 0 && !m_ctx.isFileObject(h)) {
-                m_ctx.dropReference(f.handle, h);
+                m_ctx.dropReference(handle, h);
                 continue;
             }
             OdDbEntityPtr child = OdDbEntity::cast(m_ctx.idOf(h).openObject(OdDb::kForWrite).get());
@@ -313,12 +334,13 @@ void OdDwgObjectReader::linkSequences()
             try {
                 odDbAppendSubentity(parent, child);
             } catch (const OdError& e) {
-                m_ctx.warn("object %llX is not added to %llX (%s)", static_cast<unsigned long long>(h),
-                    static_cast<unsigned long long>(f.handle), OdDwgReadContext::utf8(e.description()).c_str());
+                m_ctx.warn(KvLoss::kOwnersLost, "object %llX is not added to %llX (%s)",
+                    static_cast<unsigned long long>(h), static_cast<unsigned long long>(handle),
+                    OdDwgReadContext::utf8(e.description()).c_str());
             }
         }
         if (links.sequenceEnd != 0 && !m_ctx.isFileObject(links.sequenceEnd)) {
-            m_ctx.dropReference(f.handle, links.sequenceEnd);
+            m_ctx.dropReference(handle, links.sequenceEnd);
         }
         OdDbSequenceEndPtr end = OdDbSequenceEnd::cast(m_ctx.idOf(links.sequenceEnd).openObject(OdDb::kForWrite).get());
         if (!end.isNull() && end->ownerId() == parent->objectId()) {
@@ -329,34 +351,35 @@ void OdDwgObjectReader::linkSequences()
 
 void OdDwgObjectReader::linkDictionaries()
 {
-    for (const Frame& f : m_frames) {
-        const auto it = m_links.find(f.handle);
-        if (it == m_links.end() || it->second.entries.empty()) {
+    for (OdUInt64 handle : m_linked) {
+        const OdDwgLinks& links = linksOf(handle);
+        if (links.entries.empty()) {
             continue;
         }
-        OdDbDictionaryPtr dictionary = OdDbDictionary::cast(m_ctx.idOf(f.handle).openObject(OdDb::kForWrite).get());
+        OdDbDictionaryPtr dictionary = OdDbDictionary::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (dictionary.isNull()) {
             continue;
         }
-        for (const auto& entry : it->second.entries) {
+        for (const auto& entry : links.entries) {
             OdDbObjectPtr object = m_ctx.idOf(entry.second).openObject(OdDb::kForWrite, true);
             if (object.isNull()) {
-                m_ctx.countDroppedReference();
-                m_ctx.warn("dictionary %llX: entry \"%s\" names handle %llX, which no object read has; it is dropped",
-                    static_cast<unsigned long long>(f.handle), OdDwgReadContext::utf8(entry.first).c_str(),
+                m_ctx.warn(KvLoss::kEntriesDropped,
+                    "dictionary %llX: entry \"%s\" names handle %llX, which no object read has; it is dropped",
+                    static_cast<unsigned long long>(handle), OdDwgReadContext::utf8(entry.first).c_str(),
                     static_cast<unsigned long long>(entry.second));
                 continue;
             }
             if (entry.first.isEmpty() || dictionary->has(entry.first)) {
-                m_ctx.warn("dictionary %llX: entry \"%s\" is empty or repeated; it is dropped",
-                    static_cast<unsigned long long>(f.handle), OdDwgReadContext::utf8(entry.first).c_str());
+                m_ctx.warn(KvLoss::kEntriesDropped, "dictionary %llX: entry \"%s\" is empty or repeated; it is dropped",
+                    static_cast<unsigned long long>(handle), OdDwgReadContext::utf8(entry.first).c_str());
                 continue;
             }
             try {
                 dictionary->setAtKeepingOwner(entry.first, object.get());
             } catch (const OdError& e) {
-                m_ctx.warn("dictionary %llX: entry \"%s\" dropped (%s)", static_cast<unsigned long long>(f.handle),
-                    OdDwgReadContext::utf8(entry.first).c_str(), OdDwgReadContext::utf8(e.description()).c_str());
+                m_ctx.warn(KvLoss::kEntriesDropped, "dictionary %llX: entry \"%s\" dropped (%s)",
+                    static_cast<unsigned long long>(handle), OdDwgReadContext::utf8(entry.first).c_str(),
+                    OdDwgReadContext::utf8(e.description()).c_str());
             }
         }
     }
@@ -364,12 +387,8 @@ void OdDwgObjectReader::linkDictionaries()
 
 void OdDwgObjectReader::applyExtendedData()
 {
-    for (const Frame& f : m_frames) {
-        const auto it = m_eed.find(f.handle);
-        if (it == m_eed.end()) {
-            continue;
-        }
-        OdDbObjectPtr object = m_ctx.idOf(f.handle).openObject(OdDb::kForWrite, true);
+    for (const auto& [handle, eed] : m_eed) {
+        OdDbObjectPtr object = m_ctx.idOf(handle).openObject(OdDb::kForWrite, true);
         if (object.isNull()) {
             continue;
         }
@@ -383,11 +402,12 @@ void OdDwgObjectReader::applyExtendedData()
             }
             tail = rb;
         };
-        for (const OdDwgEed& e : it->second) {
+        for (const OdDwgEed& e : eed) {
             OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::cast(m_ctx.idOf(e.application).openObject().get());
             if (app.isNull()) {
-                m_ctx.warn("object %llX: extended data of application %llX, which no record names, is dropped",
-                    static_cast<unsigned long long>(f.handle), static_cast<unsigned long long>(e.application));
+                m_ctx.warn(KvLoss::kExtendedDataDropped,
+                    "object %llX: extended data of application %llX, which no record names, is dropped",
+                    static_cast<unsigned long long>(handle), static_cast<unsigned long long>(e.application));
                 continue;
             }
             OdResBufPtr name = OdResBuf::newRb(1001);
@@ -399,8 +419,8 @@ void OdDwgObjectReader::applyExtendedData()
                     items.push_back(EedItem(r, m_ctx));
                 }
             } catch (const OdDwgDamage& d) {
-                m_ctx.warn("object %llX: extended data of \"%s\" is dropped: %s",
-                    static_cast<unsigned long long>(f.handle), OdDwgReadContext::utf8(app->getName()).c_str(),
+                m_ctx.warn(KvLoss::kExtendedDataDropped, "object %llX: extended data of \"%s\" is dropped: %s",
+                    static_cast<unsigned long long>(handle), OdDwgReadContext::utf8(app->getName()).c_str(),
                     d.text.c_str());
                 continue;
             }
@@ -415,8 +435,8 @@ void OdDwgObjectReader::applyExtendedData()
         try {
             object->setXData(head.get());
         } catch (const OdError& e) {
-            m_ctx.warn("object %llX: extended data dropped (%s)", static_cast<unsigned long long>(f.handle),
-                OdDwgReadContext::utf8(e.description()).c_str());
+            m_ctx.warn(KvLoss::kExtendedDataDropped, "object %llX: extended data dropped (%s)",
+                static_cast<unsigned long long>(handle), OdDwgReadContext::utf8(e.description()).c_str());
             continue;
         }
         // Properties the drawing program keeps in extended data.

@@ -4,17 +4,18 @@
 #include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
-#include <algorithm>
 #include <unordered_set>
 
-std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
-    const OdDwgSlice& map, std::size_t objectDataSize, OdDwgReadContext& ctx)
+namespace {
+
+// Every pair of the map in its order, handle 0 and offsets outside the object data left out; each
+// page is checked whole before its pairs are handed on. Answers the number of pairs outside.
+template <class Visit>
+std::size_t WalkPairs(const OdDwgSlice& map, std::size_t objectDataSize, OdDwgReadContext& ctx, Visit&& visit)
 {
-    std::vector<Entry> entries;
-    std::unordered_set<OdUInt64> seen;
-    bool rising = true;
     std::size_t pos = 0;
     std::size_t outside = 0;
+    std::vector<OdDwgObjectMap::Entry> page;
     while (true) {
         if (pos + 2 > map.size) {
             OdDwgReadContext::structure(
@@ -37,6 +38,7 @@ std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
         OdDwgBitReader bits(map.data + pos + 2, pageSize - 2, ctx.version());
         OdUInt64 handle = 0;
         OdInt64 offset = 0;
+        page.clear();
         try {
             while (bits.bitsLeft() >= 16) {
                 handle += static_cast<OdUInt64>(bits.umc());
@@ -45,35 +47,65 @@ std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
                     ++outside;
                     continue;
                 }
-                if (handle == 0) {
-                    continue;
+                if (handle != 0) {
+                    page.push_back({ handle, static_cast<OdUInt64>(offset) });
                 }
-                // While handles only grow none repeats; the set of handles seen is filled from the
-                // first that does not grow on.
-                if (rising && (entries.empty() || handle > entries.back().handle)) {
-                    entries.push_back({ handle, static_cast<OdUInt64>(offset) });
-                    continue;
-                }
-                if (rising) {
-                    rising = false;
-                    seen.reserve(entries.size() * 2);
-                    for (const Entry& e : entries) {
-                        seen.insert(e.handle);
-                    }
-                }
-                if (!seen.insert(handle).second) {
-                    continue;
-                }
-                entries.push_back({ handle, static_cast<OdUInt64>(offset) });
             }
         } catch (const OdDwgDamage&) {
             OdDwgReadContext::structure("object map: the page at byte offset %zu ends within a pair",
                 map.fileOffset + pos);
         }
+        for (const OdDwgObjectMap::Entry& e : page) {
+            visit(e);
+        }
         pos += pageSize + 2;
     }
-    if (outside != 0) {
+    return outside;
+}
+
+} // namespace
+
+void OdDwgObjectMap::forEach(const OdDwgSlice& map, std::size_t objectDataSize, OdDwgReadContext& ctx, bool report,
+    const std::function<void(const Entry&)>& visit)
+{
+    // While handles only grow none repeats. From the first that does not grow on, the handles met
+    // are kept in a set (those before it taken from a second walk up to it), and a handle met again
+    // is passed over.
+    std::unordered_set<OdUInt64> seen;
+    bool rising = true;
+    OdUInt64 last = 0;
+    std::size_t index = 0;
+    const std::size_t outside = WalkPairs(map, objectDataSize, ctx, [&](const Entry& e) {
+        if (rising && (index == 0 || e.handle > last)) {
+            last = e.handle;
+            ++index;
+            visit(e);
+            return;
+        }
+        if (rising) {
+            rising = false;
+            seen.reserve(index * 2);
+            std::size_t taken = 0;
+            WalkPairs(map, objectDataSize, ctx, [&](const Entry& before) {
+                if (taken < index) {
+                    seen.insert(before.handle);
+                    ++taken;
+                }
+            });
+        }
+        if (seen.insert(e.handle).second) {
+            visit(e);
+        }
+    });
+    if (report && outside != 0) {
         ctx.skipObjects(outside, "object map: %zu objects at offsets beyond the object data are skipped", outside);
     }
+}
+
+std::vector<OdDwgObjectMap::Entry> OdDwgObjectMap::read(
+    const OdDwgSlice& map, std::size_t objectDataSize, OdDwgReadContext& ctx)
+{
+    std::vector<Entry> entries;
+    forEach(map, objectDataSize, ctx, true, [&entries](const Entry& e) { entries.push_back(e); });
     return entries;
 }

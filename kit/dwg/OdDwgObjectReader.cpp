@@ -1,5 +1,6 @@
 #include "kit/dwg/OdDwgObjectReader.h"
 
+#include "foundation/KvAllocationRegion.h"
 #include "kit/db/OdDbBlockBegin.h"
 #include "kit/db/OdDbBlockEnd.h"
 #include "kit/db/OdDbBlockReference.h"
@@ -23,8 +24,9 @@
 #include "kit/runtime/OdResBuf.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <unordered_set>
+#include <optional>
 
 namespace {
 
@@ -76,60 +78,92 @@ OdDwgObjectReader::OdDwgObjectReader(OdDwgReadContext& ctx, const OdDwgFile& fil
     m_paperSpace = header.handle("PAPER_SPACE");
 }
 
-void OdDwgObjectReader::frameObjects(const std::vector<OdDwgObjectMap::Entry>& entries)
+bool OdDwgObjectReader::frameAt(const OdDwgObjectMap::Entry& entry, Frame& f, bool check)
 {
-    const OdDwgSlice& objects = m_file.objects;
+    const OdDwgObjectData& objects = m_file.objects;
     const OdDb::DwgVersion version = m_ctx.version();
-    m_frames.clear();
-    m_frames.reserve(entries.size());
-    m_links.reserve(entries.size());
-    OdUInt64 largest = 0;
-    for (const OdDwgObjectMap::Entry& e : entries) {
-        largest = std::max(largest, e.handle);
-    }
-    m_ctx.reserveFileObjects(entries.size(), largest);
-    for (const OdDwgObjectMap::Entry& e : entries) {
-        Frame f;
-        f.handle = e.handle;
-        f.offset = static_cast<std::size_t>(e.offset);
-        try {
-            OdDwgBitReader r(objects.data + f.offset, objects.size - f.offset, version);
-            f.size = r.ms();
-            // Files of 2010 and later: the size of the references in bits, outside the size.
-            if (version >= OdDb::vAC24) {
-                f.handleBits = r.umc();
-            }
-            f.start = f.offset + static_cast<std::size_t>(r.position() / 8);
-            if (f.size == 0 || f.size > objects.size - f.start || objects.size - f.start - f.size < 2) {
-                throw OdDwgDamage { "its size leaves the object data" };
-            }
-            if (f.handleBits > std::uint64_t(f.size) * 8) {
-                throw OdDwgDamage { "the size of its references leaves the object" };
-            }
-            OdDwgBitReader t(objects.data + f.start, f.size, version);
-            f.type = t.ot();
-        } catch (const OdDwgDamage& d) {
-            m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: %s",
-                static_cast<unsigned long long>(f.handle), objects.fileOffset + f.offset, d.text.c_str());
-            continue;
+    f = Frame();
+    f.handle = entry.handle;
+    f.offset = static_cast<std::size_t>(entry.offset);
+    // The sizes take at most 15 bytes: a modular short of three words and a modular char of nine.
+    std::size_t got = 0;
+    const std::uint8_t* head = objects.view(f.offset, 16, got);
+    const std::uint8_t* bytes = nullptr;
+    try {
+        OdDwgBitReader r(head, got, version);
+        f.size = r.ms();
+        // Files of 2010 and later: the size of the references in bits, outside the size.
+        if (version >= OdDb::vAC24) {
+            f.handleBits = r.umc();
         }
-        // An object whose check value fails may hold wrong values anywhere: it is left out.
-        const std::size_t crcAt = f.start + f.size;
-        const std::uint16_t stored = static_cast<std::uint16_t>(objects.data[crcAt] | (objects.data[crcAt + 1] << 8));
-        if (odDwgCrc16(objects.data + f.offset, crcAt - f.offset, 0xC0C1) != stored) {
-            m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: its check value does not match",
-                static_cast<unsigned long long>(f.handle), objects.fileOffset + f.offset);
-            m_ctx.countFailedCheck();
-            continue;
+        f.start = f.offset + static_cast<std::size_t>(r.position() / 8);
+        if (f.size == 0 || f.size > objects.size() - f.start || objects.size() - f.start - f.size < 2) {
+            throw OdDwgDamage { "its size leaves the object data" };
+        }
+        if (f.handleBits > std::uint64_t(f.size) * 8) {
+            throw OdDwgDamage { "the size of its references leaves the object" };
+        }
+        // The object with its check value.
+        bytes = objects.view(f.offset, f.start - f.offset + f.size + 2, got);
+        OdDwgBitReader t(bytes + (f.start - f.offset), f.size, version);
+        t.ot();
+    } catch (const OdDwgDamage& d) {
+        m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: %s", static_cast<unsigned long long>(f.handle),
+            objects.fileOffset() + f.offset, d.text.c_str());
+        return false;
+    }
+    if (!check) {
+        return true;
+    }
+    // An object whose check value fails may hold wrong values anywhere: it is left out.
+    const std::size_t crcAt = f.start + f.size - f.offset;
+    const std::uint16_t stored = static_cast<std::uint16_t>(bytes[crcAt] | (bytes[crcAt + 1] << 8));
+    if (odDwgCrc16(bytes, crcAt, 0xC0C1) != stored) {
+        char what[32];
+        std::snprintf(what, sizeof what, "object %llX", static_cast<unsigned long long>(f.handle));
+        m_ctx.checkValueFailed(what, objects.fileOffset() + f.offset);
+        m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: its check value does not match",
+            static_cast<unsigned long long>(f.handle), objects.fileOffset() + f.offset);
+        return false;
+    }
+    return true;
+}
+
+void OdDwgObjectReader::frameObjects()
+{
+    const OdDwgObjectData& objects = m_file.objects;
+    std::size_t count = 0;
+    OdUInt64 largest = 0;
+    OdDwgObjectMap::forEach(m_file.handles, objects.size(), m_ctx, true, [&](const OdDwgObjectMap::Entry& e) {
+        ++count;
+        largest = std::max(largest, e.handle);
+    });
+    m_ctx.reserveFileObjects(count, largest);
+    m_walked.reserveLike(m_ctx.fileObjects());
+    if (m_ctx.version() <= OdDb::vAC15) {
+        m_nextIsFollowing.reserveLike(m_ctx.fileObjects());
+    }
+    OdDwgObjectMap::forEach(m_file.handles, objects.size(), m_ctx, false, [&](const OdDwgObjectMap::Entry& e) {
+        Frame f;
+        if (!frameAt(e, f, true)) {
+            return;
         }
         m_ctx.addFileObject(f.handle);
         m_ctx.db().getOdDbObjectId(OdDbHandle(f.handle), true);
-        m_frames.push_back(f);
-    }
+    });
     // The linetypes entities name by a flag, looked up once the objects of the file are known.
     m_byLayerLinetype = m_ctx.idOf(m_header.handle("BYLAYER"));
     m_byBlockLinetype = m_ctx.idOf(m_header.handle("BYBLOCK"));
     m_continuousLinetype = m_ctx.idOf(m_header.handle("CONTINUOUS"));
+}
+
+void OdDwgObjectReader::forEachFileObject(const std::function<void(const OdDwgObjectMap::Entry&)>& visit)
+{
+    OdDwgObjectMap::forEach(m_file.handles, m_file.objects.size(), m_ctx, false, [&](const OdDwgObjectMap::Entry& e) {
+        if (m_ctx.isFileObject(e.handle)) {
+            visit(e);
+        }
+    });
 }
 
 const OdDwgObjectType* OdDwgObjectReader::typeOf(int type, bool& isEntity, const std::string** dxfName) const
@@ -327,18 +361,22 @@ void OdDwgObjectReader::readOpaque(
 
 bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
 {
-    const OdDwgSlice& objects = m_file.objects;
+    const OdDwgObjectData& objects = m_file.objects;
     const OdDb::DwgVersion v = m_ctx.version();
     OdDwgObjectIn in(m_ctx, v);
     in.handle = frame.handle;
-    in.fileOffset = objects.fileOffset + frame.offset;
-    // The reader may load the bytes after the object (its check value, the next objects) to take
+    in.fileOffset = objects.fileOffset() + frame.offset;
+    // The reader may load the bytes after the object (its check value, the next bytes) to take
     // several bits at once; its end is the object's.
-    in.data = OdDwgBitReader(objects.data + frame.start, objects.size - frame.start, v);
+    std::size_t got = 0;
+    const std::uint8_t* bytes = objects.view(frame.start, std::size_t(frame.size) + 2 + 8, got);
+    in.data = OdDwgBitReader(bytes, got, v);
     in.data.setEndBit(std::uint64_t(frame.size) * 8);
     in.handles = in.data;
     OdDbObjectPtr object;
     const char* typeName = "";
+    // An entity is made in the region of the objects a reader of the database lets go first.
+    std::optional<KvAllocationRegion::Scope> region;
     try {
         if (v >= OdDb::vAC24) {
             in.type = in.data.ot();
@@ -365,6 +403,9 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
         const std::string* dxfName = nullptr;
         const OdDwgObjectType* type = typeOf(in.type, isEntity, &dxfName);
         in.isEntity = isEntity;
+        if (isEntity) {
+            region.emplace();
+        }
         typeName = type != nullptr ? type->dxfName : (dxfName != nullptr ? dxfName->c_str() : "");
         readCommon(in);
         in.ownDataStart = in.data.position();
@@ -492,20 +533,35 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
         }
     }
     if (!in.eed.empty()) {
-        m_eed[in.handle] = std::move(in.eed);
+        m_eed.emplace_back(in.handle, std::move(in.eed));
     }
-    m_links.insert_or_assign(in.handle, std::move(in.links));
+    OdDwgLinks& links = in.links;
+    if (links.chained) {
+        if (links.next == in.handle + 1) {
+            m_nextIsFollowing.insert(in.handle);
+        } else if (links.next != 0) {
+            m_next[in.handle] = links.next;
+        }
+    }
+    if (links.namesOthers()) {
+        const auto [it, added] = m_links.insert_or_assign(in.handle, std::move(links));
+        if (added) {
+            m_linked.push_back(in.handle);
+        }
+    }
 }
 
 void OdDwgObjectReader::read()
 {
     // Objects are filled before they join the database.
     OdDbLoadingScope loading;
-    const std::vector<OdDwgObjectMap::Entry> entries = OdDwgObjectMap::read(m_file.handles, m_file.objects.size, m_ctx);
-    frameObjects(entries);
-    for (const Frame& f : m_frames) {
-        readObject(f, nullptr);
-    }
+    frameObjects();
+    forEachFileObject([this](const OdDwgObjectMap::Entry& e) {
+        Frame f;
+        if (frameAt(e, f, false)) {
+            readObject(f, nullptr);
+        }
+    });
     linkTables();
     linkBlocks();
     linkSequences();
@@ -523,7 +579,8 @@ void OdDwgObjectReader::applyBookColors()
             continue;
         }
         if (color == m_colorObjects.end()) {
-            m_ctx.warn("object %llX names the book colour %llX, which is no colour object; its colour index stays",
+            m_ctx.warn(KvLoss::kValuesReplaced,
+                "object %llX names the book colour %llX, which is no colour object; its colour index stays",
                 static_cast<unsigned long long>(handle), static_cast<unsigned long long>(colorHandle));
             continue;
         }
@@ -538,20 +595,34 @@ std::vector<std::string> OdDwgObjectReader::checkFieldOrder(OdDwgReadContext& ct
     OdDwgHeaderReader header;
     OdDwgObjectReader reader(ctx, file, header);
     OdDbLoadingScope loading;
-    const std::vector<OdDwgObjectMap::Entry> entries = OdDwgObjectMap::read(file.handles, file.objects.size, ctx);
-    reader.frameObjects(entries);
+    reader.frameObjects();
     std::vector<std::string> out;
-    for (const Frame& f : reader.m_frames) {
+    reader.forEachFileObject([&](const OdDwgObjectMap::Entry& e) {
+        Frame f;
         std::string problem;
-        reader.readObject(f, &problem);
+        if (reader.frameAt(e, f, false)) {
+            reader.readObject(f, &problem);
+        }
         if (!problem.empty()) {
             out.push_back(problem);
         }
-    }
+    });
     return out;
 }
 
-std::vector<OdUInt64> OdDwgObjectReader::chain(const OdDwgLinks& links, std::size_t limit) const
+const OdDwgLinks& OdDwgObjectReader::linksOf(OdUInt64 handle) const
+{
+    static const OdDwgLinks kNone;
+    const auto it = m_links.find(handle);
+    return it == m_links.end() ? kNone : it->second;
+}
+
+bool OdDwgObjectReader::wasRead(OdUInt64 handle) const
+{
+    return m_ctx.idOf(handle).isResident();
+}
+
+std::vector<OdUInt64> OdDwgObjectReader::chain(const OdDwgLinks& links, std::size_t limit)
 {
     std::vector<OdUInt64> out;
     if (links.ownsList) {
@@ -560,18 +631,25 @@ std::vector<OdUInt64> OdDwgObjectReader::chain(const OdDwgLinks& links, std::siz
     // Files before 2004 chain the owned objects from the first to the last through their links;
     // the walk stops at the last, at a missing or repeated object and after as many steps as
     // there are objects.
-    std::unordered_set<OdUInt64> seen;
     OdUInt64 h = links.first;
-    while (h != 0 && out.size() < limit && seen.insert(h).second) {
-        const auto it = m_links.find(h);
-        if (it == m_links.end()) {
+    OdUInt64 missing = 0;
+    while (h != 0 && out.size() < limit && m_walked.insert(h)) {
+        if (!wasRead(h)) {
+            missing = h;
             break;
         }
         out.push_back(h);
         if (h == links.last) {
             break;
         }
-        h = it->second.next;
+        const auto stored = m_next.find(h);
+        h = stored != m_next.end() ? stored->second : (m_nextIsFollowing.contains(h) ? h + 1 : 0);
+    }
+    for (OdUInt64 walked : out) {
+        m_walked.erase(walked);
+    }
+    if (missing != 0) {
+        m_walked.erase(missing);
     }
     return out;
 }

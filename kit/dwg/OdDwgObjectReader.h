@@ -1,10 +1,11 @@
 #pragma once
 
 #include "kit/dwg/OdDwgFile.h"
+#include "kit/dwg/OdDwgHandleSet.h"
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgObjectMap.h"
 
-#include <map>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,10 +43,16 @@ private:
         std::size_t start = 0; // of the object's bytes after the size fields
         std::uint32_t size = 0;
         OdUInt64 handleBits = 0; // the size of the references (files of 2010 and later)
-        int type = 0;
     };
 
-    void frameObjects(const std::vector<OdDwgObjectMap::Entry>& entries);
+    // Checks the frame of every object the map lists (its sizes, and its check value) and makes
+    // the objects whose frame is sound the file objects of the context, before any object is read.
+    void frameObjects();
+    // The frame of the object at the entry; false with a log line when it is damaged (check: its
+    // check value is compared too).
+    bool frameAt(const OdDwgObjectMap::Entry& entry, Frame& frame, bool check);
+    // Hands the handle and the map entry of each file object to visit, in the map's order.
+    void forEachFileObject(const std::function<void(const OdDwgObjectMap::Entry&)>& visit);
     bool readObject(const Frame& frame, std::string* check);
     const OdDwgObjectType* typeOf(int type, bool& isEntity, const std::string** dxfName) const;
     void readCommon(OdDwgObjectIn& in);
@@ -60,14 +67,29 @@ private:
     void linkDictionaries();
     void applyExtendedData();
     void applyBookColors();
-    std::vector<OdUInt64> chain(const OdDwgLinks& links, std::size_t limit) const;
+    // The links an object read gave beyond its owner and its neighbours; empty links for one
+    // that gave none.
+    const OdDwgLinks& linksOf(OdUInt64 handle) const;
+    // Whether the object of a handle was read into the database.
+    bool wasRead(OdUInt64 handle) const;
+    std::vector<OdUInt64> chain(const OdDwgLinks& links, std::size_t limit);
 
     OdDwgReadContext& m_ctx;
     const OdDwgFile& m_file;
     const OdDwgHeaderReader& m_header;
-    std::vector<Frame> m_frames;
+    // The links of the objects that name more than their owner (tables, blocks, BLOCK entities,
+    // entities with sub-entities, dictionaries), with their handles in the order they were read.
+    // The owner of every object is its owner in the database.
     std::unordered_map<OdUInt64, OdDwgLinks> m_links;
-    std::unordered_map<OdUInt64, std::vector<OdDwgEed>> m_eed;
+    std::vector<OdUInt64> m_linked;
+    // Files before 2004 chain the entities of a block: the entities whose next entity is the one of
+    // the next handle, and the next entity of the others.
+    OdDwgHandleSet m_nextIsFollowing;
+    std::unordered_map<OdUInt64, OdUInt64> m_next;
+    // Sets for the walks of the linking, emptied after each.
+    OdDwgHandleSet m_walked;
+    // Extended data by object, in the order the objects were read.
+    std::vector<std::pair<OdUInt64, std::vector<OdDwgEed>>> m_eed;
     // Book colours: the colour objects by handle, and the entities that name one.
     std::unordered_map<OdUInt64, OdDwgColor> m_colorObjects;
     std::vector<std::pair<OdUInt64, OdUInt64>> m_bookColored;

@@ -486,6 +486,8 @@ void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity*
     const OdUInt64 bookColor = v >= OdDb::vAC18 ? bookColorOf(entity) : 0;
     if (v < OdDb::vAC18) {
         out.colorIndex(color);
+        if (color.isByColor())
+            m_ctx.plan().noteChanged(OdDbWritePlan::kTrueColorsAsIndex);
     } else {
         unsigned flags = color.isByColor() ? 0 : (color.colorIndex() & 0x1FF);
         if (bookColor != 0) {

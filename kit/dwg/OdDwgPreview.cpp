@@ -13,9 +13,9 @@ OdBinaryData odDwgReadPreview(const OdDwgSlice& section, OdDwgReadContext& ctx)
         return out;
     }
     if (std::memcmp(section.data, OdDwgSentinels::kPreviewStart, 16) != 0) {
-        ctx.warn("preview image at byte offset %zu: the start sentinel does not match; the preview is left out",
-            section.fileOffset);
-        ctx.countFailedCheck();
+        ctx.checkValueFailed("the start sentinel of the preview image", section.fileOffset);
+        ctx.warn(
+            KvLoss::kValuesDropped, "preview image at byte offset %zu: the preview is left out", section.fileOffset);
         return out;
     }
     const unsigned count = section.data[20];
@@ -26,7 +26,8 @@ OdBinaryData odDwgReadPreview(const OdDwgSlice& section, OdDwgReadContext& ctx)
     for (unsigned i = 0; i < count; ++i) {
         const std::size_t at = 21 + std::size_t(i) * 9;
         if (at + 9 > section.size) {
-            ctx.warn("preview image at byte offset %zu: its entries leave the section", section.fileOffset);
+            ctx.warn(KvLoss::kValuesDropped, "preview image at byte offset %zu: its entries leave the section",
+                section.fileOffset);
             return out;
         }
         const unsigned code = section.data[at];
@@ -38,7 +39,8 @@ OdBinaryData odDwgReadPreview(const OdDwgSlice& section, OdDwgReadContext& ctx)
             start -= section.fileOffset;
         }
         if (start > section.size || size > section.size - start) {
-            ctx.warn("preview image at byte offset %zu: an entry leaves the section", section.fileOffset);
+            ctx.warn(KvLoss::kValuesDropped, "preview image at byte offset %zu: an entry leaves the section",
+                section.fileOffset);
             continue;
         }
         if (code == 2) {

@@ -74,11 +74,19 @@ std::string OdDwgReadContext::utf8(const OdString& text)
     return OdAnsiString(text, CP_UTF_8).c_str();
 }
 
+void OdDwgReadContext::warn(const KvLossKind& kind, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    warnV(&kind, 1, format, args);
+    va_end(args);
+}
+
 void OdDwgReadContext::warn(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    warnV(format, args);
+    warnV(nullptr, 1, format, args);
     va_end(args);
 }
 
@@ -87,16 +95,19 @@ void OdDwgReadContext::skipObjects(std::size_t count, const char* format, ...)
     m_skippedObjects += count;
     va_list args;
     va_start(args, format);
-    warnV(format, args);
+    warnV(&KvLoss::kObjectsSkipped, count, format, args);
     va_end(args);
 }
 
-void OdDwgReadContext::warnV(const char* format, va_list args)
+void OdDwgReadContext::warnV(const KvLossKind* kind, std::size_t count, const char* format, va_list args)
 {
     ++m_warnings;
     KvStringA line;
     line.FormatV(format, args);
-    odDbWarning(&m_db, "%s", line.c_str());
+    if (kind == nullptr)
+        odDbWarning(&m_db, "%s", line.c_str());
+    else
+        odDbWarnings(&m_db, *kind, count, "%s", line.c_str());
 }
 
 void OdDwgReadContext::checkFailed(const char* section, std::size_t offset, const char* what)
@@ -104,13 +115,9 @@ void OdDwgReadContext::checkFailed(const char* section, std::size_t offset, cons
     structure("%s at byte offset %zu: %s does not match", section, offset, what);
 }
 
-void OdDwgReadContext::summarize()
+void OdDwgReadContext::checkValueFailed(const char* what, std::size_t offset)
 {
-    if (m_skippedObjects == 0 && m_droppedReferences == 0 && m_failedChecks == 0) {
-        return;
-    }
-    warn("the DWG read left out: %zu objects skipped, %zu references dropped, %zu check values failed",
-        m_skippedObjects, m_droppedReferences, m_failedChecks);
+    warn(KvLoss::kCheckValuesFailed, "%s at byte offset %zu: its check value does not match", what, offset);
 }
 
 void OdDwgReadContext::passwordProtected()
@@ -127,21 +134,6 @@ void OdDwgReadContext::structure(const char* format, ...)
     text.FormatV(format, args);
     va_end(args);
     throw OdDwgStructureError { std::string(text.c_str()) };
-}
-
-void OdDwgReadContext::reserveFileObjects(std::size_t count, OdUInt64 largestHandle)
-{
-    // The bound is set once, before any handle is added, so no handle below it is in the set.
-    if (m_fileObjectBound != 0 || !m_fileObjects.empty()) {
-        m_fileObjects.reserve(m_fileObjects.size() + count);
-        return;
-    }
-    const OdUInt64 most = OdUInt64(count) * 64 + 65536;
-    m_fileObjectBound = largestHandle < most ? largestHandle + 1 : most;
-    m_fileObjectBits.resize(static_cast<std::size_t>((m_fileObjectBound + 63) / 64));
-    if (largestHandle >= m_fileObjectBound) {
-        m_fileObjects.reserve(count);
-    }
 }
 
 OdDbObjectId OdDwgReadContext::idOf(OdUInt64 handle) const
@@ -166,11 +158,9 @@ OdDbObjectId OdDwgReadContext::ref(const OdDwgHandleRef& reference, OdUInt64 ref
 
 void OdDwgReadContext::dropReference(OdUInt64 referrer, OdUInt64 handle)
 {
-    ++m_droppedReferences;
-    if (m_reportedMissing.insert(handle).second) {
-        warn("object %llX refers to handle %llX, which no object of the file has; the reference is dropped",
-            static_cast<unsigned long long>(referrer), static_cast<unsigned long long>(handle));
-    }
+    warn(KvLoss::kReferencesDropped,
+        "object %llX refers to handle %llX, which no object of the file has; the reference is dropped",
+        static_cast<unsigned long long>(referrer), static_cast<unsigned long long>(handle));
 }
 
 const OdDwgReadContext::ClassInfo* OdDwgReadContext::classByType(int type) const
@@ -187,9 +177,9 @@ void OdDwgReadContext::runDeferred()
         try {
             m_deferred[i]();
         } catch (const OdError& e) {
-            warn("%s", utf8(e.description()).c_str());
+            warn(KvLoss::kValuesDropped, "%s", utf8(e.description()).c_str());
         } catch (const OdDwgDamage& e) {
-            warn("%s", e.text.c_str());
+            warn(KvLoss::kValuesDropped, "%s", e.text.c_str());
         }
     }
     m_deferred.clear();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDbEnums.h"
 #include "kit/db/OdDbObjectId.h"
 #include "kit/dwg/OdDwgBitReader.h"
+#include "kit/dwg/OdDwgHandleSet.h"
 #include "kit/dxf/OdDxfTextDecoder.h"
 #include "kit/runtime/OdString.h"
 
@@ -51,53 +53,39 @@ public:
     // Text for a log line.
     static std::string utf8(const OdString& text);
 
-    // One line to the host's log (its warning channel).
+    // One line to the host's log (its warning channel): of a loss of kind, or (without one) a kit
+    // warning.
+    void warn(const KvLossKind& kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // One line for objects the read leaves out, counted for the summary.
+    // One line for objects the read leaves out (count of them), counted as objects skipped.
     void skipObjects(std::size_t count, const char* format, ...) __attribute__((format(printf, 3, 4)));
     unsigned warnings() const { return m_warnings; }
     [[noreturn]] static void structure(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // A check value or sentinel of the file's structure (file header, maps, pages, sections) that
     // does not match: the structure is damaged, OdDwgStructureError naming what and where.
     [[noreturn]] static void checkFailed(const char* section, std::size_t offset, const char* what);
-    // A check value of data the read leaves out (an object, the preview): counted for the summary;
-    // the caller logs what it leaves out.
-    void countFailedCheck() { ++m_failedChecks; }
-    // The line that ends a read that left something out: the objects skipped, the references
-    // dropped and the check values that failed. Nothing for a read that lost nothing.
-    void summarize();
+    // A check value of data the read leaves out (an object, the preview) that does not match: one
+    // line naming what and where, counted as a failed check value; the caller logs what it leaves
+    // out.
+    void checkValueFailed(const char* what, std::size_t offset);
     std::size_t skippedObjects() const { return m_skippedObjects; }
     // A drawing whose data are encrypted with a password: OdError(eNotApplicable) saying so.
     [[noreturn]] static void passwordProtected();
 
     // --- Objects of the file ---------------------------------------------------------------------
-    // Handles of the objects the object map lists and whose frame is sound. Files number their
-    // objects nearly densely: handles up to a bound are bits of an array indexed by handle, the
-    // bound no more than 64 bits per object; handles beyond it go to a hash set.
-    void addFileObject(OdUInt64 handle)
-    {
-        if (handle < m_fileObjectBound) {
-            m_fileObjectBits[handle >> 6] |= std::uint64_t(1) << (handle & 63);
-        } else {
-            m_fileObjects.insert(handle);
-        }
-    }
+    // Handles of the objects the object map lists and whose frame is sound.
+    void addFileObject(OdUInt64 handle) { m_fileObjects.insert(handle); }
     // Room for the handles of that many objects, the largest of them given.
-    void reserveFileObjects(std::size_t count, OdUInt64 largestHandle);
-    bool isFileObject(OdUInt64 handle) const
-    {
-        if (handle < m_fileObjectBound) {
-            return ((m_fileObjectBits[handle >> 6] >> (handle & 63)) & 1) != 0;
-        }
-        return m_fileObjects.count(handle) != 0;
-    }
+    void reserveFileObjects(std::size_t count, OdUInt64 largestHandle) { m_fileObjects.reserve(count, largestHandle); }
+    bool isFileObject(OdUInt64 handle) const { return m_fileObjects.contains(handle); }
+    // The file objects as a set, whose bound other sets of handles of the file take.
+    const OdDwgHandleSet& fileObjects() const { return m_fileObjects; }
     // The object a reference names: null for the null handle, and null with one log line when no
     // object of the file has the handle.
     OdDbObjectId ref(const OdDwgHandleRef& reference, OdUInt64 referrer);
-    // A reference to a handle no object of the file has, dropped: one line per handle, each counted.
+    // A reference to a handle no object of the file has, dropped: one line, counted (the host
+    // merges the lines of many).
     void dropReference(OdUInt64 referrer, OdUInt64 handle);
-    // A dropped reference its caller logs itself, counted.
-    void countDroppedReference() { ++m_droppedReferences; }
     OdDbObjectId idOf(OdUInt64 handle) const;
 
     // --- Classes ------------------------------------------------------------------------------
@@ -109,7 +97,7 @@ public:
     void runDeferred();
 
 private:
-    void warnV(const char* format, va_list args);
+    void warnV(const KvLossKind* kind, std::size_t count, const char* format, va_list args);
 
     OdDbDatabase& m_db;
     OdDb::DwgVersion m_version = OdDb::vAC15;
@@ -117,12 +105,7 @@ private:
     OdDxfTextDecoder m_decoder;
     unsigned m_warnings = 0;
     std::size_t m_skippedObjects = 0;
-    std::size_t m_droppedReferences = 0;
-    std::size_t m_failedChecks = 0;
-    std::vector<std::uint64_t> m_fileObjectBits;
-    OdUInt64 m_fileObjectBound = 0;
-    std::unordered_set<OdUInt64> m_fileObjects;
-    std::unordered_set<OdUInt64> m_reportedMissing;
+    OdDwgHandleSet m_fileObjects;
     std::vector<ClassInfo> m_classes;
     std::vector<std::function<void()>> m_deferred;
 };

@@ -69,7 +69,6 @@ void OdDwgReader::read(OdDbDatabase& database, const char* data, std::size_t siz
         if (!preview.isEmpty()) {
             database.setThumbnailBitmap(preview.data(), preview.size());
         }
-        ctx.summarize();
     } catch (const OdDwgStructureError& e) {
         // The text names the damaged part and its place; the version tells how the file is laid out.
         const std::string text = (file.versionText.empty() ? std::string("damaged DWG file: ")

@@ -97,7 +97,8 @@ void ReadSpline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbSpline* spline,
     const bool rational = (flags & 4) != 0;
     if (!rational || weights.size() != controlPoints.size()) {
         if (rational && !weights.isEmpty()) {
-            ctx.warn(f.position(), "SPLINE: %u weights for %u control points; the weights are dropped", weights.size(),
+            ctx.warn(KvLoss::kValuesDropped, f.position(),
+                "SPLINE: %u weights for %u control points; the weights are dropped", weights.size(),
                 controlPoints.size());
         }
         weights.clear();
@@ -107,15 +108,18 @@ void ReadSpline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbSpline* spline,
     }
     spline->setPlanarFlag((flags & 8) != 0);
     spline->setLinearFlag((flags & 16) != 0);
-    if (!controlPoints.isEmpty() || fitPoints.isEmpty()) {
-        spline->setNurbsData(degree, rational && !weights.isEmpty(), (flags & 1) != 0, (flags & 2) != 0, controlPoints,
-            knots, weights, controlTol, knotTol);
-    }
+    // A spline of fit points alone has no control data, but its closed and periodic flags all the same.
+    spline->setNurbsData(degree, rational && !weights.isEmpty(), (flags & 1) != 0, (flags & 2) != 0, controlPoints,
+        knots, weights, controlTol, knotTol);
     if (!fitPoints.isEmpty()) {
         spline->setFitData(fitPoints, degree, fitTol, startTangent, endTangent);
         if (controlPoints.isEmpty()) {
             spline->setSplineMethod(OdDbSpline::kFitPoints);
         }
+    }
+    // A planar spline that gives no normal lies in the plane of its points.
+    if ((flags & 8) != 0 && !hasNormal) {
+        spline->setPlanarityFrom(controlPoints.isEmpty() ? fitPoints : controlPoints);
     }
 }
 

@@ -260,6 +260,18 @@ OdCmColor IndexColor(std::int64_t index)
 
 } // namespace
 
+bool OdDxfEntityReader::classUsesCode(const std::string& name, int code)
+{
+    if (name == "BLOCK" || name == "ENDBLK") {
+        return false;
+    }
+    const Kind* kind = KindOf(name);
+    if (kind == nullptr || kind->form == Form::kOpaque || kind->form == Form::kProxy || name == "ACAD_TABLE") {
+        return true;
+    }
+    return (name == "MTEXT" && code == 48) || (name == "VIEWPORT" && code == 348);
+}
+
 bool OdDxfEntityReader::isSubentity(const std::string& name)
 {
     return name == "VERTEX" || name == "ATTRIB" || name == "SEQEND";
@@ -293,7 +305,8 @@ void OdDxfEntityReader::read(const OdDxfFields& f, OdDbEntity* entity)
     try {
         readCommon(f, entity);
     } catch (const OdError& e) {
-        m_ctx.warn(f.position(), "%s: %s", f.name().c_str(), OdDxfReadContext::utf8(e.description()).c_str());
+        m_ctx.warn(KvLoss::kValuesDropped, f.position(), "%s: %s", f.name().c_str(),
+            OdDxfReadContext::utf8(e.description()).c_str());
     }
     try {
         switch (kind->form) {
@@ -310,7 +323,8 @@ void OdDxfEntityReader::read(const OdDxfFields& f, OdDbEntity* entity)
             break;
         }
     } catch (const OdError& e) {
-        m_ctx.warn(f.position(), "%s: %s", f.name().c_str(), OdDxfReadContext::utf8(e.description()).c_str());
+        m_ctx.warn(KvLoss::kValuesDropped, f.position(), "%s: %s", f.name().c_str(),
+            OdDxfReadContext::utf8(e.description()).c_str());
     }
     m_ctx.applyXData(entity, f);
 }
@@ -349,8 +363,9 @@ void OdDxfEntityReader::readCommon(const OdDxfFields& f, OdDbEntity* entity)
         case 6: {
             const OdDbObjectId id = m_ctx.record(OdDxfReadContext::kLinetypeName, g);
             if (id.isNull()) {
-                m_ctx.warn(g.position, "%s: linetype \"%.64s\" is not in the linetype table; ByLayer is taken",
-                    f.name().c_str(), std::string(g.text).c_str());
+                m_ctx.warn(KvLoss::kLinetypesReplaced, g.position,
+                    "%s: linetype \"%.64s\" is not in the linetype table; ByLayer is taken", f.name().c_str(),
+                    std::string(g.text).c_str());
             } else {
                 linetype = id;
             }

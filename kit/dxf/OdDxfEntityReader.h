@@ -25,6 +25,10 @@ public:
     // left at its default, with one log line.
     void read(const OdDxfFields& f, OdDbEntity* entity);
 
+    // Whether the class data of the records of that name uses the code of a common entity group
+    // for a value of its own (multiline text 48 for its column width, viewports 348 for their
+    // visual style); records the kit keeps as written claim every code.
+    static bool classUsesCode(const std::string& name, int code);
     // True for records that belong to the entity before them: VERTEX, ATTRIB, SEQEND.
     static bool isSubentity(const std::string& name);
     // The paper-space flag (67) of a record.

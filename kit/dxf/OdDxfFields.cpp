@@ -43,7 +43,7 @@ bool OpensApplicationGroup(const OdDxfGroup& g)
 
 } // namespace
 
-void OdDxfFields::split(const OdDxfRecord& record, bool entity)
+void OdDxfFields::split(const OdDxfRecord& record, bool entity, ClassCode classCode)
 {
     m_name = &record.name();
     m_position = record.position();
@@ -122,6 +122,42 @@ void OdDxfFields::split(const OdDxfRecord& record, bool entity)
         }
         m_data.push_back(g);
     }
+    if (entity && entityMarker) {
+        takeCommonFromClassData(classCode);
+    }
+}
+
+void OdDxfFields::takeCommonFromClassData(ClassCode classCode)
+{
+    const auto hasCommon = [this](int code) {
+        for (const OdDxfGroup& g : m_common) {
+            if (g.code == code) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Writers that follow the format put the layer into the AcDbEntity part of every entity.
+    if (hasCommon(8)) {
+        return;
+    }
+    std::size_t kept = 0;
+    bool embedded = false;
+    for (std::size_t i = 0; i < m_data.size(); ++i) {
+        const OdDxfGroup& g = m_data[i];
+        // An embedded object (the multiline text of an attribute) has data of its own.
+        embedded = embedded || g.code == 101;
+        if (!embedded && IsCommonEntityCode(g.code) && (classCode == nullptr || !classCode(*m_name, g.code))
+            && !hasCommon(g.code)) {
+            m_common.push_back(g);
+            continue;
+        }
+        if (kept != i) {
+            m_data[kept] = g;
+        }
+        ++kept;
+    }
+    m_data.resize(kept);
 }
 
 const OdDxfGroup* OdDxfFields::find(int code) const

@@ -17,12 +17,20 @@ class OdDxfRecord;
 //     dictionary (the {ACAD_REACTORS and {ACAD_XDICTIONARY groups of code 102); other
 //     application groups there are passed over;
 //   - for entities, the common entity groups (layer, colour, linetype ...): those after the
-//     AcDbEntity marker, or, in records without that marker (release 12), those of the common codes;
+//     AcDbEntity marker, or, in records without that marker (release 12), those of the common codes.
+//     Some writers leave the AcDbEntity part without a layer and put the common groups after the
+//     entity's own subclass marker: then a group of a common code in the class data (before an
+//     embedded object) is common too, unless the class's data uses that code or the common groups
+//     have one of that code already;
 //   - the extended data, from the first 1001 group to the end;
 //   - everything else, in file order with its subclass markers: the class data.
 class OdDxfFields {
 public:
-    void split(const OdDxfRecord& record, bool entity);
+    // Whether the class data of the records of that name uses a code of the common entity groups
+    // for a value of its own.
+    typedef bool (*ClassCode)(const std::string& recordName, int code);
+
+    void split(const OdDxfRecord& record, bool entity, ClassCode classCode = nullptr);
 
     const std::string& name() const { return *m_name; }
     std::size_t position() const { return m_position; }
@@ -63,6 +71,8 @@ public:
     static bool isMarker(const OdDxfGroup& group, std::string_view className) { return group.is(100, className); }
 
 private:
+    void takeCommonFromClassData(ClassCode classCode);
+
     const std::string* m_name = nullptr;
     std::size_t m_position = 0;
     const OdDxfGroup* m_handle = nullptr;

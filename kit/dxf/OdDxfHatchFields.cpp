@@ -115,7 +115,8 @@ std::unique_ptr<OdGeCurve2d> ReadEdge(OdDxfReadContext& ctx, Cursor& c, const Od
         OdGeVector2d major(end.x, end.y);
         const double majorRadius = major.length();
         if (!(majorRadius > 0.0)) {
-            ctx.warn(typeGroup.position, "HATCH: elliptical edge without a major axis is dropped");
+            ctx.warn(
+                KvLoss::kValuesDropped, typeGroup.position, "HATCH: elliptical edge without a major axis is dropped");
             return nullptr;
         }
         major /= majorRadius;
@@ -201,7 +202,7 @@ std::size_t ReadLoops(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbHatch* ha
             try {
                 hatch->appendLoop(static_cast<OdInt32>(type), edges);
             } catch (const OdError&) {
-                ctx.warn(typeGroup.position, "HATCH: a boundary loop without edges is dropped");
+                ctx.warn(KvLoss::kLoopsDropped, typeGroup.position, "HATCH: a boundary loop without edges is dropped");
                 appended = false;
             }
         }

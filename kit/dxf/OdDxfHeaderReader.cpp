@@ -70,8 +70,8 @@ void OdDxfHeaderReader::read(const OdDxfRecord& section, OdDxfReadContext& conte
             // oldest.
             const bool later = text.size() == 6 && text.compare(0, 2, "AC") == 0 && text > "AC1032";
             context.setVersion(later ? OdDb::kDHL_CURRENT : OdDb::vAC09);
-            context.warn(
-                v->position, "unknown version \"%.16s\" is read as %s", text.c_str(), later ? "AC1032" : "AC1009");
+            context.warn(KvLoss::kValuesReplaced, v->position, "unknown version \"%.16s\" is read as %s", text.c_str(),
+                later ? "AC1032" : "AC1009");
         }
         m_hasVersion = true;
     }
@@ -86,7 +86,8 @@ void OdDxfHeaderReader::read(const OdDxfRecord& section, OdDxfReadContext& conte
             }
         }
         if (!known) {
-            context.warn(v->position, "unknown code page \"%.32s\"; texts are read as ANSI_1252", text.c_str());
+            context.warn(KvLoss::kValuesReplaced, v->position,
+                "unknown code page \"%.32s\"; texts are read as ANSI_1252", text.c_str());
         }
     }
     if (const Variable* v = find("HANDSEED"); v != nullptr && !v->groups.empty()) {
@@ -144,7 +145,7 @@ void OdDxfHeaderReader::apply(OdDxfReadContext& context) const
         try {
             db.setSysVar(name, value.get());
         } catch (const OdError& e) {
-            context.warn(v.position, "$%s: value not taken (%s)", v.name.c_str(),
+            context.warn(KvLoss::kValuesDropped, v.position, "$%s: value not taken (%s)", v.name.c_str(),
                 OdDxfReadContext::utf8(e.description()).c_str());
         }
     }

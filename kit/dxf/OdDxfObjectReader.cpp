@@ -171,7 +171,8 @@ void OdDxfObjectReader::read(const OdDxfFields& f)
             break;
         }
     } catch (const OdError& e) {
-        m_ctx.warn(f.position(), "%s: %s", f.name().c_str(), OdDxfReadContext::utf8(e.description()).c_str());
+        m_ctx.warn(KvLoss::kValuesDropped, f.position(), "%s: %s", f.name().c_str(),
+            OdDxfReadContext::utf8(e.description()).c_str());
     }
     m_ctx.applyXData(object, f);
 }
@@ -508,7 +509,7 @@ void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
         try {
             style->addElement(e.offset, e.color, e.linetype, false);
         } catch (const OdError&) {
-            m_ctx.warn(f.position(), "MLINESTYLE: more than 16 elements; the rest are dropped");
+            m_ctx.warn(KvLoss::kValuesDropped, f.position(), "MLINESTYLE: more than 16 elements; the rest are dropped");
             break;
         }
     }

@@ -115,19 +115,36 @@ void OdDxfReadContext::checkCount(const OdDxfFields& fields, int code, std::size
 
 void OdDxfReadContext::warnEnum(const OdDxfGroup& group)
 {
-    warn(group.position, "group %d: %lld is out of the range of its values; the default is kept", group.code,
+    warn(KvLoss::kValuesReplaced, group.position,
+        "group %d: %lld is out of the range of its values; the default is kept", group.code,
         static_cast<long long>(group.integer));
+}
+
+void OdDxfReadContext::warn(const KvLossKind& kind, std::size_t position, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    warnV(&kind, position, format, args);
+    va_end(args);
 }
 
 void OdDxfReadContext::warn(std::size_t position, const char* format, ...)
 {
-    ++m_warnings;
     va_list args;
     va_start(args, format);
+    warnV(nullptr, position, format, args);
+    va_end(args);
+}
+
+void OdDxfReadContext::warnV(const KvLossKind* kind, std::size_t position, const char* format, va_list args)
+{
+    ++m_warnings;
     KvStringA detail;
     detail.FormatV(format, args);
-    va_end(args);
-    odDbWarning(&m_db, "%s: %s", where(position).c_str(), detail.c_str());
+    if (kind != nullptr)
+        odDbWarning(&m_db, *kind, "%s: %s", where(position).c_str(), detail.c_str());
+    else
+        odDbWarning(&m_db, "%s: %s", where(position).c_str(), detail.c_str());
 }
 
 std::string OdDxfReadContext::utf8(const OdString& text)
@@ -152,7 +169,7 @@ OdGeVector3d OdDxfReadContext::normal(const OdDxfFields& fields, std::size_t& i)
     const OdGeVector3d v = fields.vector3d(i);
     const double length = v.length();
     if (!(length > 1e-12) || !std::isfinite(length)) {
-        warn(at, "%s: zero extrusion direction; the z axis is taken", fields.name().c_str());
+        warn(KvLoss::kValuesReplaced, at, "%s: zero extrusion direction; the z axis is taken", fields.name().c_str());
         return OdGeVector3d::kZAxis;
     }
     return v;
@@ -168,7 +185,8 @@ OdDbObjectId OdDxfReadContext::ref(const OdDxfGroup& group)
     OdUInt64 handle = 0;
     if (!ParseHandle(group.text, handle)) {
         if (!Trimmed(group.text).empty()) {
-            warn(group.position, "group %d: \"%.40s\" is not a handle; the reference is dropped", group.code,
+            warn(KvLoss::kReferencesDropped, group.position,
+                "group %d: \"%.40s\" is not a handle; the reference is dropped", group.code,
                 std::string(Trimmed(group.text)).c_str());
         }
         return OdDbObjectId();
@@ -177,7 +195,8 @@ OdDbObjectId OdDxfReadContext::ref(const OdDxfGroup& group)
         return OdDbObjectId();
     }
     if (!handleExists(handle)) {
-        warn(group.position, "group %d: no object has handle %llX; the reference is dropped", group.code,
+        warn(KvLoss::kReferencesDropped, group.position,
+            "group %d: no object has handle %llX; the reference is dropped", group.code,
             static_cast<unsigned long long>(handle));
         return OdDbObjectId();
     }
@@ -199,7 +218,8 @@ OdDbObjectId OdDxfReadContext::addObject(OdDbObject* object, OdDbObjectId ownerI
     const OdDbObjectId id = m_db.addOdDbObject(object, ownerId, handle);
     if (taken != nullptr) {
         // References to the handle keep naming the object read first.
-        warn(taken->position, "%s: handle %llX is taken by an object read before; the object gets the new handle %llX",
+        warn(KvLoss::kHandleClashes, taken->position,
+            "%s: handle %llX is taken by an object read before; the object gets the new handle %llX",
             fields.name().c_str(), static_cast<unsigned long long>(handleValue(*taken)),
             static_cast<unsigned long long>(id.getHandle().value()));
     }
@@ -235,7 +255,8 @@ OdResBufPtr OdDxfReadContext::resBufChain(
         } else if (IsHandleType(type) && g.isString()) {
             OdUInt64 value = handleValue(g);
             if (checkHandles && value != 0 && !handleExists(value)) {
-                warn(g.position, "group %d: no object has handle %llX; the reference is dropped", g.code,
+                warn(KvLoss::kReferencesDropped, g.position,
+                    "group %d: no object has handle %llX; the reference is dropped", g.code,
                     static_cast<unsigned long long>(value));
                 value = 0;
             }
@@ -296,15 +317,16 @@ void OdDxfReadContext::applyXData(OdDbObject* object, const OdDxfFields& fields)
         if (g.code >= 1000 && g.code <= 1071) {
             items.push_back(g);
         } else {
-            warn(g.position, "%s: group %d in extended data is dropped", fields.name().c_str(), g.code);
+            warn(KvLoss::kExtendedDataDropped, g.position, "%s: group %d in extended data is dropped",
+                fields.name().c_str(), g.code);
         }
     }
     OdResBufPtr chain = resBufChain(items, 0, items.size(), true);
     try {
         object->setXData(chain.get());
     } catch (const OdError& e) {
-        warn(
-            x.front().position, "%s: extended data dropped (%s)", fields.name().c_str(), utf8(e.description()).c_str());
+        warn(KvLoss::kExtendedDataDropped, x.front().position, "%s: extended data dropped (%s)", fields.name().c_str(),
+            utf8(e.description()).c_str());
     }
 }
 
@@ -412,24 +434,25 @@ void OdDxfReadContext::linkDictionaryEntries()
         const OdDbObjectId id = m_db.getOdDbObjectId(OdDbHandle(entry.handle), false);
         OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true);
         if (object.isNull()) {
-            warn(entry.position, "dictionary entry \"%s\": no object has handle %llX; the entry is dropped",
-                utf8(entry.name).c_str(), static_cast<unsigned long long>(entry.handle));
+            warn(KvLoss::kEntriesDropped, entry.position,
+                "dictionary entry \"%s\": no object has handle %llX; the entry is dropped", utf8(entry.name).c_str(),
+                static_cast<unsigned long long>(entry.handle));
             continue;
         }
         if (entry.name.isEmpty()) {
-            warn(entry.position, "dictionary entry without a name is dropped");
+            warn(KvLoss::kEntriesDropped, entry.position, "dictionary entry without a name is dropped");
             continue;
         }
         if (dictionary->has(entry.name)) {
-            warn(entry.position, "dictionary entry \"%s\" appears twice; the second is dropped",
-                utf8(entry.name).c_str());
+            warn(KvLoss::kEntriesDropped, entry.position,
+                "dictionary entry \"%s\" appears twice; the second is dropped", utf8(entry.name).c_str());
             continue;
         }
         try {
             dictionary->setAtKeepingOwner(entry.name, object.get());
         } catch (const OdError& e) {
-            warn(entry.position, "dictionary entry \"%s\" dropped (%s)", utf8(entry.name).c_str(),
-                utf8(e.description()).c_str());
+            warn(KvLoss::kEntriesDropped, entry.position, "dictionary entry \"%s\" dropped (%s)",
+                utf8(entry.name).c_str(), utf8(e.description()).c_str());
         }
     }
     m_dictionaryEntries.clear();
@@ -449,7 +472,8 @@ void OdDxfReadContext::resolveDeferredBlocks()
         }
         const OdDbObjectId blockId = record(kBlockName, d.name);
         if (blockId.isNull()) {
-            warn(d.position, "block \"%s\" is not defined; the reference is dropped", utf8(d.name).c_str());
+            warn(KvLoss::kReferencesDropped, d.position, "block \"%s\" is not defined; the reference is dropped",
+                utf8(d.name).c_str());
             continue;
         }
         d.setter(object.get(), blockId);
@@ -459,7 +483,7 @@ void OdDxfReadContext::resolveDeferredBlocks()
         try {
             work();
         } catch (const OdError& e) {
-            warn(0, "%s", utf8(e.description()).c_str());
+            warn(KvLoss::kValuesDropped, 0, "%s", utf8(e.description()).c_str());
         }
     }
     m_deferred.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDbEnums.h"
 #include "kit/db/OdDbObjectId.h"
 #include "kit/dxf/OdDxfGroup.h"
@@ -8,6 +9,7 @@
 #include "kit/runtime/OdEnumRange.h"
 #include "kit/runtime/OdString.h"
 
+#include <cstdarg>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -63,7 +65,10 @@ public:
     // A count group of the record against the items its data holds: a count beyond the data makes
     // the file malformed.
     void checkCount(const OdDxfFields& fields, int code, std::size_t found, const char* items) const;
-    // One line to the host's log (its warning channel), prefixed with the place in the file.
+    // One line to the host's log (its warning channel), prefixed with the place in the file: of a
+    // loss of kind, or (without one) a kit warning.
+    void warn(const KvLossKind& kind, std::size_t position, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
     void warn(std::size_t position, const char* format, ...) __attribute__((format(printf, 3, 4)));
     unsigned warnings() const { return m_warnings; }
 
@@ -145,6 +150,7 @@ public:
     void defer(std::function<void()> work) { m_deferred.push_back(std::move(work)); }
 
 private:
+    void warnV(const KvLossKind* kind, std::size_t position, const char* format, va_list args);
     OdDbObjectId findOrMakeLayer(const OdString& name);
     void warnEnum(const OdDxfGroup& group);
 

@@ -1,5 +1,6 @@
 #include "kit/dxf/OdDxfReader.h"
 
+#include "foundation/KvAllocationRegion.h"
 #include "kit/db/OdDb2dPolyline.h"
 #include "kit/db/OdDb2dVertex.h"
 #include "kit/db/OdDb3dPolyline.h"
@@ -218,18 +219,21 @@ bool Reader::nextRecord()
 }
 
 // The next record of the section being read; false at its ENDSEC. A section without ENDSEC ends
-// where the next section, the EOF record or the data begins or ends (with one log line); the
-// SECTION or EOF record is then read again by the loop over the sections.
+// where the next section or the EOF record begins (with one log line); the SECTION or EOF record is
+// then read again by the loop over the sections. Data that ends inside a section is a file cut
+// short: what followed is lost, and the read fails naming where the data ends.
 bool Reader::nextInSection()
 {
     if (!nextRecord()) {
-        m_ctx.warn(m_sectionStart, "section %.40s has no ENDSEC; it ends at the end of the data", m_section.c_str());
-        return false;
+        m_ctx.malformed(m_tokens.position(),
+            "the data ends inside the %.40s section (begun at %s), before its ENDSEC and the EOF record: the file is "
+            "cut short",
+            m_section.c_str(), m_ctx.where(m_sectionStart).c_str());
     }
     const std::string& name = m_record.name();
     if (name == "SECTION" || name == "EOF") {
-        m_ctx.warn(
-            m_sectionStart, "section %.40s has no ENDSEC; it ends at the %s record", m_section.c_str(), name.c_str());
+        m_ctx.warn(KvLoss::kFlawsRepaired, m_sectionStart, "section %.40s has no ENDSEC; it ends at the %s record",
+            m_section.c_str(), name.c_str());
         m_replay = true;
         return false;
     }
@@ -244,7 +248,7 @@ void Reader::run()
         }
         if (m_record.name() == "ENDSEC") {
             // A section ended twice, or an end without its section: nothing is open to end.
-            m_ctx.warn(m_record.position(), "ENDSEC outside a section is ignored");
+            m_ctx.warn(KvLoss::kFlawsRepaired, m_record.position(), "ENDSEC outside a section is ignored");
             continue;
         }
         if (m_record.name() != "SECTION") {
@@ -275,12 +279,17 @@ void Reader::run()
         }
     }
 
-    // What follows the EOF record is not part of the drawing; data that ends without it is read as
-    // far as it goes.
+    // What follows the EOF record is not part of the drawing. Data that ends without it is a file
+    // cut short: sections may be missing, and the read fails naming where the data ends.
     if (!m_tokens.atEndRecord()) {
-        m_ctx.warn(m_tokens.position(), "the data ends without the EOF record");
+        if (m_section.empty()) {
+            m_ctx.malformed(m_tokens.position(), "the data ends without the EOF record: the file is cut short");
+        }
+        m_ctx.malformed(m_tokens.position(),
+            "the data ends after the %.40s section, without the EOF record: the file is cut short", m_section.c_str());
     } else if (m_tokens.bytesAfterEnd() > 0) {
-        m_ctx.warn(m_tokens.position(), "%zu bytes after the EOF record are ignored", m_tokens.bytesAfterEnd());
+        m_ctx.warn(KvLoss::kTrailingDataIgnored, m_tokens.position(), "%zu bytes after the EOF record are ignored",
+            m_tokens.bytesAfterEnd());
     }
 
     OdDbDatabase& db = m_ctx.db();
@@ -371,7 +380,7 @@ void Reader::readBlocks()
     m_block = OdDbObjectId();
     while (nextInSection()) {
         const std::string& name = m_record.name();
-        m_fields.split(m_record, true);
+        m_fields.split(m_record, true, &OdDxfEntityReader::classUsesCode);
         if (name == "BLOCK") {
             closeSequence(true);
             endOpenBlock("the next BLOCK");
@@ -392,7 +401,8 @@ void Reader::readBlocks()
 void Reader::endOpenBlock(const char* where)
 {
     if (!m_block.isNull()) {
-        m_ctx.warn(m_blockStart, "block \"%.64s\" has no ENDBLK; it ends at %s", m_blockName.c_str(), where);
+        m_ctx.warn(KvLoss::kFlawsRepaired, m_blockStart, "block \"%.64s\" has no ENDBLK; it ends at %s",
+            m_blockName.c_str(), where);
     }
     m_block = OdDbObjectId();
 }
@@ -401,7 +411,7 @@ void Reader::readEntities()
 {
     ensureTables();
     while (nextInSection()) {
-        m_fields.split(m_record, true);
+        m_fields.split(m_record, true, &OdDxfEntityReader::classUsesCode);
         readEntity(OdDbObjectId(), false);
     }
     closeSequence(true);
@@ -429,8 +439,8 @@ void Reader::readThumbnail()
         }
     }
     if (size >= 0 && static_cast<std::size_t>(size) != bytes.size()) {
-        m_ctx.warn(m_record.position(), "THUMBNAILIMAGE: %zu bytes where the section gives %lld", bytes.size(),
-            static_cast<long long>(size));
+        m_ctx.warn(KvLoss::kFlawsRepaired, m_record.position(),
+            "THUMBNAILIMAGE: %zu bytes where the section gives %lld", bytes.size(), static_cast<long long>(size));
     }
     if (bytes.size() <= std::numeric_limits<OdUInt32>::max()) {
         m_ctx.db().setThumbnailBitmap(bytes.data(), static_cast<OdUInt32>(bytes.size()));
@@ -486,8 +496,9 @@ OdDbObjectId Reader::spaceOf(OdDbObjectId recordId, bool paper)
         record->setName(OdString(spaceName));
         space = recordId;
     }
-    m_ctx.warn(m_fields.position(), "block record \"%.64s\" holds entities of the ENTITIES section; %s %s",
-        name.c_str(), placeholder ? "it is read as" : "they are read into", paper ? "paper space" : "model space");
+    m_ctx.warn(KvLoss::kFlawsRepaired, m_fields.position(),
+        "block record \"%.64s\" holds entities of the ENTITIES section; %s %s", name.c_str(),
+        placeholder ? "it is read as" : "they are read into", paper ? "paper space" : "model space");
     m_spaceOf.emplace(static_cast<OdDbStub*>(recordId), space);
     return space;
 }
@@ -503,13 +514,19 @@ void Reader::readEntity(OdDbObjectId blockId, bool inBlocks)
     if (!inBlocks) {
         blockId = placement();
     }
-    OdDbEntityPtr entity = m_entities.create(m_fields, nullptr);
-    m_ctx.addObject(entity, blockId, m_fields);
-    m_entities.read(m_fields, entity);
+    OdDbEntityPtr entity;
+    {
+        // An entity is made in the region of the objects a reader of the database lets go first.
+        KvAllocationRegion::Scope region;
+        entity = m_entities.create(m_fields, nullptr);
+        m_ctx.addObject(entity, blockId, m_fields);
+        m_entities.read(m_fields, entity);
+    }
     warnUnknownCodes(entity);
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
     if (block.isNull()) {
-        m_ctx.warn(m_fields.position(), "%s outside a block; it is kept without owner", name.c_str());
+        m_ctx.warn(
+            KvLoss::kOwnersLost, m_fields.position(), "%s outside a block; it is kept without owner", name.c_str());
     } else {
         block->appendOdDbEntity(entity);
     }
@@ -538,16 +555,21 @@ void Reader::readSubentity()
                                        : (name == "VERTEX" ? vertexOwner : attributeOwner);
     if (!fits) {
         // A stray record is kept without owner, so that its handle still names it.
-        m_ctx.warn(m_fields.position(), "%s without the entity it belongs to; it is kept without owner", name.c_str());
+        m_ctx.warn(KvLoss::kOwnersLost, m_fields.position(),
+            "%s without the entity it belongs to; it is kept without owner", name.c_str());
         OdDbEntityPtr stray = m_entities.create(m_fields, nullptr);
         m_ctx.addObject(stray, OdDbObjectId(), m_fields);
         m_entities.read(m_fields, stray);
         warnUnknownCodes(stray);
         return;
     }
-    OdDbEntityPtr child = m_entities.create(m_fields, parent);
-    m_ctx.addObject(child, parent->objectId(), m_fields);
-    m_entities.read(m_fields, child);
+    OdDbEntityPtr child;
+    {
+        KvAllocationRegion::Scope region;
+        child = m_entities.create(m_fields, parent);
+        m_ctx.addObject(child, parent->objectId(), m_fields);
+        m_entities.read(m_fields, child);
+    }
     warnUnknownCodes(child);
     if (name == "SEQEND") {
         odDbSetSequenceEnd(parent, static_cast<OdDbSequenceEnd*>(child.get()));
@@ -579,12 +601,14 @@ void Reader::warnUnknownCodes(const OdDbEntity* entity)
     if (first == nullptr) {
         return;
     }
-    const char* fate = OdDbOpaqueEntity::cast(entity).get() != nullptr ? "kept with its data" : "ignored";
+    const bool kept = OdDbOpaqueEntity::cast(entity).get() != nullptr;
+    const char* fate = kept ? "kept with its data" : "ignored";
+    const KvLossKind& kind = kept ? KvLoss::kRecordsKeptAsRead : KvLoss::kValuesDropped;
     if (count == 1) {
-        m_ctx.warn(first->position, "%s: group code %d is unknown and %s; the entity is kept", m_record.name().c_str(),
-            first->code, fate);
+        m_ctx.warn(kind, first->position, "%s: group code %d is unknown and %s; the entity is kept",
+            m_record.name().c_str(), first->code, fate);
     } else {
-        m_ctx.warn(first->position, "%s: %zu groups of unknown codes (the first %d) are %s; the entity is kept",
+        m_ctx.warn(kind, first->position, "%s: %zu groups of unknown codes (the first %d) are %s; the entity is kept",
             m_record.name().c_str(), count, first->code, fate);
     }
 }
@@ -592,7 +616,8 @@ void Reader::warnUnknownCodes(const OdDbEntity* entity)
 void Reader::closeSequence(bool warnMissing)
 {
     if (!m_sequence.isNull() && m_sequenceNeedsEnd && warnMissing) {
-        m_ctx.warn(m_fields.position(), "the vertices or attributes before this record end without SEQEND");
+        m_ctx.warn(KvLoss::kFlawsRepaired, m_fields.position(),
+            "the vertices or attributes before this record end without SEQEND");
     }
     m_sequence.release();
     m_sequenceNeedsEnd = false;
@@ -679,7 +704,7 @@ void Reader::endBlock()
     const OdDbObjectId endId = m_ctx.addObject(end, m_block, m_fields);
     m_entities.read(m_fields, end);
     if (block.isNull()) {
-        m_ctx.warn(m_fields.position(), "ENDBLK without BLOCK; it is kept without owner");
+        m_ctx.warn(KvLoss::kOwnersLost, m_fields.position(), "ENDBLK without BLOCK; it is kept without owner");
     } else {
         block->setBlockEndId(endId);
     }

@@ -90,8 +90,8 @@ void ReadReference(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbBlockReferen
     try {
         ref->setScaleFactors(scale);
     } catch (const OdError&) {
-        ctx.warn(f.position(), "%s: scale (%g, %g, %g) refused; the scale stays 1", f.name().c_str(), scale.sx,
-            scale.sy, scale.sz);
+        ctx.warn(KvLoss::kValuesReplaced, f.position(), "%s: scale (%g, %g, %g) refused; the scale stays 1",
+            f.name().c_str(), scale.sx, scale.sy, scale.sz);
     }
 }
 

@@ -175,15 +175,16 @@ void OdDxfTableReader::beginTable(const OdDxfFields& fields)
     const std::string name = nameGroup != nullptr ? OdDxfReadContext::utf8(m_ctx.name(*nameGroup)) : std::string();
     const TableKind* kind = KindOf(name);
     if (m_open) {
-        m_ctx.warn(m_openStart, "table %.32s has no ENDTAB; it ends at the next TABLE", m_openName.c_str());
+        m_ctx.warn(KvLoss::kFlawsRepaired, m_openStart, "table %.32s has no ENDTAB; it ends at the next TABLE",
+            m_openName.c_str());
     }
     m_open = true;
     m_openName = name;
     m_openStart = fields.position();
     m_table = OdDbObjectId();
     if (kind == nullptr) {
-        m_ctx.warn(
-            fields.position(), "table \"%.32s\" is unknown; its records are kept as opaque objects", name.c_str());
+        m_ctx.warn(KvLoss::kRecordsKeptAsRead, fields.position(),
+            "table \"%.32s\" is unknown; its records are kept as opaque objects", name.c_str());
         OdDbOpaqueObjectPtr table = OdDbOpaqueObject::createObject();
         table->setOriginalClass(OdString(), L"TABLE");
         m_ctx.addObject(table, OdDbObjectId(), fields);
@@ -192,7 +193,8 @@ void OdDxfTableReader::beginTable(const OdDxfFields& fields)
     OdDbDatabase& db = m_ctx.db();
     const OdDbObjectId existing = TableIdOf(db, kind->kind);
     if (!existing.isNull()) {
-        m_ctx.warn(fields.position(), "table %s appears twice; its records join the first", kind->name);
+        m_ctx.warn(KvLoss::kFlawsRepaired, fields.position(), "table %s appears twice; its records join the first",
+            kind->name);
         OdDbObjectPtr extra = kind->createTable();
         m_ctx.addObject(extra, OdDbObjectId(), fields);
         m_table = existing;
@@ -207,7 +209,7 @@ void OdDxfTableReader::beginTable(const OdDxfFields& fields)
 void OdDxfTableReader::endTable(std::size_t position)
 {
     if (!m_open) {
-        m_ctx.warn(position, "ENDTAB outside a table is ignored");
+        m_ctx.warn(KvLoss::kFlawsRepaired, position, "ENDTAB outside a table is ignored");
     }
     m_open = false;
     m_table = OdDbObjectId();
@@ -216,7 +218,8 @@ void OdDxfTableReader::endTable(std::size_t position)
 void OdDxfTableReader::endSection()
 {
     if (m_open) {
-        m_ctx.warn(m_openStart, "table %.32s has no ENDTAB; it ends with the section", m_openName.c_str());
+        m_ctx.warn(KvLoss::kFlawsRepaired, m_openStart, "table %.32s has no ENDTAB; it ends with the section",
+            m_openName.c_str());
     }
     m_open = false;
     m_table = OdDbObjectId();
@@ -278,7 +281,8 @@ void OdDxfTableReader::readRecord(const OdDxfFields& f)
             break;
         }
     } catch (const OdError& e) {
-        m_ctx.warn(f.position(), "%s: %s", f.name().c_str(), OdDxfReadContext::utf8(e.description()).c_str());
+        m_ctx.warn(KvLoss::kValuesDropped, f.position(), "%s: %s", f.name().c_str(),
+            OdDxfReadContext::utf8(e.description()).c_str());
     }
     m_ctx.applyXData(record, f);
     OdDbSymbolTablePtr table = OdDbSymbolTable::cast(tableId.openObject(OdDb::kForWrite).get());
@@ -357,7 +361,8 @@ void OdDxfTableReader::readLayer(const OdDxfFields& f, OdDbSymbolTableRecord* re
             }
             OdDbObjectId id = ctx->record(OdDxfReadContext::kLinetypeName, name);
             if (id.isNull()) {
-                ctx->warn(position, "LAYER: linetype \"%s\" is not in the linetype table; Continuous is taken",
+                ctx->warn(KvLoss::kLinetypesReplaced, position,
+                    "LAYER: linetype \"%s\" is not in the linetype table; Continuous is taken",
                     OdDxfReadContext::utf8(name).c_str());
                 id = ctx->db().getLinetypeContinuousId();
             }

@@ -25,7 +25,8 @@ OdDbObjectId StyleOf(OdDxfReadContext& ctx, const OdDxfGroup* g, const char* ent
         if (!id.isNull()) {
             return id;
         }
-        ctx.warn(g->position, "%s: text style \"%.64s\" is not in the style table; Standard is taken", entity,
+        ctx.warn(KvLoss::kStylesReplaced, g->position,
+            "%s: text style \"%.64s\" is not in the style table; Standard is taken", entity,
             std::string(g->text).c_str());
     }
     return ctx.record(OdDxfReadContext::kTextStyleName, OdString(L"Standard"));
@@ -284,7 +285,9 @@ void OdDxfTextFields::readMText(
             if (columns) {
                 heights.append(g.real);
             } else {
-                rotation = g.real;
+                // The reference gives the rotation in radians; the writers of the format, the
+                // authoring program among them, write degrees.
+                rotation = OdDxfFields::radians(g.real);
                 hasRotation = true;
             }
             break;

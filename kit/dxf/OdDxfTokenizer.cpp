@@ -339,8 +339,9 @@ OdDxfTokenizer::OdDxfTokenizer(const char* data, std::size_t size, OdDxfFileType
             best = i;
             break;
         }
-        if (probe.m_pos > furthest) {
-            furthest = probe.m_pos;
+        // A failed probe has consumed everything; how far it read is where it failed.
+        if (probe.m_failedAt > furthest) {
+            furthest = probe.m_failedAt;
             best = i;
         }
     }
@@ -361,7 +362,7 @@ void OdDxfTokenizer::startBinary()
 {
     m_binary = true;
     if (m_size < kOdDxfBinarySentinelSize) {
-        fail(0, "the binary sentinel is cut short");
+        fail(0, "the binary sentinel is cut short: the file is cut short");
         return;
     }
     m_pos = kOdDxfBinarySentinelSize;
@@ -380,6 +381,7 @@ bool OdDxfTokenizer::fail(std::size_t where, const char* format, ...)
     KvStringA text;
     text.Format(m_binary ? "byte offset %zu: %s" : "line %zu: %s", where, detail.c_str());
     m_error = std::move(text);
+    m_failedAt = where;
     m_pos = m_size; // nothing more is read
     m_hasLast = false;
     return false;
@@ -547,14 +549,14 @@ bool OdDxfTokenizer::nextBinary(OdDxfGroup& group)
         used = 1;
         if (code == 255) {
             if (left < 3) {
-                return fail(start, "extended group code cut short");
+                return fail(start, "extended group code cut short: the file is cut short");
             }
             code = Load<std::int16_t>(p + 1);
             used = 3;
         }
     } else {
         if (left < 2) {
-            return fail(start, "group code cut short");
+            return fail(start, "group code cut short: the file is cut short");
         }
         code = Load<std::int16_t>(p);
         used = 2;
@@ -577,7 +579,7 @@ bool OdDxfTokenizer::nextBinary(OdDxfGroup& group)
     case OdDxfValueType::kString: {
         const void* nul = std::memchr(p, 0, rest);
         if (nul == nullptr) {
-            return fail(start, "string of group code %d runs past the end of the data", code);
+            return fail(start, "string of group code %d runs past the end of the data: the file is cut short", code);
         }
         const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
         group.text = { p, length };
@@ -586,11 +588,13 @@ bool OdDxfTokenizer::nextBinary(OdDxfGroup& group)
     }
     case OdDxfValueType::kBinary: {
         if (rest < 1) {
-            return fail(start, "binary chunk of group code %d cut short", code);
+            return fail(start, "binary chunk of group code %d cut short: the file is cut short", code);
         }
         const std::size_t length = static_cast<unsigned char>(p[0]);
         if (rest - 1 < length) {
-            return fail(start, "binary chunk of group code %d (%zu bytes) runs past the end of the data", code, length);
+            return fail(start,
+                "binary chunk of group code %d (%zu bytes) runs past the end of the data: the file is cut short", code,
+                length);
         }
         group.text = { p + 1, length };
         m_pos += used + 1 + length;
@@ -616,7 +620,7 @@ bool OdDxfTokenizer::nextBinary(OdDxfGroup& group)
         break;
     }
     if (rest < width) {
-        return fail(start, "value of group code %d cut short", code);
+        return fail(start, "value of group code %d cut short: the file is cut short", code);
     }
     if (type == OdDxfValueType::kReal) {
         group.real = Load<double>(p);

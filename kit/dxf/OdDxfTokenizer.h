@@ -98,4 +98,5 @@ private:
     std::size_t m_bytesAfterEnd = 0;
     std::string m_scratch; // decoded hex of binary chunks in ASCII files
     std::string m_error;
+    std::size_t m_failedAt = 0; // where the group that failed starts
 };

@@ -1,6 +1,7 @@
 #include "kit/dxf/OdDxfWriteFiler.h"
 
 #include "kit/db/OdDbStub.h"
+#include "kit/db/OdDbWritePlan.h"
 #include "kit/runtime/OdCharMapper.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdStreamBuf.h"
@@ -459,4 +460,10 @@ OdDbObjectId OdDxfWriteFiler::rdObjectId()
 OdBinaryData OdDxfWriteFiler::rdBinaryChunk()
 {
     NotReadable();
+}
+
+void OdDxfWriteFiler::noteChanged(const OdChar* what)
+{
+    if (m_plan != nullptr && what != nullptr)
+        m_plan->noteChanged(OdString(what));
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 struct OdDbStub;
+class OdDbWritePlan;
 class OdStreamBuf;
 
 // The DXF filer that writes an ASCII DXF file of one version: every item becomes a group-code line
@@ -44,6 +45,9 @@ public:
     OdDb::DwgVersion dwgVersion() const override { return m_version; }
     bool includesObject(const OdDbObjectId& id) const override;
     OdInt32 classNumber(const OdString& dxfName) const override;
+    // Changes are counted by the write plan.
+    void setPlan(const OdDbWritePlan* plan) { m_plan = plan; }
+    void noteChanged(const OdChar* what) override;
 
     using OdDbDxfFiler::wrSubclassMarker;
     void wrSubclassMarker(const OdChar* className) override;
@@ -102,6 +106,7 @@ private:
     int m_precision;
     OdCodePageId m_codePage = CP_ANSI_1252;
     const std::unordered_set<OdDbStub*>* m_leftOut = nullptr;
+    const OdDbWritePlan* m_plan = nullptr;
     std::unordered_map<std::wstring, OdInt32> m_classNumbers;
     std::string m_buffer;
     std::string m_text; // scratch space of encode

@@ -1,5 +1,6 @@
 #include "kit/dxf/OdDxfWriter.h"
 
+#include "foundation/KvLossKind.h"
 #include "kit/db/OdDb2dPolyline.h"
 #include "kit/db/OdDb3dPolyline.h"
 #include "kit/db/OdDbBlockBegin.h"
@@ -109,6 +110,7 @@ public:
         , m_filer(db, stream, version, precision)
         , m_plan(db, version, TheDxfFormat())
     {
+        m_filer.setPlan(&m_plan);
     }
 
     void run();
@@ -439,8 +441,9 @@ void Writer::logLeftOut()
         return;
     const std::wstring version = OdString(VersionText(m_version), CP_ASCII).str();
     if (m_filer.nonFiniteReals() != 0) {
-        services->warning(OdString(L"DXF " + version + L": " + std::to_wstring(m_filer.nonFiniteReals())
-            + L" reals that are not finite numbers written as 0"));
+        services->warning(KvLoss::kValuesReplaced,
+            OdString(L"DXF " + version + L": reals that are not finite numbers written as 0"),
+            m_filer.nonFiniteReals());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "kit/render/OdRenderDevice.h"
 
+#include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbViewport.h"
@@ -63,7 +64,8 @@ public:
     OdGiSubEntityTraits& subEntityTraits() const override { return m_device.m_traits; }
     OdGiContext* context() const override { return &m_context; }
     OdGiRegenType regenType() const override { return kOdGiStandardDisplay; }
-    bool regenAbort() const override { return false; }
+    // A block drawing stops once the pass has spent its budget.
+    bool regenAbort() const override { return m_device.blocksCut(); }
     bool isDragging() const override { return false; }
     // Curves drawn as segments stay within a hundredth of a millimetre of the curve on the page.
     double deviation(const OdGiDeviationType, const OdGePoint3d&) const override
@@ -237,6 +239,10 @@ void OdRenderDevice::draw(const OdGiDrawable* drawable)
         return;
     // The traits an entity has set are what ByBlock means for what it draws within.
     const bool inherited = m_entityTraits;
+    if (inherited && m_budgetSpent) {
+        m_blockRefused = true;
+        return;
+    }
     if (inherited) {
         OdRenderResolved block;
         bool frozen = false;
@@ -250,9 +256,35 @@ void OdRenderDevice::draw(const OdGiDrawable* drawable)
     if (entity != nullptr) {
         m_transparency.push_back(entity->transparency());
         m_entityTraits = true;
+        // Drawn by a space, not by another entity: its blocks have the whole budget.
+        if (!inherited) {
+            m_topEntity = entity;
+            m_blockPoints = 0;
+            m_budgetSpent = false;
+            m_blocksDrawn.clear();
+            m_firstDrawing = false;
+            m_firstDrawingMayStart = true;
+        }
     }
+    // The first drawing of a block by the entity (within no block drawn again) is what the file holds
+    // once and is free; a block drawn again (the next cell of an array, the next reference of a
+    // block in a block), and all it draws, spends the budget, as does what the entity draws outside
+    // its blocks' first drawings (the attributes of each cell).
+    const bool firstBefore = m_firstDrawing;
+    const bool mayStartBefore = m_firstDrawingMayStart;
+    if (inherited && OdDbBlockTableRecord::cast(drawable).get() != nullptr) {
+        m_firstDrawing = m_firstDrawingMayStart && m_blocksDrawn.insert(drawable).second;
+        m_firstDrawingMayStart = m_firstDrawing;
+    }
+    // What is drawn within blocks costs a point of its own, so that cells that draw nothing (an
+    // empty block, a block of frozen layers) still spend the budget.
+    if (inherited)
+        spendBlockPoints(1);
     ++m_depth;
     const bool complete = drawable->worldDraw(&m_draw);
+    // A refused block stops the entity that asked for it, not the space it stands in.
+    if (entity != nullptr && !inherited)
+        m_blockRefused = false;
     if (!complete && m_viewportHandler) {
         const OdDbViewport* viewport = OdDbViewport::cast(drawable).get();
         if (viewport != nullptr) {
@@ -265,6 +297,8 @@ void OdRenderDevice::draw(const OdGiDrawable* drawable)
     if (entity != nullptr)
         m_transparency.pop_back();
     m_entityTraits = inherited;
+    m_firstDrawing = firstBefore;
+    m_firstDrawingMayStart = mayStartBefore;
     m_traits.setData(saved);
     if (inherited)
         m_blocks.pop_back();
@@ -505,8 +539,21 @@ void OdRenderDevice::closedShape(const OdRenderPath& path)
         stroke(path);
 }
 
+void OdRenderDevice::spendBlockPoints(OdUInt64 points)
+{
+    if (m_budgetSpent || m_blocks.empty() || m_firstDrawing)
+        return;
+    m_blockPoints += points;
+    const OdUInt64 budget = m_resources.primitiveBudget();
+    if (budget != 0 && m_blockPoints > budget) {
+        m_budgetSpent = true;
+        m_resources.budgetSpent(m_topEntity);
+    }
+}
+
 bool OdRenderDevice::measuredOrCaptured(const OdRenderPath& path, double margin)
 {
+    spendBlockPoints(path.points().size());
     switch (m_mode) {
     case kExtents:
         addToExtents(path.bounds(), margin);

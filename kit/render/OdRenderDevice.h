@@ -18,6 +18,7 @@
 #include <vector>
 
 class OdDbDatabase;
+class OdDbEntity;
 class OdDbHostAppServices;
 class OdDbViewport;
 class OdGiTextStyle;
@@ -54,10 +55,18 @@ public:
     // the drawing's folder, read and adjusted (brightness, contrast, fade, grey for the policies that
     // drop colour); null (after one log line per definition) when it cannot be had.
     _cairo_surface* picture(OdDbStub* imageDefId, int brightness, int contrast, int fade, bool grey);
+    // The points that the blocks drawn by one entity may put on one pass (the host's budget; 0: no
+    // limit).
+    OdUInt64 primitiveBudget() const { return m_primitiveBudget; }
+    // The first pass that spends an entity's budget logs it, once an export: which entity's blocks
+    // were cut.
+    void budgetSpent(const OdDbEntity* entity);
 
 private:
     OdDbDatabase* m_database;
     OdDbHostAppServices* m_services;
+    OdUInt64 m_primitiveBudget;
+    std::set<const OdDbEntity*> m_budgetReported;
     OdRenderTables m_tables;
     OdRenderFonts m_fonts;
     std::map<std::string, _cairo_surface*> m_decoded;
@@ -124,6 +133,10 @@ public:
     // The traits of what follows.
     OdGiSubEntityTraits& traits() { return m_traits; }
     OdGiWorldDraw* worldDraw() { return &m_draw; }
+    // Whether the drawing of the entity being drawn stops: the entity drawn at the top has spent the
+    // points that its blocks may draw (OdRenderResources::primitiveBudget) and the entity is within a
+    // block or has been refused one (the rest of an array). The next entity at the top starts afresh.
+    bool blocksCut() const { return m_budgetSpent && (!m_blocks.empty() || m_blockRefused); }
     // The text measured by the fonts the device draws with (see OdGiContext::textExtentsBox).
     bool measureText(const OdGiTextStyle& style, const OdChar* text, int length, bool raw, OdGePoint3d& min,
         OdGePoint3d& max, OdGePoint3d* endPosition = nullptr);
@@ -232,8 +245,11 @@ private:
     void fill(const OdRenderPath& path, bool background = false, bool evenOdd = false);
     // Closed primitives: filled by the fill type, else their outline stroked.
     void closedShape(const OdRenderPath& path);
+    // Adds points to what the blocks of the entity at the top have drawn, outside the first drawing of
+    // each block; past the budget, the rest of them is cut (once logged).
+    void spendBlockPoints(OdUInt64 points);
     // Outside kDraw the path is measured or collected (true), as it is when there is no cairo
-    // context; false when it is to be drawn.
+    // context; false when it is to be drawn. Points drawn within a block are spent.
     bool measuredOrCaptured(const OdRenderPath& path, double margin = 0.0);
     void emitStroke(const OdRenderPath& path, const Pen& pen);
     // A fill in the pen's colour, or in the gradient of the current traits when asked and they have one.
@@ -287,6 +303,20 @@ private:
 
     OdRenderExtents m_extents;
     OdRenderPath m_captured;
+
+    // The points drawn within the blocks of the entity drawn at the top (in its space), whether they
+    // spent its budget, and that entity. The first drawing of each block by that entity is what the
+    // file holds once, is not counted and is never cut: the blocks it drew, whether what is drawn now
+    // is within such a drawing, and whether a block drawn now may begin one (not within a block
+    // drawn again).
+    OdUInt64 m_blockPoints = 0;
+    std::set<const OdGiDrawable*> m_blocksDrawn;
+    bool m_firstDrawing = false;
+    bool m_firstDrawingMayStart = true;
+    bool m_budgetSpent = false;
+    const OdDbEntity* m_topEntity = nullptr;
+    // The entity drawn at the top asked for a block after the budget was spent.
+    bool m_blockRefused = false;
 
     Context* m_context;
     Draw* m_drawImpl;

@@ -5,11 +5,13 @@
 #include "kit/render/OdRenderImage.h"
 
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbLog.h"
 #include "kit/db/OdDbRasterImageDef.h"
 #include "kit/gi/OdGiRasterImageRef.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdDbHostAppServices.h"
+#include "kit/runtime/OdRxClass.h"
 
 #include <cairo.h>
 
@@ -92,6 +94,7 @@ cairo_surface_t* adjust(cairo_surface_t* source, int brightness, int contrast, i
 OdRenderResources::OdRenderResources(OdDbDatabase* database, OdDbHostAppServices* services)
     : m_database(database)
     , m_services(services)
+    , m_primitiveBudget(services != nullptr ? services->primitiveBudget() : 0)
     , m_tables(database)
     , m_fonts(database, services)
 {
@@ -105,6 +108,17 @@ OdRenderResources::~OdRenderResources()
     for (auto& [key, surface] : m_adjusted)
         if (surface != nullptr)
             cairo_surface_destroy(surface);
+}
+
+void OdRenderResources::budgetSpent(const OdDbEntity* entity)
+{
+    if (!m_budgetReported.insert(entity).second)
+        return;
+    const std::string name = entity != nullptr ? utf8(entity->isA()->name()) : std::string("an entity");
+    const unsigned long long handle = entity != nullptr ? entity->getDbHandle().value() : 0;
+    odDbWarning(m_database, KvLoss::kGraphicsCutShort,
+        "%s %llX: the blocks it draws exceed %llu points on a page; the rest of them are left out",
+        name.c_str(), handle, static_cast<unsigned long long>(m_primitiveBudget));
 }
 
 cairo_surface_t* OdRenderResources::picture(OdDbStub* imageDefId, int brightness, int contrast, int fade, bool grey)
@@ -145,7 +159,8 @@ cairo_surface_t* OdRenderResources::picture(OdDbStub* imageDefId, int brightness
     }
     if (decoded == nullptr) {
         if (m_reported.insert(imageDefId).second)
-            odDbWarning(m_database, "Image \"%s\": %s; its frame is drawn", stored.c_str(), why.c_str());
+            odDbWarning(m_database, KvLoss::kImagesNotFound, "Image \"%s\": %s; its frame is drawn", stored.c_str(),
+                why.c_str());
         return nullptr;
     }
     if (brightness == 50 && contrast == 50 && fade == 0 && !grey)

@@ -223,7 +223,8 @@ OdRenderFonts::~OdRenderFonts()
 void OdRenderFonts::logMissing(const std::string& name, const char* replacement)
 {
     if (m_logged.insert(name).second)
-        odDbWarning(m_database, "Font \"%s\" not found; drawn with %s", name.c_str(), replacement);
+        odDbWarning(
+            m_database, KvLoss::kFontsReplaced, "Font \"%s\" not found; drawn with %s", name.c_str(), replacement);
 }
 
 const OdRenderFont* OdRenderFonts::trueTypeFont(const std::string& path)

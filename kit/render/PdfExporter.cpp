@@ -65,6 +65,7 @@ std::string utf8(const OdString& text)
 
 OdUInt32 PdfExporter::exportPdf(PDFExportParams& params)
 {
+    m_writeError = OdString();
     OdDbDatabase* db = params.database();
     if (db == nullptr)
         return kNoDatabase;
@@ -151,13 +152,16 @@ OdUInt32 PdfExporter::exportPdf(PDFExportParams& params)
         cairo_surface_finish(surface.get());
         status = cairo_surface_status(surface.get());
     }
-    if (sink.failed)
+    if (sink.failed) {
+        m_writeError = sink.error;
         return kWriteFailed;
+    }
     if (!drawn || status != CAIRO_STATUS_SUCCESS)
         return kDrawingFailed;
     try {
         output->flush();
-    } catch (const OdError&) {
+    } catch (const OdError& error) {
+        m_writeError = error.description();
         return kWriteFailed;
     }
     return kOk;
@@ -181,7 +185,9 @@ OdString PdfExporter::exportPdfErrorCode(OdUInt32 errorCode)
     case kBadPage:
         return L"Paper size or margins out of range";
     case kWriteFailed:
-        return L"The PDF file could not be written";
+        // With the system's reason when the output told one (a full disk, a file-size limit).
+        return m_writeError.isEmpty() ? OdString(L"The PDF file could not be written")
+                                      : OdString(L"The PDF file could not be written: ") + m_writeError;
     case kDrawingFailed:
         return L"The drawing could not be drawn";
     default:

@@ -26,6 +26,9 @@ public:
     // stream is flushed at the end; a failure to write any byte is a failure of the export.
     virtual OdUInt32 exportPdf(TD_PDF_2D_EXPORT::PDFExportParams& params);
     virtual OdString exportPdfErrorCode(OdUInt32 errorCode);
+
+private:
+    OdString m_writeError; // why the last export could not write its output
 };
 
 typedef OdSmartPtr<PdfExporter> PdfExporterPtr;

@@ -24,7 +24,9 @@ bool isReadableFile(const OdString& fileName)
 
 OdString OdDbBaseHostAppServices::findFile(const OdString& fileName, OdRxObject* /*database*/, FindFileHint /*hint*/)
 {
-    if (!fileName.isEmpty() && isReadableFile(fileName))
+    // Names come from drawings: a relative one would be looked for in the working folder of the
+    // process, whatever that holds.
+    if (!fileName.isEmpty() && fileName.getAt(0) == L'/' && isReadableFile(fileName))
         return fileName;
     return OdString();
 }
@@ -62,6 +64,11 @@ void OdDbBaseHostAppServices::releaseProgressMeter(OdDbHostAppProgressMeter* /*m
 
 void OdDbBaseHostAppServices::warning(const OdString& /*message*/)
 {
+}
+
+void OdDbBaseHostAppServices::warning(const char* /*group*/, const OdString& message, OdUInt64 /*count*/)
+{
+    warning(message);
 }
 
 void OdDbBaseHostAppServices::warning(OdResult /*warningCode*/)

@@ -30,7 +30,8 @@ public:
     };
 
     // The full path of a support file, or the empty text. The default answers the name itself when it
-    // names a readable file.
+    // is an absolute path of a readable file; a relative name is never looked for in the working
+    // folder.
     virtual OdString findFile(const OdString& fileName, OdRxObject* database = nullptr, FindFileHint hint = kDefault);
     // The file of a TrueType font description. The default knows no font files and answers false.
     virtual bool ttfFileNameByDescriptor(const OdTtfDescriptor& description, OdString& fileName);
@@ -46,7 +47,17 @@ public:
     virtual OdDbHostAppProgressMeter* newProgressMeter();
     virtual void releaseProgressMeter(OdDbHostAppProgressMeter* meter);
 
+    // The most points that the blocks drawn by one entity (a block reference and its array, a
+    // dimension, a table) may put on one page pass of an export, each entity drawn within them
+    // counting one point more; what they would draw beyond it is left out, with one warning an export
+    // for that entity. 0 (the default): no limit.
+    virtual OdUInt64 primitiveBudget() const { return 0; }
+
     // Warnings of the kit; dropped unless a host overrides them.
     virtual void warning(const OdString& message);
     virtual void warning(OdResult warningCode);
+    // A warning of a group: the kind of loss it tells (the kinds of KvLossKind), standing for count
+    // losses of that kind (the message then says what they are). The default gives the message to
+    // warning(message).
+    virtual void warning(const char* group, const OdString& message, OdUInt64 count = 1);
 };

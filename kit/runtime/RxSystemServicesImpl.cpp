@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,12 +20,20 @@ std::string nativePath(const OdString& fileName)
     return path;
 }
 
+// The error of a failed system call on a file: the code, and the system's reason naming the file.
+OdError systemError(OdResult code, const char* doing, const std::string& path, int error)
+{
+    const std::string text = std::string(doing) + " " + path + ": " + std::strerror(error);
+    return OdError(code, OdString(text.c_str(), CP_UTF_8));
+}
+
 // A file opened through the system services; reading and writing may alternate.
 class FileStream : public OdStreamBuf {
 public:
     FileStream(std::FILE* file, const OdString& name, bool readable, bool writable)
         : m_file(file)
         , m_name(name)
+        , m_path(nativePath(name))
         , m_readable(readable)
         , m_writable(writable)
     {
@@ -38,7 +47,7 @@ public:
         std::fflush(m_file);
         struct stat st { };
         if (fstat(fileno(m_file), &st) != 0)
-            throw OdError(eFileAccessErr);
+            throw systemError(eFileAccessErr, "cannot read", m_path, errno);
         return static_cast<OdUInt64>(st.st_size);
     }
 
@@ -87,7 +96,7 @@ public:
             throw OdError(eFileAccessErr);
         switchTo(true);
         if (count != 0 && std::fwrite(buffer, 1, count, m_file) != count)
-            throw OdError(eFileAccessErr);
+            throw systemError(eFileAccessErr, "cannot write", m_path, errno);
     }
 
     // The bytes the C library still buffers go to the file, and the file to its storage: a full
@@ -97,7 +106,7 @@ public:
         if (!m_writable)
             return;
         if (std::fflush(m_file) != 0 || fsync(fileno(m_file)) != 0)
-            throw OdError(eFileAccessErr);
+            throw systemError(eFileAccessErr, "cannot write", m_path, errno);
     }
 
     void truncate() override
@@ -107,7 +116,7 @@ public:
         const OdUInt64 at = tell();
         std::fflush(m_file);
         if (ftruncate(fileno(m_file), static_cast<off_t>(at)) != 0)
-            throw OdError(eFileAccessErr);
+            throw systemError(eFileAccessErr, "cannot write", m_path, errno);
     }
 
 private:
@@ -122,6 +131,7 @@ private:
 
     std::FILE* m_file;
     OdString m_name;
+    std::string m_path;
     bool m_readable;
     bool m_writable;
     bool m_lastRead = false;
@@ -163,20 +173,29 @@ OdStreamBufPtr RxSystemServicesImpl::createFile(const OdString& fileName, Oda::F
     if ((flags & (O_CREAT | O_TRUNC)) != 0 && !writable)
         flags = (flags & ~O_RDONLY) | O_RDWR; // creating or emptying a file needs write access
 
-    const int fd = ::open(path.c_str(), flags, 0666);
+    // A FIFO or a device is no drawing file: opening one for reading could wait for ever.
+    struct stat st { };
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        throw OdError(eCantOpenFile,
+            OdString((path + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file")).c_str(), CP_UTF_8));
+    }
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int error = errno;
-        throw OdError(error == ENOENT ? eFileNotFound : (error == EEXIST ? eFileExists : eCantOpenFile));
+        throw systemError(error == ENOENT ? eFileNotFound : (error == EEXIST ? eFileExists : eCantOpenFile),
+            "cannot open", path, error);
     }
-    struct stat st { };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw OdError(eCantOpenFile);
+        throw OdError(eCantOpenFile, OdString((path + " is not a regular file").c_str(), CP_UTF_8));
     }
+    // Regular files never block; the flag only kept the open from waiting on a FIFO.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = fdopen(fd, readable && writable ? "r+b" : (writable ? "wb" : "rb"));
     if (file == nullptr) {
+        const int error = errno;
         ::close(fd);
-        throw OdError(eCantOpenFile);
+        throw systemError(eCantOpenFile, "cannot open", path, error);
     }
     return OdRxObjectImpl<FileStream, OdStreamBuf>::createObject(file, fileName, readable, writable);
 }

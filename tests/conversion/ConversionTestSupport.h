@@ -117,6 +117,7 @@ inline uint64_t handleOf(const TbDbObject* object)
     return uint64_t(handle);
 }
 
+#include "kit/db/OdDbReadRepairs.h"
 #include "kit/dxf/OdDxfReader.h"
 
 #include <filesystem>
@@ -157,6 +158,7 @@ inline OdDbDatabasePtr readDxfFile(const std::filesystem::path& path, OdDbHostAp
         throw;
     }
     db->setDatabaseLoading(false);
+    odDbRepairAfterRead(*db);
     return db;
 }
 

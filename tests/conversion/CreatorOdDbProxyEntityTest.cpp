@@ -151,16 +151,19 @@ TEST_F(CreatorOdDbProxyEntityTest, TzFlagOnlyForLongerUpperCaseNamesWithTheSetti
     }
 }
 
+// A 3D face becomes one line per visible edge, each at its corners' heights; a polyface mesh the
+// edges of its faces (a triangle's three).
 TEST_F(CreatorOdDbProxyEntityTest, FacesAndPolyfaceMeshesBecomeOutlines)
 {
     OdDbFacePtr face = OdDbFace::createObject();
-    const OdGePoint3d corners[4] = { { 0, 0, 0 }, { 4, 0, 0 }, { 4, 4, 0 }, { 0, 4, 0 } };
+    const OdGePoint3d faceCorners[4] = { { 0, 0, 1 }, { 4, 0, 2 }, { 4, 4, 3 }, { 0, 4, 4 } };
     for (int i = 0; i < 4; ++i)
-        face->setVertexAt(i, corners[i]);
+        face->setVertexAt(i, faceCorners[i]);
     face->makeEdgeInvisibleAt(1);
     face->makeEdgeInvisibleAt(3);
     const OdDbObjectId faceId = addToKitModelSpace(face);
 
+    const OdGePoint3d corners[4] = { { 0, 0, 0 }, { 4, 0, 0 }, { 4, 4, 0 }, { 0, 4, 0 } };
     OdDbPolyFaceMeshPtr mesh = OdDbPolyFaceMesh::createObject();
     for (const OdGePoint3d& corner : corners) {
         OdDbPolyFaceMeshVertexPtr vertex = OdDbPolyFaceMeshVertex::createObject();
@@ -179,22 +182,19 @@ TEST_F(CreatorOdDbProxyEntityTest, FacesAndPolyfaceMeshesBecomeOutlines)
     mesh = nullptr;
     ASSERT_TRUE(read());
 
-    const std::vector<TbDbObjectId> outline = heldBy(engineIdOf(OdUInt64(faceId.getHandle())));
-    ASSERT_EQ(outline.size(), 1u);
-    {
-        EngineObject<TbDbPolyline> polyline(outline[0]);
-        ASSERT_TRUE(polyline.isA());
-        EXPECT_TRUE(polyline->isClosed());
-        ASSERT_EQ(polyline->numVerts(), 2u);
-        TbGePoint3d point;
-        polyline->getPointAt(0, point);
-        EXPECT_EQ(point, TbGePoint3d(0, 0, 0));
-        polyline->getPointAt(1, point);
-        EXPECT_EQ(point, TbGePoint3d(4, 4, 0));
+    const std::vector<TbDbObjectId> edges = heldBy(engineIdOf(OdUInt64(faceId.getHandle())));
+    ASSERT_EQ(edges.size(), 2u);
+    const std::pair<TbGePoint3d, TbGePoint3d> visible[2]
+        = { { TbGePoint3d(0, 0, 1), TbGePoint3d(4, 0, 2) }, { TbGePoint3d(4, 4, 3), TbGePoint3d(0, 4, 4) } };
+    for (int i = 0; i < 2; ++i) {
+        EngineObject<TbDbLine> line(edges[size_t(i)]);
+        ASSERT_TRUE(line.isA());
+        EXPECT_EQ(line->startPoint(), visible[i].first);
+        EXPECT_EQ(line->endPoint(), visible[i].second);
     }
     const std::vector<TbDbObjectId> meshOutlines = heldBy(engineIdOf(OdUInt64(meshId.getHandle())));
-    EXPECT_EQ(meshOutlines.size(), 2u);
-    EXPECT_EQ(countOf<TbDbPolyline>(meshOutlines), 2);
+    EXPECT_EQ(meshOutlines.size(), 6u);
+    EXPECT_EQ(countOf<TbDbLine>(meshOutlines), 6);
 }
 
 // Pieces one by one: the kinds without an engine counterpart are dropped, a block reference comes
@@ -268,21 +268,26 @@ TEST_F(CreatorOdDbProxyEntityTest, ProxyIsWrittenAsOneInsertOfAnAnonymousBlock)
 {
     const TbDbObjectId full = engineProxy({ new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(2, 0, 0)),
         new TbDbCircle(TbGePoint3d(5, 5, 0), TbGeVector3d::kZAxis, 1) });
-    engineProxy({});
+    // A proxy that holds nothing is kept, as a proxy entity without graphics.
+    const TbDbObjectId empty = engineProxy({});
     // A polyline without vertices has no extents.
     const TbDbObjectId unmeasured = engineProxy({ new TbDbPolyline() });
     const TbDbObjectId extended = engineProxy({ new TbDbLine(TbGePoint3d(0, 0, 0), TbGePoint3d(2, 0, 0)) }, true);
-    uint64_t handles[3];
-    const TbDbObjectId ids[3] = { full, unmeasured, extended };
-    for (int i = 0; i < 3; ++i) {
+    uint64_t handles[4];
+    const TbDbObjectId ids[4] = { full, empty, unmeasured, extended };
+    for (int i = 0; i < 4; ++i) {
         EngineObject<TbDbProxyEntity> proxy(ids[i]);
         handles[i] = handleOf(proxy.get());
     }
 
-    const std::vector<OdDbEntityPtr> written = writeBack();
-    ASSERT_EQ(written.size(), 3u);
-    for (int i = 0; i < 3; ++i)
+    std::vector<OdDbEntityPtr> written = writeBack();
+    ASSERT_EQ(written.size(), 4u);
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(OdUInt64(written[i]->objectId().getHandle()), handles[i]) << i;
+    OdDbProxyEntityPtr kept = OdDbProxyEntity::cast(written[1]);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_FALSE(kept->hasGraphics());
+    written.erase(written.begin() + 1);
 
     OdDbBlockReferencePtr insert = OdDbBlockReference::cast(written[0]);
     ASSERT_FALSE(insert.isNull());
@@ -363,5 +368,5 @@ TEST_F(CreatorOdDbProxyEntityTest, EntitiesWithoutAConverterAreLeftOutAndTold)
         << log;
     EXPECT_NE(kvtest::lineWith(log, KvConversionReport::Name(sectionId.safeOpenObject().get()) + " (SECTIONOBJECT) left out"), "")
         << log;
-    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 2 failures (kind left out 2)") << log;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 2 failures (entities left out 2)") << log;
 }

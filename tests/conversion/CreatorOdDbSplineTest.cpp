@@ -186,5 +186,5 @@ TEST_F(CreatorOdDbSplineTest, AHelixArrivesAsItsSplineAndIsTold)
     EXPECT_TRUE(EngineObject<TbDbSpline>(ids[0]).isA());
     EXPECT_NE(kvtest::lineWith(log, KvConversionReport::Name(id.safeOpenObject().get()) + " kept as its spline curve"), "")
         << log;
-    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 1 failure (helix 1)") << log;
+    EXPECT_EQ(kvtest::lineWith(log, "conversion read"), "conversion read: 1 failure (kinds changed 1)") << log;
 }

@@ -10,7 +10,12 @@
 #include "database/core/KvTbut.h"
 #include "database/core/KvToolFunctions.h"
 #include "database/core/TbCmColor.h"
+#include "database/core/TbDbDictionary.h"
+#include "database/core/TbDbGroup.h"
+#include "database/core/TbDbObjectIterator.h"
+#include "database/curves/TbDbPolyline.h"
 #include "database/entities/TbDbArc.h"
+#include "database/entities/TbDbBlockReference.h"
 #include "database/entities/TbDbCircle.h"
 #include "database/entities/TbDbEllipse.h"
 #include "database/entities/TbDbLine.h"
@@ -21,11 +26,18 @@
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordImp.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
+#include "database/tables/TbDbViewport.h"
+#include "kit/db/OdDb2dPolyline.h"
+#include "kit/db/OdDb2dVertex.h"
 #include "kit/db/OdDbArc.h"
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbCircle.h"
+#include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbEllipse.h"
+#include "kit/db/OdDbGroup.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbPoint.h"
@@ -34,6 +46,7 @@
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbTrace.h"
+#include "kit/db/OdDbViewport.h"
 #include "kit/db/OdDbXrecord.h"
 
 #include <algorithm>
@@ -800,4 +813,173 @@ TEST_F(EntityPassTest, AnExternalReferenceBlockIsWrittenWithItsPathOnly)
     EXPECT_TRUE(xref->isFromOverlayReference());
     EXPECT_EQ(xref->pathName(), OdString(L"../x/y.dwg"));
     EXPECT_EQ(xref->origin(), OdGePoint3d(1, 2, 3));
+}
+
+namespace {
+
+// What a reading gave of the drawing UnloadingDrawing makes: the model-space entities by handle in
+// their order, the group's members, the viewports' clip entities (as handles), and the attributes
+// and vertices of the insert and the polyline; then the kit's counts of what it let go.
+struct UnloadingReading {
+    std::vector<uint64_t> modelSpace;
+    std::set<uint64_t> members;
+    std::vector<uint64_t> clips;
+    int attributes = 0;
+    int vertices = 0;
+    OdUInt64 unloaded = 0;
+    OdUInt64 askedFor = 0;
+    bool operator==(const UnloadingReading& o) const
+    {
+        return modelSpace == o.modelSpace && members == o.members && clips == o.clips && attributes == o.attributes
+            && vertices == o.vertices;
+    }
+};
+
+} // namespace
+
+TEST_F(EntityPassTest, ConvertedKitEntitiesLeaveAndThePassesAfterThemStillFindWhatTheyNeed)
+{
+    std::vector<uint64_t> lineHandles;
+    auto makeDrawing = [&]() {
+        odDatabase = services().createDatabase(true, OdDb::kEnglish);
+        database = std::make_unique<TbDbDatabase>();
+        const OdDbObjectId space = odDatabase->getModelSpaceId();
+        OdDbBlockTableRecordPtr record = space.safeOpenObject(OdDb::kForWrite);
+        std::vector<OdDbObjectId> lines;
+        for (int i = 0; i < 3; ++i)
+            lines.push_back(addKitLine(space, i));
+        lineHandles.clear();
+        for (const OdDbObjectId& id : lines)
+            lineHandles.push_back(uint64_t(id.getHandle()));
+        // A clip entity converted before its viewport, and one after it.
+        OdDbCirclePtr before = OdDbCircle::createObject();
+        before->setDatabaseDefaults(odDatabase);
+        before->setRadius(3);
+        const OdDbObjectId beforeId = record->appendOdDbEntity(before);
+        for (int i = 0; i < 2; ++i) {
+            OdDbViewportPtr viewport = OdDbViewport::createObject();
+            viewport->setDatabaseDefaults(odDatabase);
+            viewport->setWidth(10);
+            viewport->setHeight(10);
+            viewport->setNonRectClipOn();
+            record->appendOdDbEntity(viewport);
+            if (i == 0) {
+                viewport->setNonRectClipEntityId(beforeId);
+            } else {
+                OdDbCirclePtr after = OdDbCircle::createObject();
+                after->setDatabaseDefaults(odDatabase);
+                after->setRadius(2);
+                viewport->setNonRectClipEntityId(record->appendOdDbEntity(after));
+            }
+        }
+        // An insert with an attribute, of a block of one circle.
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(L"TAG");
+        const OdDbObjectId blockId
+            = OdDbBlockTablePtr(odDatabase->getBlockTableId().safeOpenObject(OdDb::kForWrite))->add(block);
+        OdDbCirclePtr mark = OdDbCircle::createObject();
+        mark->setDatabaseDefaults(odDatabase);
+        mark->setRadius(1);
+        block->appendOdDbEntity(mark);
+        OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+        insert->setDatabaseDefaults(odDatabase);
+        insert->setBlockTableRecord(blockId);
+        record->appendOdDbEntity(insert);
+        OdDbAttributePtr attribute = OdDbAttribute::createObject();
+        attribute->setDatabaseDefaults(odDatabase);
+        attribute->setTag(L"NUMBER");
+        attribute->setTextString(L"7");
+        insert->appendAttribute(attribute);
+        // A polyline of the old form with three vertices.
+        OdDb2dPolylinePtr polyline = OdDb2dPolyline::createObject();
+        polyline->setDatabaseDefaults(odDatabase);
+        polyline->setPolyType(OdDb::k2dQuadSplinePoly);
+        record->appendOdDbEntity(polyline);
+        for (int i = 0; i < 3; ++i) {
+            OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+            vertex->setPosition(OdGePoint3d(i, i * i, 0));
+            polyline->appendVertex(vertex);
+        }
+        // The group of the first and the last line; the draw order puts the last line first.
+        OdDbDictionaryPtr groups = odDatabase->getGroupDictionaryId(true).safeOpenObject(OdDb::kForWrite);
+        OdDbGroupPtr group = OdDbGroup::createObject();
+        groups->setAt(L"ENDS", group);
+        group->append(lines[0]);
+        group->append(lines[2]);
+        OdDbObjectIdArray order;
+        order.append(lines[2]);
+        order.append(lines[0]);
+        order.append(lines[1]);
+        record->getSortentsTable(true)->setRelativeDrawOrder(order);
+    };
+    auto readDrawing = [&](bool unload) {
+        UnloadingReading reading;
+        {
+            KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+            context.SetUnloadsConvertedEntities(unload);
+            std::set<KvStringA> names;
+            EXPECT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard | Kcad::kReadGroupDictionary, nullptr));
+        }
+        for (const TbDbObjectId& id : engineEntities(database->modelSpace())) {
+            reading.modelSpace.push_back(engineHandle(id));
+            TbDbObject* object = nullptr;
+            if (Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead) != Kcad::eOk)
+                continue;
+            if (auto* viewport = dynamic_cast<TbDbViewport*>(object))
+                reading.clips.push_back(engineHandle(viewport->nonRectClipEntityId()));
+            if (auto* insert = dynamic_cast<TbDbBlockReference*>(object)) {
+                std::unique_ptr<TbDbObjectIterator> it(insert->attributeIterator());
+                for (it->start(); !it->done(); it->step())
+                    ++reading.attributes;
+            }
+            if (auto* polyline = dynamic_cast<TbDbPolyline*>(object))
+                reading.vertices = static_cast<int>(polyline->numVerts());
+            object->close();
+        }
+        TbDbDictionary* groups = nullptr;
+        if (database->getGroupDictionary(groups, TbDb::kForRead) == Kcad::eOk) {
+            TbDbObjectId groupId;
+            if (groups->getAt("ENDS", groupId) == Kcad::eOk) {
+                TbDbObject* object = nullptr;
+                if (Kv::tbdbOpenTbDbObject(object, groupId, TbDb::kForRead) == Kcad::eOk) {
+                    std::set<TbDbObjectId> ids;
+                    static_cast<TbDbGroup*>(object)->allEntityIds(ids);
+                    for (const TbDbObjectId& member : ids)
+                        reading.members.insert(engineHandle(member));
+                    object->close();
+                }
+            }
+            groups->close();
+        }
+        reading.unloaded = odDatabase->unloadedObjects();
+        reading.askedFor = odDatabase->unloadedObjectsAskedFor();
+        return reading;
+    };
+
+    makeDrawing();
+    const UnloadingReading kept = readDrawing(false);
+    makeDrawing();
+    const UnloadingReading unloaded = readDrawing(true);
+
+    ASSERT_EQ(kept.modelSpace.size(), 9u);
+    EXPECT_EQ(std::vector<uint64_t>(kept.modelSpace.begin(), kept.modelSpace.begin() + 3),
+        (std::vector<uint64_t> { lineHandles[2], lineHandles[0], lineHandles[1] }));
+    EXPECT_EQ(kept.members, (std::set<uint64_t> { lineHandles[0], lineHandles[2] }));
+    ASSERT_EQ(kept.clips.size(), 2u);
+    EXPECT_NE(kept.clips[0], 0u);
+    EXPECT_NE(kept.clips[1], 0u);
+    EXPECT_EQ(kept.attributes, 1);
+    EXPECT_EQ(kept.vertices, 3);
+    EXPECT_EQ(kept.unloaded, 0u);
+
+    EXPECT_TRUE(unloaded == kept);
+    // Nine entities, the attribute with its SEQEND and the polyline's vertices left memory; nothing
+    // asked for them after.
+    EXPECT_GE(unloaded.unloaded, 11u);
+    EXPECT_EQ(unloaded.askedFor, 0u);
+    for (uint64_t handle : lineHandles) {
+        const OdDbObjectId id = odDatabase->getOdDbObjectId(OdDbHandle(handle));
+        EXPECT_FALSE(id.isNull());
+        EXPECT_FALSE(id.isResident()) << handle;
+    }
 }

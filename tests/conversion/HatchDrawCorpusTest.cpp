@@ -7,6 +7,7 @@
 #include "database/entities/TbDbExtents.h"
 #include "display/KvDispalyTable.h"
 #include "display/KvDocArx.h"
+#include "display/graphunit/GraphUnitOpt.h"
 #include "display/view/KvDisplay.h"
 #include "foundation/KvKernel.h"
 #include "geometry/facade/TbGeCircArc2d.h"

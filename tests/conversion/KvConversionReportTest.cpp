@@ -60,7 +60,7 @@ TEST(KvConversionReport, AFailedOperationSaysWhyInItsEndLine)
     EXPECT_TRUE(kvtest::hasLogLine(log, "read /d/old.dwg failed: DWG version AC1009 (release 12 and older) is not read")) << log;
     EXPECT_TRUE(kvtest::hasLogLine(log,
         "conversion read /d/old.dwg: failed (DWG version AC1009 (release 12 and older) is not read), 1 failure "
-        "(entity 1)"))
+        "(entity 1); 1 failure message"))
         << log;
 }
 

@@ -2,6 +2,7 @@
 
 #include "conversion/KvOdString.h"
 #include "database/curves/TbDbPolyline.h"
+#include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbProxyEntity.h"
 #include "database/entities/TbDbProxyEntityImp.h"
 #include "kit/db/OdDbBlockTable.h"
@@ -87,8 +88,18 @@ TEST_F(ProxyCorpusTest, ProxyEntitiesFacesAndMultileadersBecomeEngineProxies)
         ++faces;
         std::list<TbDbObjectId> held;
         ASSERT_TRUE(proxyOf(entity, held));
-        ASSERT_EQ(held.size(), 1u);
-        EXPECT_TRUE(EngineObject<TbDbPolyline>(held.front()).isA());
+        const OdDbFacePtr face = OdDbFace::cast(entity);
+        int visible = 0;
+        for (int i = 0; i < 4; ++i) {
+            OdGePoint3d from;
+            OdGePoint3d to;
+            face->getVertexAt(i, from);
+            face->getVertexAt((i + 1) % 4, to);
+            visible += face->isEdgeVisibleAt(i) && !from.isEqualTo(to) ? 1 : 0;
+        }
+        EXPECT_EQ(held.size(), size_t(visible));
+        for (const TbDbObjectId& id : held)
+            EXPECT_TRUE(EngineObject<TbDbLine>(id).isA());
     });
     EXPECT_GT(faces, 0);
 

@@ -397,6 +397,11 @@ TEST_F(SymbolTablesTest, LinetypesWriteTheirPatternsElementsAndNames)
         l->setDashLengthAt(1, -0.25);
         l->setComments("two dashes");
     });
+    addEngine<TbDbLinetypeTable, TbDbLinetypeTableRecord>("DOTS", [](auto* l) {
+        l->setNumDashes(2);
+        l->setDashLengthAt(0, 0.0);
+        l->setDashLengthAt(1, -0.25);
+    });
     addEngine<TbDbLinetypeTable, TbDbLinetypeTableRecord>("ONE", [](auto* l) {
         l->setNumDashes(1);
         l->setDashLengthAt(0, 0.75);
@@ -454,6 +459,10 @@ TEST_F(SymbolTablesTest, LinetypesWriteTheirPatternsElementsAndNames)
     EXPECT_DOUBLE_EQ(two->dashLengthAt(1), -0.25);
     EXPECT_DOUBLE_EQ(two->patternLength(), 0.75);
     EXPECT_EQ(two->comments(), od("two dashes"));
+    OdDbLinetypeTableRecordPtr dots = kitLinetype("DOTS");
+    ASSERT_EQ(dots->numDashes(), 2);
+    EXPECT_EQ(dots->dashLengthAt(0), 0.0) << "a dot is written as files give it";
+    EXPECT_DOUBLE_EQ(dots->patternLength(), 0.25);
     OdDbLinetypeTableRecordPtr one = kitLinetype("ONE");
     ASSERT_EQ(one->numDashes(), 1) << "a one-dash pattern is stored as it is";
     EXPECT_DOUBLE_EQ(one->dashLengthAt(0), 0.75);

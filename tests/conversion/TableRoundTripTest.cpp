@@ -82,7 +82,10 @@ Records stylesOf(OdDbDatabase* db)
             int charset = 0;
             int pitch = 0;
             style->font(typeface, bold, italic, charset, pitch);
-            text << narrow(style->fileName()) << '|' << narrow(style->bigFontFileName()) << '|' << narrow(typeface)
+            // A style drawn by its typeface may come without a font file; the engine holds one for
+            // every style, the default one for such a style.
+            const std::string file = narrow(style->fileName());
+            text << (file == "txt.shx" && !typeface.isEmpty() ? std::string() : file) << '|' << narrow(style->bigFontFileName()) << '|' << narrow(typeface)
                  << '|' << bold << italic << charset << '|' << style->isShapeFile() << style->isVertical()
                  << style->isBackwards() << style->isUpsideDown() << '|' << style->textSize() << '|' << style->xScale()
                  << '|' << style->obliquingAngle();

@@ -1,4 +1,4 @@
-#include "TestCurves.h"
+#include "tools/fixtures/TestCurves.h"
 
 #include "curvelib/KvCcq.h"
 #include "curvelib/KvFw.h"

@@ -1,4 +1,4 @@
-#include "TestCurves.h"
+#include "tools/fixtures/TestCurves.h"
 
 #include "curvelib/KvCZSz.h"
 #include "curvelib/KvDSz.h"

@@ -1,4 +1,4 @@
-#include "TestCurves.h"
+#include "tools/fixtures/TestCurves.h"
 
 #include "curvelib/Kv2QxJj.h"
 #include "curvelib/KvQxJj.h"

@@ -1,4 +1,4 @@
-#include "TestCurves.h"
+#include "tools/fixtures/TestCurves.h"
 
 #include "curvelib/KvBianHQx.h"
 #include "curvelib/KvFS.h"

@@ -1,4 +1,4 @@
-#include "TestCurves.h"
+#include "tools/fixtures/TestCurves.h"
 
 #include "curvelib/Kv3X.h"
 #include "curvelib/KvFS.h"

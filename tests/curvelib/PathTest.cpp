@@ -1,4 +1,4 @@
-#include "TestCurves.h"
+#include "tools/fixtures/TestCurves.h"
 
 #include "curvelib/KvDSz.h"
 #include "curvelib/KvDyx.h"

@@ -220,7 +220,7 @@ TEST_F(EntityBodyTest, EllipseBodyAndItsOlderForm)
     EXPECT_EQ(m_readStream->GetBytesLeft(), 0u);
 }
 
-TEST_F(EntityBodyTest, SplineBodyRoundTripsAndRefits)
+TEST_F(EntityBodyTest, SplineBodyRoundTripsWithItsFitPoints)
 {
     TbDbSpline spline;
     spline.setNurbsData(3, true, false, false, pointList({ { 0, 0, 0 }, { 1, 2, 0 }, { 3, 2, 0 }, { 4, 0, 0 } }),
@@ -247,7 +247,8 @@ TEST_F(EntityBodyTest, SplineBodyRoundTripsAndRefits)
     ASSERT_EQ(copy.weights.length(), 4);
     EXPECT_EQ(copy.weights[1], 2.0);
 
-    // Fit points: four are refitted on reading, one leaves the definition as read.
+    // Fit points beside the definition: the definition is read as stored (another writer's fit
+    // may differ from ours), the fit points are kept; one fit point leaves the definition as read.
     TbGeCurveLibrary library;
     library.getFittingSpline = &CountingFitter::fit;
     TbGe::SetCurveLibrary(library);
@@ -260,7 +261,12 @@ TEST_F(EntityBodyTest, SplineBodyRoundTripsAndRefits)
     filer = reader();
     TbDbSpline refitted;
     EXPECT_EQ(refitted.dwgIn(filer.get()), Kcad::eOk);
-    EXPECT_EQ(CountingFitter::calls, 2) << "fitted when made and again when read";
+    EXPECT_EQ(CountingFitter::calls, 1) << "fitted when made, not again when read";
+    const SplineDefinition made = definitionOf(fitted);
+    const SplineDefinition asRead = definitionOf(refitted);
+    ASSERT_EQ(asRead.points.length(), made.points.length());
+    for (int i = 0; i < made.points.length(); ++i)
+        EXPECT_EQ(asRead.points[i], made.points[i]);
     TbArray<TbGePoint3d> fitPoints;
     int degree = 0;
     double tol = 0;

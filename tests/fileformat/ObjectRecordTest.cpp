@@ -1,5 +1,5 @@
-#include "ObjectRecordTestSupport.h"
 #include "LogCapture.h"
+#include "ObjectRecordTestSupport.h"
 
 #include "database/core/ArxClassHierarchy.h"
 #include "database/core/ArxData.h"
@@ -378,7 +378,12 @@ TEST_F(ObjectRecordTest, CountsTheRecordCannotHoldAreRefused)
 {
     auto* inner = new LineWithInnerIds(256);
     const TbDbObjectId innerId = appendTo(*db, inner);
-    EXPECT_TRUE(recordOf(innerId, Kcad::eInvalidInput).empty());
+    {
+        // The refusal says which count does not fit, since the failed save has no reason of its own.
+        kvtest::LogCapture capture;
+        EXPECT_TRUE(recordOf(innerId, Kcad::eInvalidInput).empty());
+        EXPECT_NE(kvtest::lineWith(capture.finish(), "256 inner file ids, more than the 255 its record holds"), "");
+    }
     {
         TbDbObjectPointer<TbDbLine> open(innerId, TbDb::kForWrite);
         static_cast<LineWithInnerIds*>(open.object())->GetInnerFileListId()->resize(255);
@@ -393,7 +398,9 @@ TEST_F(ObjectRecordTest, CountsTheRecordCannotHoldAreRefused)
             map.emplace_hint(map.end(), KvStringA(std::to_string(1000000 + i)), Kv::tbutNewRb(1070));
         open->SetInnerExData(&map);
     }
+    kvtest::LogCapture capture;
     EXPECT_TRUE(recordOf(line, Kcad::eInvalidInput).empty());
+    EXPECT_NE(kvtest::lineWith(capture.finish(), "65536 applications of extended data, more than the 65535"), "");
 }
 
 TEST_F(ObjectRecordTest, DamagedRecordsFailWithinTheirBytes)

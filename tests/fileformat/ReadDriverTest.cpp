@@ -17,6 +17,8 @@
 #include "database/tables/TbDbTextStyleTableRecord.h"
 #include "database/tables/TbDbViewportTable.h"
 #include "database/tables/TbDbViewportTableRecord.h"
+#include "fileformat/KvFileStatus.h"
+#include "fileformat/KvFileWriteStream.h"
 
 #include <cstring>
 
@@ -135,6 +137,20 @@ TEST_F(ReadDriverTest, HeadChecksComeFirst)
     Bytes noHandle = bytes;
     std::memset(noHandle.data() + 80, 0, 8);
     EXPECT_EQ(load(noHandle), 3266);
+}
+
+TEST_F(ReadDriverTest, WithoutADatabaseReadAndWriteSaySoAndNotATable)
+{
+    const Bytes bytes = save();
+    startReading(bytes, nullptr);
+    EXPECT_EQ(m_read->Do(), KvFileStatus::kNoDatabase);
+
+    KvFileWriteStream stream(false, false);
+    ASSERT_TRUE(stream.Create(m_dir.file("nodatabase.bin")));
+    KvFileWrite write(&stream, nullptr);
+    EXPECT_EQ(write.Do(nullptr, 0, 0, nullptr, false, nullptr, true, true, true, ""), KvFileStatus::kNoDatabase);
+    EXPECT_TRUE(stream.Close());
+    KvFileObject::m_pStream = nullptr;
 }
 
 TEST_F(ReadDriverTest, DamagedStreamsFailCleanly)

@@ -206,8 +206,8 @@ TEST_F(WebFileClassesTest, TheWriterLeavesOutWhatNoReaderCanCreate)
         ASSERT_EQ(KvFileOpt::saveAs(db.get(), path.c_str(), nullptr, 1, false, 0, nullptr, false, nullptr, nullptr), 0);
         log = capture.finish();
     }
-    EXPECT_TRUE(kvtest::hasLogLine(log,
-        "KvFileWrite: 1 object of class TbDbObject left out: a web drawing reader cannot create the class"))
+    EXPECT_TRUE(kvtest::hasLogLine(
+        log, "KvFileWrite: an object of class TbDbObject left out: a web drawing reader cannot create the class"))
         << log;
     EXPECT_EQ(log.find("class TbDbMText"), std::string::npos) << log;
     EXPECT_EQ(log.find("class TbDbHatch"), std::string::npos) << log;

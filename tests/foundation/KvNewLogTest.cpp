@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -176,6 +182,9 @@ TEST_F(KvNewLogTest, NewDayStartsANewFileAndExistingFilesAreAppendedTo)
 
 TEST_F(KvNewLogTest, RefusesLinkedOrForeignFoldersAndLinkedFiles)
 {
+    // The first line lost is told once, with its reason; the later losses are not told again.
+    std::vector<std::string> notices;
+    m_log->setLostNotice([&notices](const std::string& reason) { notices.push_back(reason); });
     // A folder reached through a symbolic link is refused: the log is off.
     const std::string real = m_dir.file("real");
     ASSERT_EQ(::mkdir(real.c_str(), 0700), 0);
@@ -204,4 +213,45 @@ TEST_F(KvNewLogTest, RefusesLinkedOrForeignFoldersAndLinkedFiles)
     }
     KvNewLog::destroyInstance();
     EXPECT_FALSE(std::ifstream(real + "/tabrek_2024_5_7.log").good());
+    EXPECT_EQ(notices, std::vector<std::string>({ m_folder + " is not a folder" }));
+}
+
+// A log that cannot be written (here a file-size limit below the first line) loses its lines: the
+// process is not killed by the limit's signal, goes on, and is told once why it has no log.
+TEST(KvNewLogLimits, AFileSizeLimitLosesLinesWithoutStoppingTheProcess)
+{
+    TestTempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        const rlimit limit { 64, 64 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        KvNewLog* log = KvNewLog::InitInstance();
+        log->setLostNotice([&pipe](const std::string& reason) {
+            const std::string line = reason + "\n";
+            (void)!::write(pipe[1], line.data(), line.size());
+        });
+        Kv::setLogPath(dir.file("logs"), "tabrek_");
+        for (int i = 0; i < 20; ++i)
+            Kv::writeLog("a line longer than the limit of the file, written again and again", Kv::kLogError);
+        KvNewLog::destroyInstance();
+        ::_exit(7);
+    }
+    ::close(pipe[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, static_cast<size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("writing " + dir.file("logs") + "/tabrek_"), std::string::npos) << told;
+    EXPECT_NE(told.find(std::strerror(EFBIG)), std::string::npos) << told;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace kvtest {
@@ -21,6 +22,26 @@ namespace fs = std::filesystem;
 const std::string kTools = testToolsFolder();
 const std::string kReader = KV_INDEPENDENT_READER_DIR;
 const char* const kPackage = "node_modules/@mlightcad/libredwg-web/package.json";
+
+// Each line of a script's output that answers for one of the files (by its "file" member), with the
+// file's place in the list.
+template <class Answer>
+void ForEachAnswer(const std::string& output, const std::map<std::string, std::size_t>& at, Answer&& answer)
+{
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        rapidjson::Document doc;
+        doc.Parse(line.c_str());
+        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("file") || !doc["file"].IsString()) {
+            continue;
+        }
+        const auto found = at.find(doc["file"].GetString());
+        if (found != at.end()) {
+            answer(found->second, doc);
+        }
+    }
+}
 
 // Runs a counting script over the files (their list in a file beside them) and reads its lines.
 std::vector<EntityCounts> RunCounts(const std::vector<std::string>& files, const std::string& command)
@@ -47,26 +68,20 @@ std::vector<EntityCounts> RunCounts(const std::vector<std::string>& files, const
     for (std::size_t i = 0; i < files.size(); ++i) {
         at.emplace(files[i], i);
     }
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        rapidjson::Document doc;
-        doc.Parse(line.c_str());
-        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("file") || !doc["file"].IsString()) {
-            continue;
-        }
-        const auto found = at.find(doc["file"].GetString());
-        if (found == at.end()) {
-            continue;
-        }
-        EntityCounts& e = answers[found->second];
+    ForEachAnswer(output, at, [&answers](std::size_t index, const rapidjson::Document& doc) {
+        EntityCounts& e = answers[index];
         if (doc.HasMember("failed") && doc["failed"].IsString()) {
             e.failure = doc["failed"].GetString();
-            continue;
+            return;
         }
         e.read = true;
         e.failure.clear();
         e.error = doc.HasMember("error") && doc["error"].IsInt() ? doc["error"].GetInt() : 0;
+        e.splineEdgesWithoutFitData
+            = doc.HasMember("splineEdgesWithoutFitData") && doc["splineEdgesWithoutFitData"].IsInt()
+            ? doc["splineEdgesWithoutFitData"].GetInt()
+            : 0;
+        e.attributes = doc.HasMember("attributes") && doc["attributes"].IsInt() ? doc["attributes"].GetInt() : 0;
         e.proxiesWithGraphics = doc.HasMember("proxiesWithGraphics") && doc["proxiesWithGraphics"].IsInt()
             ? doc["proxiesWithGraphics"].GetInt()
             : 0;
@@ -79,7 +94,7 @@ std::vector<EntityCounts> RunCounts(const std::vector<std::string>& files, const
                 }
             }
         }
-    }
+    });
     return answers;
 }
 
@@ -120,6 +135,53 @@ std::vector<EntityCounts> dxfCounts(const std::vector<std::string>& files)
     return RunCounts(files, ezdxfPython() + " " + shellQuoted(kTools + "/dxf-entity-counts.py") + " --list");
 }
 
+std::vector<DxfCensus> dxfCensus(const std::vector<std::string>& files)
+{
+    std::vector<DxfCensus> answers(files.size());
+    std::map<std::string, std::size_t> at;
+    std::string command = ezdxfPython() + " " + shellQuoted(kTools + "/dxf-entity-census.py");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        answers[i].file = files[i];
+        answers[i].failure = "the reader gave no answer";
+        at.emplace(files[i], i);
+        command += " " + shellQuoted(files[i]);
+    }
+    if (files.empty()) {
+        return answers;
+    }
+    std::string output;
+    runTool(command + " 2>/dev/null", output);
+    ForEachAnswer(output, at, [&answers](std::size_t index, const rapidjson::Document& doc) {
+        DxfCensus& census = answers[index];
+        if (doc.HasMember("failed") && doc["failed"].IsString()) {
+            census.failure = doc["failed"].GetString();
+            return;
+        }
+        if (!doc.HasMember("entities") || !doc["entities"].IsObject()) {
+            return;
+        }
+        census.read = true;
+        census.failure.clear();
+        census.handles = !doc.HasMember("handles") || !doc["handles"].IsBool() || doc["handles"].GetBool();
+        for (const auto& m : doc["entities"].GetObject()) {
+            const auto& v = m.value;
+            if (!v.IsArray() || v.Size() != 6) {
+                continue;
+            }
+            EntityView e;
+            e.type = v[0].IsString() ? v[0].GetString() : "";
+            e.known = !(v[1].IsString() && std::string(v[1].GetString()) == "?");
+            e.layer = v[1].IsString() ? v[1].GetString() : "";
+            e.color = v[2].IsInt() ? v[2].GetInt() : 256;
+            e.trueColor = v[3].IsInt64() ? v[3].GetInt64() : -1;
+            e.linetype = v[4].IsString() ? v[4].GetString() : "";
+            e.lineWeight = v[5].IsInt() ? v[5].GetInt() : -1;
+            census.entities.emplace(m.name.GetString(), std::move(e));
+        }
+    });
+    return answers;
+}
+
 std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files)
 {
     std::vector<std::string> dwg;
@@ -146,9 +208,15 @@ std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files)
 int dwgReaderOwnErrors(const EntityCounts& written, bool since2010)
 {
     constexpr int kOutOfBounds = 64;
-    const auto attributes = written.counts.find("ATTRIB");
-    const bool attributeByte = since2010 && attributes != written.counts.end() && attributes->second > 0;
-    return written.proxiesWithGraphics > 0 || attributeByte ? kOutOfBounds : 0;
+    // The attributes it gives anywhere, in blocks too: it reads every record of the file, those of a
+    // block nested in another one's contents and never inserted in a layout as well.
+    const bool attributeByte = since2010 && written.attributes > 0;
+    // From 2010 on a hatch's spline edge holds a count of fit points, and the fit points and the two
+    // end tangents only where the count is not zero (as the authoring program writes them; the
+    // writer's files with fit data read without an error). The reader stops at an edge whose count
+    // is zero.
+    const bool splineEdge = since2010 && written.splineEdgesWithoutFitData > 0;
+    return written.proxiesWithGraphics > 0 || attributeByte || splineEdge ? kOutOfBounds : 0;
 }
 
 const std::vector<NotCarried>& notCarried()

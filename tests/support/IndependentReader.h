@@ -24,6 +24,11 @@ struct EntityCounts {
     // their graphics, and reports a value out of its bounds (error bit 64) where that comes out
     // below zero.
     int proxiesWithGraphics = 0;
+    // Spline edges of hatch boundaries with no fit data, of those the DWG reader gives.
+    int splineEdgesWithoutFitData = 0;
+    // Block reference attributes the DWG reader gives anywhere in the file, blocks' contents
+    // included (not only those counted as ATTRIB in the layouts).
+    int attributes = 0;
 };
 
 // "" when the independent DWG reader is installed, else the one line a test that needs it skips
@@ -45,7 +50,10 @@ std::vector<EntityCounts> entityCounts(const std::vector<std::string>& files);
 // has none) gets a size below zero. In files of 2010 and later it reads one byte more after an
 // attribute's lock-position flag than the record holds (an attribute has one version byte, an
 // attribute definition two; its own issue tracker confirms this on the authoring program's files),
-// and loses the attribute's text style (the writer keeps the record as the format has it).
+// and loses the attribute's text style (the writer keeps the record as the format has it). In files
+// of 2010 and later it stops reading a hatch at a spline edge with no fit data: it reads more of
+// the edge than the record holds (the count of fit points is zero, and nothing of the fit data
+// follows it, as the authoring program writes such an edge).
 int dwgReaderOwnErrors(const EntityCounts& written, bool since2010);
 
 // An entity type a target cannot carry yet, and what will let it: the issue or branch whose work
@@ -68,6 +76,31 @@ const std::vector<NotCarried>& notCarried();
 // `types`, only those types are compared (source and written file read by different programs).
 std::string compareCounts(const EntityCounts& source, const EntityCounts& written, const std::string& target,
     const std::set<std::string>* types = nullptr);
+
+// What ezdxf reads of every entity of a DXF file (each block's, model and paper spaces included,
+// and the attributes of block references), by handle: type, layer, colour index (256 by layer),
+// true colour (-1 for none), linetype (upper case, "BYLAYER" when none is given) and lineweight
+// (-1 by layer).
+// A class ezdxf keeps as bare tags gives none of these but its type (known false).
+struct EntityView {
+    std::string type;
+    bool known = true;
+    std::string layer;
+    int color = 256;
+    long long trueColor = -1;
+    std::string linetype;
+    int lineWeight = -1;
+};
+struct DxfCensus {
+    std::string file;
+    bool read = false;
+    // False for a file of release 12 or older without handles: ezdxf numbers its entities itself.
+    bool handles = true;
+    std::string failure;
+    std::map<std::string, EntityView> entities;
+};
+// One run of ezdxf for all the files, in their order.
+std::vector<DxfCensus> dxfCensus(const std::vector<std::string>& files);
 
 // The types a reader reported in any of the files.
 std::set<std::string> typesFound(const std::vector<EntityCounts>& counts);

@@ -50,4 +50,10 @@ std::string testToolsFolder()
     return KV_TEST_TOOLS_DIR;
 }
 
+int runEzdxfScript(const std::string& script, const std::string& file, std::string& output)
+{
+    return runTool(ezdxfPython() + " " + shellQuoted(testToolsFolder() + "/" + script) + " " + shellQuoted(file) + " 2>&1",
+        output);
+}
+
 } // namespace kvtest

@@ -13,5 +13,8 @@ std::string shellQuoted(const std::string& text);
 std::string ezdxfPython();
 // The folder of the tests' scripts (tests/tools), relative to the test programs' folder.
 std::string testToolsFolder();
+// Runs a script of that folder with the Python that has ezdxf, on the file; answers its exit status
+// and fills what it printed, standard error included.
+int runEzdxfScript(const std::string& script, const std::string& file, std::string& output);
 
 } // namespace kvtest

@@ -1,7 +1,8 @@
 // Prints, for each DWG file named, one JSON line with what an independent DWG reader (the npm
 // package @mlightcad/libredwg-web, used only as a reader of files) finds in it:
 //   {"file": ..., "error": <the reader's error bits>, "counts": {"LINE": 3, ...},
-//    "proxies": {"MULTILEADER": 1, ...}, "proxiesWithGraphics": <number>}
+//    "proxies": {"MULTILEADER": 1, ...}, "proxiesWithGraphics": <number>,
+//    "splineEdgesWithoutFitData": <number>, "attributes": <number>}
 //   {"file": ..., "failed": "..."}           when it cannot read the file
 //
 //   node dwg-entity-counts.mjs <folder the package is installed in> <list file: one path a line>
@@ -16,6 +17,11 @@
 // next one, or refuse it): after a failure the file is read once more by a new instance of the
 // reader, and a worker process that still stops is followed by a new one from the next file, which
 // answers "failed" for the file it stopped on. Several workers share the list.
+// Hatch boundary edges of the spline kind with no fit data are counted apart (those the reader gives;
+// it gives none of a hatch's edges after the first such edge): in files of 2010 and later the
+// reader stops reading the hatch at such an edge and reports a value out of its bounds. So are the
+// block reference attributes it gives anywhere, in the blocks' contents too (it reads one byte too
+// many of each in files of 2010 and later). Both look in the blocks as well as the layouts.
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
@@ -46,6 +52,7 @@ function countsOf(reader, file) {
     const counts = {};
     const proxies = {};
     let proxiesWithGraphics = 0;
+    let splineEdgesWithoutFitData = 0;
     const drawing = reader.convert(read.data);
     for (const entity of drawing.entities) {
         let type = entity.type;
@@ -57,8 +64,24 @@ function countsOf(reader, file) {
         }
         counts[type] = (counts[type] ?? 0) + 1;
     }
+    // What sets off the reader's own errors is looked for in blocks too: it reads every record.
+    const seen = new Set();
+    let attributes = 0;
+    const blocks = drawing.tables?.BLOCK_RECORD?.entries ?? [];
+    for (const entity of [drawing.entities, ...blocks.map(b => b?.entities ?? [])].flat()) {
+        if (entity == null || seen.has(entity.handle)) {
+            continue;
+        }
+        seen.add(entity.handle);
+        attributes += entity.type === 'ATTRIB' ? 1 : entity.type === 'INSERT' ? entity.attribs?.length ?? 0 : 0;
+        for (const path of entity.type === 'HATCH' ? entity.boundaryPaths ?? [] : []) {
+            for (const edge of path?.edges ?? []) {
+                splineEdgesWithoutFitData += edge?.type === 4 && !(edge.numberOfFitData > 0) ? 1 : 0;
+            }
+        }
+    }
     reader.dwg_free(read.data);
-    return { file, error: read.error, counts, proxies, proxiesWithGraphics };
+    return { file, error: read.error, counts, proxies, proxiesWithGraphics, splineEdgesWithoutFitData, attributes };
 }
 
 async function work(files) {

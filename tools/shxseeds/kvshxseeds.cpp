@@ -1,7 +1,7 @@
 // Writes every SHX font fixture of the font tests into the folder given, as seeds of the shxfont fuzzer.
 // A fixture opened under a name the fuzzer chooses by its first byte (txt.shx, gbcbig.shx,
 // ltypeshp.shx) is written with that byte in front; the others are written as they are.
-#include "tests/database/text/ShxFixtures.h"
+#include "tools/fixtures/ShxFixtures.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -6,11 +6,17 @@
 #include "database/core/KvToolFunctions.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvLog.h"
+#include "foundation/KvNewLog.h"
 #include "foundation/KvSingleton.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     Kv::InitLog();
+    // The conversion goes on without its day log; whoever runs it learns so once.
+    KvNewLog::getInstance()->setLostNotice(
+        [](const std::string& reason) { std::fprintf(stderr, "kvconvert: no day log: %s\n", reason.c_str()); });
     Kv::setLogPath(TabrekGetLogPath(), "tabrek_");
     Kv::startLog("DiZodADA start");
     Kv::writeLog(Kv::GetVersionString(false, false).c_str(), Kv::kLogAlways);

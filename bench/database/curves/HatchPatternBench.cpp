@@ -47,7 +47,7 @@ static void BM_HatchPatternDense(benchmark::State& state)
 {
     std::vector<TbArray<TbGePoint2d>> chains = boundary();
     std::vector<TbArray<TbGePoint2d>> blocks;
-    const std::vector<GraphUnitOpt::stuLoop> loops(1);
+    const std::vector<TbGiGraphUnitBuilder::stuLoop> loops(1);
     const std::vector<TbDbHatchImp::stuFillLine> lines { line(0.0f, 1.0f, {}), line(0.785f, 2.0f, { 60.0f, -20.0f }),
         line(1.571f, 1.0f, {}), line(2.356f, 2.0f, { 80.0f, -20.0f, 0.0f, -20.0f }) };
     std::vector<Kv::stuLineSeg> out;

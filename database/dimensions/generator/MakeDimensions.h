@@ -258,8 +258,14 @@ public:
     // Draws the layout into the block record; true when every entity was added.
     bool DrawDimLinear(
         cmd_dimeparlink* record, short mode, const LinearLayout& layout, cmd_dimvars* records, TbDbDatabase* database);
-    // The width and height of the text as laid out at the height in the style; false when it
-    // measures nothing. Tests may fix the answer (fixedTextExtents).
+    // DIMTXSTY's text style: by id, else by name in the database's text style table; null when
+    // neither gives one.
+    static TbDbObjectId DimTextStyle(const cmd_dimvars* records, TbDbDatabase* database);
+    // The day-log line of a measurement text the generator could not measure.
+    static void ReportUnmeasuredText(const KvStringA& text);
+    // The width and height of the text as laid out at the height in the style; false, with both 0,
+    // when it measures nothing (no text style, or no extents), which the layouts report in the day
+    // log and lay out without extents. Tests may fix the answer (fixedTextExtents).
     bool measureText(const KvStringA& text, double height, TbDbObjectId style, double& width, double& textHeight);
     bool hasFixedTextExtents = false;
     double fixedTextExtents[2] = {};

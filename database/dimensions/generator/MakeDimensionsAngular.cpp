@@ -5,10 +5,9 @@
 
 #include "database/core/ArxData.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/dimensions/generator/GeneratorAngles.h"
 #include "database/dimensions/generator/VuvAzaCode.h"
 #include "database/entities/TbDbExtents.h"
-#include "database/tables/TbDbSymbolTablePointer.h"
-#include "database/tables/TbDbTextStyleTable.h"
 #include "database/text/TbDbMText.h"
 #include "database/text/TbDbMTextImp.h"
 
@@ -18,9 +17,17 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
+using GeneratorAngles::kHalfPi;
+using GeneratorAngles::kPi;
+using GeneratorAngles::kQuarterTurn;
+using GeneratorAngles::kThreeQuarterTurn;
+using GeneratorAngles::kTwoPi;
+
+// The quadrant bounds a text beside the arc is tested against, 1e-11 short of a quarter, half and
+// three quarters of a turn.
+constexpr double kBeforeQuarterTurn = 1.570796326785;
+constexpr double kBeforeHalfTurn = 3.141592653579793;
+constexpr double kBeforeThreeQuarterTurn = 4.712388980375;
 
 void toArray(const TbGePoint3d& p, double* out)
 {
@@ -77,6 +84,357 @@ double chordAngle(double chord, double r)
     return std::atan2(sine, cosine);
 }
 
+// What the steps of the angular layout hand on: the input points, the arc point and its direction
+// from the centre, a point on each leg and the legs' directions, the directions h and g of the
+// arc's ends, the arc's run and the measured angle.
+struct AngularState {
+    bool twoLine = false;
+    double ext1[3] = {};
+    double ext2[3] = {};
+    double def[3] = {};
+    double chord[3] = {};
+    double arcPoint[3] = {};
+    double phi = 0.0;
+    double P1[3] = {};
+    double P2[3] = {};
+    double alpha1 = 0.0;
+    double alpha2 = 0.0;
+    double h = 0.0;
+    double g = 0.0;
+    double arcStart = 0.0;
+    double arcEnd = 0.0;
+    const double* startTip = nullptr;
+    const double* endTip = nullptr;
+    double measured = 0.0;
+    bool keepUserText = false;
+};
+
+// The centre: where the two lines meet, or the chord point of a three-point dimension; false for
+// two lines that do not meet.
+bool findCentre(cmd_dimeparlink& rec, AngularState& st, double* C)
+{
+    toArray(rec.extLine1Point, st.ext1);
+    toArray(rec.extLine2Point, st.ext2);
+    toArray(rec.defPoint, st.def);
+    toArray(rec.chordPoint, st.chord);
+    if (!st.twoLine) {
+        copyPoint(C, st.chord);
+        return true;
+    }
+    rec.line1Start = rec.extLine1Point;
+    rec.line1End = rec.extLine2Point;
+    rec.line2Start = rec.defPoint;
+    rec.line2End = rec.chordPoint;
+    return MakeDimensions::xxx_linexline(st.ext1, st.ext2, st.def, st.chord, C) >= 0;
+}
+
+// The arc point and its direction from the centre; a grip drag of the text carries the arc to the
+// text's distance. False for an arc point on the centre (no arc, and no arrow angle).
+bool placeArc(
+    cmd_dimeparlink& rec, int dragStatus, const cmd_dimvars* v, AngularState& st, MakeDimensions::AngularLayout& layout)
+{
+    const double* C = layout.centre;
+    TbGePoint3d& arcPointField = st.twoLine ? rec.arcPoint : rec.defPoint;
+    toArray(arcPointField, st.arcPoint);
+    st.phi = VuvAzaCode::VUVazaAngle(C, st.arcPoint);
+    const int just = v[DimVar::DIMJUST].intValue;
+    if (dragStatus == 2 && just != 3 && just != 4 && !(!rec.userOption && v[DimVar::DIMTMOVE].intValue != 0)) {
+        VuvAzaCode::xxx_polar(C, st.phi, rec.textPosition.distanceTo(toPoint(C)), st.arcPoint);
+        arcPointField = toPoint(st.arcPoint);
+    }
+    const double r = distance3(st.arcPoint, C);
+    if (!(r > 1e-11))
+        return false;
+    layout.radius = r;
+    return true;
+}
+
+// The legs: their directions from the centre and a point on each.
+void findLegs(AngularState& st, const double* C)
+{
+    if (!st.twoLine) {
+        copyPoint(st.P1, st.ext1);
+        copyPoint(st.P2, st.ext2);
+        st.alpha1 = VuvAzaCode::VUVazaAngle(C, st.P1);
+        st.alpha2 = VuvAzaCode::VUVazaAngle(C, st.P2);
+        return;
+    }
+    if (distance3(st.ext1, C) <= 1e-11) {
+        copyPoint(st.P1, C);
+        st.alpha1 = VuvAzaCode::VUVazaAngle(C, st.ext2);
+    } else {
+        copyPoint(st.P1, st.ext1);
+        st.alpha1 = VuvAzaCode::VUVazaAngle(C, st.ext1);
+    }
+    st.alpha2 = VuvAzaCode::VUVazaAngle(st.chord, st.def);
+    copyPoint(st.P2, distance3(st.chord, C) <= 1e-11 ? st.chord : st.def);
+}
+
+// The two ends of the arc (the legs, or for two lines the two directions bounding the sector the
+// arc point lies in) and which way the arc runs between them: through the arc point.
+void orientArc(AngularState& st, MakeDimensions::AngularLayout& layout)
+{
+    const double* C = layout.centre;
+    st.h = st.alpha1;
+    st.g = st.alpha2;
+    if (st.twoLine) {
+        const auto inWindow = [&](double angle) {
+            VuvAzaCode::xxx_normang(angle);
+            return angle < st.alpha1 ? angle + kTwoPi : angle;
+        };
+        double bounds[4] = { st.alpha1, inWindow(st.alpha2), inWindow(st.alpha1 + kPi), inWindow(st.alpha2 + kPi) };
+        std::sort(bounds, bounds + 4);
+        const double f = inWindow(st.phi);
+        if (bounds[0] < f && f < bounds[1]) {
+            st.h = bounds[0];
+            st.g = bounds[1];
+        } else if (bounds[1] < f && f < bounds[2]) {
+            st.h = bounds[1];
+            st.g = bounds[2];
+        } else if (bounds[2] < f && f < bounds[3]) {
+            st.h = bounds[2];
+            st.g = bounds[3];
+        } else if (f > bounds[3]) {
+            st.h = bounds[0];
+            st.g = bounds[3];
+        }
+    }
+
+    VuvAzaCode::xxx_normang(st.h, &st.g);
+    double f = st.phi;
+    VuvAzaCode::xxx_normang(f);
+    bool side = true;
+    if (st.g - st.h <= kPi) {
+        if (f < st.h)
+            f += kTwoPi;
+        side = st.h < f && f < st.g;
+    } else {
+        while (f < st.g)
+            f += kTwoPi;
+        side = !(st.g < f && f < st.h + kTwoPi);
+    }
+    layout.side = side;
+    st.arcStart = side ? st.h : st.g;
+    st.arcEnd = side ? st.g : st.h + kTwoPi;
+    VuvAzaCode::xxx_polar(C, st.h, layout.radius, layout.tips[0]);
+    VuvAzaCode::xxx_polar(C, st.g, layout.radius, layout.tips[1]);
+    st.startTip = layout.tips[side ? 0 : 1];
+    st.endTip = layout.tips[side ? 1 : 0];
+}
+
+// The extension lines, at h (line 1) and g (line 2); a line that reaches the arc needs none.
+void layExtensionLines(const AngularState& st, const cmd_dimvars* v, MakeDimensions::AngularLayout& layout)
+{
+    const double* C = layout.centre;
+    const double r = layout.radius;
+    const double scale = v[DimVar::DIMSCALE].realValue;
+    const double exo = v[DimVar::DIMEXO].realValue * scale;
+    const double exe = v[DimVar::DIMEXE].realValue * scale;
+    const auto legEnd = [&](const double* reference, double angle, double* out) {
+        VuvAzaCode::xxx_polar(C, angle, distance3(reference, C) < r ? r + exe : r - exe, out);
+    };
+    if (!st.twoLine) {
+        const double* legs[2] = { st.P1, st.P2 };
+        const double angles[2] = { st.h, st.g };
+        for (int k = 0; k < 2; ++k) {
+            const bool inside = distance3(legs[k], C) < r;
+            VuvAzaCode::xxx_polar(legs[k], inside ? angles[k] : angles[k] + kPi, exo, layout.extensionLines[k][0]);
+            legEnd(legs[k], angles[k], layout.extensionLines[k][1]);
+            layout.extensionWanted[k] = true;
+        }
+        return;
+    }
+    const bool hOnLine2 = sameDirection(st.h, st.alpha2) || sameDirection(st.h, st.alpha2 + kPi);
+    const bool gOnLine2 = sameDirection(st.g, st.alpha2) || sameDirection(st.g, st.alpha2 + kPi)
+        || sameDirection(st.h, st.alpha1 + kPi);
+    const double arc[3] = { r, st.arcStart, st.arcEnd };
+    const double angles[2] = { st.h, st.g };
+    for (int k = 0; k < 2; ++k) {
+        const bool second = k == 0 ? hOnLine2 : gOnLine2;
+        const double* S0 = second ? st.def : st.ext1;
+        const double* S1 = second ? st.chord : st.ext2;
+        const double* reference = second ? st.P2 : st.P1;
+        const double* E = layout.tips[k];
+        const double theta = angles[k];
+        double(&line)[2][3] = layout.extensionLines[k];
+        double crossing1[3], crossing2[3];
+        if (MakeDimensions::xxx_segxseg(S0, S1, 0, C, arc, 1, 1e-11, crossing1, crossing2) > 0)
+            continue;
+        layout.extensionWanted[k] = true;
+        const double* N = distance3(E, S0) < distance3(E, S1) ? S0 : S1;
+        if (VuvAzaCode::icadDirectionEqual(C, S0, C, E) && VuvAzaCode::icadDirectionEqual(C, S0, E, S0)) {
+            VuvAzaCode::xxx_polar(N, theta + kPi, exo, line[0]);
+        } else if (distance3(E, N) < distance3(E, C)
+            || (VuvAzaCode::icadDirectionEqual(S1, S0, S1, C) && VuvAzaCode::icadDirectionEqual(S0, S1, S0, C))) {
+            VuvAzaCode::xxx_polar(N, theta, exo, line[0]);
+        } else {
+            VuvAzaCode::xxx_polar(C, theta, exo, line[0]);
+            VuvAzaCode::xxx_polar(C, theta, exo + r, line[1]);
+            continue;
+        }
+        legEnd(reference, theta, line[1]);
+    }
+}
+
+// The measured angle: between the arc's ends for two lines, between the legs (or its complement
+// when the arc runs the long way) for three points.
+void measureAngle(cmd_dimeparlink& rec, AngularState& st, const MakeDimensions::AngularLayout& layout)
+{
+    const double* C = layout.centre;
+    if (st.twoLine) {
+        st.measured = angleBetween(C, layout.tips[0], layout.tips[1], st.h, st.g);
+    } else {
+        const double e = angleBetween(C, st.P1, st.P2, st.alpha1, st.alpha2);
+        st.measured = st.arcEnd - st.arcStart <= kPi ? e : kTwoPi - e;
+    }
+    rec.textAngle = st.measured;
+}
+
+// The text's position, on the arc halfway along it by default (outside a drag a text the user
+// placed stays where it is), and its angle along the arc unless DIMTIH keeps it horizontal.
+void placeText(
+    cmd_dimeparlink& rec, int dragStatus, const cmd_dimvars* v, AngularState& st, MakeDimensions::AngularLayout& layout)
+{
+    const double* C = layout.centre;
+    const bool userPlaced = (rec.dimTypeFlags & 0x80) != 0;
+    st.keepUserText = dragStatus == 0 && userPlaced;
+    const bool defaultPosition = dragStatus == 0 ? !userPlaced : dragStatus != 2 && rec.userOption;
+    if (defaultPosition) {
+        double middle[3];
+        VuvAzaCode::xxx_polar(C, st.arcStart + st.measured / 2.0, layout.radius, middle);
+        rec.textPosition = toPoint(middle);
+    }
+    double psi = 0.0;
+    if (v[DimVar::DIMTIH].intValue == 0) {
+        const TbGePoint3d& T = rec.textPosition;
+        if (std::fabs(T.x - C[0]) <= 1e-11 && std::fabs(T.y - C[1]) <= 1e-11) {
+            psi = -kHalfPi;
+        } else {
+            double at[3];
+            toArray(T, at);
+            psi = VuvAzaCode::VUVazaAngle(C, at) - kHalfPi;
+            if (psi > kHalfPi)
+                psi -= kPi;
+        }
+    }
+    layout.textAngle = psi;
+}
+
+// The extents of the measurement text, middle centred and unturned, in DIMTXSTY; false, with both 0,
+// when it measures nothing.
+bool measureAngularText(MakeDimensions& generator, const KvStringA& text, double height, TbDbDatabase* db,
+    double& width, double& textHeight)
+{
+    width = 0.0;
+    textHeight = 0.0;
+    if (generator.hasFixedTextExtents) {
+        width = generator.fixedTextExtents[0];
+        textHeight = generator.fixedTextExtents[1];
+        return true;
+    }
+    const TbDbObjectId style = MakeDimensions::DimTextStyle(generator.dimvars, db);
+    TbDbMText measuring;
+    measuring.setAttachment(TbDbMText::kMiddleCenter);
+    measuring.setContents(text.c_str());
+    measuring.setLocation(TbGePoint3d(0, 0, 0));
+    measuring.setRotation(0.0);
+    measuring.setTextHeight(height);
+    measuring.setWidth(0.0);
+    if (!style.isNull())
+        measuring.setTextStyle(style);
+    measuring.mtextImp()->RecomputeMText(&measuring, 0);
+    TbDbExtents extents;
+    if (measuring.getGeomExtents(extents, true) != Kcad::eOk)
+        return false;
+    width = extents.maxPoint().x - extents.minPoint().x;
+    textHeight = extents.maxPoint().y - extents.minPoint().y;
+    return true;
+}
+
+// The arrows: a first pass with them inside the arc, which breaks the arc round the text or finds
+// it too short for it, and a second with them outside, two short pieces beyond them.
+void fitArrows(
+    MakeDimensions& generator, cmd_dimeparlink& rec, const AngularState& st, MakeDimensions::AngularLayout& layout)
+{
+    const cmd_dimvars* v = generator.dimvars;
+    const double* C = layout.centre;
+    const double r = layout.radius;
+    const double arrow = v[DimVar::DIMASZ].realValue * v[DimVar::DIMSCALE].realValue;
+    const int tmove = v[DimVar::DIMTMOVE].intValue;
+    const bool tih = v[DimVar::DIMTIH].intValue != 0;
+    const int dragStatus = generator.dragStatus;
+    const double halfWidth = layout.box[1][0];
+    const double halfHeight = layout.box[1][1];
+    const double theta1 = chordAngle(arrow, r);
+    const double theta2 = chordAngle(2.0 * arrow, r);
+    double legAtStart = st.arcStart;
+    VuvAzaCode::xxx_normang(legAtStart);
+    if (!st.twoLine)
+        legAtStart = VuvAzaCode::VUVazaAngle(C, layout.side ? st.P1 : st.P2);
+    double candidates[8][3] = {};
+    for (int pass = 0; pass < 2; ++pass) {
+        const double turn = pass == 0 ? 1.0 : -1.0;
+        const double t1 = st.arcStart + turn * theta1;
+        const double t2 = st.arcEnd - turn * theta1;
+        const double b1 = st.arcStart + turn * theta2;
+        const double b2 = st.arcEnd - turn * theta2;
+        double point[3];
+        VuvAzaCode::xxx_polar(C, b1, r, point);
+        const double startArrow = VuvAzaCode::VUVazaAngle(st.startTip, point);
+        VuvAzaCode::xxx_polar(C, b2, r, point);
+        const double endArrow = VuvAzaCode::VUVazaAngle(st.endTip, point);
+        layout.arrowAngles[layout.side ? 0 : 1] = startArrow;
+        layout.arrowAngles[layout.side ? 1 : 0] = endArrow;
+
+        if (pass == 1) {
+            // Two short pieces beyond the arrows, and the whole arc when the text moved off it.
+            const double pieces[4] = { t2, b2, b1, t1 };
+            std::copy(pieces, pieces + 4, layout.breaks);
+            layout.count = 3;
+            if (generator.MoveDimAngTextIn(&rec, layout.box, layout.centre)) {
+                layout.breaks[4] = t1;
+                layout.breaks[5] = t2;
+                layout.count = 5;
+            }
+            return;
+        }
+
+        generator.GetDimAngIntersect(&rec, layout.box, layout.textAngle, layout.centre, r, b1, b2, candidates, t1, t2,
+            layout.count, layout.breaks);
+        double tail1[3], tail2[3];
+        VuvAzaCode::xxx_polar(C, t1, r, tail1);
+        VuvAzaCode::xxx_polar(C, t2, r, tail2);
+        const double room = distance3(tail1, tail2);
+        const double extent = tih ? 2.0 * halfHeight : 2.0 * halfWidth;
+        const auto sendOutside = [&] {
+            if (tmove == 0 && !st.keepUserText)
+                generator.CalculateDimAngOutside(&rec, layout, t1, t2, st.arcStart, legAtStart, theta2, startArrow);
+        };
+        if (room < extent && dragStatus != 2) {
+            sendOutside();
+            return;
+        }
+        if (tmove != 0 && layout.count == 1 && dragStatus == 2)
+            return;
+        if (layout.count == 3) {
+            // The text breaks the arc; off the arc the arc runs whole between the arrows.
+            if (generator.MoveDimAngTextIn(&rec, layout.box, layout.centre)) {
+                layout.breaks[0] = t1;
+                layout.breaks[1] = t2;
+                layout.count = 1;
+            }
+            return;
+        }
+        generator.GetDimAngIntersect(&rec, layout.box, layout.textAngle, layout.centre, r, t1, t2, candidates, t1, t2,
+            layout.count, layout.breaks);
+        if (layout.count != 3 && dragStatus != 2) {
+            sendOutside();
+            return;
+        }
+        layout.count = 1;
+    }
+}
+
 } // namespace
 
 double MakeDimensions::GetGap() const
@@ -98,234 +456,25 @@ bool MakeDimensions::cmd_Angular_A3P(cmd_dimeparlink* record, TbDbDatabase* db, 
     dragStatus2 = drag[1];
     rec.userOption = (drag[1] & 0xff) != 0;
 
-    const double scale = v[DimVar::DIMSCALE].realValue;
-    const double height = v[DimVar::DIMTXT].realValue * scale;
-    const double arrow = v[DimVar::DIMASZ].realValue * scale;
-    const double exo = v[DimVar::DIMEXO].realValue * scale;
-    const double exe = v[DimVar::DIMEXE].realValue * scale;
-    const double gap = v[DimVar::DIMGAP].realValue * scale;
-    const int tmove = v[DimVar::DIMTMOVE].intValue;
-    const int just = v[DimVar::DIMJUST].intValue;
-    const bool tih = v[DimVar::DIMTIH].intValue != 0;
-    const bool twoLine = (rec.dimTypeFlags & 2) != 0;
-
     AngularLayout layout;
-    double* C = layout.centre;
-    double ext1[3], ext2[3], def[3], chord[3];
-    toArray(rec.extLine1Point, ext1);
-    toArray(rec.extLine2Point, ext2);
-    toArray(rec.defPoint, def);
-    toArray(rec.chordPoint, chord);
-    TbGePoint3d& arcPointField = twoLine ? rec.arcPoint : rec.defPoint;
-    if (twoLine) {
-        rec.line1Start = rec.extLine1Point;
-        rec.line1End = rec.extLine2Point;
-        rec.line2Start = rec.defPoint;
-        rec.line2End = rec.chordPoint;
-        if (xxx_linexline(ext1, ext2, def, chord, C) < 0)
-            return false;
-    } else {
-        copyPoint(C, chord);
-    }
-    double arcPoint[3];
-    toArray(arcPointField, arcPoint);
-    const double phi = VuvAzaCode::VUVazaAngle(C, arcPoint);
-
-    // A grip drag of the text carries the arc to the text's distance.
-    if (dragStatus == 2 && just != 3 && just != 4 && !(!rec.userOption && tmove != 0)) {
-        VuvAzaCode::xxx_polar(C, phi, rec.textPosition.distanceTo(toPoint(C)), arcPoint);
-        arcPointField = toPoint(arcPoint);
-    }
-    // An arc point on the centre gives no arc (and no arrow angle).
-    const double r = distance3(arcPoint, C);
-    if (!(r > 1e-11))
+    AngularState st;
+    st.twoLine = (rec.dimTypeFlags & 2) != 0;
+    if (!findCentre(rec, st, layout.centre) || !placeArc(rec, dragStatus, v, st, layout))
         return false;
-    layout.radius = r;
-
-    // The legs: their directions from the centre and a point on each.
-    double P1[3], P2[3];
-    double alpha1 = 0.0;
-    double alpha2 = 0.0;
-    if (twoLine) {
-        if (distance3(ext1, C) <= 1e-11) {
-            copyPoint(P1, C);
-            alpha1 = VuvAzaCode::VUVazaAngle(C, ext2);
-        } else {
-            copyPoint(P1, ext1);
-            alpha1 = VuvAzaCode::VUVazaAngle(C, ext1);
-        }
-        alpha2 = VuvAzaCode::VUVazaAngle(chord, def);
-        copyPoint(P2, distance3(chord, C) <= 1e-11 ? chord : def);
-    } else {
-        copyPoint(P1, ext1);
-        copyPoint(P2, ext2);
-        alpha1 = VuvAzaCode::VUVazaAngle(C, P1);
-        alpha2 = VuvAzaCode::VUVazaAngle(C, P2);
-    }
-
-    // The two ends of the arc: the legs, or for two lines the two directions bounding the sector
-    // the arc point lies in.
-    double h = alpha1;
-    double g = alpha2;
-    if (twoLine) {
-        const auto inWindow = [&](double angle) {
-            VuvAzaCode::xxx_normang(angle);
-            return angle < alpha1 ? angle + kTwoPi : angle;
-        };
-        double s[4] = { alpha1, inWindow(alpha2), inWindow(alpha1 + kPi), inWindow(alpha2 + kPi) };
-        std::sort(s, s + 4);
-        const double f = inWindow(phi);
-        if (s[0] < f && f < s[1]) {
-            h = s[0];
-            g = s[1];
-        } else if (s[1] < f && f < s[2]) {
-            h = s[1];
-            g = s[2];
-        } else if (s[2] < f && f < s[3]) {
-            h = s[2];
-            g = s[3];
-        } else if (f > s[3]) {
-            h = s[0];
-            g = s[3];
-        }
-    }
-
-    // Which way the arc runs: through the arc point.
-    VuvAzaCode::xxx_normang(h, &g);
-    double f = phi;
-    VuvAzaCode::xxx_normang(f);
-    bool side = true;
-    if (g - h <= kPi) {
-        if (f < h)
-            f += kTwoPi;
-        side = h < f && f < g;
-    } else {
-        while (f < g)
-            f += kTwoPi;
-        side = !(g < f && f < h + kTwoPi);
-    }
-    layout.side = side;
-    const double arcStart = side ? h : g;
-    const double arcEnd = side ? g : h + kTwoPi;
-    VuvAzaCode::xxx_polar(C, h, r, layout.tips[0]);
-    VuvAzaCode::xxx_polar(C, g, r, layout.tips[1]);
-    const double* startTip = layout.tips[side ? 0 : 1];
-    const double* endTip = layout.tips[side ? 1 : 0];
-
-    // Extension lines, at h (line 1) and g (line 2).
-    const auto legEnd = [&](const double* reference, double angle, double* out) {
-        VuvAzaCode::xxx_polar(C, angle, distance3(reference, C) < r ? r + exe : r - exe, out);
-    };
-    if (!twoLine) {
-        const double* legs[2] = { P1, P2 };
-        const double angles[2] = { h, g };
-        for (int k = 0; k < 2; ++k) {
-            const bool inside = distance3(legs[k], C) < r;
-            VuvAzaCode::xxx_polar(legs[k], inside ? angles[k] : angles[k] + kPi, exo, layout.extensionLines[k][0]);
-            legEnd(legs[k], angles[k], layout.extensionLines[k][1]);
-            layout.extensionWanted[k] = true;
-        }
-    } else {
-        const bool hOnLine2 = sameDirection(h, alpha2) || sameDirection(h, alpha2 + kPi);
-        const bool gOnLine2
-            = sameDirection(g, alpha2) || sameDirection(g, alpha2 + kPi) || sameDirection(h, alpha1 + kPi);
-        const double arc[3] = { r, arcStart, arcEnd };
-        const double angles[2] = { h, g };
-        for (int k = 0; k < 2; ++k) {
-            const bool second = k == 0 ? hOnLine2 : gOnLine2;
-            const double* S0 = second ? def : ext1;
-            const double* S1 = second ? chord : ext2;
-            const double* reference = second ? P2 : P1;
-            const double* E = layout.tips[k];
-            const double theta = angles[k];
-            double(&line)[2][3] = layout.extensionLines[k];
-            double crossing1[3], crossing2[3];
-            // A line that reaches the arc needs no extension line.
-            if (xxx_segxseg(S0, S1, 0, C, arc, 1, 1e-11, crossing1, crossing2) > 0)
-                continue;
-            layout.extensionWanted[k] = true;
-            const double* N = distance3(E, S0) < distance3(E, S1) ? S0 : S1;
-            if (VuvAzaCode::icadDirectionEqual(C, S0, C, E) && VuvAzaCode::icadDirectionEqual(C, S0, E, S0)) {
-                VuvAzaCode::xxx_polar(N, theta + kPi, exo, line[0]);
-            } else if (distance3(E, N) < distance3(E, C)
-                || (VuvAzaCode::icadDirectionEqual(S1, S0, S1, C) && VuvAzaCode::icadDirectionEqual(S0, S1, S0, C))) {
-                VuvAzaCode::xxx_polar(N, theta, exo, line[0]);
-            } else {
-                VuvAzaCode::xxx_polar(C, theta, exo, line[0]);
-                VuvAzaCode::xxx_polar(C, theta, exo + r, line[1]);
-                continue;
-            }
-            legEnd(reference, theta, line[1]);
-        }
-    }
-
-    // The measured angle.
-    double measured = 0.0;
-    if (twoLine) {
-        measured = angleBetween(C, layout.tips[0], layout.tips[1], h, g);
-    } else {
-        const double e = angleBetween(C, P1, P2, alpha1, alpha2);
-        measured = arcEnd - arcStart <= kPi ? e : kTwoPi - e;
-    }
-    rec.textAngle = measured;
-
-    // The default text position: on the arc halfway along it. Outside a drag a text the user
-    // placed stays where it is.
-    const bool userPlaced = (rec.dimTypeFlags & 0x80) != 0;
-    const bool keepUserText = dragStatus == 0 && userPlaced;
-    const bool defaultPosition = dragStatus == 0 ? !userPlaced : dragStatus != 2 && rec.userOption;
-    if (defaultPosition) {
-        double middle[3];
-        VuvAzaCode::xxx_polar(C, arcStart + measured / 2.0, r, middle);
-        rec.textPosition = toPoint(middle);
-    }
-
-    // The text turned along the arc.
-    double psi = 0.0;
-    if (!tih) {
-        const TbGePoint3d& T = rec.textPosition;
-        if (std::fabs(T.x - C[0]) <= 1e-11 && std::fabs(T.y - C[1]) <= 1e-11) {
-            psi = -kHalfPi;
-        } else {
-            double at[3];
-            toArray(T, at);
-            psi = VuvAzaCode::VUVazaAngle(C, at) - kHalfPi;
-            if (psi > kHalfPi)
-                psi -= kPi;
-        }
-    }
-    layout.textAngle = psi;
+    findLegs(st, layout.centre);
+    orientArc(st, layout);
+    layExtensionLines(st, v, layout);
+    measureAngle(rec, st, layout);
+    placeText(rec, dragStatus, v, st, layout);
 
     // The text and its box.
-    cmd_genstring(&rec, &layout.text, measured, "", 0, v);
+    cmd_genstring(&rec, &layout.text, st.measured, "", 0, v);
+    const double scale = v[DimVar::DIMSCALE].realValue;
     double textWidth = 0.0;
     double textHeight = 0.0;
-    if (hasFixedTextExtents) {
-        textWidth = fixedTextExtents[0];
-        textHeight = fixedTextExtents[1];
-    } else {
-        TbDbObjectId style = v[DimVar::DIMTXSTY].objectId;
-        if (style.isNull() && db != nullptr && !v[DimVar::DIMTXSTY].stringValue.empty()) {
-            TbDbSymbolTablePointer<TbDbTextStyleTable> styles(db, TbDb::kForRead);
-            if (styles.openStatus() == Kcad::eOk)
-                styles->getAt(v[DimVar::DIMTXSTY].stringValue.c_str(), style);
-        }
-        TbDbMText measuring;
-        measuring.setAttachment(TbDbMText::kMiddleCenter);
-        measuring.setContents(layout.text.c_str());
-        measuring.setLocation(TbGePoint3d(0, 0, 0));
-        measuring.setRotation(0.0);
-        measuring.setTextHeight(height);
-        measuring.setWidth(0.0);
-        if (!style.isNull())
-            measuring.setTextStyle(style);
-        measuring.mtextImp()->RecomputeMText(&measuring, 0);
-        TbDbExtents extents;
-        if (measuring.getGeomExtents(extents, true) == Kcad::eOk) {
-            textWidth = extents.maxPoint().x - extents.minPoint().x;
-            textHeight = extents.maxPoint().y - extents.minPoint().y;
-        }
-    }
+    if (!measureAngularText(*this, layout.text, v[DimVar::DIMTXT].realValue * scale, db, textWidth, textHeight))
+        ReportUnmeasuredText(layout.text);
+    const double gap = v[DimVar::DIMGAP].realValue * scale;
     const double halfWidth = (textWidth + 2.0 * std::fabs(gap)) / 2.0;
     const double halfHeight = (textHeight + 2.0 * std::fabs(gap)) / 2.0;
     layout.box[0][0] = -halfWidth;
@@ -333,73 +482,7 @@ bool MakeDimensions::cmd_Angular_A3P(cmd_dimeparlink* record, TbDbDatabase* db, 
     layout.box[1][0] = halfWidth;
     layout.box[1][1] = halfHeight;
 
-    // The arrows: a first pass with them inside the arc, a second with them outside.
-    const double theta1 = chordAngle(arrow, r);
-    const double theta2 = chordAngle(2.0 * arrow, r);
-    double legAtStart = arcStart;
-    VuvAzaCode::xxx_normang(legAtStart);
-    if (!twoLine)
-        legAtStart = VuvAzaCode::VUVazaAngle(C, side ? P1 : P2);
-    double candidates[8][3] = {};
-    for (int pass = 0; pass < 2; ++pass) {
-        const double turn = pass == 0 ? 1.0 : -1.0;
-        const double t1 = arcStart + turn * theta1;
-        const double t2 = arcEnd - turn * theta1;
-        const double b1 = arcStart + turn * theta2;
-        const double b2 = arcEnd - turn * theta2;
-        double point[3];
-        VuvAzaCode::xxx_polar(C, b1, r, point);
-        const double startArrow = VuvAzaCode::VUVazaAngle(startTip, point);
-        VuvAzaCode::xxx_polar(C, b2, r, point);
-        const double endArrow = VuvAzaCode::VUVazaAngle(endTip, point);
-        layout.arrowAngles[side ? 0 : 1] = startArrow;
-        layout.arrowAngles[side ? 1 : 0] = endArrow;
-
-        if (pass == 1) {
-            // Two short pieces beyond the arrows, and the whole arc when the text moved off it.
-            const double pieces[4] = { t2, b2, b1, t1 };
-            std::copy(pieces, pieces + 4, layout.breaks);
-            layout.count = 3;
-            if (MoveDimAngTextIn(&rec, layout.box, C)) {
-                layout.breaks[4] = t1;
-                layout.breaks[5] = t2;
-                layout.count = 5;
-            }
-            break;
-        }
-
-        GetDimAngIntersect(&rec, layout.box, psi, C, r, b1, b2, candidates, t1, t2, layout.count, layout.breaks);
-        double tail1[3], tail2[3];
-        VuvAzaCode::xxx_polar(C, t1, r, tail1);
-        VuvAzaCode::xxx_polar(C, t2, r, tail2);
-        const double room = distance3(tail1, tail2);
-        const double extent = tih ? 2.0 * halfHeight : 2.0 * halfWidth;
-        const auto sendOutside = [&] {
-            if (tmove == 0 && !keepUserText)
-                CalculateDimAngOutside(&rec, layout, t1, t2, arcStart, legAtStart, theta2, startArrow);
-        };
-        if (room < extent && dragStatus != 2) {
-            sendOutside();
-            break;
-        }
-        if (tmove != 0 && layout.count == 1 && dragStatus == 2)
-            break;
-        if (layout.count == 3) {
-            // The text breaks the arc; off the arc the arc runs whole between the arrows.
-            if (MoveDimAngTextIn(&rec, layout.box, C)) {
-                layout.breaks[0] = t1;
-                layout.breaks[1] = t2;
-                layout.count = 1;
-            }
-            break;
-        }
-        GetDimAngIntersect(&rec, layout.box, psi, C, r, t1, t2, candidates, t1, t2, layout.count, layout.breaks);
-        if (layout.count != 3 && dragStatus != 2) {
-            sendOutside();
-            break;
-        }
-        layout.count = 1;
-    }
+    fitArrows(*this, rec, st, layout);
     return DrawDimAng(&rec, generatorMode, layout, db);
 }
 
@@ -471,9 +554,9 @@ bool MakeDimensions::MoveDimAngTextOut(cmd_dimeparlink* record, double angle)
     }
     double direction = 0.0;
     if (tad == 1 || tad == 3)
-        direction = angle < kPi ? angle - 1.570796326795 : angle + 1.570796326795;
+        direction = angle < kPi ? angle - kQuarterTurn : angle + kQuarterTurn;
     else if (tad == 2)
-        direction = angle + 1.570796326795;
+        direction = angle + kQuarterTurn;
     else
         return false;
     T.x += offset * std::cos(direction);
@@ -514,7 +597,7 @@ bool MakeDimensions::MoveDimAngTextIn(cmd_dimeparlink* record, double (*box)[3],
     const double hh = box[1][1];
     const auto near = [&](double value) { return std::fabs(beta - value) <= 1e-11; };
     if (tad == 1) {
-        if (!near(1.570796326795) && !near(4.712388980385))
+        if (!near(kQuarterTurn) && !near(kThreeQuarterTurn))
             return false;
         T.y += offset;
         return true;
@@ -527,30 +610,30 @@ bool MakeDimensions::MoveDimAngTextIn(cmd_dimeparlink* record, double (*box)[3],
     }
     double Q[3];
     VuvAzaCode::xxx_polar(centre, beta, g + rho, Q);
-    if (beta < 1.570796326785) {
+    if (beta < kBeforeQuarterTurn) {
         T.x = Q[0] + hw;
         T.y = Q[1] + hh;
-    } else if (near(1.570796326795)) {
+    } else if (near(kQuarterTurn)) {
         T.y += offset;
-    } else if (beta < 3.141592653579793) {
+    } else if (beta < kBeforeHalfTurn) {
         T.x = Q[0] - hw;
         T.y = Q[1] + hh;
     } else if (near(kPi)) {
         T.x -= offset;
     } else if (tad == 2) {
-        if (near(4.712388980385)) {
+        if (near(kThreeQuarterTurn)) {
             T.y -= offset;
         } else {
-            T.x = beta >= 4.712388980375 ? Q[0] + hw : Q[0] - hw;
+            T.x = beta >= kBeforeThreeQuarterTurn ? Q[0] + hw : Q[0] - hw;
             T.y = Q[1] - hh;
         }
     } else {
         double inner[3];
         VuvAzaCode::xxx_polar(centre, beta, rho - g, inner);
-        if (near(4.712388980385)) {
+        if (near(kThreeQuarterTurn)) {
             T.y += offset;
         } else {
-            T.x = beta >= 4.712388980375 ? inner[0] - hw : inner[0] + hw;
+            T.x = beta >= kBeforeThreeQuarterTurn ? inner[0] - hw : inner[0] + hw;
             T.y = inner[1] + hh;
         }
     }

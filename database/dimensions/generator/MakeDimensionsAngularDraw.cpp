@@ -2,14 +2,20 @@
 #include "database/dimensions/generator/MakeDimensions.h"
 
 #include "database/core/TbDbDatabase.h"
+#include "database/dimensions/generator/GeneratorAngles.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+using GeneratorAngles::kHalfPi;
+using GeneratorAngles::kPi;
+using GeneratorAngles::kTwoPi;
+
+// A text angle above this turns a whole turn back; the generator writes three quarters of a turn
+// to fourteen decimals here.
+constexpr double kTurnsBackAbove = 4.71238898038469;
 
 } // namespace
 
@@ -28,9 +34,9 @@ bool MakeDimensions::DrawDimAng(cmd_dimeparlink* record, short, const AngularLay
 
     // The text, turned to read from below or from the right.
     double rotation = layout.textOutside ? layout.outsideAngle : layout.textAngle;
-    if (rotation > 4.71238898038469)
+    if (rotation > kTurnsBackAbove)
         rotation -= kTwoPi;
-    if (rotation > 1.5707963267948966)
+    if (rotation > kHalfPi)
         rotation -= kPi;
     const double at[3] = { record->textPosition.x, record->textPosition.y, record->textPosition.z };
     if (cmd_dimaddmtext(layer, color(DimVar::DIMCLRT), static_cast<short>(record->lineWeight), at,

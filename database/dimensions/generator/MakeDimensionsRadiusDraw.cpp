@@ -7,8 +7,6 @@
 #include "database/dimensions/generator/VuvAzaCode.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/tables/TbDbBlockTableRecord.h"
-#include "database/tables/TbDbSymbolTablePointer.h"
-#include "database/tables/TbDbTextStyleTable.h"
 #include "database/text/TbDbMText.h"
 #include "database/text/TbDbMTextImp.h"
 
@@ -17,6 +15,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// An arrowhead outside the arc turns by half a turn written to thirteen decimals.
+constexpr double kArrowTurn = 3.1415926535898;
 
 // The point at distance from the centre in the direction of target (direction (1, 0) when the two
 // coincide).
@@ -58,13 +58,7 @@ int MakeDimensions::GetMtextBox(const char* text, double rotation, double (*box)
         measured.setRotation(rotation);
         measured.setTextHeight(realVar(DimVar::DIMTXT) * scale);
         measured.setWidth(0.0);
-        TbDbObjectId style = dimvars[DimVar::DIMTXSTY].objectId;
-        const KvStringA& styleName = dimvars[DimVar::DIMTXSTY].stringValue;
-        if (style.isNull() && db != nullptr && !styleName.empty()) {
-            TbDbSymbolTablePointer<TbDbTextStyleTable> styles(db, TbDb::kForRead);
-            if (styles.openStatus() == Kcad::eOk)
-                styles->getAt(styleName.c_str(), style);
-        }
+        const TbDbObjectId style = DimTextStyle(dimvars, db);
         if (!style.isNull())
             measured.setTextStyle(style);
         measured.mtextImp()->RecomputeMText(&measured, 0);
@@ -74,6 +68,8 @@ int MakeDimensions::GetMtextBox(const char* text, double rotation, double (*box)
             height = extents.maxPoint().y - extents.minPoint().y;
             low = extents.minPoint().z;
             high = extents.maxPoint().z;
+        } else {
+            ReportUnmeasuredText(KvStringA(text != nullptr ? text : ""));
         }
     }
     box[0][0] = box[0][1] = 0.0;
@@ -231,9 +227,9 @@ bool MakeDimensions::DrawInBlock(
             arrow.tip, 0, dimvars);
     };
     if (layout.arrows[0].draw)
-        arrowhead(layout.arrows[0], phi + (layout.arrowsInside ? 0.0 : 3.1415926535898) - kPi, arrowBlock1Name, true);
+        arrowhead(layout.arrows[0], phi + (layout.arrowsInside ? 0.0 : kArrowTurn) - kPi, arrowBlock1Name, true);
     if (layout.arrows[1].draw)
-        arrowhead(layout.arrows[1], phi + (layout.arrowsInside ? 3.1415926535898 : 0.0) - kPi, arrowBlock2Name, false);
+        arrowhead(layout.arrows[1], phi + (layout.arrowsInside ? kArrowTurn : 0.0) - kPi, arrowBlock2Name, false);
 
     const double scale = realVar(DimVar::DIMSCALE);
     double at[3];

@@ -3,6 +3,12 @@
 // from the drawing (DIMPOST, DIMAPOST, the override) are used whole, whatever their length.
 #include "database/dimensions/generator/MakeDimensions.h"
 
+#include "database/core/TbDbDatabase.h"
+#include "database/tables/TbDbSymbolTablePointer.h"
+#include "database/tables/TbDbTextStyleTable.h"
+#include "foundation/KvLog.h"
+#include "foundation/KvLossKind.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -165,6 +171,25 @@ KvStringA angleText(double angle, const cmd_dimvars* records)
 }
 
 } // namespace
+
+TbDbObjectId MakeDimensions::DimTextStyle(const cmd_dimvars* records, TbDbDatabase* database)
+{
+    TbDbObjectId style = records[DimVar::DIMTXSTY].objectId;
+    const KvStringA& name = records[DimVar::DIMTXSTY].stringValue;
+    if (style.isNull() && database != nullptr && !name.empty()) {
+        TbDbSymbolTablePointer<TbDbTextStyleTable> styles(database, TbDb::kForRead);
+        if (styles.openStatus() == Kcad::eOk)
+            styles->getAt(name.c_str(), style);
+    }
+    return style;
+}
+
+void MakeDimensions::ReportUnmeasuredText(const KvStringA& text)
+{
+    KvStringA line;
+    line.Format("dimension text \"%s\" could not be measured: laid out without extents", text.c_str());
+    Kv::writeLog(line.c_str(), Kv::kLogError, KvLoss::kTextsNotMeasured);
+}
 
 int MakeDimensions::cmd_genstring(const cmd_dimeparlink* record, KvStringA* out, double value, const char* prefix,
     short linear, const cmd_dimvars* records)

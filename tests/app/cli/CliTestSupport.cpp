@@ -4,13 +4,15 @@
 #include "app/cli/mainimp.h"
 #include "app/engine/Korvel.h"
 #include "app/oda/IKvDwgImp.h"
-#include "app/oda/stuExportSVG.h"
+#include "database/core/stuExportSVG.h"
 #include "foundation/KvKernel.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
@@ -240,6 +242,16 @@ std::string fileText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string testNameOf(const std::string& path)
+{
+    std::string name = path.empty() ? "NoCorpus" : path;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }
 
 std::string conversionCommand(

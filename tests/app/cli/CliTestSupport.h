@@ -91,4 +91,8 @@ std::string fileText(const std::filesystem::path& path);
 std::string conversionCommand(
     const std::filesystem::path& source, const std::string& outpath, const std::string& outname);
 
+// A parameterised test's name for a drawing's path: every character other than a letter or digit
+// becomes '_'; an empty path (no shared drawings) is "NoCorpus".
+std::string testNameOf(const std::string& path);
+
 } // namespace clitest

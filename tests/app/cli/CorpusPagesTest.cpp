@@ -3,7 +3,8 @@
 // a page for model space and for each layout holding more than its sheet, none blank whose layout
 // holds entities that are shown, no stroke or fill in the page's colour, and no ink beyond the page.
 // The facts about the layouts are ezdxf's reading of the drawing as the converter read it (its DXF),
-// which is what the pages were drawn from. One test per folder of the shared drawings.
+// which is what the pages were drawn from. No entity of a drawing reaches the budget of points of its blocks. One test
+// per folder of the shared drawings.
 #include "CliTestSupport.h"
 #include "PageCheck.h"
 
@@ -70,8 +71,12 @@ TEST_P(CorpusPages, ShowTheDrawing)
             std::cout << "not read: " << source << "\n";
             continue;
         }
+        clitest::LogCapture capture;
         EXPECT_EQ(runCommand({ conversionCommand(source, out.path(), name + ".pdf") }), kSucceeded) << source;
         EXPECT_EQ(runCommand({ conversionCommand(source, out.path(), name + ".svg") }), kSucceeded) << source;
+        // The default budget of points that the blocks of an entity may draw holds every real drawing.
+        const std::string cut = kvtest::lineWith(capture.finish(), " points on a page");
+        EXPECT_EQ(cut, "") << source;
         drawings.push_back(drawing);
     }
     for (const auto& [name, failures] : kvtest::checkExportedPages(drawings))

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -32,6 +33,11 @@ const ParamCase kCases[] = {
     { "angle as text", "{\"srcpath\":\"a\",\"roate_angle\":\"90\"}", true, "a", 1, 0.0 },
     { "hexadecimal path", "{\"srcpath\":\"2f642f612e647767\",\"hexstring\":true}", true, "/d/a.dwg", 1, 0.0 },
     { "odd hexadecimal path", "{\"srcpath\":\"2f642\",\"hexstring\":true}", false, "", 1, 0.0 },
+    { "hexadecimal path with another letter", "{\"srcpath\":\"2f6g\",\"hexstring\":true}", false, "", 1, 0.0 },
+    { "hexadecimal path with a blank", "{\"srcpath\":\" 2f642\",\"hexstring\":true}", false, "", 1, 0.0 },
+    { "hexadecimal path with a sign", "{\"srcpath\":\"+2f6\",\"hexstring\":true}", false, "", 1, 0.0 },
+    { "hexadecimal path holding a zero", "{\"srcpath\":\"2f6400612e647767\",\"hexstring\":true}", false, "", 1,
+        0.0 },
     { "debug text ends the parsing",
         "{\"srcpath\":\"2f64\",\"hexstring\":true,\"write_debug_text\":true,\"roate_angle\":90}", true, "2f64", 1,
         0.0 },
@@ -86,6 +92,48 @@ TEST(ImpConverParam, TextTableKeepsFirstAndUndecodedValues)
     const ImpConverParam::TextTable expected = { { "cmd", "cut_dwg" }, { "outname", "62" }, { "outpath", "2f6f" },
         { "srcpath", "2f61" }, { "width", "800" } };
     EXPECT_EQ(*param->textTable(), expected);
+}
+
+// An output name or folder in hexadecimal that is not one decodes to nothing: the default name,
+// never a name cut at a zero byte or made of stray digits.
+TEST(ImpConverParam, HexadecimalNamesThatAreNoneDecodeToNothing)
+{
+    ImpConverParam* param = ImpConverParam::getInstance();
+    // "h6.kvweb", a zero byte, ".dwg"
+    ASSERT_TRUE(param->Init("{'srcpath':'2f61','outname':'68362e6b76776562002e647767','outpath':'2f6f','hexstring':true}"));
+    EXPECT_EQ(param->outName(), "");
+    EXPECT_EQ(param->outPath(), "/o");
+    for (const char* name : { "h5", "g1", ".kvweb", "2f6", "0x2f" }) {
+        ASSERT_TRUE(param->Init((std::string("{'srcpath':'2f61','outname':'") + name + "','hexstring':true}").c_str()));
+        EXPECT_EQ(param->outName(), "") << name;
+    }
+    ASSERT_TRUE(param->Init("{'srcpath':'2f61','outname':'62','outpath':'2F4F','hexstring':true}"));
+    EXPECT_EQ(param->outName(), "b");
+    EXPECT_EQ(param->outPath(), "/O");
+}
+
+// Nesting parses up to a depth of 64; a deeper text is no JSON, so it is the source path, at any
+// depth and without using the stack for it.
+TEST(ImpConverParam, DeepNestingIsNoJson)
+{
+    ImpConverParam* param = ImpConverParam::getInstance();
+    const auto nested = [](size_t depth, bool closed) {
+        return "{'srcpath':'/d/a.dwg','x':" + std::string(depth - 1, '[') + (closed ? std::string(depth - 1, ']') : "")
+            + "}";
+    };
+    ASSERT_TRUE(param->Init(nested(64, true).c_str()));
+    EXPECT_EQ(param->srcPath(), "/d/a.dwg");
+    for (const size_t depth : { size_t(65), size_t(200000) }) {
+        for (const bool closed : { true, false }) {
+            const std::string text = nested(depth, closed);
+            ASSERT_TRUE(param->Init(text.c_str())) << depth;
+            std::string prepared = text;
+            std::replace(prepared.begin(), prepared.end(), '\'', '"');
+            EXPECT_EQ(param->srcPath(), prepared) << depth;
+        }
+    }
+    EXPECT_TRUE(param->Init(std::string(200000, '[').c_str()));
+    EXPECT_EQ(param->srcPath(), std::string(200000, '['));
 }
 
 TEST(ImpConverParam, SwitchesAndResetOnEachParse)

@@ -178,6 +178,36 @@ TEST_F(WebFunction, FailuresLeaveTheirCodeAndMessage)
     EXPECT_TRUE(hasLogLine(text, folder.path() + "/missing/w.kvweb"));
 }
 
+// The batch writes where the request says, never over its source nor a file it may not write: the
+// road's write-failure code, and nothing written.
+TEST_F(WebFunction, RefusedTargetsWriteNothing)
+{
+    const std::string& out = folder.path();
+    const std::string source = out + "/plan.dxf";
+    fs::copy_file(sample(), source);
+    std::ofstream(out + "/ro.kvweb.cut.dwg") << "keep";
+    fs::permissions(out + "/ro.kvweb.cut.dwg", fs::perms::owner_read);
+    const struct {
+        std::string json;
+        int code;
+    } cases[] = {
+        { "{'outpath':'" + out + "','outname':'../x.kvweb'}", 2 },
+        { "{'outpath':'" + out + "','outname':'plan.dxf'}", 233 },
+        { "{'outpath':'" + out + "','outname':'C:plan.svg'}", 276 },
+        { windowJson(out, "ro.kvweb"), 213 },
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        auto function = run(source, c.json);
+        EXPECT_EQ(function->code(), c.code) << c.json;
+        EXPECT_NE(kvtest::lineWith(log.finish(), "write refused: "), "") << c.json;
+        EXPECT_EQ(filesIn(out), (std::vector<std::string> { "plan.dxf", "ro.kvweb.cut.dwg" })) << c.json;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(out).parent_path() / "x.kvweb"));
+    EXPECT_EQ(KvT::ReadTextFile(source), KvT::ReadTextFile(sample()));
+    EXPECT_EQ(KvT::ReadTextFile(out + "/ro.kvweb.cut.dwg"), "keep");
+}
+
 TEST_F(WebFunction, ConfiguredExtensionAndPreloadingList)
 {
     KvInIData* settings = KvSingleton<KvInIData>::getInstance();

@@ -9,16 +9,16 @@
 #include "database/curves/TbDbHatch.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/entities/TbDbExtents.h"
+#include "database/tables/KvDatabaseBound.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
-#include "display/view/KvRegen.h"
 #include "fileformat/KvFileHead.h"
 #include "fileformat/KvFileReadStream.h"
 #include "fileformat/KvFileZip.h"
 #include "foundation/KvInIData.h"
 #include "foundation/KvSingleton.h"
-#include "geometry/facade/TbGeCircArc2d.h"
 #include "geometry/facade/TbGeBoundBlock2d.h"
+#include "geometry/facade/TbGeCircArc2d.h"
 
 #include <gtest/gtest.h>
 

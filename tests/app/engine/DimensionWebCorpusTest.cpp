@@ -5,6 +5,7 @@
 #include "app/engine/KvFileImp.h"
 #include "app/oda/KvDwgInit.h"
 #include "app/oda/KvDwgModule.h"
+#include "app/oda/KvOpenSave.h"
 #include "app/oda/KvWriteOpt.h"
 #include "conversion/KvOdString.h"
 #include "database/core/KrxDbgUtils.h"
@@ -21,18 +22,17 @@
 #include "database/dimensions/TbDbRadialDimension.h"
 #include "database/dimensions/TbDbRadialDimensionLarge.h"
 #include "database/dimensions/TbDbRotatedDimension.h"
+#include "database/entities/TbDbLine.h"
+#include "database/tables/KvDatabaseBound.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
-#include "display/view/KvRegen.h"
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDimension.h"
 #include "kit/db/OdDbObjectIterator.h"
-#include "app/oda/KvOpenSave.h"
-#include "database/entities/TbDbLine.h"
 #include "tests/database/entities/GiRecorder.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +41,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,7 +88,8 @@ protected:
     TbDbDatabase* throughWeb(TbDbDatabase& database)
     {
         const std::string path = m_folder + "/drawing.kvweb";
-        EXPECT_EQ(database.writeKvFile(path.c_str(), TbDb::TbDbKvgVersion(0), nullptr, 0, 0, false, nullptr, nullptr), 0);
+        EXPECT_EQ(
+            database.writeKvFile(path.c_str(), TbDb::TbDbKvgVersion(0), nullptr, 0, 0, false, nullptr, nullptr), 0);
         auto back = std::make_unique<TbDbDatabase>();
         EXPECT_EQ(back->readKvFile(path.c_str(), nullptr, nullptr), 0);
         m_databases.push_back(std::move(back));

@@ -15,10 +15,10 @@
 #include "database/core/TbDbObjectPointer.h"
 #include "database/core/sutWriteFileParam.h"
 #include "database/entities/TbDbLine.h"
+#include "database/tables/KvDatabaseBound.h"
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbViewportTableRecord.h"
 #include "display/view/KvDisplay.h"
-#include "display/view/KvRegen.h"
 #include "display/view/KvViewData.h"
 #include "display/view/KvZoom.h"
 #include "foundation/KvKernel.h"
@@ -216,7 +216,7 @@ TEST_F(KorvelReadWrite, FailedAndUnsupportedReadsAnswerFalse)
     EXPECT_FALSE(Korvel::ReadFile(png.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     EXPECT_STREQ(fileName(), png.c_str());
 
-    // A bitmap answers at once: no log line, the file name stays.
+    // A bitmap answers at once, with its reason only: the file name stays.
     const std::string bmp = touch("a.bmp");
     EXPECT_FALSE(Korvel::ReadFile(bmp.c_str(), object, Kcad::kReadContentStandard, false, nullptr, false, true));
     EXPECT_STREQ(fileName(), png.c_str());
@@ -233,9 +233,14 @@ TEST_F(KorvelReadWrite, FailedAndUnsupportedReadsAnswerFalse)
     const std::string text = log.finish();
     EXPECT_EQ(bridgetest::countOf(text, "Korvel::ReadFile FileName Emtpy"), 1);
     EXPECT_EQ(bridgetest::countOf(text, "ReadFile failed"), 3);
-    EXPECT_EQ(bridgetest::countOf(text, png), 1);
-    EXPECT_EQ(bridgetest::countOf(text, dwf), 1);
-    EXPECT_EQ(bridgetest::countOf(text, bmp), 0);
+    // Every failed read ends with its line and the reason.
+    const std::string extension = "the file name's extension names no drawing this reader reads (.dwg, .dxf, .kvweb): ";
+    for (const std::string& line : { std::string("conversion read: failed (no file name); 2 failure messages"),
+             "conversion read " + png + ": failed (" + extension + png + "); 3 failure messages",
+             "conversion read " + bmp + ": failed (" + bmp + " is an image, not a drawing); 1 failure message",
+             "conversion read " + dwf + ": failed (DWF drawings are not read); 3 failure messages",
+             "conversion read " + bad + ": failed (no reason given); 4 failure messages" })
+        EXPECT_TRUE(kvtest::hasLogLine(text, line)) << line << "\n" << text;
 
     // Without an engine object nothing is read.
     Korvel::FreeKorvel(object);

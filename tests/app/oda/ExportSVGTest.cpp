@@ -9,7 +9,7 @@
 #include "app/oda/KvDwgModule.h"
 #include "app/oda/KvWriteOpt.h"
 #include "app/oda/MyServices.h"
-#include "app/oda/stuExportSVG.h"
+#include "database/core/stuExportSVG.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbLine.h"

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,7 +130,7 @@ TEST_F(KvOpenSaveTest, AnEmptyNameOrAStoppedKitReadsNothing)
     OdDbDatabasePtr database;
     KvStringA error;
     EXPECT_FALSE(open("", database, error));
-    EXPECT_EQ(error, "文件名为空");
+    EXPECT_EQ(error, "文件名为空 (no file name)");
     EXPECT_TRUE(g_readCalls.empty());
     EXPECT_NE(capture.finish().find("KvOpenSave::Open file name empty"), std::string::npos);
 
@@ -298,16 +301,27 @@ TEST_F(KvOpenSaveTest, AFailedWriteLeavesNoFileBehind)
 
 TEST(KvReadOptPaths, VerifyFilePathNormalisesAndReports)
 {
+    // What stands under the path instead of a file is named in plain words beside the message.
+    const std::string temporary = fs::temp_directory_path().string();
+    const std::string own = std::to_string(::getpid());
+    const std::string fifo = temporary + "/kvverify_fifo" + own + ".dwg";
+    const std::string dir = temporary + "/kvverify_dir" + own + ".dwg";
+    fs::remove(fifo);
+    fs::remove(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* path;
         const char* folder; // the folder written, or null when it stays untouched
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
-        { "C:\\dwg\\a.dwg", "C:/dwg", "文件C:/dwg/a.dwg不存在" },
-        { "", nullptr, "文件路径为空" },
-        { nullptr, nullptr, "文件路径为空" },
-        { "a.dwg", nullptr, "文件a.dwg不存在" },
+        { "C:\\dwg\\a.dwg", "C:/dwg", "文件C:/dwg/a.dwg不存在 (no such file)" },
+        { "", nullptr, "文件路径为空 (no file path)" },
+        { nullptr, nullptr, "文件路径为空 (no file path)" },
+        { "a.dwg", nullptr, "文件a.dwg不存在 (no such file)" },
+        { dir.c_str(), temporary.c_str(), "文件" + dir + "不存在 (is a folder)" },
+        { fifo.c_str(), temporary.c_str(), "文件" + fifo + "不存在 (not a regular file)" },
     };
     for (const Case& c : cases) {
         KvStringA folder("untouched");
@@ -316,6 +330,8 @@ TEST(KvReadOptPaths, VerifyFilePathNormalisesAndReports)
         EXPECT_EQ(folder, c.folder != nullptr ? c.folder : "untouched") << (c.path ? c.path : "null");
         EXPECT_EQ(error, c.error);
     }
+    fs::remove(fifo);
+    fs::remove(dir);
 
     const std::string file = (fs::temp_directory_path() / "kvverify.dwg").string();
     writeBytes(file, "x");

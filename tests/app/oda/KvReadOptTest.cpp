@@ -135,7 +135,7 @@ TEST_F(KvReadOptTest, MissingAndDamagedFilesFail)
     const std::string missing = folder + "/missing.dxf";
     KvReadOpt reader;
     EXPECT_FALSE(reader.Do(database.get(), missing.c_str(), 64, true, nullptr, Kcad::kReadContentDefault, nullptr));
-    EXPECT_EQ(reader.ErrorText(), "文件" + missing + "不存在");
+    EXPECT_EQ(reader.ErrorText(), "文件" + missing + "不存在 (no such file)");
     EXPECT_EQ(read(missing), 3);
 
     const std::string damaged = folder + "/damaged.dxf";
@@ -176,7 +176,7 @@ TEST_F(KvReadOptTest, DwfImportFailsAsTheKitReadsNoDwf)
 
     KvReadOpt missing;
     EXPECT_FALSE(missing.DoDwf(database.get(), (folder + "/none.dwf").c_str(), nullptr));
-    EXPECT_EQ(missing.ErrorText(), "文件" + folder + "/none.dwf不存在");
+    EXPECT_EQ(missing.ErrorText(), "文件" + folder + "/none.dwf不存在 (no such file)");
 }
 
 TEST_F(KvReadOptTest, ConvertingAMultilineTextEmptiesTheReplacedFonts)

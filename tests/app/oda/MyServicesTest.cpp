@@ -215,7 +215,7 @@ TEST_F(MyServicesTest, SubstituteFontsAndMessages)
 }
 
 // The kit's warnings reach the day log: a drawing with a damaged object, read for these services,
-// logs the object the read skips and the count that ends the read.
+// logs the check value that fails and the object the read skips.
 TEST_F(MyServicesTest, KitWarningsReachTheDayLog)
 {
     const std::string source = bridgetest::CorpusFile("libredwg/2000/Line.dwg");
@@ -232,7 +232,7 @@ TEST_F(MyServicesTest, KitWarningsReachTheDayLog)
     db->setDatabaseLoading(false);
     const std::string log = capture.finish();
     EXPECT_EQ(bridgetest::countOf(log, "is skipped: its check value does not match"), 1) << log;
-    EXPECT_EQ(bridgetest::countOf(log, "the DWG read left out: 1 objects skipped"), 1) << log;
+    EXPECT_EQ(bridgetest::countOf(log, ": its check value does not match"), 2) << log;
 }
 
 TEST_F(MyServicesTest, RealFilesOfTheFontFolder)

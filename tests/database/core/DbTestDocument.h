@@ -1,8 +1,8 @@
 #pragma once
 
+#include "database/core/KvSystemEventManager.h"
 #include "database/core/TbApDocument.h"
 #include "display/KvDocArx.h"
-#include "display/KvSystemEventManager.h"
 
 #include <string>
 #include <utility>

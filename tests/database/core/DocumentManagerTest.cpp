@@ -8,8 +8,8 @@
 #include "database/core/TbApDocumentImp.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbHostApplicationServices.h"
+#include "database/core/TbEdCommandEvent.h"
 #include "display/KvDocArx.h"
-#include "display/TbEdCommandEvent.h"
 #include "foundation/KvKernel.h"
 
 #include <string>

@@ -6,6 +6,9 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -143,4 +146,79 @@ TEST_F(HandleTableTest, AddingAnObjectGivesItAFreeHandle)
     TbDbHandle stored;
     plain->getAcDbHandle(stored);
     EXPECT_TRUE(stored.isNull());
+}
+
+// The table against a plain ordered map of the same rules, over handles that are dense, sparse and
+// far apart (the array grows, entries move into it from the map), with erasures and allocations
+// in between: every answer the same.
+TEST_F(HandleTableTest, LowAndHighHandlesAnswerAsOneOrderedTable)
+{
+    KvIdList list;
+    std::vector<TbDbObjectId> ids;
+    for (int i = 0; i < 8; ++i)
+        ids.push_back(someId(list));
+
+    std::map<uint64_t, TbDbObjectId> model;
+    uint64_t modelCounter = 1;
+    bool modelResync = true;
+    auto modelAlloc = [&]() {
+        if (!modelResync) {
+            ++modelCounter;
+            if (modelCounter <= kThreshold || model.count(modelCounter) == 0)
+                return modelCounter;
+        }
+        modelResync = false;
+        modelCounter = model.empty() ? modelCounter : model.rbegin()->first;
+        do
+            ++modelCounter;
+        while (model.count(modelCounter) != 0);
+        return modelCounter;
+    };
+
+    TbDbHandleTable table;
+    uint64_t state = 12345;
+    auto next = [&state]() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    for (int step = 0; step < 200000; ++step) {
+        const uint64_t kind = next() % 100;
+        uint64_t handle = 0;
+        switch (next() % 4) {
+        case 0:
+            handle = 1 + next() % 3000; // dense and low
+            break;
+        case 1:
+            handle = 1 + next() % 400000; // sparse until the table fills
+            break;
+        case 2:
+            handle = kThreshold - 50 + next() % 100; // about the threshold
+            break;
+        default:
+            handle = (next() << 20) | next(); // far apart
+            break;
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + " handle " + std::to_string(handle));
+        if (kind < 60) {
+            const TbDbObjectId& id = ids[next() % ids.size()];
+            const bool added = model.emplace(handle, id).second;
+            if (added && handle > modelCounter && handle <= kThreshold - 1)
+                modelCounter = handle;
+            ASSERT_EQ(table.Add(TbDbHandle(handle), id), added);
+        } else if (kind < 75) {
+            model.erase(handle);
+            table.Erase(TbDbHandle(handle));
+        } else if (kind < 80) {
+            ASSERT_EQ(table.AllocHandle(), modelAlloc());
+        } else if (kind < 81) {
+            const uint64_t counter = next() % (kThreshold + 100);
+            table.SetCurrentMaxHandle(counter);
+            modelCounter = counter;
+        } else {
+            const auto found = model.find(handle);
+            ASSERT_EQ(table.GetId(TbDbHandle(handle)), found == model.end() ? TbDbObjectId::kNull : found->second);
+        }
+    }
+    for (const auto& [handle, id] : model)
+        ASSERT_EQ(table.GetId(TbDbHandle(handle)), id);
 }

@@ -1,6 +1,7 @@
 // Hatch pattern lines: families cut at the boundary by the even-odd rule, dashes, double hatching,
 // text boxes, the output limit and bounded work on hostile boundaries.
 #include "database/curves/CHpCreate.h"
+#include "display/graphunit/GraphUnitOpt.h"
 #include "foundation/KvBase.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 

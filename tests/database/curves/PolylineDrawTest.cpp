@@ -3,19 +3,19 @@
 #include "database/core/KvArx.h"
 #include "database/curves/TbDbPolyline.h"
 #include "database/curves/TbDbPolylineImp.h"
+#include "database/gi/KvTDashedLine.h"
 #include "display/gi/TbGiWorldDrawImp.h"
 #include "display/gi/TbGiWorldGeometryImp.h"
 #include "display/gi/stuDisplayParam.h"
 #include "display/graphunit/GraphUnitOpt.h"
-#include "display/graphunit/KvTDashedLine.h"
-#include "display/store/KvTmpGraphUnitCount.h"
 #include "display/vertex/KvVBOObject.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
 #include "foundation/Kv3dBase.h"
-#include "tests/support/VertexDataTestSupport.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 #include "geometry/facade/TbGeCircArc2d.h"
 #include "geometry/facade/TbGeMatrix3d.h"
+#include "tests/support/VertexDataTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,8 @@
 #include "database/dimensions/generator/MakeDimensions.h"
 #include "database/dimensions/generator/VuvAzaCode.h"
 #include "database/tables/TbDbSymbolTablePointer.h"
+#include "foundation/KvLossKind.h"
+#include "foundation/KvLossTally.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +115,19 @@ TEST_F(AngularDimensionTest, AThreePointDimensionMeasuresTheSideItsArcPointLiesO
         std::vector<std::string> { "arc (0.0000,0.0000) 7.0711 " + number(90 + tail) + " " + number(360 - tail) });
     EXPECT_EQ(only(reflex, "text"), std::vector<std::string> { "text (-4.8727,-4.8727) -0.7854 \\A1;270%%d" });
     EXPECT_EQ(only(reflex, "line").size(), 2u);
+}
+
+TEST_F(AngularDimensionTest, ATextThatCannotBeMeasuredIsCountedAndStillDrawn)
+{
+    // DIMTXSTY names no text style: the text measures nothing.
+    generator.hasFixedTextExtents = false;
+    records[DimVar::DIMTXSTY].objectId = TbDbObjectId();
+    KvLossTally tally;
+    bool drawn = false;
+    const std::vector<std::string> entities = run(&drawn);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(KvLossTally::Count(KvLoss::kTextsNotMeasured), 1u);
+    EXPECT_EQ(only(entities, "text ").size(), 1u);
 }
 
 TEST_F(AngularDimensionTest, TwoLinesMeasureTheSectorOfTheArcPoint)

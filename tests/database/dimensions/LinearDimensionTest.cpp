@@ -12,6 +12,8 @@
 #include "database/entities/TbDbPoint.h"
 #include "database/tables/TbDbBlockTableRecordIterator.h"
 #include "database/text/TbDbMText.h"
+#include "foundation/KvLossKind.h"
+#include "foundation/KvLossTally.h"
 
 #include <cmath>
 #include <cstdio>
@@ -88,6 +90,23 @@ TEST_F(LinearDimensionTest, TheTextBreaksTheLineBetweenArrowsInside)
         "line (0.1800,-2.0000)-(4.6100,-2.0000)", "arrow (0.0000,-2.0000) 3.1416",
         "line (9.8200,-2.0000)-(5.3900,-2.0000)", "arrow (10.0000,-2.0000) 0.0000", "text (5.0000,-2.0000) 0.0000" };
     EXPECT_EQ(run(), mirrored);
+}
+
+TEST_F(LinearDimensionTest, ATextThatCannotBeMeasuredIsCountedAndLaidOutWithoutExtents)
+{
+    // DIMTXSTY names an object that is no text style: the text measures nothing.
+    generator.hasFixedTextExtents = false;
+    records[DimVar::DIMTXSTY].objectId = db->modelSpace();
+    KvLossTally tally;
+    const std::vector<std::string> entities = run();
+    EXPECT_EQ(KvLossTally::Count(KvLoss::kTextsNotMeasured), 1u);
+    // The line breaks round the gap alone (0.18 wide), the text still drawn in the middle.
+    const std::vector<std::string> expected
+        = { "line (0.1800,2.0000)-(4.9100,2.0000)", "line (9.8200,2.0000)-(5.0900,2.0000)" };
+    const std::vector<std::string> line = pieces(entities, "2.0000");
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(line.begin(), line.begin() + 2), expected);
+    EXPECT_EQ(only(entities, "text ").size(), 1u);
 }
 
 TEST_F(LinearDimensionTest, TextAboveTheLineAndTicks)

@@ -172,6 +172,47 @@ TEST_F(BlockReferenceDrawTest, InstancesDrawASelectionLineAndNestedReferencesOnl
         std::vector<std::string>(calls.begin() + 1, calls.end()), std::vector<std::string> { "line (5,0,0) (5,1,0)" });
 }
 
+TEST_F(BlockReferenceDrawTest, ClosingOneOfTwoViewsLeavesTheOthersSpacesInUse)
+{
+    const TbDbObjectId block = addBlock("B");
+    addLine(block, 1);
+    {
+        TbDbObjectPointer<TbDbBlockTableRecord> record(block, TbDb::kForWrite);
+        record->setIsInstanceworldDraw(true);
+    }
+    const TbDbObjectId id = append(new TbDbBlockReference(TbGePoint3d(0, 0, 0), block));
+    const auto drawsAsInstance = [&] {
+        const std::vector<std::string> calls = draw(id, 4);
+        return !calls.empty() && calls.front().rfind("SelectLine", 0) == 0;
+    };
+
+    KvViewArx first;
+    KvViewArx second;
+    first.onCreateOpenGL();
+    second.onCreateOpenGL();
+    EXPECT_TRUE(drawsAsInstance());
+    // Either view may close first; the other still draws its references as instances.
+    first.onDestroyOpenGL();
+    EXPECT_TRUE(KvViewArx::HasBlockRecordDisplaySpaces());
+    EXPECT_TRUE(drawsAsInstance());
+    first.onCreateOpenGL();
+    second.onDestroyOpenGL();
+    EXPECT_TRUE(drawsAsInstance());
+    // Closing a view twice takes it off once.
+    second.onDestroyOpenGL();
+    EXPECT_TRUE(KvViewArx::HasBlockRecordDisplaySpaces());
+    first.onDestroyOpenGL();
+    EXPECT_FALSE(KvViewArx::HasBlockRecordDisplaySpaces());
+    EXPECT_FALSE(drawsAsInstance());
+    {
+        // A view destroyed while it holds spaces takes itself off.
+        KvViewArx open;
+        open.onCreateOpenGL();
+        EXPECT_TRUE(KvViewArx::HasBlockRecordDisplaySpaces());
+    }
+    EXPECT_FALSE(KvViewArx::HasBlockRecordDisplaySpaces());
+}
+
 TEST_F(BlockReferenceDrawTest, DepthFactorFollowsTheAppendCounter)
 {
     struct Case {

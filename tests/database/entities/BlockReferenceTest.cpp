@@ -6,6 +6,7 @@
 #include "database/core/TbDbDwgCopyFiler.h"
 #include "database/core/TbDbObjectIterator.h"
 #include "database/core/TbDbObjectPointer.h"
+#include "database/entities/KvFilter.h"
 #include "database/entities/TbDbAttribute.h"
 #include "database/entities/TbDbAttributeDefinition.h"
 #include "database/entities/TbDbBlockReference.h"
@@ -14,7 +15,6 @@
 #include "database/entities/TbDbSpatialFilter.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
-#include "display/store/KvFilter.h"
 #include "geometry/facade/TbGeMatrix3d.h"
 
 #include <cmath>

@@ -5,10 +5,10 @@
 // an entity draws with what it should draw.
 
 #include "database/entities/TbDbEntity.h"
-#include "display/gi/TbGiSubEntityTraits.h"
-#include "display/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiSubEntityTraits.h"
+#include "database/gi/TbGiWorldDraw.h"
+#include "database/gi/TbGiWorldGeometry.h"
 #include "display/gi/TbGiWorldDrawImp.h"
-#include "display/gi/TbGiWorldGeometry.h"
 #include "display/gi/TbGiWorldGeometryImp.h"
 #include "geometry/facade/ODDrawingRecords.h"
 #include "geometry/facade/TbGeMatrix3d.h"

@@ -156,7 +156,7 @@ TEST_F(DefaultDrawingTest, HoldsExactlyTheStandardObjects)
     EXPECT_EQ(db->currentLayoutId(), idAt(*db, 0xA));
     EXPECT_EQ(db->currentSpaceId(), db->modelSpace());
     // The model layout's display component holds the view record and the backgrounds.
-    KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(idAt(*db, 0xA));
+    KvLayoutViewportComponent* component = TbDbLayoutImp::GetViewprotComponent(idAt(*db, 0xA));
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->ActiveViewRecordId(), idAt(*db, 0x18));
     EXPECT_EQ(component->LayoutBackgroundId(), idAt(*db, 0x19));

@@ -272,7 +272,7 @@ TEST_F(LayoutTest, DisplayComponentsAreMadeOnFirstUseAndAccumulate)
     const TbDbObjectId first = layout->activeViewportId();
     ASSERT_TRUE(first.isValid());
     EXPECT_EQ(layout->activeViewportId(), first) << "made once";
-    KvLayoutViewport* component = layout->layoutImp()->GetViewprotComponent();
+    KvLayoutViewportComponent* component = layout->layoutImp()->GetViewprotComponent();
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->GeLayoutId(), layoutId);
     TbDbHandle firstHandle;
@@ -285,7 +285,7 @@ TEST_F(LayoutTest, DisplayComponentsAreMadeOnFirstUseAndAccumulate)
     EXPECT_EQ(uint64_t(drawingsHandle), uint64_t(firstHandle) + 2);
 
     // Each new component adds a further view record and two backgrounds.
-    KvLayoutViewport* again = layout->layoutImp()->CreateDefOneViewport();
+    KvLayoutViewportComponent* again = layout->layoutImp()->CreateDefOneViewport();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->ActiveViewRecordId(), first);
     EXPECT_TRUE(KvIdList::IdToObject(first) != nullptr) << "the earlier view record stays";
@@ -304,7 +304,7 @@ TEST_F(LayoutTest, SwitchingTheCurrentLayout)
     db->ReInit();
     KvDispalyTable* table = document.Doc()->DisplayTable();
     const TbDbObjectId model = db->currentLayoutId();
-    KvLayoutViewport* modelComponent = TbDbLayoutImp::GetViewprotComponent(model);
+    KvLayoutViewportComponent* modelComponent = TbDbLayoutImp::GetViewprotComponent(model);
     ASSERT_NE(modelComponent, nullptr);
     ASSERT_NE(modelComponent->DisplayHandle(), nullptr);
     EXPECT_EQ(table->DisplayHandle(), modelComponent->DisplayHandle());
@@ -329,7 +329,7 @@ TEST_F(LayoutTest, SwitchingTheCurrentLayout)
         KvIdList::IdToObject(sheet) != nullptr
             ? static_cast<TbDbLayout*>(KvIdList::IdToObject(sheet))->getBlockTableRecordId()
             : TbDbObjectId::kNull);
-    KvLayoutViewport* sheetComponent = TbDbLayoutImp::GetViewprotComponent(sheet);
+    KvLayoutViewportComponent* sheetComponent = TbDbLayoutImp::GetViewprotComponent(sheet);
     ASSERT_NE(sheetComponent, nullptr);
     EXPECT_EQ(table->DisplayHandle(), sheetComponent->DisplayHandle());
     EXPECT_EQ(Kv::RegenCount(), regenerations + 1);
@@ -347,7 +347,7 @@ TEST_F(LayoutTest, ThePaperSheetFollowsThePageSetup)
     AttachedTestDocument document(db.get());
     // Paper 297 x 210 without margins, unrotated, at scale 1 and origin 0.
     const TbDbObjectId sheet = addPaperLayout(*db, "Sheet1", 297, 210);
-    KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(sheet);
+    KvLayoutViewportComponent* component = TbDbLayoutImp::GetViewprotComponent(sheet);
     ASSERT_NE(component, nullptr);
     ASSERT_NE(component->DisplayHandle(), nullptr);
     EXPECT_NE(component->DisplayHandle(), document.Doc()->DisplayHandle()) << "not made current";
@@ -367,7 +367,7 @@ TEST_F(LayoutTest, ThePaperSheetFollowsThePageSetup)
 
     // Without usable paper the default sheet is fitted around the content.
     const TbDbObjectId small = addPaperLayout(*db, "Small", 0, 0);
-    KvLayoutViewport* fitted = TbDbLayoutImp::GetViewprotComponent(small);
+    KvLayoutViewportComponent* fitted = TbDbLayoutImp::GetViewprotComponent(small);
     ASSERT_NE(fitted, nullptr);
     static_cast<TbDbLayoutBackground*>(KvIdList::IdToObject(fitted->LayoutBackgroundId()))->syncData(&display);
     const double printableWidth = display.m_dPaperWidth - display.m_dLeftMargin - display.m_dRightMargin;
@@ -432,7 +432,7 @@ TEST_F(LayoutTest, ThePageSetupTurnsAndScalesTheSheet)
             layout->setStdScale(c.standard ? c.scale : 1.0);
             layout->setCustomPrintScale(1, c.standard ? 1.0 : c.scale);
         }
-        KvLayoutViewport* component = TbDbLayoutImp::GetViewprotComponent(sheet);
+        KvLayoutViewportComponent* component = TbDbLayoutImp::GetViewprotComponent(sheet);
         ASSERT_NE(component, nullptr);
         void* handle = component->DisplayHandle();
         ASSERT_NE(handle, nullptr);

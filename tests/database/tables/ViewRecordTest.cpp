@@ -248,7 +248,7 @@ protected:
     }
 
     std::unique_ptr<AttachedTestDocument> document;
-    KvLayoutViewport* component = nullptr;
+    KvLayoutViewportComponent* component = nullptr;
     KvViewData* view = nullptr;
     TbDbObjectId recordId;
 };

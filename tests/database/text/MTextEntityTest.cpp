@@ -5,7 +5,7 @@
 #include "database/core/KrxDbgUtils.h"
 #include "database/entities/TbDbExtents.h"
 #include "database/entities/TbDbText.h"
-#include "display/gi/TbGiTextStyle.h"
+#include "database/gi/TbGiTextStyle.h"
 #include "geometry/facade/KvExtents.h"
 #include "geometry/facade/KvTDrawing.h"
 #include "geometry/facade/TbGeMatrix3d.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MTextParseTestSupport.h"
-#include "ShxFixtures.h"
+#include "tools/fixtures/ShxFixtures.h"
 #include "ShxTestSupport.h"
 
 #include "database/text/CMtextParse.h"

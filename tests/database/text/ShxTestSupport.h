@@ -2,7 +2,7 @@
 
 #include "database/text/KvShxFile.h"
 #include "foundation/KvFileMem.h"
-#include "tests/database/text/ShxFixtures.h"
+#include "tools/fixtures/ShxFixtures.h"
 
 #include <memory>
 #include <string>

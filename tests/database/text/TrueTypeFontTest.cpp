@@ -11,9 +11,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -289,6 +291,37 @@ TEST(TrueTypeFont, HostileFacesFailCleanly)
     KvTrueTypeFont missing;
     EXPECT_EQ(open(missing, fixture("nosuch.ttf")), 1);
     EXPECT_EQ(missing.above, 1000.0);
+}
+
+// A font opens with the drivers of TrueType and OpenType faces only, and FreeType gets no block
+// larger than its file can account for: a Type 1 header that claims a 4 GB segment in 21 bytes
+// is no font, and costs no memory.
+TEST(TrueTypeFont, OnlyItsOwnDriversAndBlocksTheFileAccountsFor)
+{
+    for (const char* name : { "shapes.ttf", "cff.otf" }) {
+        KvTrueTypeFont font;
+        ASSERT_EQ(open(font, fixture(name)), 0) << name;
+        FT_Library library = font.ftData->library;
+        for (const char* kept : { "truetype", "cff", "sfnt" })
+            EXPECT_NE(FT_Get_Module(library, kept), nullptr) << kept;
+        for (const char* left : { "type1", "t1cid", "pfr", "t42", "winfonts", "pcf", "bdf" })
+            EXPECT_EQ(FT_Get_Module(library, left), nullptr) << left;
+
+        FT_Memory memory = font.ftData->memory;
+        const long limit = font.ftData->allocationLimit;
+        EXPECT_EQ(limit, KvTTF::KvFTData::AllocationLimitFor(long(fs::file_size(fixture(name)))));
+        EXPECT_EQ(memory->alloc(memory, limit + 1), nullptr);
+        void* block = memory->alloc(memory, 64);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(memory->realloc(memory, 64, limit + 1, block), nullptr);
+        memory->free(memory, block);
+    }
+    EXPECT_EQ(KvTTF::KvFTData::AllocationLimitFor(21), (16L << 20) + 84);
+    EXPECT_EQ(KvTTF::KvFTData::AllocationLimitFor(LONG_MAX), LONG_MAX);
+
+    KvTrueTypeFont type1;
+    EXPECT_EQ(open(type1, fs::path(KV_TEST_DATA_DIR) / "fuzz" / "truetypefont" / "pfb_segment_of_4gb.ttf"), 3);
+    EXPECT_TRUE(type1.isInvalid());
 }
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "database/core/KvDabebaseSystemVariable.h"
 #include "database/core/TbDbDatabaseImp.h"
+#include "database/entities/KvFilter.h"
 #include "display/gi/KvSetClipPoints.h"
 #include "display/gi/KvSetSubEntitys.h"
 #include "display/gi/KvSubEntityIdPush.h"
 #include "display/gi/TbGiSubEntityTraitsImpLineWeightToOpenGL.h"
 #include "display/gi/TbGiSubEntityTraitsImpNoTratisDatabase.h"
 #include "display/store/KvClipPoints.h"
-#include "display/store/KvFilter.h"
 #include "display/vertex/KorvelTextureManager.h"
 #include "geometry/facade/TbGeVector3d.h"
 

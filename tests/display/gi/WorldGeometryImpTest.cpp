@@ -1,12 +1,12 @@
 #include "tests/display/gi/WorldGeometryTestSupport.h"
 
-#include "display/gi/TbGiTextData.h"
-#include "display/gi/TbGiTextStyle.h"
+#include "database/gi/TbGiTextData.h"
+#include "database/gi/TbGiTextStyle.h"
 #include "display/gi/TbGiWorldDrawImp.h"
 #include "display/gi/TbGiWorldGeometryImp.h"
-#include "display/store/KvTmpGraphUnitCount.h"
 #include "display/vertex/KvVBOObject.h"
 #include "foundation/KernelData.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "tests/display/gi/WorldGeometryTestSupport.h"
 
-#include "display/gi/TbGiTextStyle.h"
+#include "database/gi/TbGiTextStyle.h"
 #include "display/gi/TbGiWorldGeometryImpTextToCurve.h"
 #include "display/gi/TbGiWorldGeometryImpWithEcs.h"
-#include "display/store/KvTmpGraphUnitCount.h"
 #include "foundation/KernelData.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "GraphUnitFixture.h"
 #include "database/text/KvShxFilesManage.h"
 #include "display/graphunit/KvPointRuns.h"
-#include "display/graphunit/KvTDashedLine.h"
-#include "display/store/KvTmpGraphUnitCount.h"
+#include "display/graphunit/KvTComplexDashedLine.h"
 #include "foundation/KernelData.h"
+#include "foundation/KvTmpGraphUnitCount.h"
 #include "geometry/facade/TbGeMatrix2d.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "GraphUnitFixture.h"
-#include "tests/support/VertexDataTestSupport.h"
+#include "database/gi/KvTDashedLine.h"
 #include "display/graphunit/CTempSetDisplayParamColor.h"
 #include "display/graphunit/GraphUnitOpt.h"
-#include "display/graphunit/KvTDashedLine.h"
-#include "display/store/KvTmpGraphUnitCount.h"
 #include "display/vertex/KvVBOObject.h"
 #include "foundation/KernelData.h"
+#include "foundation/KvTmpGraphUnitCount.h"
+#include "tests/support/VertexDataTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -242,6 +242,49 @@ TEST(VertexObject, SettersUseScaleAndTranslationOnlyAndDepthOrZ)
     KvVBOObjectAssistSetValue::s_pViewData = nullptr;
 }
 
+TEST(VertexObject, AnAssistMadeWhileAnotherFillsLeavesTheOuterValuesInPlace)
+{
+    SpaceData store(nullptr);
+    KvViewData outerView(nullptr, 100, 100, 0);
+    KvViewData innerView(nullptr, 100, 100, 0);
+    Kv::stuPixel outerLayer = 0xFF0000FFu;
+    Kv::stuPixel innerLayer = 0xFFFF0000u;
+    const bool was3D = Kv3d::_kv_is3D;
+    Kv3d::_kv_is3D = false; // the depth is written as z
+    auto* outer = new KvVBOV3F_LINES();
+    auto* inner = new KvVBOV3F_LINES();
+    KvViewData* const viewBefore = KvVBOObjectAssistSetValue::s_pViewData;
+    const Kv::stuPixel* const layerBefore = KvVBOObjectAssistSetValue::s_pLayerColor;
+    {
+        KvVBOObjectAssistSetValue outerAssist(&outerView, outer, 4.0f, &outerLayer, 3);
+        auto* outerBlock = static_cast<float*>(outerAssist.BeginSetVal(2, &store, 0, 0));
+        ASSERT_NE(outerBlock, nullptr);
+        outer->SetVal(outerBlock, 0, 1.0, 1.0, 0.0);
+        {
+            KvVBOObjectAssistSetValue innerAssist(&innerView, inner, 9.0f, &innerLayer, 7);
+            auto* innerBlock = static_cast<float*>(innerAssist.BeginSetVal(1, &store, 0, 0));
+            ASSERT_NE(innerBlock, nullptr);
+            inner->SetVal(innerBlock, 0, 2.0, 2.0, 0.0);
+            EXPECT_EQ(innerBlock[2], 9.0f);
+        }
+        EXPECT_EQ(KvVBOObjectAssistSetValue::s_pViewData, &outerView);
+        EXPECT_EQ(KvVBOObjectAssistSetValue::s_lDepth, 4.0f);
+        EXPECT_EQ(KvVBOObjectAssistSetValue::s_pLayerColor, &outerLayer);
+        EXPECT_EQ(KvVBOObjectAssistSetValue::s_iLineWeight, 3);
+        // The outer object's last vertex still gets its own depth.
+        outer->SetVal(outerBlock, 1, 3.0, 3.0, 0.0);
+        EXPECT_EQ(outerBlock[2], 4.0f);
+        EXPECT_EQ(outerBlock[5], 4.0f);
+    }
+    EXPECT_EQ(KvVBOObjectAssistSetValue::s_pViewData, viewBefore);
+    EXPECT_EQ(KvVBOObjectAssistSetValue::s_lDepth, 0.0f);
+    EXPECT_EQ(KvVBOObjectAssistSetValue::s_pLayerColor, layerBefore);
+    EXPECT_EQ(KvVBOObjectAssistSetValue::s_iLineWeight, 0);
+    delete inner;
+    delete outer;
+    Kv3d::_kv_is3D = was3D;
+}
+
 TEST(VertexObject, IndexListsByDrawKindAndId)
 {
     SpaceData store(nullptr);

@@ -7,6 +7,7 @@
 #include "database/core/TbDbObjectPointer.h"
 #include "database/entities/TbDbLine.h"
 #include "database/entities/TbDbPoint.h"
+#include "database/tables/KvDatabaseBound.h"
 #include "database/tables/TbDbAbstractViewTableRecordImp.h"
 #include "database/tables/TbDbBlockTable.h"
 #include "database/tables/TbDbBlockTableRecord.h"
@@ -38,81 +39,82 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void expectNear(double actual, double expected, const char* what)
+    namespace
 {
-    EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-9 + 1e-12) << what;
-}
 
-// A document with its working database and a view of width x height pixels whose model layout has
-// the current display handle.
-class RegenZoomTest : public DisplayDocumentTest {
-protected:
-    KvViewData* view() const { return KvDisplay::GetViewData(handle); }
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-    // The current viewport record as it stands.
-    struct Record {
-        TbGePoint2d centre;
-        double width = 0;
-        double height = 0;
-        bool regenOnUpdate = false;
-        bool needRegen = false;
-    };
-    Record record() const
+    void expectNear(double actual, double expected, const char* what)
     {
-        TbDbObjectPointerBase<TbDbViewportTableRecord> open(db->getCurrentViewportId(), TbDb::kForRead);
-        EXPECT_EQ(open.openStatus(), Kcad::eOk);
-        Record r;
-        if (open.openStatus() != Kcad::eOk)
+        EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-9 + 1e-12) << what;
+    }
+
+    // A document with its working database and a view of width x height pixels whose model layout has
+    // the current display handle.
+    class RegenZoomTest : public DisplayDocumentTest {
+    protected:
+        KvViewData* view() const { return KvDisplay::GetViewData(handle); }
+
+        // The current viewport record as it stands.
+        struct Record {
+            TbGePoint2d centre;
+            double width = 0;
+            double height = 0;
+            bool regenOnUpdate = false;
+            bool needRegen = false;
+        };
+        Record record() const
+        {
+            TbDbObjectPointerBase<TbDbViewportTableRecord> open(db->getCurrentViewportId(), TbDb::kForRead);
+            EXPECT_EQ(open.openStatus(), Kcad::eOk);
+            Record r;
+            if (open.openStatus() != Kcad::eOk)
+                return r;
+            r.centre = open->centerPoint();
+            r.width = open->width();
+            r.height = open->height();
+            r.regenOnUpdate = open->viewImp()->isRegenOnUpDisplay();
+            r.needRegen = open->viewImp()->isNeedRegen();
             return r;
-        r.centre = open->centerPoint();
-        r.width = open->width();
-        r.height = open->height();
-        r.regenOnUpdate = open->viewImp()->isRegenOnUpDisplay();
-        r.needRegen = open->viewImp()->isNeedRegen();
-        return r;
-    }
-};
+        }
+    };
 
-// Records what the four whole-file forwards hand it and answers with a set value.
-class RecordingDwg : public FakeDwgService {
-public:
-    bool DwgToPdf(const char* source, const char* output, const char* title, double paperHeight, double paperWidth,
-        bool allLayouts, std::map<std::string, std::string>* parameters) override
-    {
-        seen = std::string(source) + "|" + output + "|" + title;
-        numbers = { paperHeight, paperWidth };
-        flag = allLayouts;
-        options = parameters;
-        return answer;
-    }
-    bool DwgDxfInterconvert(const char* source, const char* target) override
-    {
-        seen = std::string(source) + "|" + target;
-        return answer;
-    }
-    bool ProcTzFile(const char* path, bool& result) override
-    {
-        seen = path;
-        flag = result;
-        return answer;
-    }
-    bool DwgToSVG(const Kv::stuExportSVG* request) override
-    {
-        svg = request;
-        return answer;
-    }
+    // Records what the four whole-file forwards hand it and answers with a set value.
+    class RecordingDwg : public FakeDwgService {
+    public:
+        bool DwgToPdf(const char* source, const char* output, const char* title, double paperHeight, double paperWidth,
+            bool allLayouts, std::map<std::string, std::string>* parameters) override
+        {
+            seen = std::string(source) + "|" + output + "|" + title;
+            numbers = { paperHeight, paperWidth };
+            flag = allLayouts;
+            options = parameters;
+            return answer;
+        }
+        bool DwgDxfInterconvert(const char* source, const char* target) override
+        {
+            seen = std::string(source) + "|" + target;
+            return answer;
+        }
+        bool ProcTzFile(const char* path, bool& result) override
+        {
+            seen = path;
+            flag = result;
+            return answer;
+        }
+        bool DwgToSVG(const Kv::stuExportSVG* request) override
+        {
+            svg = request;
+            return answer;
+        }
 
-    bool answer = false;
-    std::string seen;
-    std::vector<double> numbers;
-    bool flag = false;
-    std::map<std::string, std::string>* options = nullptr;
-    const Kv::stuExportSVG* svg = nullptr;
-};
+        bool answer = false;
+        std::string seen;
+        std::vector<double> numbers;
+        bool flag = false;
+        std::map<std::string, std::string>* options = nullptr;
+        const Kv::stuExportSVG* svg = nullptr;
+    };
 
 } // namespace
 

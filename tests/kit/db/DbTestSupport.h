@@ -14,6 +14,12 @@ class LoggingServices : public ExHostAppServices {
 public:
     std::vector<std::string> lines;
     void warning(const OdString& message) override { lines.emplace_back(OdAnsiString(message, CP_UTF_8).c_str()); }
+    // A line of count losses gets their number in front, as the converter's log gives it.
+    void warning(const char*, const OdString& message, OdUInt64 count = 1) override
+    {
+        const std::string text = OdAnsiString(message, CP_UTF_8).c_str();
+        lines.push_back(count > 1 ? "[" + std::to_string(count) + "] " + text : text);
+    }
 };
 
 // A new database with the default drawing, made through the host services as a converter makes it.

@@ -1,9 +1,16 @@
 #include "DbTestSupport.h"
 
+#include "kit/db/OdDbAttribute.h"
+#include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbObjectIterator.h"
 #include "kit/runtime/OdError.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 TEST(Handles, AddUnderAHandleInUseGivesAFreshOne)
 {
@@ -177,4 +184,62 @@ TEST(HandleMap, DenseSparseAndHostileHandles)
     EXPECT_FALSE(map.erase(stubs[0].handle));
     for (std::size_t i = 0; i < stubs.size(); ++i)
         EXPECT_EQ(map.find(stubs[i].handle), i % 2 == 0 ? nullptr : &stubs[i]) << i;
+}
+
+// An object let go from memory keeps its id and handle; it and the sub-entities it lists (the
+// attributes and the SEQEND of a reference) are gone, and asking for any of them is counted. An
+// object someone else holds, an erased one and an id without object stay as they are.
+TEST(Ids, AnUnloadedObjectKeepsItsIdAndIsCountedWhenAskedFor)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+    insert->setDatabaseDefaults(db);
+    const OdDbObjectId insertId = space->appendOdDbEntity(insert);
+    OdDbAttributePtr attribute = OdDbAttribute::createObject();
+    insert->appendAttribute(attribute);
+    const OdDbObjectId attributeId = attribute->objectId();
+    const OdDbObjectId endId = insert->sequenceEndId();
+    const OdDbHandle handle = insertId.getHandle();
+    OdDbLinePtr held = OdDbLine::createObject();
+    const OdDbObjectId heldId = space->appendOdDbEntity(held);
+    OdDbLinePtr erased = OdDbLine::createObject();
+    const OdDbObjectId erasedId = space->appendOdDbEntity(erased);
+    erased->erase();
+    erased = nullptr;
+
+    EXPECT_FALSE(db->unloadObject(insertId)) << "held by the test";
+    insert = nullptr;
+    attribute = nullptr;
+    EXPECT_TRUE(db->unloadObject(insertId));
+    EXPECT_EQ(db->unloadedObjects(), 3u);
+    EXPECT_FALSE(db->unloadObject(heldId));
+    EXPECT_FALSE(db->unloadObject(erasedId));
+    EXPECT_FALSE(db->unloadObject(db->getOdDbObjectId(OdDbHandle(0x7777), true)));
+    EXPECT_FALSE(db->unloadObject(OdDbObjectId()));
+    EXPECT_FALSE(db->unloadObject(insertId)) << "unloaded already";
+    EXPECT_EQ(db->unloadedObjectsAskedFor(), 0u);
+
+    for (const OdDbObjectId& id : { insertId, attributeId, endId }) {
+        EXPECT_FALSE(id.isNull());
+        EXPECT_FALSE(id.isResident());
+    }
+    EXPECT_EQ(insertId.getHandle(), handle);
+    EXPECT_EQ(db->getOdDbObjectId(handle), insertId);
+    EXPECT_EQ(db->unloadedObjectsAskedFor(), 0u) << "ids and handles are no questions for the object";
+
+    OdDbObjectPtr object;
+    EXPECT_EQ(insertId.openObject(object), ePermanentlyErased);
+    EXPECT_TRUE(attributeId.openObject().isNull());
+    EXPECT_FALSE(endId.isValid());
+    EXPECT_FALSE(insertId.isErased());
+    EXPECT_EQ(insertId.objectClass(), nullptr);
+    EXPECT_EQ(db->unloadedObjectsAskedFor(), 5u);
+
+    // The block's walk passes over what is gone; the others are there.
+    std::vector<OdDbObjectId> walked;
+    for (OdDbObjectIteratorPtr it = space->newIterator(true, false, false); !it->done(); it->step(true, false))
+        walked.push_back(it->objectId());
+    EXPECT_EQ(walked, (std::vector<OdDbObjectId> { heldId, erasedId }));
+    EXPECT_TRUE(heldId.isValid());
 }

@@ -101,8 +101,8 @@ TEST(ModelerData, SatModelsCrossBetweenDxfAndDwgWhereBothHoldThem)
         EXPECT_EQ(OdDbProxyEntity::cast(entities[0].get())->originalDxfName(), OdString(L"3DSOLID"));
         EXPECT_EQ(OdDbProxyEntity::cast(entities[1].get())->originalDxfName(), OdString(L"REGION"));
         ASSERT_EQ(log.lines.size(), 2u);
-        EXPECT_NE(log.lines[0].find("1 3DSOLID entity written as a proxy entity"), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[1].find("1 REGION entity written as a proxy entity"), std::string::npos) << log.lines[1];
+        EXPECT_NE(log.lines[0].find(": 3DSOLID entity written as a proxy entity"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[1].find(": REGION entity written as a proxy entity"), std::string::npos) << log.lines[1];
     }
 }
 
@@ -147,8 +147,9 @@ TEST(ModelerData, BinaryModelsGoInAsProxiesWithTheReason)
     EXPECT_EQ(solid->originalDxfName(), OdString(L"3DSOLID"));
     int lines = 0;
     for (const std::string& line : log.lines)
-        lines += line.find("2 3DSOLID entities written as proxy entities without graphics (they draw nothing): "
-                           "the model read is not SAT text")
+        lines += line.find(
+                     "[2] DXF AC1015: 3DSOLID entities written as proxy entities without graphics (they draw nothing): "
+                     "the model read is not SAT text")
             != std::string::npos;
     EXPECT_EQ(lines, 1);
 }

@@ -180,10 +180,45 @@ TEST(OdDwgFileR18, PagesLaidOutAsTheAuthoringProgramDoesRead)
     // A preview of more than 1 MiB stored as one page as large as itself.
     const std::vector<std::uint8_t> preview = Random(0x140000 + 77, 2);
     sections.push_back({ "AcDb:Preview", preview, false, static_cast<std::uint32_t>(preview.size()) });
-    const OdDwgFile file = Open(MakeFile(sections), db);
-    EXPECT_EQ(Bytes(file.objects), objects);
+    const std::string bytes = MakeFile(sections);
+    OdDwgFile file = Open(bytes, db);
+    EXPECT_EQ(Bytes(file.objects.whole()), objects);
     EXPECT_EQ(Bytes(file.preview), preview);
     EXPECT_EQ(Bytes(file.header), std::vector<std::uint8_t>(100, 1));
+}
+
+// The object data are decompressed page by page as they are looked at: any stretch of them, within
+// a page, across pages or up to the end, reads as the data do, compressed or stored, and a view
+// past the end gives what there is.
+TEST(OdDwgFileR18, TheObjectDataReadAsTheyAreWhereverTheyAreLookedAt)
+{
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    std::vector<std::uint8_t> objects = Random(5 * 0x7400 + 333, 3);
+    // Runs that compress, so that the pages differ in their compressed sizes.
+    for (std::size_t i = 0x7400; i < 2 * 0x7400; ++i) {
+        objects[i] = static_cast<std::uint8_t>(i / 97);
+    }
+    for (const bool compressed : { true, false }) {
+        SCOPED_TRACE(compressed);
+        const std::string bytes = MakeFile(Sections(objects, compressed));
+        OdDwgFile file = Open(bytes, db);
+        ASSERT_EQ(file.objects.size(), objects.size());
+        std::uint64_t state = 7;
+        for (int i = 0; i < 2000; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const std::size_t offset = static_cast<std::size_t>((state >> 33) % objects.size());
+            const std::size_t length = i % 5 == 0 ? 3 * 0x7400 : static_cast<std::size_t>((state >> 17) % 300);
+            std::size_t got = 0;
+            const std::uint8_t* view = file.objects.view(offset, length, got);
+            ASSERT_EQ(got, std::min(length, objects.size() - offset));
+            ASSERT_TRUE(std::equal(view, view + got, objects.begin() + static_cast<std::ptrdiff_t>(offset)))
+                << offset << " " << length;
+        }
+        std::size_t got = 1;
+        file.objects.view(objects.size(), 10, got);
+        EXPECT_EQ(got, 0u);
+        EXPECT_EQ(Bytes(file.objects.whole()), objects);
+    }
 }
 
 // A section that claims more than its pages can give fails naming it, before anything of that

@@ -11,6 +11,7 @@
 #include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbMline.h"
+#include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbTable.h"
 #include "kit/dwg/OdDwgBitWriter.h"
 #include "kit/dwg/OdDwgCrc.h"
@@ -139,14 +140,19 @@ void ObjectCommon(Record& r, OdUInt64 owner)
 // The common data of an entity of model space, 2004 and later: handle, no extended data or
 // graphics, the extension dictionary when given, the colour (ENC flags and index, then a true
 // colour), ByLayer linetype, plot style and material, visible, ByLayer weight; among the
-// references the dictionary, the book colour object when the flags name one, and the layer.
-void EntityCommon(Record& r, OdUInt64 layer, OdUInt64 xdict = 0, unsigned colorFlags = 7, OdUInt64 book = 0)
+// references the dictionary, the book colour object when the flags name one, and the layer. With
+// an owner the entity is of that block instead, which its references name first.
+void EntityCommon(
+    Record& r, OdUInt64 layer, OdUInt64 xdict = 0, unsigned colorFlags = 7, OdUInt64 book = 0, OdUInt64 owner = 0)
 {
     const OdDb::DwgVersion v = r.version;
     r.data.h(0, r.handle);
     r.data.bs(0);
     r.data.b(false);
-    r.data.bb(2);
+    r.data.bb(owner != 0 ? 0 : 2);
+    if (owner != 0) {
+        r.handles.h(4, owner);
+    }
     r.data.bl(0);
     r.data.b(xdict == 0);
     if (v >= OdDb::vAC27) {
@@ -177,6 +183,77 @@ void EntityCommon(Record& r, OdUInt64 layer, OdUInt64 xdict = 0, unsigned colorF
         r.handles.h(5, book);
     }
     r.handles.h(5, layer);
+}
+
+// The common data of an entity of a block in an R13 to 2000 file: its owner and its neighbours in
+// the block, stored as references (next given) or left to the handles before and after its own.
+void EntityCommonR15(Record& r, OdUInt64 owner, OdUInt64 layer, OdUInt64 next = 0)
+{
+    r.data.h(0, r.handle);
+    r.data.bs(0);
+    r.data.b(false); // no graphics
+    r.data.bb(0);
+    r.data.bl(0);
+    r.data.b(next == 0); // no links: the neighbours are the handles around its own
+    r.data.bs(7);
+    r.data.bd(1.0);
+    r.data.bb(0);
+    r.data.bb(0);
+    r.data.bs(0);
+    r.data.rc(29);
+    r.handles.h(4, owner);
+    r.handles.h(3, 0); // no extension dictionary
+    if (next != 0) {
+        r.handles.h(4, r.handle - 1);
+        r.handles.h(4, next);
+    }
+    r.handles.h(5, layer);
+}
+
+void CircleFields(Record& r)
+{
+    r.data.bd3(OdGePoint3d(1, 2, 0));
+    r.data.bd(0.5);
+    r.data.bt(0.0);
+    r.data.be(OdGeVector3d::kZAxis);
+}
+
+// A block record, not an external reference: from 2004 on with the list of its entities, before
+// with its first and last entity.
+void BlockHeader(Record& r, const std::string& name, const std::vector<OdUInt64>& listed, OdUInt64 first = 0,
+    OdUInt64 last = 0)
+{
+    const OdDb::DwgVersion v = r.version;
+    ObjectCommon(r, 0x1);
+    r.data.t8(name);
+    r.data.b(false);
+    r.data.bs(0);
+    r.data.b(false);
+    r.data.b(false); // anonymous
+    r.data.b(false); // attribute definitions
+    r.data.b(false); // external reference
+    r.data.b(false); // overlay
+    r.data.b(false); // unloaded
+    if (v >= OdDb::vAC18) {
+        r.data.bl(static_cast<OdInt32>(listed.size()));
+    }
+    r.data.bd3(OdGePoint3d(0, 0, 0));
+    r.data.t8("");
+    r.data.rc(0); // no inserts
+    r.data.t8("");
+    r.data.bl(0); // no preview
+    r.handles.h(5, 0); // null
+    r.handles.h(3, 0); // no BLOCK
+    if (v >= OdDb::vAC18) {
+        for (OdUInt64 h : listed) {
+            r.handles.h(4, h);
+        }
+    } else {
+        r.handles.h(4, first);
+        r.handles.h(4, last);
+    }
+    r.handles.h(3, 0); // no ENDBLK
+    r.handles.h(5, 0); // layout
 }
 
 // What a read of the records gives: the database, the log and the handles references named that
@@ -239,6 +316,19 @@ Read ReadRecords(OdDb::DwgVersion version, const std::vector<const Record*>& rec
 template <class T> OdSmartPtr<T> Object(const Read& read, OdUInt64 handle)
 {
     return T::cast(read.db->getOdDbObjectId(OdDbHandle(handle)).openObject().get());
+}
+
+std::vector<OdUInt64> EntitiesOf(const Read& read, OdUInt64 block)
+{
+    std::vector<OdUInt64> out;
+    OdDbBlockTableRecordPtr record = Object<OdDbBlockTableRecord>(read, block);
+    if (record.isNull()) {
+        return out;
+    }
+    for (OdDbObjectIteratorPtr it = record->newIterator(true, true, false); !it->done(); it->step(true, true)) {
+        out.push_back(it->objectId().getHandle().value());
+    }
+    return out;
 }
 
 std::string Lines(const Read& read)
@@ -499,4 +589,73 @@ TEST(OdDwgObjectReader, MultilinesKeepTheirCapFlags)
     EXPECT_TRUE(mline->supressStartCaps());
     EXPECT_FALSE(mline->supressEndCaps());
     EXPECT_FALSE(mline->closedMline());
+}
+
+// A block takes the entities its list names in the list's order, skipping those another block
+// owns, then the entities it owns that its list misses, in file order (2004 and later).
+TEST(OdDwgObjectReader, BlocksTakeTheirListThenTheEntitiesItMisses)
+{
+    const OdDb::DwgVersion v = OdDb::vAC18;
+    Record block(v, 49, 0x30);
+    BlockHeader(block, "PART", { 0x43, 0x42, 0x40 });
+    Record other(v, 49, 0x31);
+    BlockHeader(other, "OTHER", {});
+    std::vector<Record> circles;
+    for (const auto& [handle, owner] : std::vector<std::pair<OdUInt64, OdUInt64>> {
+             { 0x40, 0x30 }, { 0x41, 0x30 }, { 0x42, 0x30 }, { 0x43, 0x31 }, { 0x44, 0x30 } }) {
+        circles.emplace_back(v, 18, handle);
+        EntityCommon(circles.back(), 0x10, 0, 7, 0, owner);
+        CircleFields(circles.back());
+    }
+    std::vector<const Record*> records { &block, &other };
+    for (const Record& r : circles) {
+        records.push_back(&r);
+    }
+    const Read read = ReadRecords(v, records);
+    EXPECT_FALSE(read.skipped) << Lines(read);
+    EXPECT_EQ(EntitiesOf(read, 0x30), (std::vector<OdUInt64> { 0x42, 0x40, 0x41, 0x44 }));
+    EXPECT_EQ(EntitiesOf(read, 0x31), (std::vector<OdUInt64> { 0x43 }));
+}
+
+// Before 2004 a block chains its entities from the first to the last: through the links an entity
+// stores, or to the entity of the next handle when it stores none. The walk stops at the last, at a
+// missing entity and at one met again; the entities the block owns that the chain misses follow in
+// file order.
+TEST(OdDwgObjectReader, BlocksOfR15FollowTheirChain)
+{
+    const OdDb::DwgVersion v = OdDb::vAC15;
+    struct Case {
+        const char* what;
+        OdUInt64 first;
+        OdUInt64 last;
+        // handle, next entity (0: the next handle)
+        std::vector<std::pair<OdUInt64, OdUInt64>> entities;
+        std::vector<OdUInt64> expected;
+    };
+    const Case cases[] = {
+        { "stored and implied links", 0x40, 0x44, { { 0x40, 0 }, { 0x41, 0x43 }, { 0x42, 0 }, { 0x43, 0 }, { 0x44, 0 } },
+            { 0x40, 0x41, 0x43, 0x44, 0x42 } },
+        { "a link back to an entity met", 0x40, 0x49, { { 0x40, 0 }, { 0x41, 0x40 }, { 0x42, 0 } },
+            { 0x40, 0x41, 0x42 } },
+        { "a link to a missing entity", 0x40, 0x49, { { 0x40, 0x45 }, { 0x41, 0 } }, { 0x40, 0x41 } },
+        { "the last ends the chain", 0x40, 0x41, { { 0x40, 0 }, { 0x41, 0 }, { 0x42, 0 } }, { 0x40, 0x41, 0x42 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record block(v, 49, 0x30);
+        BlockHeader(block, "PART", {}, c.first, c.last);
+        std::vector<Record> circles;
+        for (const auto& [handle, next] : c.entities) {
+            circles.emplace_back(v, 18, handle);
+            EntityCommonR15(circles.back(), 0x30, 0x10, next);
+            CircleFields(circles.back());
+        }
+        std::vector<const Record*> records { &block };
+        for (const Record& r : circles) {
+            records.push_back(&r);
+        }
+        const Read read = ReadRecords(v, records);
+        EXPECT_FALSE(read.skipped) << Lines(read);
+        EXPECT_EQ(EntitiesOf(read, 0x30), c.expected);
+    }
 }

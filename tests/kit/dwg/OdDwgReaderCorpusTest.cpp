@@ -488,10 +488,11 @@ OdDbDatabasePtr ReadWithObjectsCut(const std::string& bytes, const std::vector<s
     OdDwgReadContext ctx(*db);
     OdDwgFile file;
     odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
-    std::uint8_t* objects = const_cast<std::uint8_t*>(file.objects.data);
+    const OdDwgSlice& whole = file.objects.whole();
+    std::uint8_t* objects = const_cast<std::uint8_t*>(whole.data);
     for (std::size_t at : places) {
-        objects[at - file.objects.fileOffset] = 0;
-        objects[at - file.objects.fileOffset + 1] = 0;
+        objects[at - whole.fileOffset] = 0;
+        objects[at - whole.fileOffset + 1] = 0;
     }
     OdDwgHeaderReader header;
     header.read(file.header, ctx);

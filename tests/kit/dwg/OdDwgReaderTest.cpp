@@ -93,9 +93,9 @@ TEST(OdDwgReader, DamagedStructureFailsNamingTheSectionAndOffset)
     EXPECT_NE(Narrow(locator.description()).find("header section"), std::string::npos) << Narrow(locator.description());
 }
 
-// A changed byte inside one object: the object, whose check value no longer matches, is skipped
-// with one line naming its handle and offset, the rest of the drawing reads, and the read ends with
-// its count of what it left out.
+// A changed byte inside one object: the check value that no longer matches and the object it
+// leaves out are told, each in one line naming the handle and offset, of the kind the host counts
+// it under; the rest of the drawing reads.
 TEST(OdDwgReader, DamagedObjectsAreSkippedWithOneLineAndCounted)
 {
     std::string bytes = dwgtest::corpusBytes("libredwg/2000/Line.dwg");
@@ -115,8 +115,8 @@ TEST(OdDwgReader, DamagedObjectsAreSkippedWithOneLineAndCounted)
         dwgtest::readDwg(changed, &services);
         ASSERT_GE(services.lines.size(), 2u);
         EXPECT_EQ(Count(services.lines, "is skipped: its check value does not match"), 1u);
-        EXPECT_NE(services.lines.back().find("1 objects skipped"), std::string::npos) << services.lines.back();
-        EXPECT_NE(services.lines.back().find("1 check values failed"), std::string::npos) << services.lines.back();
+        EXPECT_EQ(std::count(services.groups.begin(), services.groups.end(), "objects skipped"), 1);
+        EXPECT_EQ(std::count(services.groups.begin(), services.groups.end(), "check values failed"), 1);
     }
 }
 

@@ -42,12 +42,13 @@ struct WrittenRecord {
     {
         OdDwgReadContext ctx(*scratch);
         odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
-        for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, file.objects.size, ctx)) {
+        const OdDwgSlice& objects = file.objects.whole();
+        for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, objects.size, ctx)) {
             if (e.handle != handle) {
                 continue;
             }
-            const std::uint8_t* at = file.objects.data + e.offset;
-            bits = OdDwgBitReader(at, file.objects.size - static_cast<std::size_t>(e.offset), version);
+            const std::uint8_t* at = objects.data + e.offset;
+            bits = OdDwgBitReader(at, objects.size - static_cast<std::size_t>(e.offset), version);
             bits.ms();
             if (version >= OdDb::kDHL_1024) {
                 bits.umc();

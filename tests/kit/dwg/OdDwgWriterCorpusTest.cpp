@@ -8,6 +8,7 @@
 #include "kit/db/OdDbDate.h"
 #include "kit/db/OdDbObject.h"
 #include "kit/db/OdDbOpaqueData.h"
+#include "kit/db/OdDbSpline.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/dwg/OdDwgContainer.h"
 #include "kit/dwg/OdDwgFile.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -85,11 +87,62 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
     return Identifier(name);
 }
 
+// A text with its "\U+XXXX" escapes as the characters they stand for (UTF-8).
+std::string WithoutUnicodeEscapes(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\\U+") == 0 && i + 7 <= text.size()
+            && std::all_of(text.begin() + i + 3, text.begin() + i + 7,
+                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+            const unsigned long unit = std::stoul(text.substr(i + 3, 4), nullptr, 16);
+            if (unit < 0x80) {
+                out += char(unit);
+            } else if (unit < 0x800) {
+                out += char(0xC0 | (unit >> 6));
+                out += char(0x80 | (unit & 0x3F));
+            } else {
+                out += char(0xE0 | (unit >> 12));
+                out += char(0x80 | ((unit >> 6) & 0x3F));
+                out += char(0x80 | (unit & 0x3F));
+            }
+            i += 6;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 bool IsRecordClass(const std::string& name)
 {
     static const std::set<std::string> records
         = { "LAYER", "LTYPE", "STYLE", "VIEW", "UCS", "VPORT", "APPID", "DIMSTYLE", "BLOCK_RECORD" };
     return records.count(name) != 0;
+}
+
+// The boundary of an image that is not clipped (71, 91, 14), where it is the whole image's rectangle.
+void DropTheWholeImageBoundary(std::vector<dxftest::Fact>& facts)
+{
+    const auto number = [&facts](const char* key, int nth = 0) {
+        for (const dxftest::Fact& f : facts) {
+            if (f.key == key && nth-- == 0) {
+                return f.number;
+            }
+        }
+        return std::nan("");
+    };
+    const auto pixels = [](double size) { return size > 0.0 ? size : 1.0; };
+    const bool whole = number("280") == 0.0 && number("71") == 1.0 && number("14.x") == -0.5
+        && number("14.y") == -0.5 && number("14.x", 1) == pixels(number("13.x")) - 0.5
+        && number("14.y", 1) == pixels(number("13.y")) - 0.5;
+    if (whole) {
+        facts.erase(std::remove_if(facts.begin(), facts.end(),
+                        [](const dxftest::Fact& f) {
+                            return f.key == "71" || f.key == "91" || f.key.rfind("14.", 0) == 0;
+                        }),
+            facts.end());
+    }
 }
 
 // What a DWG file cannot hold of a drawing read from a DXF file, taken out of a digest:
@@ -102,11 +155,33 @@ bool IsRecordClass(const std::string& name)
 // - before 2004, the pattern name of a solid gradient fill (the file keeps it as "SOLID"),
 // - before 2018, the columns of a multiline text (75, 76, 78, 79, 48, 49, 50: the entity gains
 //   them in 2018),
-// - from 2010 on, the size of a leader's annotation (40, 41: the entity keeps it up to 2007).
+// - from 2010 on, the size of a leader's annotation (40, 41: the entity keeps it up to 2007),
+// - before 2018, the multiline text of an attribute (101 and its groups: the file keeps the
+//   attribute's single-line text),
+// - in files of 8-bit texts, the difference between a character and its "\U+XXXX" escape, which
+//   such a file writes for both,
+// - the clip boundary of an image that is not clipped, when it is the whole image: a DWG file
+//   holds a boundary for every image, the whole image's where the drawing gives none.
 void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::DwgVersion version)
 {
     for (dxftest::ObjectDigest& object : digest) {
         auto& facts = object.facts;
+        if (object.className == "IMAGE") {
+            DropTheWholeImageBoundary(facts);
+        }
+        if ((object.className == "ATTRIB" || object.className == "ATTDEF") && version < OdDb::kDHL_1032) {
+            const auto embedded = std::find_if(
+                facts.begin(), facts.end(), [](const dxftest::Fact& f) { return f.key == "101"; });
+            const auto named = std::find_if(embedded, facts.end(), [](const dxftest::Fact& f) {
+                return !f.key.empty() && std::isalpha(static_cast<unsigned char>(f.key.front()));
+            });
+            facts.erase(embedded, named);
+        }
+        if (version < OdDb::kDHL_1021) {
+            for (dxftest::Fact& f : facts) {
+                f.text = WithoutUnicodeEscapes(f.text);
+            }
+        }
         const bool solidHatch = object.className == "HATCH"
             && std::any_of(
                 facts.begin(), facts.end(), [](const dxftest::Fact& f) { return f.key == "70" && f.number == 1.0; });
@@ -135,10 +210,40 @@ void DropWhatDwgCannotHold(std::vector<dxftest::ObjectDigest>& digest, OdDb::Dwg
     }
 }
 
+// A DWG file keeps a spline's fit data or its control data, not both: the fit data before 2013
+// (when there are any) and, from 2013 on, the data of the spline's definition method. The other
+// set is taken out of the digest.
+void DropTheSplineDataDwgLeavesOut(std::vector<dxftest::ObjectDigest>& digest, OdDbDatabase* db, OdDb::DwgVersion version)
+{
+    static const std::set<std::string> control = { "40", "10.x", "10.y", "10.z", "41" };
+    static const std::set<std::string> fit
+        = { "11.x", "11.y", "11.z", "12.x", "12.y", "12.z", "13.x", "13.y", "13.z", "44" };
+    static const std::set<std::string> controlCounts = { "72", "73" };
+    static const std::set<std::string> fitCounts = { "74" };
+    for (dxftest::ObjectDigest& object : digest) {
+        OdDbSplinePtr spline = OdDbSpline::cast(db->getOdDbObjectId(OdDbHandle(object.handle)).openObject().get());
+        if (spline.isNull() || !spline->hasFitData() || spline->numControlPoints() == 0) {
+            continue;
+        }
+        const bool keepsFit = version < OdDb::kDHL_1027 || spline->splineMethod() == OdDbSpline::kFitPoints;
+        const std::set<std::string>& left = keepsFit ? control : fit;
+        const std::set<std::string>& counts = keepsFit ? controlCounts : fitCounts;
+        for (dxftest::Fact& f : object.facts) {
+            if (counts.count(f.key) != 0) {
+                f.number = 0.0;
+            }
+        }
+        object.facts.erase(std::remove_if(object.facts.begin(), object.facts.end(),
+                               [&left](const dxftest::Fact& f) { return left.count(f.key) != 0; }),
+            object.facts.end());
+    }
+}
+
 std::vector<dxftest::ObjectDigest> DwgDigest(OdDbDatabase* db, OdDb::DwgVersion version, OdUInt64 skipFrom)
 {
     std::vector<dxftest::ObjectDigest> digest = dxftest::digestFor(db, version, skipFrom, &OdDwgWriter::recordName, &OdDwgWriter::standIn);
     DropWhatDwgCannotHold(digest, version);
+    DropTheSplineDataDwgLeavesOut(digest, db, version);
     return digest;
 }
 
@@ -179,6 +284,10 @@ TEST_P(OdDwgWriterRoundTrip, ReadsBackEqual)
     // The file keeps universal creation and update times; the local ones come back equal to them.
     first->setTDCREATE(first->getTDUCREATE());
     first->setTDUPDATE(first->getTDUUPDATE());
+    // A drawing without a code page has its texts written in ANSI_1252, and the file says so.
+    if (first->getDWGCODEPAGE() <= CP_UNDEFINED || first->getDWGCODEPAGE() >= CP_CNT) {
+        first->setDWGCODEPAGE(CP_ANSI_1252);
+    }
     EXPECT_EQ(dxftest::compareHeaders(first, second, c.version.version, 1e-15, &OdDwgWriter::recordName), "");
 }
 
@@ -193,7 +302,7 @@ std::set<OdUInt64> MapHandles(const std::string& bytes)
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     odDwgOpenContainer(data, bytes.size(), file, ctx);
     std::set<OdUInt64> handles;
-    for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, file.objects.size, ctx)) {
+    for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, file.objects.size(), ctx)) {
         handles.insert(e.handle);
     }
     return handles;

@@ -4,6 +4,7 @@
 #include "DwgReadSupport.h"
 #include "DxfDatabaseDigest.h"
 #include "DxfWriteSupport.h"
+#include "IndependentReader.h"
 
 #include "kit/db/OdDbAttribute.h"
 #include "kit/db/OdDbBlockReference.h"
@@ -25,6 +26,7 @@
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbProxyGraphicsWriter.h"
+#include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbSpline.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbTextStyleTableRecord.h"
@@ -40,13 +42,20 @@
 #include "kit/dwg/OdDwgSectionFrame.h"
 #include "kit/dwg/OdDwgSentinels.h"
 #include "kit/dwg/OdDwgWriter.h"
+#include "kit/ge/OdGeLineSeg2d.h"
+#include "kit/ge/OdGeNurbCurve2d.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <memory>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -89,10 +98,10 @@ std::size_t ObjectOffset(const std::string& bytes, OdUInt64 handle)
     OdDwgReadContext ctx(*scratch);
     OdDwgFile file;
     odDwgOpenContainer(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), file, ctx);
-    for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, file.objects.size, ctx)) {
+    const OdDwgSlice& objects = file.objects.whole();
+    for (const OdDwgObjectMap::Entry& e : OdDwgObjectMap::read(file.handles, objects.size, ctx)) {
         if (e.handle == handle) {
-            return static_cast<std::size_t>(
-                file.objects.data - reinterpret_cast<const std::uint8_t*>(bytes.data()) + e.offset);
+            return static_cast<std::size_t>(objects.data - reinterpret_cast<const std::uint8_t*>(bytes.data()) + e.offset);
         }
     }
     return 0;
@@ -151,6 +160,123 @@ TEST(OdDwgWriter, HatchMarkedSolidStaysSolidWhateverItsName)
     }
 }
 
+// A hatch bounded by a spline edge, with and without fit data, is read by another program from the
+// file of every version, and by ours with the edge as it was (its fit data from 2010 on).
+TEST(OdDwgWriter, HatchSplineEdgeReadElsewhere)
+{
+    struct Case {
+        const char* name;
+        bool fitData;
+        // A line edge after the spline: what follows the spline's fit data is read where it belongs.
+        bool lineAfter;
+    };
+    const Case cases[] = {
+        { "no fit data", false, true },
+        { "no fit data, the spline last", false, false },
+        { "fit data", true, true },
+    };
+    OdGePoint2dArray controls;
+    for (const OdGePoint2d& p : { OdGePoint2d(10, 0), OdGePoint2d(12, 5), OdGePoint2d(8, 8), OdGePoint2d(0, 10) }) {
+        controls.append(p);
+    }
+    OdGeDoubleArray knots;
+    for (double v : { 0, 0, 0, 0, 1, 1, 1, 1 }) {
+        knots.append(v);
+    }
+    OdGePoint2dArray fit;
+    for (const OdGePoint2d& p : { OdGePoint2d(10, 0), OdGePoint2d(9, 6), OdGePoint2d(0, 10) }) {
+        fit.append(p);
+    }
+    const OdGeVector2d startTangent(0.5, 1);
+    const OdGeVector2d endTangent(-1, 0);
+    struct Written {
+        std::string file;
+        const Case* c;
+        OdDb::DwgVersion version;
+    };
+    std::vector<Written> files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OdDbDatabasePtr db = OdDbDatabase::createObject();
+        db->initialize();
+        OdDbHatchPtr hatch = OdDbHatch::createObject();
+        hatch->setPattern(OdDbHatch::kPreDefined, L"ANSI31");
+        auto spline = std::make_unique<OdGeNurbCurve2d>(3, OdGeKnotVector(knots), controls);
+        if (c.fitData) {
+            spline->setFitData(fit, startTangent, endTangent);
+        }
+        OdDbHatch::EdgeArray edges;
+        edges.append(new OdGeLineSeg2d(OdGePoint2d(0, 10), OdGePoint2d(0, 0)));
+        edges.append(new OdGeLineSeg2d(OdGePoint2d(0, 0), OdGePoint2d(10, 0)));
+        edges.append(spline.release());
+        if (c.lineAfter) {
+            std::swap(edges[0], edges[2]);
+            std::swap(edges[0], edges[1]);
+        }
+        hatch->appendLoop(OdDbHatch::kExternal, edges);
+        const OdDbHandle handle = Append(db, hatch).getHandle();
+        hatch.release();
+        const int splineAt = c.lineAfter ? 1 : 2;
+        for (const dxftest::WrittenVersion& version : DwgVersions()) {
+            SCOPED_TRACE(version.name);
+            const std::string bytes = dwgtest::writeDwg(db, version.version);
+            OdDbDatabasePtr back = dwgtest::readDwg(bytes);
+            OdDbHatchPtr read = Open<OdDbHatch>(back->getOdDbObjectId(handle));
+            ASSERT_FALSE(read.isNull());
+            EXPECT_EQ(Narrow(read->patternName()), "ANSI31");
+            ASSERT_EQ(read->numLoops(), 1);
+            OdDbHatch::EdgeArray backEdges;
+            read->getLoopAt(0, backEdges);
+            ASSERT_EQ(backEdges.size(), 3u);
+            ASSERT_EQ(backEdges[splineAt]->type(), OdGe::kNurbCurve2d);
+            const OdGeNurbCurve2d* edge = static_cast<const OdGeNurbCurve2d*>(backEdges[splineAt]);
+            EXPECT_EQ(edge->degree(), 3);
+            ASSERT_EQ(edge->numKnots(), 8);
+            for (int k = 0; k < 8; ++k) {
+                EXPECT_EQ(edge->knotAt(k), knots[static_cast<unsigned>(k)]);
+            }
+            ASSERT_EQ(edge->numControlPoints(), 4);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(edge->controlPointAt(k), controls[static_cast<unsigned>(k)]);
+            }
+            OdGePoint2dArray backFit;
+            OdGeVector2d backStart;
+            OdGeVector2d backEnd;
+            edge->getFitData(backFit, backStart, backEnd);
+            const bool kept = c.fitData && version.version >= OdDb::kDHL_1024;
+            EXPECT_EQ(backFit, kept ? fit : OdGePoint2dArray());
+            EXPECT_EQ(backStart, kept ? startTangent : OdGeVector2d());
+            EXPECT_EQ(backEnd, kept ? endTangent : OdGeVector2d());
+            EXPECT_EQ(backEdges[c.lineAfter ? 2 : 1]->type(), OdGe::kLineSeg2d);
+            const std::filesystem::path file = std::filesystem::temp_directory_path()
+                / ("kv_hatch_spline_" + std::to_string(getpid()) + "_" + std::to_string(files.size()) + ".dwg");
+            std::ofstream(file, std::ios::binary) << bytes;
+            files.push_back({ file.string(), &c, version.version });
+        }
+    }
+    if (kvtest::dwgReaderMissing().empty()) {
+        std::vector<std::string> paths;
+        for (const Written& w : files) {
+            paths.push_back(w.file);
+        }
+        const std::vector<kvtest::EntityCounts> answers = kvtest::dwgCounts(paths);
+        ASSERT_EQ(answers.size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const kvtest::EntityCounts& read = answers[i];
+            SCOPED_TRACE(std::string(files[i].c->name) + ", version " + std::to_string(files[i].version));
+            EXPECT_TRUE(read.read) << read.failure;
+            // Only a spline edge without fit data in a file of 2010 or later sets off the reader.
+            const bool own = !files[i].c->fitData && files[i].version >= OdDb::kDHL_1024;
+            EXPECT_EQ(kvtest::dwgReaderOwnErrors(read, files[i].version >= OdDb::kDHL_1024) != 0, own);
+            EXPECT_EQ(read.error & ~kvtest::dwgReaderOwnErrors(read, files[i].version >= OdDb::kDHL_1024), 0);
+            EXPECT_EQ(read.counts.count("HATCH") != 0 ? read.counts.at("HATCH") : 0, 1);
+        }
+    }
+    for (const Written& w : files) {
+        std::filesystem::remove(w.file);
+    }
+}
+
 // A DWG spline keeps no plane: read back, a spline whose control points lie on one line is linear
 // and planar, in one plane planar with the plane's normal turned to positive z (then y), else
 // neither, whatever way its points wind.
@@ -197,6 +323,74 @@ TEST(OdDwgWriter, SplinePlaneFollowsFromItsControlPoints)
         EXPECT_EQ(spline->isLinearFlag(), cases[i].linear);
         EXPECT_TRUE(spline->normal().isEqualTo(cases[i].normal)) << spline->normal().x << " " << spline->normal().y
                                                                  << " " << spline->normal().z;
+    }
+}
+
+// Every image record holds a clip boundary: an image without one of its own, or with fewer points
+// than its kind takes, is written with the whole image's rectangle and stays unclipped; a boundary
+// of its own is kept. The independent reader reads each file without an error.
+TEST(OdDwgWriter, ImagesAlwaysHoldAClipBoundary)
+{
+    using Image = OdDbRasterImage;
+    const OdGePoint2dArray none;
+    const OdGePoint2dArray one = { OdGePoint2d(3, 4) };
+    const OdGePoint2dArray corners = { OdGePoint2d(1, 2), OdGePoint2d(30, 40) };
+    const OdGePoint2dArray polygon = { OdGePoint2d(1, 2), OdGePoint2d(30, 2), OdGePoint2d(10, 40) };
+    const OdGePoint2dArray frame = { OdGePoint2d(-0.5, -0.5), OdGePoint2d(63.5, 47.5) };
+    struct Case {
+        const char* name;
+        Image::ClipBoundaryType type;
+        OdGePoint2dArray points;
+        Image::ClipBoundaryType written;
+        OdGePoint2dArray back;
+        bool clipped;
+    };
+    const std::vector<Case> cases = {
+        { "no boundary", Image::kInvalid, none, Image::kRect, frame, false },
+        { "a rectangle of one point", Image::kRect, one, Image::kRect, frame, false },
+        { "a polygon of two points", Image::kPoly, corners, Image::kRect, frame, false },
+        { "a rectangle", Image::kRect, corners, Image::kRect, corners, true },
+        { "a polygon", Image::kPoly, polygon, Image::kPoly, polygon, true },
+    };
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    std::vector<OdDbHandle> handles;
+    for (const Case& c : cases) {
+        OdSmartPtr<Image> image = Image::createObject();
+        image->setImageSize(OdGeVector2d(64, 48));
+        image->setPixelOrientation(OdGePoint3d(0, 0, 0), OdGeVector3d(0.5, 0, 0), OdGeVector3d(0, 0.5, 0));
+        image->setClipBoundary(c.type, c.points);
+        image->setClipped(c.written == c.type && c.back == c.points);
+        handles.push_back(Append(db, image).getHandle());
+    }
+    const std::string missing = kvtest::dwgReaderMissing();
+    std::vector<std::string> files;
+    for (const OdDb::DwgVersion version : { OdDb::kDHL_1015, OdDb::kDHL_1032 }) {
+        SCOPED_TRACE(version);
+        const std::string bytes = dwgtest::writeDwg(db, version);
+        OdDbDatabasePtr back = dwgtest::readDwg(bytes);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            OdSmartPtr<Image> image = Open<Image>(back->getOdDbObjectId(handles[i]));
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image->clipBoundaryType(), cases[i].written);
+            EXPECT_EQ(image->clipBoundary(), cases[i].back);
+            EXPECT_EQ(image->isClipped(), cases[i].clipped);
+        }
+        const std::filesystem::path file = std::filesystem::temp_directory_path()
+            / ("kv_image_boundary_" + std::to_string(getpid()) + "_" + std::to_string(version) + ".dwg");
+        std::ofstream(file, std::ios::binary) << bytes;
+        files.push_back(file.string());
+    }
+    if (missing.empty()) {
+        for (const kvtest::EntityCounts& read : kvtest::dwgCounts(files)) {
+            EXPECT_TRUE(read.read) << read.file << ": " << read.failure;
+            EXPECT_EQ(read.error, 0) << read.file;
+            EXPECT_EQ(read.counts.count("IMAGE") != 0 ? read.counts.at("IMAGE") : 0, 5) << read.file;
+        }
+    }
+    for (const std::string& file : files) {
+        std::filesystem::remove(file);
     }
 }
 
@@ -396,7 +590,7 @@ TEST(OdDwgWriter, EntitiesTheFileCannotHoldComeBackAsProxiesWithTheirGraphics)
         OdDbDatabasePtr back = dwgtest::readDwg(dwgtest::writeDwg(db, version.version));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines.front().find(std::string("DWG ") + version.name
-                      + ": 1 MYSHAPE entity written as a proxy entity with its graphics"),
+                      + ": MYSHAPE entity written as a proxy entity with its graphics"),
             std::string::npos)
             << log.lines.front();
         OdDbProxyEntityPtr proxy = OdDbProxyEntity::cast(back->getOdDbObjectId(id.getHandle()).openObject().get());
@@ -476,10 +670,10 @@ TEST(OdDwgWriter, CheckValuesAreRightAndCatchAChangedByte)
     bytes[at + 30] = static_cast<char>(bytes[at + 30] ^ 0x10);
     OdStaticRxObject<dxftest::LogServices> log;
     dwgtest::readDwg(bytes, &log);
-    ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.front().find("is skipped: its check value does not match"), std::string::npos)
-        << log.lines.front();
-    EXPECT_NE(log.lines.front().find(std::to_string(at)), std::string::npos) << log.lines.front();
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find(": its check value does not match"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find("is skipped: its check value does not match"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[1].find(std::to_string(at)), std::string::npos) << log.lines[1];
 }
 
 TEST(OdDwgWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
@@ -504,7 +698,7 @@ TEST(OdDwgWriter, OpaqueRecordsGoBackOnlyToTheirVersion)
     log.lines.clear();
     const std::string bytes = dwgtest::writeDwg(db, OdDb::kDHL_1015);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines.front().find("DWG AC1015: 1 LATER record left out"), std::string::npos) << log.lines.front();
+    EXPECT_NE(log.lines.front().find("DWG AC1015: LATER record left out"), std::string::npos) << log.lines.front();
     EXPECT_EQ(bytes.find("AcDbLater"), std::string::npos);
 
     // The records of the 2000 file come back bit for bit, with their references.
@@ -582,7 +776,7 @@ TEST(OdDwgWriter, ViewportEntityHeaderControlGoesInto2000FilesAndIsNamedWhereLef
     dwgtest::writeDwg(db, OdDb::kDHL_1018);
     EXPECT_EQ(unnamed(), "");
     const auto leftOut = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
-        return line.find("DWG AC1018: 1 VIEWPORT_ENTITY_HEADER_CONTROL record left out: files of 2004 and later")
+        return line.find("DWG AC1018: VIEWPORT_ENTITY_HEADER_CONTROL record left out: files of 2004 and later")
             != std::string::npos;
     });
     EXPECT_NE(leftOut, log.lines.end());

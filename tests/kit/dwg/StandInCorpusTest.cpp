@@ -99,9 +99,10 @@ TEST(StandInCorpus, MultileadersTablesAndSolidsShowInFilesOf2000)
         EXPECT_EQ(proxyLines, static_cast<int>(asProxies.size()));
         for (const std::string& line : log.lines) {
             if (line.find("MULTILEADER") != std::string::npos) {
-                EXPECT_NE(line.find(": 15 MULTILEADER entities written as proxy entities with their graphics"),
+                EXPECT_NE(line.find("AC1015: MULTILEADER entities written as proxy entities with their graphics"),
                     std::string::npos)
                     << line;
+                EXPECT_EQ(line.rfind("[15] ", 0), 0u) << line;
             }
         }
         OdDb3dSolidPtr solid = OdDb3dSolid::cast(after.at(0xD65));

@@ -14,7 +14,11 @@ namespace dxftest {
 class LogServices : public ExHostAppServices {
 public:
     std::vector<std::string> lines;
+    // The group of each line ("" for a line of none), the kind of loss it tells.
+    std::vector<std::string> groups;
     void warning(const OdString& message) override;
+    // A line of count losses gets their number in front, as the converter's log gives it.
+    void warning(const char* group, const OdString& message, OdUInt64 count = 1) override;
 };
 
 // A database read from DXF bytes by the reader under test, as OdDbDatabase::readFile runs it

@@ -269,6 +269,105 @@ TEST(OdDxfReader, ResolvesReferencesAfterTheWholeFile)
     EXPECT_EQ(log.lines.size(), 4u);
 }
 
+// Some writers leave an entity's AcDbEntity part empty and give its layer, colour, lineweight,
+// linetype and true colour after the entity's own subclass marker: they are read there, except a
+// code the class's own data uses (a multiline text's 48, its column width). A file that gives the
+// layer in the AcDbEntity part keeps its class data as it stands.
+TEST(OdDxfReader, ReadsCommonGroupsWhereverTheEntityGivesThem)
+{
+    const Groups misplaced = { { 0, "LINE" }, { 5, "40" }, { 100, "AcDbEntity" }, { 100, "AcDbLine" }, { 8, "WALLS" },
+        { 62, "3" }, { 370, "25" }, { 48, "2" }, { 6, "CONTINUOUS" }, { 420, "16711680" }, { 10, "0" }, { 20, "0" },
+        { 30, "0" }, { 11, "1" }, { 21, "1" }, { 31, "0" } };
+    const Groups mtext = { { 0, "MTEXT" }, { 5, "41" }, { 100, "AcDbEntity" }, { 100, "AcDbMText" }, { 8, "WALLS" },
+        { 62, "5" }, { 48, "2" }, { 10, "0" }, { 20, "0" }, { 30, "0" }, { 40, "1" }, { 1, "x" } };
+    const Groups standard = { { 0, "LINE" }, { 5, "42" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbLine" },
+        { 62, "3" }, { 10, "0" }, { 20, "0" }, { 30, "0" }, { 11, "1" }, { 21, "1" }, { 31, "0" } };
+    Groups entities = misplaced;
+    entities.insert(entities.end(), mtext.begin(), mtext.end());
+    entities.insert(entities.end(), standard.begin(), standard.end());
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" } }),
+        Section("TABLES",
+            { { 0, "TABLE" }, { 2, "LAYER" }, { 0, "LAYER" }, { 2, "WALLS" }, { 70, "0" }, { 62, "1" },
+                { 0, "ENDTAB" } }),
+        Section("ENTITIES", entities),
+    }));
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dxftest::readDxf(dxf, &log);
+    const auto open = [&db](OdUInt64 handle) {
+        return OdDbEntity::cast(db->getOdDbObjectId(OdDbHandle(handle)).openObject().get());
+    };
+
+    OdDbEntityPtr line = open(0x40);
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(Narrow(line->layer()), "WALLS");
+    EXPECT_EQ(line->lineWeight(), OdDb::kLnWt025);
+    EXPECT_EQ(line->linetypeScale(), 2.0);
+    EXPECT_EQ(line->linetypeId(), db->getLinetypeContinuousId());
+    // The true colour after the index colour wins, wherever both stand.
+    EXPECT_TRUE(line->color().isByColor());
+    EXPECT_EQ(line->color().red(), 255);
+
+    OdDbMTextPtr text = OdDbMText::cast(open(0x41));
+    ASSERT_FALSE(text.isNull());
+    EXPECT_EQ(Narrow(text->layer()), "WALLS");
+    EXPECT_EQ(text->color().colorIndex(), 5);
+    EXPECT_EQ(text->linetypeScale(), 1.0);
+
+    OdDbEntityPtr kept = open(0x42);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(Narrow(kept->layer()), "0");
+    EXPECT_TRUE(kept->color().isByLayer());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Drawing files may leave out what the database needs for its objects to make sense: an image
+// definition no dictionary holds (its image would lose it) is entered in the image dictionary, a
+// layout whose block record is missing is linked with the paper space block that names it, and a
+// dimension without a block is named in the log (no generator runs here); each with one line.
+TEST(OdDxfReader, MendsWhatTheFileLeavesInconsistent)
+{
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" } }),
+        Section("TABLES",
+            { { 0, "TABLE" }, { 2, "BLOCK_RECORD" }, { 0, "BLOCK_RECORD" }, { 5, "1F" }, { 100, "AcDbSymbolTableRecord" },
+                { 100, "AcDbBlockTableRecord" }, { 2, "*Model_Space" }, { 0, "BLOCK_RECORD" }, { 5, "1B" },
+                { 100, "AcDbSymbolTableRecord" }, { 100, "AcDbBlockTableRecord" }, { 2, "*Paper_Space" },
+                { 340, "1E" }, { 0, "ENDTAB" } }),
+        Section("ENTITIES",
+            { { 0, "IMAGE" }, { 5, "31D" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbRasterImage" },
+                { 10, "0" }, { 20, "0" }, { 30, "0" }, { 11, "1" }, { 21, "0" }, { 31, "0" }, { 12, "0" }, { 22, "1" },
+                { 32, "0" }, { 13, "10" }, { 23, "10" }, { 340, "31E" }, { 70, "15" }, { 0, "DIMENSION" }, { 5, "40" },
+                { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbDimension" }, { 10, "0" }, { 20, "0" }, { 30, "0" },
+                { 70, "1" }, { 100, "AcDbAlignedDimension" }, { 13, "0" }, { 23, "0" }, { 33, "0" }, { 14, "5" },
+                { 24, "0" }, { 34, "0" } }),
+        Section("OBJECTS",
+            { { 0, "DICTIONARY" }, { 5, "C" }, { 330, "0" }, { 100, "AcDbDictionary" }, { 3, "ACAD_LAYOUT" },
+                { 350, "1A" }, { 0, "DICTIONARY" }, { 5, "1A" }, { 330, "C" }, { 100, "AcDbDictionary" }, { 3, "Model" },
+                { 350, "1D" }, { 3, "Sheet" }, { 350, "1E" }, { 0, "LAYOUT" }, { 5, "1D" }, { 330, "1A" },
+                { 100, "AcDbPlotSettings" }, { 100, "AcDbLayout" }, { 1, "Model" }, { 70, "1" }, { 71, "0" },
+                { 330, "1F" }, { 0, "LAYOUT" }, { 5, "1E" }, { 330, "1A" }, { 100, "AcDbPlotSettings" },
+                { 100, "AcDbLayout" }, { 1, "Sheet" }, { 70, "1" }, { 71, "1" }, { 330, "99" }, { 0, "IMAGEDEF" },
+                { 5, "31E" }, { 100, "AcDbRasterImageDef" }, { 1, "C:/photos/site plan.jpg" }, { 10, "100" },
+                { 20, "100" } }),
+    }));
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dxftest::readDxf(dxf, &log);
+
+    OdDbDictionaryPtr nod = OdDbDictionary::cast(db->getNamedObjectsDictionaryId().openObject().get());
+    OdDbDictionaryPtr images = OdDbDictionary::cast(nod->getAt(L"ACAD_IMAGE_DICT", OdDb::kForRead).get());
+    ASSERT_FALSE(images.isNull());
+    EXPECT_EQ(images->getAt(L"site plan").getHandle().value(), 0x31Eu);
+    EXPECT_EQ(LinesContaining(log.lines, "image definition 31E"), 1);
+
+    OdDbLayoutPtr sheet = OdDbLayout::cast(db->getOdDbObjectId(OdDbHandle(0x1E)).openObject().get());
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet->getBlockTableRecordId().getHandle().value(), 0x1Bu);
+    EXPECT_EQ(LinesContaining(log.lines, "layout \"Sheet\" (1E)"), 1);
+
+    EXPECT_EQ(LinesContaining(log.lines, "40 has no block, and none could be generated; it draws nothing"), 1);
+}
+
 TEST(OdDxfReader, MalformedFilesFailWithTheLineOrOffset)
 {
     const std::string cut = std::string("AutoCAD Binary DXF\r\n\x1A\0", 22) + std::string("\0\0SECTION\0\x02\0HEA", 15);
@@ -286,7 +385,7 @@ TEST(OdDxfReader, MalformedFilesFailWithTheLineOrOffset)
         { "  0\nSECTION\n  0\nENDSEC\n", "line 1: section without a name" },
         { "AC1015\0\0\0\0\0\0", "the data is a DWG drawing, not a DXF file" },
         { "\x01\x02\x03", "the data is not a DXF file" },
-        { cut, "byte offset 32: string of group code 2 runs past the end of the data" },
+        { cut, "byte offset 32: string of group code 2 runs past the end of the data: the file is cut short" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -358,7 +457,7 @@ TEST(OdDxfReader, DecodesTextsByVersionAndCodePage)
     EXPECT_EQ(text->textStyle(), OdDbObjectId(old->getTEXTSTYLE()));
 
     const Groups mtextUtf8 = { { 0, "MTEXT" }, { 8, "0" }, { 10, "1" }, { 20, "2" }, { 30, "0" }, { 40, "2.5" },
-        { 41, "10" }, { 71, "5" }, { 3, "caf\xC3" }, { 1, "\xA9 \xE4\xB8\xAD" }, { 50, "1.5707963267948966" } };
+        { 41, "10" }, { 71, "5" }, { 3, "caf\xC3" }, { 1, "\xA9 \xE4\xB8\xAD" }, { 50, "90" } };
     OdDbDatabasePtr later = read("AC1021", "ANSI_1252", mtextUtf8);
     OdDbMTextPtr mtext = OdDbMText::cast(EntitiesOf(later->getModelSpaceId()).at(0));
     EXPECT_EQ(mtext->contents(), OdString(L"caf\u00E9 \u4E2D"));
@@ -772,15 +871,9 @@ TEST(OdDxfReaderFixture, ReadsPastFlawsThatLeaveTheContentClear)
         { "data_after_eof.dxf", { "line 41: 9 bytes after the EOF record are ignored" }, twoLines },
         { "data_after_eof_binary.dxf", { "byte offset 248: 9 bytes after the EOF record are ignored" }, twoLines },
         { "stray_endsec.dxf", { "line 23: ENDSEC outside a section is ignored" }, twoLines },
-        { "no_eof.dxf", { "line 39: the data ends without the EOF record" }, twoLines },
-        { "no_eof_binary.dxf", { "byte offset 242: the data ends without the EOF record" }, twoLines },
         { "section_ends_at_next_section.dxf", { "line 1: section BLOCKS has no ENDSEC; it ends at the SECTION record" },
             { "*Model_Space 2", "A 1" } },
         { "section_ends_at_eof.dxf", { "line 1: section ENTITIES has no ENDSEC; it ends at the EOF record" },
-            twoLines },
-        { "section_ends_at_end_of_data_binary.dxf",
-            { "byte offset 70: section ENTITIES has no ENDSEC; it ends at the end of the data",
-                "byte offset 233: the data ends without the EOF record" },
             twoLines },
         { "table_without_endtab.dxf", { "line 5: table LAYER has no ENDTAB; it ends at the next TABLE" },
             { "*Model_Space 1", "*Model_Space 2", "layer L1", "linetype DASHED" } },
@@ -810,13 +903,23 @@ TEST(OdDxfReaderFixture, ReadsPastFlawsThatLeaveTheContentClear)
     EXPECT_EQ(first->startPoint().x, 1.0);
 }
 
-// A file cut inside an entity (inside a line of an ASCII file, inside a value of a binary one) is
-// damaged: it fails as every malformed file does.
-TEST(OdDxfReaderFixture, AFileCutInsideAnEntityFails)
+// A file cut short fails as every malformed file does, naming where its data ends: inside an
+// entity (inside a line of an ASCII file, inside a value of a binary one), inside a section, or
+// after a section, without the EOF record. What followed could be any part of the drawing.
+TEST(OdDxfReaderFixture, AFileCutShortFailsNamingWhereItsDataEnds)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "cut_inside_entity.dxf", "line 36: the data ends inside this line: the file is cut short" },
-        { "cut_inside_entity_binary.dxf", "byte offset 223: value of group code 31 cut short" },
+        { "cut_inside_entity_binary.dxf", "byte offset 223: value of group code 31 cut short: the file is cut short" },
+        { "no_eof.dxf",
+            "line 39: the data ends after the ENTITIES section, without the EOF record: the file is cut "
+            "short" },
+        { "no_eof_binary.dxf",
+            "byte offset 242: the data ends after the ENTITIES section, without the EOF record: the "
+            "file is cut short" },
+        { "section_ends_at_end_of_data_binary.dxf",
+            "byte offset 233: the data ends inside the ENTITIES section (begun at byte offset 70), before its ENDSEC "
+            "and the EOF record: the file is cut short" },
     };
     for (const auto& [file, error] : cases) {
         SCOPED_TRACE(file);

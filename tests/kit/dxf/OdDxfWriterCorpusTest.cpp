@@ -8,10 +8,12 @@
 
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
+#include "kit/runtime/OdStaticRxObject.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <unistd.h>
 #include <string>
@@ -62,14 +64,20 @@ TEST_P(OdDxfWriterRoundTrip, ReadsBackEqual)
     if (c.path.empty()) {
         GTEST_SKIP() << "no shared drawings";
     }
-    OdDbDatabasePtr first = dxftest::readDxf(dxftest::readFile(c.path));
+    OdStaticRxObject<dxftest::LogServices> sourceLog;
+    OdDbDatabasePtr first = dxftest::readDxf(dxftest::readFile(c.path), &sourceLog);
     const dxftest::ReadBack back = dxftest::writeAndReadBack(first, c.version.version,
         [](OdDbDatabase* db, OdDb::DwgVersion version) { return dxftest::writeDxf(db, version); }, &dxftest::readDxf);
     ASSERT_EQ(back.failure, "");
     const OdDbDatabasePtr& second = back.db;
     // What the writer wrote reads without complaint: no reference names a handle the file lacks.
+    // What the source has to be mended for once read (a dimension without a block, which no
+    // generator mends here) is the source's.
+    const std::set<std::string> fromSource(sourceLog.lines.begin(), sourceLog.lines.end());
     for (const std::string& line : back.log) {
-        ADD_FAILURE() << "reader: " << line;
+        if (fromSource.count(line) == 0) {
+            ADD_FAILURE() << "reader: " << line;
+        }
     }
     EXPECT_EQ(second->originalFileVersion(), c.version.version);
     EXPECT_GE(second->handseed().value(), first->handseed().value());

@@ -261,7 +261,8 @@ TEST(OdDxfWriter, OpaqueRecordsGoBackOnlyToTheirVersionAndAsProxiesToOthers)
         proxies.front().end());
     EXPECT_NE(other.find("AcDbMyShape"), std::string::npos);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines.front().find("1 MYSHAPE entity written as a proxy entity without graphics (it draws nothing)"), std::string::npos)
+    EXPECT_NE(log.lines.front().find(": MYSHAPE entity written as a proxy entity without graphics (it draws nothing)"),
+        std::string::npos)
         << log.lines.front();
     EXPECT_NE(log.lines.front().find("AC1027"), std::string::npos);
 }

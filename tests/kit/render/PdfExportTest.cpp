@@ -35,13 +35,6 @@ using namespace rendertest;
 
 namespace {
 
-OdDbObjectId append(OdDbDatabase* db, OdDbEntity* entity, OdDbObjectId space = OdDbObjectId())
-{
-    OdDbBlockTableRecordPtr block = (space.isNull() ? db->getModelSpaceId() : space).safeOpenObject(OdDb::kForWrite);
-    entity->setDatabaseDefaults(db);
-    return block->appendOdDbEntity(entity);
-}
-
 OdDbObjectId appendLine(OdDbDatabase* db, const OdGePoint3d& from, const OdGePoint3d& to, OdUInt16 color,
     OdDb::LineWeight weight = OdDb::kLnWtByLayer, OdDbObjectId space = OdDbObjectId())
 {

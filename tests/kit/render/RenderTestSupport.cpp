@@ -1,6 +1,8 @@
 #include "tests/kit/render/RenderTestSupport.h"
 
 #include "foundation/KernelData.h"
+#include "kit/db/OdDbBlockTableRecord.h"
+#include "kit/db/OdDbEntity.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdInitialize.h"
@@ -113,6 +115,13 @@ OdDbDatabasePtr readDrawing(const std::string& relative, TestHost& host)
 OdDbDatabasePtr newDrawing(TestHost& host)
 {
     return host.createDatabase(true, OdDb::kMetric);
+}
+
+OdDbObjectId append(OdDbDatabase* db, OdDbEntity* entity, OdDbObjectId space)
+{
+    OdDbBlockTableRecordPtr block = (space.isNull() ? db->getModelSpaceId() : space).safeOpenObject(OdDb::kForWrite);
+    entity->setDatabaseDefaults(db);
+    return block->appendOdDbEntity(entity);
 }
 
 PluggedShx::PluggedShx(IKvShxFilesManage* manager)

@@ -6,6 +6,7 @@
 
 #include "foundation/IKvShxFilesManage.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbEntity.h"
 #include "kit/render/PdfExporter.h"
 #include "kit/runtime/ExHostAppServices.h"
 #include "kit/runtime/OdStaticRxObject.h"
@@ -37,11 +38,14 @@ public:
     // The TrueType file named for every typeface ("" names none).
     std::string trueType;
     std::vector<std::string> warnings;
+    // The points the blocks may draw on a page (0: no limit).
+    OdUInt64 budget = 0;
 
     OdString findFile(const OdString& fileName, OdRxObject* database, FindFileHint hint) override;
     bool ttfFileNameByDescriptor(const OdTtfDescriptor& description, OdString& fileName) override;
     OdString getSubstituteFont(const OdString& fontName, OdFontType fontType) override;
     void warning(const OdString& message) override;
+    OdUInt64 primitiveBudget() const override { return budget; }
     // The warnings that hold the text.
     int count(const std::string& text) const;
 
@@ -54,6 +58,8 @@ public:
 OdDbDatabasePtr readDrawing(const std::string& relative, TestHost& host);
 // A new drawing with default content for the host.
 OdDbDatabasePtr newDrawing(TestHost& host);
+// Appends the entity, with the drawing's defaults, to the block record (model space when null).
+OdDbObjectId append(OdDbDatabase* db, OdDbEntity* entity, OdDbObjectId space = OdDbObjectId());
 
 // Plugs an SHX font manager into the kernel for the scope (and deletes it at its end).
 class PluggedShx {

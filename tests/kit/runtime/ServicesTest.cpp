@@ -156,9 +156,14 @@ TEST(HostServices, DefaultLookupsAndHooks)
 {
     OdStaticRxObject<ExHostAppServices> host;
     ScratchFile font("services_font.shx");
-    EXPECT_TRUE(host.findFile(font.name()).isEmpty());
+    char folder[4096];
+    ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+    const OdString absolute = OdString(folder) + L"/" + font.name();
+    EXPECT_TRUE(host.findFile(absolute).isEmpty());
     font.write("font");
-    EXPECT_EQ(host.findFile(font.name(), nullptr, OdDbBaseHostAppServices::kFontFile), font.name());
+    EXPECT_EQ(host.findFile(absolute, nullptr, OdDbBaseHostAppServices::kFontFile), absolute);
+    // A name from a drawing is not looked for in the working folder, though a file there has it.
+    EXPECT_TRUE(host.findFile(font.name(), nullptr, OdDbBaseHostAppServices::kFontFile).isEmpty());
 
     OdString path(L"unchanged");
     EXPECT_FALSE(host.ttfFileNameByDescriptor(OdTtfDescriptor(L"Arial", false, false, 0, 0), path));

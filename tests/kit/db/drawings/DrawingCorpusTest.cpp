@@ -5,6 +5,7 @@
 #include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDimension.h"
 #include "kit/db/OdDbFcf.h"
 #include "kit/db/OdDbLeader.h"
 #include "kit/db/OdDbLine.h"
@@ -246,8 +247,12 @@ TEST_P(CorpusDrawing, EveryEntityDrawsWithoutExceptionAndEachClassEmits)
         // A shape given by name only needs its shape file.
         const OdDbShape* shape = OdDbShape::cast(entity.get()).get();
         const bool shapeWithoutFile = shape != nullptr && shape->shapeNumber() <= 0 && !shapeFileFound(db);
+        // A dimension draws its block; one a file gives without a block needs the engine's
+        // dimension generator, which the kit alone has not.
+        const OdDbDimension* dimension = OdDbDimension::cast(entity.get()).get();
+        const bool dimensionWithoutBlock = dimension != nullptr && dimension->dimBlockId().isNull();
         if (drawsNothingOfItsOwn(*entity) || entity->visibility() == OdDb::kInvisible || definitionInBlock
-            || shapeWithoutFile)
+            || shapeWithoutFile || dimensionWithoutBlock)
             continue;
         present.insert(name);
         if (!recorder.primitives.empty())

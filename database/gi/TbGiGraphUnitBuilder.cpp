@@ -1,0 +1,3 @@
+#include "database/gi/TbGiGraphUnitBuilder.h"
+
+TbGiGraphUnitBuilder::~TbGiGraphUnitBuilder() = default;

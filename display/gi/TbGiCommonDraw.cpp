@@ -1,5 +1,0 @@
-#include "display/gi/TbGiCommonDraw.h"
-
-TB_GI_DEFINE_MEMBERS(TbGiCommonDraw, TbRxObject)
-
-TbGiCommonDraw::~TbGiCommonDraw() = default;

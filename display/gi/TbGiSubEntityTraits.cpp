@@ -1,5 +1,0 @@
-#include "display/gi/TbGiSubEntityTraits.h"
-
-TB_GI_DEFINE_MEMBERS(TbGiSubEntityTraits, TbRxObject)
-
-TbGiSubEntityTraits::~TbGiSubEntityTraits() = default;

@@ -1,5 +1,0 @@
-#include "display/gi/TbGiWorldDraw.h"
-
-TB_GI_DEFINE_MEMBERS(TbGiWorldDraw, TbGiCommonDraw)
-
-TbGiWorldDraw::~TbGiWorldDraw() = default;

@@ -1,5 +1,0 @@
-#include "display/gi/TbGiWorldGeometry.h"
-
-TB_GI_DEFINE_MEMBERS(TbGiWorldGeometry, TbGiGeometry)
-
-TbGiWorldGeometry::~TbGiWorldGeometry() = default;

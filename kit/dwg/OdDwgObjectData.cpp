@@ -1,0 +1,138 @@
+#include "kit/dwg/OdDwgObjectData.h"
+
+#include "kit/dwg/OdDwgBitReader.h"
+#include "kit/dwg/OdDwgLz77.h"
+#include "kit/dwg/OdDwgReadContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+OdDwgObjectData& OdDwgObjectData::operator=(const OdDwgSlice& whole)
+{
+    m_present = whole.present();
+    m_size = whole.size;
+    m_fileOffset = whole.fileOffset;
+    m_whole = whole;
+    m_storage.clear();
+    m_pages.clear();
+    for (Decoded& d : m_cache) {
+        d = Decoded();
+    }
+    return *this;
+}
+
+void OdDwgObjectData::setPages(std::vector<Page> pages, std::size_t size, std::size_t fileOffset)
+{
+    *this = OdDwgSlice();
+    m_present = true;
+    m_size = size;
+    m_fileOffset = fileOffset;
+    m_pages = std::move(pages);
+}
+
+std::size_t OdDwgObjectData::pageAt(std::uint64_t offset) const
+{
+    // The last page starting at or before offset, when it reaches that far.
+    auto it = std::upper_bound(m_pages.begin(), m_pages.end(), offset,
+        [](std::uint64_t value, const Page& page) { return value < page.start; });
+    if (it == m_pages.begin()) {
+        return m_pages.size();
+    }
+    --it;
+    return offset - it->start < it->size ? static_cast<std::size_t>(it - m_pages.begin()) : m_pages.size();
+}
+
+const std::vector<std::uint8_t>& OdDwgObjectData::decoded(std::size_t page) const
+{
+    Decoded* slot = &m_cache[0];
+    for (Decoded& d : m_cache) {
+        if (d.valid && d.page == page) {
+            d.lastUse = ++m_uses;
+            return d.bytes;
+        }
+        if (!d.valid || d.lastUse < slot->lastUse) {
+            slot = &d;
+        }
+    }
+    const Page& p = m_pages[page];
+    ++m_decodes;
+    slot->valid = false;
+    slot->bytes.assign(static_cast<std::size_t>(std::max(p.size, p.capacity)), 0);
+    try {
+        odDwgLz77Decompress(p.stored, p.storedSize, slot->bytes.data(), static_cast<std::size_t>(p.capacity));
+        slot->bytes.resize(static_cast<std::size_t>(p.size));
+    } catch (const OdDwgDamage& d) {
+        OdDwgReadContext::structure("section \"AcDb:AcDbObjects\" page %d at byte offset %llu: %s", p.id,
+            static_cast<unsigned long long>(p.fileAddress), d.text.c_str());
+    }
+    slot->page = page;
+    slot->valid = true;
+    slot->lastUse = ++m_uses;
+    return slot->bytes;
+}
+
+const std::uint8_t* OdDwgObjectData::view(std::size_t offset, std::size_t length, std::size_t& got) const
+{
+    got = offset < m_size ? std::min(length, m_size - offset) : 0;
+    // The reader passes over the data twice (framing the objects, reading them), and once more
+    // for the entities its blocks miss: more decompressions than that say the objects lie
+    // scattered over the pages.
+    constexpr std::size_t kDecodesPerPage = 4;
+    if (!m_whole.present() && got != 0 && m_decodes > kDecodesPerPage * m_pages.size() + m_cache.size()) {
+        decodeWhole();
+    }
+    if (m_whole.present() || got == 0) {
+        return m_whole.present() && offset <= m_whole.size ? m_whole.data + offset : nullptr;
+    }
+    const std::size_t first = pageAt(offset);
+    if (first < m_pages.size() && offset + got - m_pages[first].start <= m_pages[first].size) {
+        return decoded(first).data() + (offset - m_pages[first].start);
+    }
+    // Across pages (or gaps between them): gathered.
+    m_scratch.assign(got, 0);
+    std::size_t at = 0;
+    while (at < got) {
+        const std::uint64_t position = offset + at;
+        const std::size_t page = pageAt(position);
+        if (page == m_pages.size()) {
+            // A gap: up to the next page that starts after it, or the end.
+            auto next = std::upper_bound(m_pages.begin(), m_pages.end(), position,
+                [](std::uint64_t value, const Page& p) { return value < p.start; });
+            const std::uint64_t until = next == m_pages.end() ? offset + got : std::min<std::uint64_t>(next->start, offset + got);
+            at = static_cast<std::size_t>(until - offset);
+            continue;
+        }
+        const Page& p = m_pages[page];
+        const std::size_t from = static_cast<std::size_t>(position - p.start);
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(p.size) - from, got - at);
+        std::memcpy(m_scratch.data() + at, decoded(page).data() + from, n);
+        at += n;
+    }
+    return m_scratch.data();
+}
+
+const OdDwgSlice& OdDwgObjectData::whole()
+{
+    decodeWhole();
+    return m_whole;
+}
+
+void OdDwgObjectData::decodeWhole() const
+{
+    if (!m_whole.present() && m_present) {
+        std::vector<std::uint8_t> storage(m_size, 0);
+        for (std::size_t i = 0; i < m_pages.size(); ++i) {
+            // Each page once, in order: the cache may let it go right after.
+            const std::vector<std::uint8_t>& bytes = decoded(i);
+            const std::size_t n = std::min<std::size_t>(bytes.size(), m_size - static_cast<std::size_t>(m_pages[i].start));
+            std::memcpy(storage.data() + m_pages[i].start, bytes.data(), n);
+        }
+        m_storage = std::move(storage);
+        m_whole = OdDwgSlice { m_storage.data(), m_storage.size(), m_fileOffset };
+        m_pages.clear();
+        for (Decoded& d : m_cache) {
+            d = Decoded();
+        }
+        m_scratch = std::vector<std::uint8_t>();
+    }
+}
