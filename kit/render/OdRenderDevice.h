@@ -24,6 +24,7 @@ class OdDbViewport;
 class OdGiTextStyle;
 struct _cairo;
 struct _cairo_surface;
+struct _cairo_font_face;
 
 // How drawings are put on the page.
 struct OdRenderSettings {
@@ -34,8 +35,9 @@ struct OdRenderSettings {
     // TrueType text as filled outlines rather than text a reader can copy.
     bool trueTypeAsGeometry = true;
     // The page written in fewer operations, alike to the eye: strokes (and fills that do not meet)
-    // drawn alike one after the other go out as one path, and curve pieces that one or two straight
-    // pieces follow within the page tolerance go out as those.
+    // drawn alike one after the other go out as one path, curve pieces that one or two straight
+    // pieces follow within the page tolerance go out as those, and TrueType text drawn as geometry
+    // goes out as glyphs of a font made of its outlines, each glyph once.
     bool compact = false;
 };
 
@@ -269,6 +271,10 @@ private:
     void appendFitted(OdRenderPath& path, const std::function<OdRenderPoint(double)>& at,
         const std::vector<double>& breaks, bool connect);
     // Texts on the page: the frame maps text units (1 is the text height, x along the baseline) to the page.
+    // Shows the glyphs of a laid-out text in the face (em: its glyph space units per text unit), a
+    // reader copying its characters or nothing.
+    void showGlyphs(const OdRenderAffine& frame, _cairo_font_face* face, double em, const OdRenderTextLayout& layout,
+        bool copyable, const Pen& p);
     void drawText(const OdRenderAffine& frame, const OdGiTextStyle& style, const std::u32string& text, bool underlined,
         bool overlined, bool striked);
     void drawInfiniteLine(const OdRenderPoint& base, const OdRenderPoint& direction, bool bothWays);
