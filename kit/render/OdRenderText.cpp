@@ -742,3 +742,8 @@ _cairo_font_face* OdRenderFonts::outlineFace(const OdRenderFont& font, const std
     }
     return face;
 }
+
+bool OdRenderFonts::frameRepeats(const OdRenderFont& font, const OdRenderAffine& frame)
+{
+    return !m_frames.emplace(&font, frame.xx, frame.yx, frame.xy, frame.yy).second;
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class OdDbDatabase;
@@ -123,6 +124,10 @@ public:
     // face keeps its own copy of the outlines of the glyphs given (cairo may draw them when the page
     // is written, after the fonts are gone); null when cairo cannot make it.
     _cairo_font_face* outlineFace(const OdRenderFont& font, const std::vector<OdRenderGlyph>& glyphs);
+    // Whether a text of the font was drawn with the same size and direction (the frame without its
+    // move) before; notes it. Cairo writes the glyphs of each such size and direction as a font of
+    // their own, which pays only when more than one text uses it.
+    bool frameRepeats(const OdRenderFont& font, const OdRenderAffine& frame);
 
 private:
     const OdRenderFont* trueTypeFont(const std::string& path);
@@ -150,6 +155,7 @@ private:
     std::map<std::pair<std::string, char32_t>, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>> m_strokes;
     std::map<const OdRenderFont*, _cairo_font_face*> m_cairoFaces;
     std::map<const OdRenderFont*, _cairo_font_face*> m_outlineFaces;
+    std::set<std::tuple<const OdRenderFont*, double, double, double, double>> m_frames;
     std::map<const OdRenderFont*, double> m_descents;
     std::unique_ptr<IKvShxFilesManage::GlyphStrokes> m_placeholder;
     bool m_placeholderAsked = false;

@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -39,6 +40,16 @@ void appendMapped(OdRenderPath& out, const OdRenderPath& path, const OdRenderAff
             break;
         }
     }
+}
+
+// Whether a text uses its glyphs often enough that a font of them is smaller than their outlines
+// (a font costs about as much as three outlines).
+bool repeatsGlyphs(const OdRenderTextLayout& layout)
+{
+    std::set<unsigned> distinct;
+    for (const OdRenderGlyph& glyph : layout.glyphs)
+        distinct.insert(glyph.glyphIndex);
+    return layout.glyphs.size() >= distinct.size() + 3;
 }
 
 } // namespace
@@ -155,10 +166,13 @@ void OdRenderDevice::drawText(const OdRenderAffine& frame, const OdGiTextStyle& 
         const bool drawing = m_mode == kDraw && m_cairo != nullptr;
         OdRenderFonts& fonts = m_resources.fonts();
         // Text a reader can copy is the font's own glyphs; text drawn as geometry the font's outlines
-        // filled, as glyphs of a face made of them when the page is written compact. Translucent text
-        // is one path, so that where glyphs overlap it is not inked twice.
+        // filled, as glyphs of a face made of them when the page is written compact and the glyphs
+        // are used more than once: by other texts of the size and direction (cairo writes a font per
+        // size and direction), or within the text. Translucent text is one path, so that where
+        // glyphs overlap it is not inked twice.
         cairo_font_face_t* copyable = drawing && !m_settings.trueTypeAsGeometry ? fonts.cairoFace(font) : nullptr;
         cairo_font_face_t* outlined = drawing && copyable == nullptr && m_settings.compact && p.alpha >= 1.0
+                && (fonts.frameRepeats(font, frame) || repeatsGlyphs(layout))
             ? fonts.outlineFace(font, layout.glyphs)
             : nullptr;
         OdRenderBox box;
