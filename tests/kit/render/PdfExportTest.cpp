@@ -212,6 +212,102 @@ TEST(PdfExportCorpus, TrueTypeTextIsTextUnlessDrawnAsGeometry)
     EXPECT_GT(inked, 0);
 }
 
+// Texts drawn as geometry in several directions (each used twice, and one text used once) against
+// the same texts as text a reader can copy: the page's ink is the same, every glyph goes into the
+// file once per size and direction, and a reader takes no text from the geometry.
+TEST(PdfExport, TrueTypeGeometryInksAsTheFontsOwnGlyphs)
+{
+    TestHost host;
+    host.trueType = dejaVuSans();
+    OdDbDatabasePtr db = newDrawing(host);
+    const OdDbObjectId sans = trueTypeStyle(db.get());
+    struct Frame {
+        double rotation;
+        int flags;
+        double oblique;
+        double widthFactor;
+    };
+    // Tall letters and an accent above the capitals, descenders below the baseline.
+    const Frame frames[] = { { 0, 0, 0, 1 }, { 30, 0, 0, 1 }, { 0, 2, 0, 1 }, { 0, 4, 0, 1 }, { 0, 0, 0.3, 0.7 },
+        { 200, 6, -0.2, 1.4 } };
+    int row = 0;
+    for (const Frame& frame : frames) {
+        for (int copy = 0; copy < 2; ++copy) {
+            OdDbTextPtr text = OdDbText::createObject();
+            text->setDatabaseDefaults(db.get());
+            text->setTextStyle(sans);
+            text->setHeight(5.0);
+            text->setTextString(L"Hdbj \u00C5gq");
+            text->setRotation(frame.rotation * M_PI / 180.0);
+            text->setGenerationFlags(static_cast<OdInt16>(frame.flags));
+            text->setOblique(frame.oblique);
+            text->setWidthFactor(frame.widthFactor);
+            text->setPosition(OdGePoint3d(20.0 + 60.0 * copy, 15.0 + 25.0 * row, 0));
+            append(db.get(), text);
+        }
+        ++row;
+    }
+    OdDbTextPtr once = OdDbText::createObject();
+    once->setDatabaseDefaults(db.get());
+    once->setTextStyle(sans);
+    once->setHeight(7.0);
+    once->setRotation(0.5);
+    once->setTextString(L"Once");
+    once->setPosition(OdGePoint3d(140, 40, 0));
+    append(db.get(), once);
+
+    PdfJob job;
+    job.pages = { { 210.0, 180.0 } };
+    job.flags = 0x806;
+    const Exported geometry = exportPdf(db.get(), job);
+    job.flags = 0x804;
+    const Exported copyable = exportPdf(db.get(), job);
+    ASSERT_EQ(geometry.code, 0u);
+    ASSERT_EQ(copyable.code, 0u);
+    EXPECT_TRUE(qpdfChecks(geometry.bytes));
+    EXPECT_NE(pdfText(copyable.bytes).find("Hdbj"), std::string::npos);
+    const std::string none = pdfText(geometry.bytes);
+    EXPECT_EQ(none.find_first_not_of(" \n\f"), std::string::npos) << none;
+
+    // One font per size and direction used twice; the text used once is its outlines.
+    const std::string content = contentStreams(geometry.bytes);
+    int fonts = 0;
+    for (std::size_t at = content.find("/Subtype /Type3"); at != std::string::npos;
+         at = content.find("/Subtype /Type3", at + 1))
+        ++fonts;
+    EXPECT_EQ(fonts, static_cast<int>(std::size(frames)));
+    EXPECT_GE(countOperator(content, "f"), 1);
+
+    // The ink alike within a pixel (the two are rasterised apart): nothing cut off at the tops and
+    // bottoms of glyphs, nothing moved.
+    const Raster a = renderPdf(geometry.bytes, 150);
+    const Raster b = renderPdf(copyable.bytes, 150);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    const auto dark = [](const Raster& r, int x, int y) { return (r.at(x, y) & 0xFF) < 96; };
+    const auto darkNear = [&](const Raster& r, int x, int y) {
+        for (int v = std::max(0, y - 1); v <= std::min(r.height - 1, y + 1); ++v)
+            for (int u = std::max(0, x - 1); u <= std::min(r.width - 1, x + 1); ++u)
+                if (dark(r, u, v))
+                    return true;
+        return false;
+    };
+    int inked = 0;
+    int differ = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            inked += dark(a, x, y) ? 1 : 0;
+            differ += (dark(a, x, y) && !darkNear(b, x, y)) || (dark(b, x, y) && !darkNear(a, x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(inked, 5000);
+    EXPECT_LT(differ, inked / 200) << differ << " of " << inked;
+    int ax0 = 0, ay0 = 0, ax1 = 0, ay1 = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    ASSERT_TRUE(a.inkBox(ax0, ay0, ax1, ay1));
+    ASSERT_TRUE(b.inkBox(bx0, by0, bx1, by1));
+    for (const auto& [p, q] : { std::pair { ax0, bx0 }, { ay0, by0 }, { ax1, bx1 }, { ay1, by1 } })
+        EXPECT_NEAR(p, q, 1);
+}
+
 // A layout that gives every multiline text one fragment holding special-character codes.
 OdResult fragmentWithCodes(const OdDbMText&, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
 {
