@@ -620,9 +620,9 @@ _cairo_font_face* OdRenderFonts::cairoFace(const OdRenderFont& font)
 
 namespace {
 
-// What an outline face draws: each glyph's outline in text units (y up), drawn in font units (where
-// its points are whole numbers, or halves and thirds of them: written short), and how far ink
-// reaches from a glyph's origin in font units.
+// What an outline face draws: each glyph's outline in text units (y up), drawn in glyph units
+// (unitsPerText of them per text unit), and how far ink reaches from a glyph's origin in glyph
+// units.
 struct FaceOutlines {
     std::map<unsigned long, OdRenderPath> glyphs;
     double unitsPerText = 1.0;
@@ -714,12 +714,13 @@ _cairo_font_face* OdRenderFonts::outlineFace(const OdRenderFont& font, const std
     if (found == m_outlineFaces.end()) {
         cairo_font_face_t* made = cairo_user_font_face_create();
         auto* outlines = new FaceOutlines;
-        outlines->unitsPerText = font.capHeight;
+        outlines->unitsPerText = kOutlineUnitsPerText;
+        const double k = kOutlineUnitsPerText / font.capHeight;
         const FT_BBox& box = font.face->bbox;
-        outlines->ascent = std::max(0.0, static_cast<double>(box.yMax));
-        outlines->descent = std::max(0.0, -static_cast<double>(box.yMin));
-        outlines->reach = std::max({ std::fabs(static_cast<double>(box.xMin)), std::fabs(static_cast<double>(box.xMax)),
-            outlines->ascent + outlines->descent, font.unitsPerEm });
+        outlines->ascent = std::max(0.0, k * static_cast<double>(box.yMax));
+        outlines->descent = std::max(0.0, -k * static_cast<double>(box.yMin));
+        outlines->reach = std::max({ k * std::fabs(static_cast<double>(box.xMin)),
+            k * std::fabs(static_cast<double>(box.xMax)), outlines->ascent + outlines->descent, k * font.unitsPerEm });
         if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS
             || cairo_font_face_set_user_data(made, &kOutlinesKey, outlines, releaseOutlines) != CAIRO_STATUS_SUCCESS) {
             delete outlines;

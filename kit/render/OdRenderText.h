@@ -124,6 +124,9 @@ public:
     // face keeps its own copy of the outlines of the glyphs given (cairo may draw them when the page
     // is written, after the fonts are gone); null when cairo cannot make it.
     _cairo_font_face* outlineFace(const OdRenderFont& font, const std::vector<OdRenderGlyph>& glyphs);
+    // The glyph space units of an outline face per text unit: a page's reader takes its numbers to
+    // three decimals, a hundred-thousandth of the height.
+    static constexpr double kOutlineUnitsPerText = 100.0;
     // Whether a text of the font was drawn with the same size and direction (the frame without its
     // move) before; notes it. Cairo writes the glyphs of each such size and direction as a font of
     // their own, which pays only when more than one text uses it.

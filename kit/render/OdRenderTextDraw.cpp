@@ -193,7 +193,7 @@ void OdRenderDevice::drawText(const OdRenderAffine& frame, const OdGiTextStyle& 
             // reaches beyond its cell: a text's height of margin.
             const double height = std::hypot(frame.xy, frame.yy);
             if (!clippedAway(box, height))
-                showGlyphs(frame, outlined, 1.0 / font.capHeight, layout, false, p);
+                showGlyphs(frame, outlined, 1.0 / OdRenderFonts::kOutlineUnitsPerText, layout, false, p);
         } else {
             OdRenderPath outlines;
             for (const OdRenderGlyph& glyph : layout.glyphs)
