@@ -3,8 +3,8 @@
 // drawings (its start-up with "about", a one-entity DWG to a web drawing), on real drawings (a
 // whole drawing, a dimension drawing) to a web drawing and to PDF, and on the made 200,000-entity
 // drawing. Each reports the child's processor milliseconds (user + system, its start-up included)
-// and its peak resident memory, as the kernel
-// accounts the finished process; "true" is run the same way for the floor of starting any process.
+// and its peak resident memory, as the kernel accounts the finished process; "true" is run the
+// same way for the floor of starting any process.
 //
 // Goals: "about" within 3 times "true"; a whole-drawing PDF within twice the drawing's DWG to web
 // drawing; peak memory at the made 200,000 entities within 180 MB.
