@@ -624,7 +624,11 @@ namespace {
 // (unitsPerText of them per text unit), and how far ink reaches from a glyph's origin in glyph
 // units.
 struct FaceOutlines {
-    std::map<unsigned long, OdRenderPath> glyphs;
+    struct Glyph {
+        OdRenderPath outline;
+        double advance = 0.0;
+    };
+    std::map<unsigned long, Glyph> glyphs;
     double unitsPerText = 1.0;
     double ascent = 1.0;
     double descent = 0.0;
@@ -667,12 +671,17 @@ cairo_status_t renderOutline(
     if (outlines == nullptr)
         return CAIRO_STATUS_SUCCESS;
     const auto found = outlines->glyphs.find(glyph);
-    if (found == outlines->glyphs.end() || found->second.isEmpty())
+    if (found == outlines->glyphs.end())
         return CAIRO_STATUS_SUCCESS;
     const double k = outlines->unitsPerText;
-    const auto& points = found->second.points();
+    // The advance lets the page write a run of glyphs as one string with small corrections.
+    extents->x_advance = k * found->second.advance;
+    const OdRenderPath& path = found->second.outline;
+    if (path.isEmpty())
+        return CAIRO_STATUS_SUCCESS;
+    const auto& points = path.points();
     std::size_t at = 0;
-    for (OdRenderPath::Op op : found->second.ops()) {
+    for (OdRenderPath::Op op : path.ops()) {
         switch (op) {
         case OdRenderPath::kMove:
             cairo_move_to(cairo, k * points[at].x, -k * points[at].y);
@@ -694,7 +703,7 @@ cairo_status_t renderOutline(
     }
     cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cairo);
-    const OdRenderBox box = found->second.bounds();
+    const OdRenderBox box = path.bounds();
     if (box.valid) {
         extents->x_bearing = k * box.minX;
         extents->y_bearing = -k * box.maxY;
@@ -739,7 +748,8 @@ _cairo_font_face* OdRenderFonts::outlineFace(const OdRenderFont& font, const std
     for (const OdRenderGlyph& glyph : glyphs) {
         if (outlines->glyphs.find(glyph.glyphIndex) != outlines->glyphs.end())
             continue;
-        outlines->glyphs.emplace(glyph.glyphIndex, outline(font, glyph.glyphIndex));
+        outlines->glyphs.emplace(glyph.glyphIndex,
+            FaceOutlines::Glyph { outline(font, glyph.glyphIndex), metrics(font, glyph.glyphIndex).advance });
     }
     return face;
 }
