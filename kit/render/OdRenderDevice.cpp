@@ -438,6 +438,18 @@ bool OdRenderDevice::clippedAway(const OdRenderBox& box, double margin) const
         || box.minY - reach > clip.maxY;
 }
 
+OdRenderDevice::Batch OdRenderDevice::lookOf(Batch::Kind kind, const Pen& pen)
+{
+    Batch look;
+    look.kind = kind;
+    look.red = pen.red;
+    look.green = pen.green;
+    look.blue = pen.blue;
+    look.alpha = pen.alpha;
+    look.width = pen.width;
+    return look;
+}
+
 void OdRenderDevice::beginBatch(const Batch& look, const OdRenderBox& bounds)
 {
     const Batch& b = m_batch;
@@ -583,12 +595,7 @@ void OdRenderDevice::emitFill(const OdRenderPath& path, bool evenOdd, const Pen&
             return;
         }
     }
-    Batch look;
-    look.kind = Batch::kFill;
-    look.red = ink.red;
-    look.green = ink.green;
-    look.blue = ink.blue;
-    look.alpha = ink.alpha;
+    Batch look = lookOf(Batch::kFill, ink);
     look.evenOdd = evenOdd;
     beginBatch(look, bounds);
     appendCairoPath(path, true);

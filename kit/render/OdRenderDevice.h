@@ -234,6 +234,8 @@ private:
         bool evenOdd = false;
         OdRenderBox bounds;
     };
+    // The look of a primitive of the kind drawn with the pen (a solid line; a fill by the nonzero rule).
+    static Batch lookOf(Batch::Kind kind, const Pen& pen);
     // Starts drawing a primitive of that look: the batch drawn so far is drawn first unless the
     // primitive may join it (its bounds are those of a fill).
     void beginBatch(const Batch& look, const OdRenderBox& bounds);

@@ -100,13 +100,7 @@ void OdRenderDevice::emitStroke(const OdRenderPath& path, const Pen& pen)
         return;
     const double period
         = pen.linetype != nullptr ? patternPeriod(*pen.linetype, pen.linetypeScale, path.length()) : 0.0;
-    Batch look;
-    look.kind = Batch::kStroke;
-    look.red = pen.red;
-    look.green = pen.green;
-    look.blue = pen.blue;
-    look.alpha = pen.alpha;
-    look.width = pen.width;
+    Batch look = lookOf(Batch::kStroke, pen);
     // A pattern of gaps only draws no line, but its shapes and texts still.
     const bool drawn
         = period > 0.0 ? dashPattern(*pen.linetype, pen.linetypeScale, period, look.dashes, look.dashOffset) : true;
