@@ -17,6 +17,7 @@
 #include "kit/db/OdDbPolyline.h"
 #include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbViewport.h"
@@ -356,6 +357,58 @@ TEST(PdfExport, CirclesAreDrawnAsCurves)
     EXPECT_GE(curves, 4);
     EXPECT_LE(curves, 16);
     EXPECT_EQ(countOperator(content, "l"), 0);
+}
+
+// Primitives drawn alike go out together, but never across one drawn otherwise between them: a line
+// drawn before a filled square stays under it, lines drawn after it over it, and two squares apart
+// of one colour are both filled.
+TEST(PdfExport, PrimitivesDrawnAlikeKeepTheirOrder)
+{
+    TestHost host;
+    OdDbDatabasePtr db = newDrawing(host);
+    const auto square = [&](double x0, double y0, double side) {
+        OdDbSolidPtr solid = OdDbSolid::createObject();
+        append(db.get(), solid);
+        solid->setPointAt(0, OdGePoint3d(x0, y0, 0));
+        solid->setPointAt(1, OdGePoint3d(x0 + side, y0, 0));
+        solid->setPointAt(2, OdGePoint3d(x0, y0 + side, 0));
+        solid->setPointAt(3, OdGePoint3d(x0 + side, y0 + side, 0));
+        solid->setColorIndex(1);
+    };
+    appendLine(db.get(), OdGePoint3d(30, 0, 0), OdGePoint3d(30, 100, 0), 5, OdDb::kLnWt050);
+    square(20, 20, 60);
+    square(85, 85, 10);
+    appendLine(db.get(), OdGePoint3d(60, 0, 0), OdGePoint3d(60, 100, 0), 5, OdDb::kLnWt050);
+    appendLine(db.get(), OdGePoint3d(70, 0, 0), OdGePoint3d(70, 100, 0), 5, OdDb::kLnWt050);
+    PdfJob job;
+    job.pages = { { 100, 100 } };
+    const Exported out = exportPdf(db.get(), job);
+    ASSERT_EQ(out.code, 0u);
+    const Raster page = renderPdf(out.bytes, 72);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(page.inkBox(x0, y0, x1, y1));
+    // Drawing units to pixels of the page: the ink runs from the large square (x 20) to the small
+    // one (x 95) and from y 0 to 100.
+    const auto pixel = [&](double x, double y) {
+        return std::pair { static_cast<int>(std::lround(x0 + (x1 - x0) * (x - 20.0) / 75.0)),
+            static_cast<int>(std::lround(y1 - (y1 - y0) * y / 100.0)) };
+    };
+    const auto red = [](std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60; };
+    const auto blue = [](std::uint32_t p) { return ((p >> 16) & 0xFF) < 60 && (p & 0xFF) > 200; };
+    // The colour at the point, or within a pixel of it across a vertical line.
+    const auto at = [&](double x, double y) {
+        const auto [px, py] = pixel(x, y);
+        for (int dx : { 0, -1, 1 })
+            if (blue(page.at(px + dx, py)))
+                return page.at(px + dx, py);
+        return page.at(px, py);
+    };
+    EXPECT_TRUE(blue(at(30, 10))) << std::hex << at(30, 10);
+    EXPECT_TRUE(red(at(30, 50))) << std::hex << at(30, 50);
+    EXPECT_TRUE(blue(at(60, 50))) << std::hex << at(60, 50);
+    EXPECT_TRUE(blue(at(70, 50))) << std::hex << at(70, 50);
+    EXPECT_TRUE(red(at(40, 50))) << std::hex << at(40, 50);
+    EXPECT_TRUE(red(at(90, 90))) << std::hex << at(90, 90);
 }
 
 TEST(PdfExport, LineWeightsOnPaperAndColourPolicies)
