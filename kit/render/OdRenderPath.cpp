@@ -148,6 +148,23 @@ OdRenderPoint midpoint(const OdRenderPoint& a, const OdRenderPoint& b)
     return { (a.x + b.x) / 2, (a.y + b.y) / 2 };
 }
 
+// The two halves of a cubic at the middle of its parameter: p0 a d m and m e c p3.
+struct Halves {
+    OdRenderPoint a, c, d, e, m;
+};
+
+Halves halves(const OdRenderPoint& p0, const OdRenderPoint& p1, const OdRenderPoint& p2, const OdRenderPoint& p3)
+{
+    Halves h;
+    h.a = midpoint(p0, p1);
+    const OdRenderPoint b = midpoint(p1, p2);
+    h.c = midpoint(p2, p3);
+    h.d = midpoint(h.a, b);
+    h.e = midpoint(b, h.c);
+    h.m = midpoint(h.d, h.e);
+    return h;
+}
+
 // The distance from p to the straight piece a-b.
 double distanceToPiece(const OdRenderPoint& p, const OdRenderPoint& a, const OdRenderPoint& b)
 {
@@ -186,14 +203,9 @@ void flattenCubic(const OdRenderPoint& p0, const OdRenderPoint& p1, const OdRend
         out.push_back(p3);
         return;
     }
-    const OdRenderPoint a = midpoint(p0, p1);
-    const OdRenderPoint b = midpoint(p1, p2);
-    const OdRenderPoint c = midpoint(p2, p3);
-    const OdRenderPoint d = midpoint(a, b);
-    const OdRenderPoint e = midpoint(b, c);
-    const OdRenderPoint m = midpoint(d, e);
-    flattenCubic(p0, a, d, m, tolerance, depth + 1, out);
-    flattenCubic(m, e, c, p3, tolerance, depth + 1, out);
+    const Halves h = halves(p0, p1, p2, p3);
+    flattenCubic(p0, h.a, h.d, h.m, tolerance, depth + 1, out);
+    flattenCubic(h.m, h.e, h.c, p3, tolerance, depth + 1, out);
 }
 
 // Walks the path's sub-paths as point runs (curves flattened); closed tells whether the run was
@@ -383,15 +395,9 @@ int OdRenderPath::straightPieces(const OdRenderPoint& p0, const OdRenderPoint& p
         ends[0] = p3;
         return 1;
     }
-    // The halves at the middle of the parameter.
-    const OdRenderPoint a = midpoint(p0, p1);
-    const OdRenderPoint b = midpoint(p1, p2);
-    const OdRenderPoint c = midpoint(p2, p3);
-    const OdRenderPoint d = midpoint(a, b);
-    const OdRenderPoint e = midpoint(b, c);
-    const OdRenderPoint m = midpoint(d, e);
-    if (straightWithin(p0, a, d, m, tolerance) && straightWithin(m, e, c, p3, tolerance)) {
-        ends[0] = m;
+    const Halves h = halves(p0, p1, p2, p3);
+    if (straightWithin(p0, h.a, h.d, h.m, tolerance) && straightWithin(h.m, h.e, h.c, p3, tolerance)) {
+        ends[0] = h.m;
         ends[1] = p3;
         return 2;
     }
