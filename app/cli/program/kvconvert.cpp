@@ -1,6 +1,6 @@
-// The converter program: starts the log, the engine and the configuration, runs the command of its
-// arguments and stops the engine. The exit status is always 0: the outcome is in the result line.
-#include "app/cli/IKorvelImp.h"
+// The converter program: starts the log and reads the configuration, runs the command of its
+// arguments (which starts the engine when it converts) and stops the engine. The exit status is
+// always 0: the outcome is in the result line.
 #include "app/cli/mainimp.h"
 #include "app/engine/Korvel.h"
 #include "database/core/KvToolFunctions.h"
@@ -20,7 +20,6 @@ int main(int argc, char** argv)
     Kv::setLogPath(TabrekGetLogPath(), "tabrek_");
     Kv::startLog("DiZodADA start");
     Kv::writeLog(Kv::GetVersionString(false, false).c_str(), Kv::kLogAlways);
-    Korvel::InitKorvel(new IKorvelImp());
     // Without a configuration file the defaults stay.
     KvSingleton<KvInIData>::getInstance()->readIni();
     const int result = mainimp(argc, argv);
