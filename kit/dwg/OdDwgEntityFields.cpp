@@ -72,10 +72,14 @@
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgBlockRecords.h"
 #include "kit/dwg/OdDwgCurveRecords.h"
+#include "kit/dwg/OdDwgDimensionRecords.h"
+#include "kit/dwg/OdDwgImageRecords.h"
 #include "kit/dwg/OdDwgOwnedEntities.h"
 #include "kit/dwg/OdDwgTextRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
+#include "kit/dwg/OdDwgTableEntityRecords.h"
+#include "kit/dwg/OdDwgViewportRecords.h"
 
 #include <cmath>
 
@@ -370,263 +374,7 @@ void ReadHelix(OdDwgObjectIn& in, OdDbObject* object)
     helix->setBaseRadiusFromStartPoint();
 }
 
-// --- Dimensions --------------------------------------------------------------------------------
-
-void ReadDimensionCommon(OdDwgObjectIn& in, OdDbDimension* dim)
-{
-    const OdDb::DwgVersion v = in.version();
-    if (v >= OdDb::vAC24) {
-        dim->setDimensionVersion(in.data.rc());
-    }
-    dim->setNormal(Normal3(in));
-    const OdGePoint2d textPosition = in.data.rd2();
-    const double elevation = in.data.bd();
-    // Flags: 1 the text at its default place, 2 the block shows this dimension alone (the type
-    // gives the rest of the 70 group).
-    const unsigned flags = in.data.rc();
-    if ((flags & 1) != 0) {
-        dim->useDefaultTextPosition();
-    } else {
-        dim->useSetTextPosition();
-    }
-    dim->setDimBlockId(OdDbObjectId(), (flags & 2) != 0);
-    dim->setDimensionText(in.tv());
-    dim->setTextRotation(in.data.bd());
-    dim->setHorizontalRotation(in.data.bd());
-    OdGeScale3d scale;
-    scale.sx = in.data.bd();
-    scale.sy = in.data.bd();
-    scale.sz = in.data.bd();
-    dim->setDimBlockScale(scale);
-    dim->setDimBlockRotation(in.data.bd());
-    if (v >= OdDb::vAC15) {
-        dim->setTextAttachment(
-            Checked(in, in.data.bs(), 1, 9, OdDbMText::kMiddleCenter, "dimension text attachment"));
-        dim->setTextLineSpacingStyle(
-            Checked(in, in.data.bs(), 1, 2, OdDb::kAtLeast, "dimension line spacing style"));
-        dim->setTextLineSpacingFactor(in.data.bd());
-        dim->setMeasurement(in.data.bd());
-    }
-    if (v >= OdDb::vAC21) {
-        dim->setDimensionFlag73(in.data.b());
-        dim->setFlipArrow1(in.data.b());
-        dim->setFlipArrow2(in.data.b());
-    }
-    const OdGePoint2d blockPosition = in.data.rd2();
-    dim->setElevation(elevation);
-    dim->setOcsTextPosition(textPosition);
-    dim->setOcsDimBlockPosition(blockPosition);
-}
-
-void ReadDimensionRefs(OdDwgObjectIn& in, OdDbDimension* dim)
-{
-    dim->setDimensionStyle(in.ref());
-    const OdDbObjectId block = in.ref();
-    if (!block.isNull()) {
-        dim->setDimBlockId(block, dim->isDimBlockSingleReferenced());
-    }
-}
-
-void ReadOrdinate(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbOrdinateDimension* dim = static_cast<OdDbOrdinateDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setOrigin(in.data.bd3());
-    dim->setDefiningPoint(in.data.bd3());
-    dim->setLeaderEndPoint(in.data.bd3());
-    const unsigned flags = in.data.rc();
-    if ((flags & 1) != 0) {
-        dim->useXAxis();
-    } else {
-        dim->useYAxis();
-    }
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadLinear(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRotatedDimension* dim = static_cast<OdDbRotatedDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setXLine1Point(in.data.bd3());
-    dim->setXLine2Point(in.data.bd3());
-    dim->setDimLinePoint(in.data.bd3());
-    dim->setOblique(in.data.bd());
-    dim->setRotation(in.data.bd());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadAligned(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbAlignedDimension* dim = static_cast<OdDbAlignedDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setXLine1Point(in.data.bd3());
-    dim->setXLine2Point(in.data.bd3());
-    dim->setDimLinePoint(in.data.bd3());
-    dim->setOblique(in.data.bd());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadAngular3Pt(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDb3PointAngularDimension* dim = static_cast<OdDb3PointAngularDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setArcPoint(in.data.bd3());
-    dim->setXLine1Point(in.data.bd3());
-    dim->setXLine2Point(in.data.bd3());
-    dim->setCenterPoint(in.data.bd3());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadAngular2Line(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDb2LineAngularDimension* dim = static_cast<OdDb2LineAngularDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setOcsArcPoint(in.data.rd2());
-    dim->setXLine1Start(in.data.bd3());
-    dim->setXLine1End(in.data.bd3());
-    dim->setXLine2Start(in.data.bd3());
-    dim->setXLine2End(in.data.bd3());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadRadial(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRadialDimension* dim = static_cast<OdDbRadialDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setCenter(in.data.bd3());
-    dim->setChordPoint(in.data.bd3());
-    dim->setLeaderLength(in.data.bd());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadDiametric(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbDiametricDimension* dim = static_cast<OdDbDiametricDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    // The chord point (DXF group 15) comes first, then the far chord point (group 10).
-    dim->setChordPoint(in.data.bd3());
-    dim->setFarChordPoint(in.data.bd3());
-    dim->setLeaderLength(in.data.bd());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadArcDimension(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbArcDimension* dim = static_cast<OdDbArcDimension*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setArcPoint(in.data.bd3());
-    dim->setXLine1Point(in.data.bd3());
-    dim->setXLine2Point(in.data.bd3());
-    dim->setCenterPoint(in.data.bd3());
-    dim->setIsPartial(in.data.b());
-    dim->setArcStartParam(in.data.bd());
-    dim->setArcEndParam(in.data.bd());
-    dim->setHasLeader(in.data.b());
-    dim->setLeader1Point(in.data.bd3());
-    dim->setLeader2Point(in.data.bd3());
-    ReadDimensionRefs(in, dim);
-}
-
-void ReadLargeRadial(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRadialDimensionLarge* dim = static_cast<OdDbRadialDimensionLarge*>(object);
-    ReadDimensionCommon(in, dim);
-    dim->setCenter(in.data.bd3());
-    dim->setChordPoint(in.data.bd3());
-    in.data.bd();
-    dim->setOverrideCenter(in.data.bd3());
-    dim->setJogPoint(in.data.bd3());
-    ReadDimensionRefs(in, dim);
-}
-
 // --- Viewports, texts, leaders -----------------------------------------------------------------
-
-void ReadViewport(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbViewport* vp = static_cast<OdDbViewport*>(object);
-    const OdDb::DwgVersion v = in.version();
-    vp->setCenterPoint(in.data.bd3());
-    vp->setWidth(in.data.bd());
-    vp->setHeight(in.data.bd());
-    OdUInt32 frozen = 0;
-    if (v >= OdDb::vAC15) {
-        vp->setViewTarget(in.data.bd3());
-        vp->setViewDirection(Vec(in.data.bd3()));
-        vp->setTwistAngle(in.data.bd());
-        vp->setViewHeight(in.data.bd());
-        vp->setLensLength(in.data.bd());
-        vp->setFrontClipDistance(in.data.bd());
-        vp->setBackClipDistance(in.data.bd());
-        vp->setSnapAngle(in.data.bd());
-        vp->setViewCenter(in.data.rd2());
-        vp->setSnapBasePoint(in.data.rd2());
-        const OdGePoint2d snap = in.data.rd2();
-        vp->setSnapIncrement(OdGeVector2d(snap.x, snap.y));
-        const OdGePoint2d grid = in.data.rd2();
-        vp->setGridIncrement(OdGeVector2d(grid.x, grid.y));
-        vp->setCircleSides(static_cast<OdUInt16>(in.data.bs()));
-    }
-    if (v >= OdDb::vAC21) {
-        vp->setGridMajor(static_cast<OdUInt16>(in.data.bs()));
-    }
-    if (v >= OdDb::vAC15) {
-        frozen = in.refCount(in.data.bl());
-        vp->setStatusFlags(static_cast<OdUInt32>(in.data.bl()));
-        vp->setPlotStyleSheet(in.tv());
-        const unsigned render = in.data.rc();
-        vp->setRenderMode(static_cast<OdDb::RenderMode>(render <= 6 ? render : 0));
-        in.data.b(); // UCS at origin (in the status flags)
-        vp->setUcsPerViewport(in.data.b());
-        const OdGePoint3d origin = in.data.bd3();
-        const OdGePoint3d x = in.data.bd3();
-        const OdGePoint3d y = in.data.bd3();
-        vp->setUcs(origin, Vec(x), Vec(y));
-        vp->setElevation(in.data.bd());
-        vp->setUcsOrthoViewType(in.data.bs());
-    }
-    if (v >= OdDb::vAC18) {
-        const OdInt16 shade = in.data.bs();
-        vp->setShadePlot(static_cast<OdDbViewport::ShadePlotType>(shade >= 0 && shade <= 5 ? shade : 0));
-    }
-    if (v >= OdDb::vAC21) {
-        vp->setDefaultLightingOn(in.data.b());
-        vp->setDefaultLightingType(static_cast<OdInt8>(in.data.rc()));
-        vp->setBrightness(in.data.bd());
-        vp->setContrast(in.data.bd());
-        vp->setAmbientLightColor(OdDwgObjectIn::kitColor(in.cmc()));
-    }
-    if (v <= OdDb::vAC14) {
-        in.h(); // viewport entity header
-    }
-    if (v >= OdDb::vAC15) {
-        in.handles.requireItems(frozen, 8);
-        OdDbObjectIdArray layers;
-        for (OdUInt32 i = 0; i < frozen; ++i) {
-            const OdDbObjectId id = in.ref();
-            if (!id.isNull()) {
-                layers.append(id);
-            }
-        }
-        vp->freezeLayersInViewport(layers);
-        vp->setNonRectClipEntityId(in.ref());
-    }
-    if (v == OdDb::vAC15) {
-        in.h(); // viewport entity header
-    }
-    if (v >= OdDb::vAC15) {
-        const OdDbObjectId named = in.ref();
-        if (!named.isNull()) {
-            vp->setUcsName(named);
-        }
-        vp->setBaseUcsName(in.ref());
-    }
-    if (v >= OdDb::vAC21) {
-        vp->setBackground(in.ref());
-        vp->setVisualStyle(in.ref());
-        vp->setShadePlotId(in.ref());
-        vp->setSunId(in.ref());
-    }
-}
 
 void ReadLeader(OdDwgObjectIn& in, OdDbObject* object)
 {
@@ -752,65 +500,6 @@ void ReadMline(OdDwgObjectIn& in, OdDbObject* object)
     mline->setStyle(in.ref());
 }
 
-// --- Images ----------------------------------------------------------------------------------
-
-void ReadImage(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRasterImage* image = static_cast<OdDbRasterImage*>(object);
-    const OdDb::DwgVersion v = in.version();
-    image->setClassVersion(in.data.bl());
-    const OdGePoint3d origin = in.data.bd3();
-    const OdGeVector3d u = Vec(in.data.bd3());
-    const OdGeVector3d vv = Vec(in.data.bd3());
-    image->setPixelOrientation(origin, u, vv);
-    const OdGePoint2d size = in.data.rd2();
-    image->setImageSize(OdGeVector2d(size.x, size.y));
-    image->setDisplayOptions(static_cast<OdUInt16>(in.data.bs()));
-    const bool clipped = in.data.b();
-    image->setBrightness(static_cast<OdInt8>(in.data.rc()));
-    image->setContrast(static_cast<OdInt8>(in.data.rc()));
-    image->setFade(static_cast<OdInt8>(in.data.rc()));
-    bool inverted = false;
-    if (v >= OdDb::vAC24) {
-        inverted = in.data.b();
-    }
-    const OdInt16 boundaryType = in.data.bs();
-    OdGePoint2dArray points;
-    if (boundaryType == 1) {
-        points.append(in.data.rd2());
-        points.append(in.data.rd2());
-    } else {
-        const OdUInt32 count = in.count(in.data.bl(), 128);
-        for (OdUInt32 i = 0; i < count; ++i) {
-            points.append(in.data.rd2());
-        }
-    }
-    if (points.size() >= 2) {
-        image->setClipBoundary(
-            boundaryType == 1 ? OdDbRasterImage::kRect : OdDbRasterImage::kPoly, points);
-    }
-    image->setClipped(clipped);
-    image->setClipInverted(inverted);
-    image->setImageDefId(in.ref());
-    image->setReactorId(in.ref());
-}
-
-// --- Tables ----------------------------------------------------------------------------------
-
-// A table: the block reference part is read; everything after it is kept as read.
-void ReadTable(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbTable* table = static_cast<OdDbTable*>(object);
-    const OdDb::DwgVersion v = in.version();
-    OdDwgBlockRecords::readInsert(in, table);
-    // The rest is the table's own data, kept for the writer.
-    OdDbOpaqueData data;
-    data.dwgVersion = v;
-    in.takeRestOfData(data.dwgData, data.dwgDataBits);
-    in.takeRestOfReferences(data.dwgReferences);
-    table->setTableData(data);
-}
-
 } // namespace
 
 const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
@@ -832,13 +521,13 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 17, "ARC", true, &Make<OdDbArc>, &OdDwgCurveRecords::readArc },
     { 18, "CIRCLE", true, &Make<OdDbCircle>, &OdDwgCurveRecords::readCircle },
     { 19, "LINE", true, &Make<OdDbLine>, &OdDwgCurveRecords::readLine },
-    { 20, "DIMENSION_ORDINATE", true, &Make<OdDbOrdinateDimension>, &ReadOrdinate },
-    { 21, "DIMENSION_LINEAR", true, &Make<OdDbRotatedDimension>, &ReadLinear },
-    { 22, "DIMENSION_ALIGNED", true, &Make<OdDbAlignedDimension>, &ReadAligned },
-    { 23, "DIMENSION_ANG_3PT", true, &Make<OdDb3PointAngularDimension>, &ReadAngular3Pt },
-    { 24, "DIMENSION_ANG_2LN", true, &Make<OdDb2LineAngularDimension>, &ReadAngular2Line },
-    { 25, "DIMENSION_RADIUS", true, &Make<OdDbRadialDimension>, &ReadRadial },
-    { 26, "DIMENSION_DIAMETER", true, &Make<OdDbDiametricDimension>, &ReadDiametric },
+    { 20, "DIMENSION_ORDINATE", true, &Make<OdDbOrdinateDimension>, &OdDwgDimensionRecords::readOrdinate },
+    { 21, "DIMENSION_LINEAR", true, &Make<OdDbRotatedDimension>, &OdDwgDimensionRecords::readLinear },
+    { 22, "DIMENSION_ALIGNED", true, &Make<OdDbAlignedDimension>, &OdDwgDimensionRecords::readAligned },
+    { 23, "DIMENSION_ANG_3PT", true, &Make<OdDb3PointAngularDimension>, &OdDwgDimensionRecords::readAngular3Pt },
+    { 24, "DIMENSION_ANG_2LN", true, &Make<OdDb2LineAngularDimension>, &OdDwgDimensionRecords::readAngular2Line },
+    { 25, "DIMENSION_RADIUS", true, &Make<OdDbRadialDimension>, &OdDwgDimensionRecords::readRadial },
+    { 26, "DIMENSION_DIAMETER", true, &Make<OdDbDiametricDimension>, &OdDwgDimensionRecords::readDiametric },
     { 27, "POINT", true, &Make<OdDbPoint>, &OdDwgCurveRecords::readPoint },
     { 28, "3DFACE", true, &Make<OdDbFace>, &OdDwgCurveRecords::readFace },
     { 29, "POLYLINE_PFACE", true, &Make<OdDbPolyFaceMesh>, &ReadPolyFaceMesh },
@@ -846,7 +535,7 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 31, "SOLID", true, &Make<OdDbSolid>, &OdDwgCurveRecords::readQuad },
     { 32, "TRACE", true, &Make<OdDbTrace>, &OdDwgCurveRecords::readQuad },
     { 33, "SHAPE", true, &Make<OdDbShape>, &OdDwgCurveRecords::readShape },
-    { 34, "VIEWPORT", true, &Make<OdDbViewport>, &ReadViewport },
+    { 34, "VIEWPORT", true, &Make<OdDbViewport>, &OdDwgViewportRecords::readViewport },
     { 35, "ELLIPSE", true, &Make<OdDbEllipse>, &OdDwgCurveRecords::readEllipse },
     { 36, "SPLINE", true, &Make<OdDbSpline>, &ReadSpline },
     { 37, "REGION", true, &Make<OdDbRegion>, nullptr },
@@ -863,12 +552,12 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 0x4E, "HATCH_FIXED", true, &Make<OdDbHatch>, &odDwgReadHatch },
     { 0, "LWPOLYLINE", true, &Make<OdDbPolyline>, &ReadLwPolyline },
     { 0, "HATCH", true, &Make<OdDbHatch>, &odDwgReadHatch },
-    { 0, "IMAGE", true, &Make<OdDbRasterImage>, &ReadImage },
-    { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &ReadImage },
-    { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &ReadArcDimension },
-    { 0, "LARGE_RADIAL_DIMENSION", true, &Make<OdDbRadialDimensionLarge>, &ReadLargeRadial },
+    { 0, "IMAGE", true, &Make<OdDbRasterImage>, &OdDwgImageRecords::readImage },
+    { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &OdDwgImageRecords::readImage },
+    { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &OdDwgDimensionRecords::readArcDimension },
+    { 0, "LARGE_RADIAL_DIMENSION", true, &Make<OdDbRadialDimensionLarge>, &OdDwgDimensionRecords::readLargeRadial },
     { 0, "HELIX", true, &Make<OdDbHelix>, &ReadHelix },
-    { 0, "ACAD_TABLE", true, &Make<OdDbTable>, &ReadTable },
+    { 0, "ACAD_TABLE", true, &Make<OdDbTable>, &OdDwgTableEntityRecords::readTable },
     // Entities of classes the kit keeps as read, under the class the DXF reader gives them too.
     { 0, "MULTILEADER", true, &Make<OdDbMLeader>, nullptr },
     { 0, "OLE2FRAME", true, &Make<OdDbOle2Frame>, nullptr },

@@ -64,6 +64,23 @@ public:
     void ref(unsigned /*code*/, OdDbObjectId& id) { id = in.ref(); }
     // A handle as it stands (H), not resolved to an object.
     void h(unsigned /*code*/, OdUInt64& handle) { handle = in.h().handle; }
+    // The n references of a count read before: checked against the references left, then read.
+    void refs(unsigned /*code*/, OdDbObjectIdArray& ids, OdUInt32 n)
+    {
+        in.handles.requireItems(n, 8);
+        ids.resize(n);
+        for (OdDbObjectId& id : ids) {
+            id = in.ref();
+        }
+    }
+
+    // The rest of the record from here, kept as read: its data bits and the references left.
+    void rest(OdDbOpaqueData& v)
+    {
+        v.dwgVersion = in.version();
+        in.takeRestOfData(v.dwgData, v.dwgDataBits);
+        in.takeRestOfReferences(v.dwgReferences);
+    }
 
     // --- Counts -------------------------------------------------------------------------------------
     // A count stored as BL (or BS) of items each at least minBits long: read and checked against the

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "kit/db/OdDbOpaqueData.h"
 #include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgObjectOut.h"
+#include "kit/dwg/OdDwgObjectWriters.h"
 
 #include <limits>
 
@@ -67,6 +69,14 @@ public:
     void tv(const OdString& v) { out.tv(v); }
     void ref(unsigned code, const OdDbObjectId& id) { out.ref(code, id); }
     void h(unsigned code, const OdUInt64& handle) { out.refHandle(code, handle); }
+    void refs(unsigned code, const OdDbObjectIdArray& ids, OdUInt32 n)
+    {
+        for (OdUInt32 i = 0; i < n; ++i) {
+            out.ref(code, ids[i]);
+        }
+    }
+
+    void rest(const OdDbOpaqueData& v) { odDwgWriteOpaqueData(out, v); }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
