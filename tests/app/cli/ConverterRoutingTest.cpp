@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "app/engine/Korvel.h"
 #include "database/core/KcadErrorStatus.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,23 @@ TEST(Command, AboutAndDebugBlock)
     const size_t at = debug.find(block);
     ASSERT_NE(at, std::string::npos) << debug;
     EXPECT_EQ(debug.substr(at + block.size()), "{\"code\":0,\"message\":\"true\"}");
+}
+
+// "about" and a parameter error are answered from the parameters alone; a conversion starts the
+// engine when nobody has (the program itself starts none).
+TEST(Command, OnlyAConversionStartsTheEngine)
+{
+    Korvel::UnInitKorvel();
+    ASSERT_FALSE(Korvel::IsKorvelStarted());
+    EXPECT_EQ(runCommand({ "{'about':true}" }).rfind("{\"code\":0,\"version\":\"", 0), 0u);
+    EXPECT_EQ(runCommand({ "{'outname':'b.dxf'}" }), "{\"code\":5,\"message\":false}");
+    EXPECT_FALSE(Korvel::IsKorvelStarted());
+
+    // A source that is not there: the conversion fails, with the engine started for it.
+    EXPECT_EQ(runCommand({ "{'srcpath':'/nonexistent/a.dwg','outname':'b.dxf','outpath':'/nonexistent'}" })
+                  .rfind("{\"code\":", 0),
+        0u);
+    EXPECT_TRUE(Korvel::IsKorvelStarted());
 }
 
 TEST(Command, PlainConversionOfAnUnreadableSource)
