@@ -23,6 +23,9 @@ int main(int argc, char** argv)
     // Without a configuration file the defaults stay.
     KvSingleton<KvInIData>::getInstance()->readIni();
     const int result = mainimp(argc, argv);
+    // The engine's stop ends the log with the kernel; a job that started no engine ends it here, so
+    // that the writer writes every queued line before the process goes.
     Korvel::UnInitKorvel();
+    KvNewLog::destroyInstance();
     return result;
 }
