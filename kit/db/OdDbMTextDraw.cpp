@@ -3,6 +3,8 @@
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbTextDrawing.h"
 #include "kit/ge/OdGeMatrix3d.h"
+#include "kit/gi/OdGiContext.h"
+#include "kit/gi/OdGiDrawableMemo.h"
 #include "kit/gi/OdGiSubEntityTraits.h"
 #include "kit/gi/OdGiTextStyle.h"
 #include "kit/gi/OdGiWorldDraw.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -156,7 +159,6 @@ struct FragmentDrawer {
     OdGiWorldDraw* worldDraw;
     const OdDbMText* text;
     OdGeVector3d direction;
-    int drawn = 0;
     bool boxed = false;
     double minU = 0.0;
     double minV = 0.0;
@@ -176,13 +178,6 @@ struct FragmentDrawer {
         maxU = boxed ? std::max(maxU, u + u1) : u + u1;
         maxV = boxed ? std::max(maxV, v + v1) : v + v1;
         boxed = true;
-    }
-
-    static int draw(OdDbMTextFragment* fragment, void* self)
-    {
-        static_cast<FragmentDrawer*>(self)->drawFragment(*fragment);
-        ++static_cast<FragmentDrawer*>(self)->drawn;
-        return 1;
     }
 
     void drawFragment(const OdDbMTextFragment& fragment)
@@ -335,12 +330,55 @@ OdGiTextStyle OdDbTextDrawing::fragmentStyle(const OdDbMTextFragment& fragment)
     return look;
 }
 
+namespace {
+
+// The installed layout of a text: its fragments, and whether the layout gave any (a layout that
+// fails before its first fragment leaves the text to the plain layout).
+struct LaidOut {
+    bool usable = false;
+    std::vector<OdDbMTextFragment> fragments;
+
+    static int collect(OdDbMTextFragment* fragment, void* self)
+    {
+        static_cast<LaidOut*>(self)->fragments.push_back(*fragment);
+        return 1;
+    }
+};
+
+std::shared_ptr<const LaidOut> layOut(OdGiWorldDraw* worldDraw, const OdDbMText& text)
+{
+    auto laidOut = std::make_shared<LaidOut>();
+    const OdResult result = text.explodeFragments(&LaidOut::collect, laidOut.get(), worldDraw);
+    laidOut->usable = result == eOk || !laidOut->fragments.empty();
+    return laidOut;
+}
+
+// The layout of the text, taken from the session's memo when the text was laid out before in it
+// (the layout depends on the text and its database alone).
+const LaidOut* laidOutOf(OdGiWorldDraw* worldDraw, const OdDbMText& text, std::shared_ptr<const LaidOut>& own)
+{
+    OdGiDrawableMemo* memo = worldDraw->context() != nullptr ? worldDraw->context()->drawableMemo() : nullptr;
+    OdDbStub* id = text.objectId();
+    if (memo == nullptr || id == nullptr) {
+        own = layOut(worldDraw, text);
+        return own.get();
+    }
+    if (const void* kept = memo->find(id))
+        return static_cast<const LaidOut*>(kept);
+    return memo->keep(id, layOut(worldDraw, text));
+}
+
+} // namespace
+
 void OdDbTextDrawing::drawMText(OdGiWorldDraw* worldDraw, const OdDbMText& text)
 {
     if (OdDbMText::layoutHook() != nullptr) {
-        FragmentDrawer drawer { worldDraw, &text, baselineOf(text) };
-        // A layout that fails before its first fragment leaves the text to the plain layout.
-        if (text.explodeFragments(&FragmentDrawer::draw, &drawer, worldDraw) == eOk || drawer.drawn > 0) {
+        std::shared_ptr<const LaidOut> own;
+        const LaidOut* laidOut = laidOutOf(worldDraw, text, own);
+        if (laidOut->usable) {
+            FragmentDrawer drawer { worldDraw, &text, baselineOf(text) };
+            for (const OdDbMTextFragment& fragment : laidOut->fragments)
+                drawer.drawFragment(fragment);
             if ((text.backgroundFlags() & OdDbMText::kTextFrame) != 0)
                 drawFrame(worldDraw, text, drawer);
             return;

@@ -4,6 +4,7 @@
 #include "kit/ge/OdGePoint3d.h"
 #include "kit/runtime/OdTypes.h"
 
+class OdGiDrawableMemo;
 class OdGiTextStyle;
 
 // The database of a drawing, as the graphics interfaces see it (an OdDbDatabase for drawings of the
@@ -31,6 +32,9 @@ public:
     // store.
     virtual bool textExtentsBox(const OdGiTextStyle& style, const OdChar* text, int length, bool raw,
         OdGePoint3d& min, OdGePoint3d& max, OdGePoint3d* endPosition = nullptr) const;
+    // The memo of the session's drawings (see OdGiDrawableMemo), or null when the session keeps
+    // none (the default): each drawing then works everything out afresh.
+    virtual OdGiDrawableMemo* drawableMemo() const { return nullptr; }
 
 protected:
     OdGiContext() = default;

@@ -45,6 +45,7 @@ public:
     {
         return m_device.measureText(style, text, length, raw, min, max, endPosition);
     }
+    OdGiDrawableMemo* drawableMemo() const override { return &m_device.m_resources.drawableMemo(); }
     void addRef() override { }
     void release() override { }
 

@@ -2,6 +2,7 @@
 
 #include "kit/ge/OdGeMatrix3d.h"
 #include "kit/gi/OdGiContext.h"
+#include "kit/gi/OdGiDrawableMemo.h"
 #include "kit/gi/OdGiSubEntityTraitsData.h"
 #include "kit/gi/OdGiWorldDraw.h"
 #include "kit/gi/OdGiWorldGeometry.h"
@@ -63,6 +64,9 @@ public:
     // The first pass that spends an entity's budget logs it, once an export: which entity's blocks
     // were cut.
     void budgetSpent(const OdDbEntity* entity);
+    // What drawables work out once for all the passes of an export (see OdGiDrawableMemo): the
+    // database does not change while it is exported.
+    OdGiDrawableMemo& drawableMemo() { return m_memo; }
 
 private:
     OdDbDatabase* m_database;
@@ -71,6 +75,7 @@ private:
     std::set<const OdDbEntity*> m_budgetReported;
     OdRenderTables m_tables;
     OdRenderFonts m_fonts;
+    OdGiDrawableMemo m_memo;
     std::map<std::string, _cairo_surface*> m_decoded;
     std::map<std::string, _cairo_surface*> m_adjusted;
     std::set<OdDbStub*> m_reported;
