@@ -8,6 +8,7 @@
 #include "kit/ge/OdGeNurbCurve3d.h"
 #include "kit/gi/OdGiClipBoundary.h"
 #include "kit/gi/OdGiContext.h"
+#include "kit/gi/OdGiDrawableMemo.h"
 #include "kit/gi/OdGiPolyline.h"
 #include "kit/gi/OdGiPrimitiveData.h"
 #include "kit/gi/OdGiRasterImageRef.h"
@@ -77,7 +78,9 @@ class RecorderContext : public OdGiContext {
 public:
     bool measures = false;
     OdDbBaseDatabase* db = nullptr;
+    OdGiDrawableMemo* memo = nullptr;
     OdDbBaseDatabase* database() const override { return db; }
+    OdGiDrawableMemo* drawableMemo() const override { return memo; }
     bool textExtentsBox(const OdGiTextStyle& style, const OdChar* text, int length, bool, OdGePoint3d& min,
         OdGePoint3d& max, OdGePoint3d* endPosition = nullptr) const override
     {

@@ -108,3 +108,85 @@ TEST(MTextFragments, AnInstalledLayoutGivesTheFragments)
     ASSERT_EQ(underlines.size(), 1u);
     expectNear(underlines[0].points[1], OdGePoint3d(2, -0.2, 0));
 }
+
+namespace {
+
+// Layouts of the test that count how often they are asked: one that gives the three fragments of
+// testLayout, and one that fails before its first fragment.
+int g_layouts = 0;
+
+OdResult countedLayout(const OdDbMText& text, OdGiWorldDraw* draw, OdDbMTextEnum emit, void* param)
+{
+    ++g_layouts;
+    return testLayout(text, draw, emit, param);
+}
+
+OdResult failingLayout(const OdDbMText&, OdGiWorldDraw*, OdDbMTextEnum, void*)
+{
+    ++g_layouts;
+    return eNotApplicable;
+}
+
+// The texts, first points and polylines a recording holds, in order.
+std::vector<std::string> shapeOf(const Recorder& recorder)
+{
+    std::vector<std::string> shape;
+    for (const Primitive& p : recorder.primitives) {
+        std::string line = p.kind + " " + OdAnsiString(p.text, CP_UTF_8).c_str();
+        for (const OdGePoint3d& point : p.points)
+            line += " " + std::to_string(point.x) + "," + std::to_string(point.y);
+        shape.push_back(line);
+    }
+    return shape;
+}
+
+} // namespace
+
+// A session that keeps a memo lays a text of the database out once and draws it the same each time;
+// without a memo, or for a text outside a database (no id to keep it by), each drawing lays it out.
+TEST(MTextFragments, ASessionsMemoLaysAStoredTextOutOnce)
+{
+    struct Case {
+        const char* name;
+        OdDbMTextLayoutHook layout;
+        bool stored;
+        bool memo;
+        int layouts;
+        const char* firstText;
+    };
+    const Case cases[] = {
+        { "stored, memo", &countedLayout, true, true, 1, "F0" },
+        { "stored, no memo", &countedLayout, true, false, 3, "F0" },
+        { "not stored, memo", &countedLayout, false, true, 3, "F0" },
+        // A failed layout is kept as failed: the plain layout draws the contents each time.
+        { "failing, memo", &failingLayout, true, true, 1, "the contents" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HookGuard guard;
+        OdDbMText::setLayoutHook(c.layout);
+        OdDbDatabasePtr db = newTestDatabase();
+        OdDbMTextPtr text = OdDbMText::createObject();
+        text->setDatabaseDefaults(db.get());
+        text->setContents(L"the contents");
+        text->setLocation(OdGePoint3d(5, 7, 0));
+        if (c.stored) {
+            OdDbBlockTableRecordPtr modelSpace = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+            modelSpace->appendOdDbEntity(text);
+        }
+        OdGiDrawableMemo memo;
+        g_layouts = 0;
+        std::vector<std::vector<std::string>> drawings;
+        for (int i = 0; i < 3; ++i) {
+            Recorder recorder;
+            recorder.context.memo = c.memo ? &memo : nullptr;
+            recorder.run(text.get());
+            drawings.push_back(shapeOf(recorder));
+            ASSERT_FALSE(recorder.of("text").empty());
+            EXPECT_EQ(recorder.of("text")[0].text, OdString(c.firstText));
+        }
+        EXPECT_EQ(g_layouts, c.layouts);
+        EXPECT_EQ(drawings[1], drawings[0]);
+        EXPECT_EQ(drawings[2], drawings[0]);
+    }
+}
