@@ -342,6 +342,54 @@ TEST(PdfExport, MultilineTextFragmentsShowTheirSpecialCharacters)
     EXPECT_EQ(words.find("%%"), std::string::npos) << words;
 }
 
+int g_codeLayouts = 0;
+
+// fragmentWithCodes at the text's location, counted.
+OdResult countedFragmentWithCodes(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
+{
+    ++g_codeLayouts;
+    OdDbMTextFragment fragment;
+    fragment.location = text.location();
+    fragment.text = L"%%p0.1 45%%d %%c8";
+    fragment.fontname = L"Sans";
+    fragment.capsHeight = 10.0;
+    fragment.widthFactor = 1.0;
+    emit(&fragment, param);
+    return eOk;
+}
+
+// An export lays each multiline text out once, however many passes draw it: here the measuring of the
+// extents and the drawing of two pages of model space.
+TEST(PdfExport, AMultilineTextIsLaidOutOnceAnExport)
+{
+    TestHost host;
+    host.trueType = dejaVuSans();
+    OdDbDatabasePtr db = newDrawing(host);
+    for (double x : { 0.0, 100.0 }) {
+        OdDbMTextPtr text = OdDbMText::createObject();
+        text->setDatabaseDefaults(db.get());
+        text->setContents(L"%%p0.1 45%%d %%c8");
+        text->setLocation(OdGePoint3d(x, 0, 0));
+        append(db.get(), text);
+    }
+    const OdDbMTextLayoutHook before = OdDbMText::layoutHook();
+    OdDbMText::setLayoutHook(&countedFragmentWithCodes);
+    g_codeLayouts = 0;
+    PdfJob job;
+    job.flags = 0x804 | 0x800;
+    job.layouts = { "Model", "Model" };
+    const Exported out = exportPdf(db.get(), job);
+    OdDbMText::setLayoutHook(before);
+    ASSERT_EQ(out.code, 0u);
+    EXPECT_EQ(g_codeLayouts, 2);
+    // Both texts on both pages.
+    const std::string words = pdfText(out.bytes);
+    std::size_t shown = 0;
+    for (std::size_t at = words.find("45"); at != std::string::npos; at = words.find("45", at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 4u) << words;
+}
+
 TEST(PdfExport, CirclesAreDrawnAsCurves)
 {
     TestHost host;
