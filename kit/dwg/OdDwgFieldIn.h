@@ -139,6 +139,8 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
+    // A count stored as RC: read as it stands (the writer checks it against the field).
+    OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
     // A count of references stored as BL: read and checked against the references left (the writer
     // stores its count as it stands).
     void blRefCount(OdUInt32& n) { n = in.refCount(in.data.bl()); }

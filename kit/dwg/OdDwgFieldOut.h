@@ -127,6 +127,12 @@ public:
         out.data.bs(static_cast<OdInt16>(count));
         return count;
     }
+    OdUInt32 rcCount(std::size_t n, const char* what)
+    {
+        const OdUInt32 count = out.count(n, 0xFF, what);
+        out.data.rc(static_cast<OdUInt8>(count));
+        return count;
+    }
     void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
     OdUInt32 rcCount(std::size_t n, std::uint64_t /*minBits*/, const char* what)
     {
