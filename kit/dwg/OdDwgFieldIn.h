@@ -123,6 +123,14 @@ public:
             }
         }
     }
+    // The rest of the data from here as bits, and the rest of the references with their codes.
+    void restBits(OdBinaryData& bits, OdUInt32& bitCount)
+    {
+        OdUInt64 n = 0;
+        in.takeRestOfData(bits, n);
+        bitCount = static_cast<OdUInt32>(n);
+    }
+    void restRefs(OdArray<OdDbOpaqueData::Reference>& references) { in.takeRestOfReferences(references); }
     // Whether a further reference may follow (the writer's lists always hold theirs).
     bool hasRef() const { return in.handles.bitsLeft() >= 8; }
     // A number of references to come, checked against the references left.

@@ -4,6 +4,7 @@
 #include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
+#include "kit/dwg/OdDwgProxyRecords.h"
 
 #include <limits>
 #include <string>
@@ -110,6 +111,8 @@ public:
     }
 
     void rest(const OdDbOpaqueData& v) { odDwgWriteOpaqueData(out, v); }
+    void restBits(const OdBinaryData& bits, const OdUInt32& bitCount) { out.data.appendBits(bits.data(), bitCount); }
+    void restRefs(const OdArray<OdDbOpaqueData::Reference>& references) { odDwgWriteReferences(out, references); }
     bool hasRef() const { return true; }
     void requireRefs(std::size_t) { }
 

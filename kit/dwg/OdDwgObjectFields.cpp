@@ -451,42 +451,6 @@ void ReadColor(OdDwgObjectIn& in, OdDbObject* object)
 
 } // namespace
 
-// A proxy: the class of the custom object, its version, then the custom data as its bits and the
-// objects it refers to.
-void odDwgReadProxy(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbProxyData data;
-    const OdDb::DwgVersion v = in.version();
-    if (v >= OdDb::vAC15) {
-        data.applicationClassId = in.data.bl();
-        if (v >= OdDb::vAC32) {
-            const OdUInt32 version = static_cast<OdUInt32>(in.data.bl());
-            const OdUInt32 maintenance = static_cast<OdUInt32>(in.data.bl());
-            data.drawingFormat = version | (maintenance << 16);
-        } else {
-            data.drawingFormat = static_cast<OdUInt32>(in.data.bl());
-        }
-        data.originalDataFormat = in.data.b() ? OdDbProxyData::kDxfFormat : OdDbProxyData::kDwgFormat;
-    }
-    if (const OdDwgReadContext::ClassInfo* info = in.ctx().classByType(data.applicationClassId)) {
-        data.className = info->className;
-        data.dxfName = info->dxfName;
-        data.appName = info->appName;
-        data.proxyFlags = info->proxyFlags;
-    }
-    data.proxyClassId = in.type;
-    data.graphics = in.graphics;
-    OdUInt64 bits = 0;
-    in.takeRestOfData(data.data, bits);
-    data.dataBits = static_cast<OdUInt32>(bits);
-    in.takeRestOfReferences(data.references);
-    if (OdDbProxyEntity* e = OdDbProxyEntity::cast(object).get()) {
-        e->setProxyData(data);
-    } else if (OdDbProxyObject* o = OdDbProxyObject::cast(object).get()) {
-        o->setProxyData(data);
-    }
-}
-
 const OdDwgObjectType OdDwgObjectFields::kTypes[] = {
     { 42, "DICTIONARY", false, &Make<OdDbDictionary>, &ReadDictionary },
     { 72, "GROUP", false, &Make<OdDbGroup>, &ReadGroup },

@@ -421,76 +421,7 @@ void WriteColor(OdDwgObjectOut& out, const OdDbObject* object)
     out.cmc(color->cmColor(), color->colorName(), color->bookName());
 }
 
-// References as read, each with its code: a relative code stays when it still reaches the object,
-// else the reference takes the absolute form of a soft pointer.
-void WriteReferences(OdDwgObjectOut& out, const OdArray<OdDbOpaqueData::Reference>& references)
-{
-    for (const OdDbOpaqueData::Reference& r : references) {
-        const OdUInt64 h = out.ctx().handleOf(r.id);
-        unsigned code = static_cast<unsigned>(r.code) & 0x0F;
-        switch (code) {
-        case 0x6:
-            if (h != 0 && h == out.handle + 1) {
-                out.handles.h(code, 0);
-                continue;
-            }
-            break;
-        case 0x8:
-            if (h != 0 && h + 1 == out.handle) {
-                out.handles.h(code, 0);
-                continue;
-            }
-            break;
-        case 0xA:
-            if (h != 0 && h > out.handle) {
-                out.handles.h(code, h - out.handle);
-                continue;
-            }
-            break;
-        case 0xC:
-            if (h != 0 && h < out.handle) {
-                out.handles.h(code, out.handle - h);
-                continue;
-            }
-            break;
-        default:
-            out.handles.h(code, h);
-            continue;
-        }
-        out.handles.h(kDwgSoftPointer, h);
-    }
-}
-
 } // namespace
-
-void odDwgWriteOpaqueData(OdDwgObjectOut& out, const OdDbOpaqueData& data)
-{
-    out.data.appendBits(data.dwgData.data(), data.dwgDataBits);
-    if (out.version() >= OdDb::vAC21) {
-        out.strings.appendBits(data.dwgStrings.data(), data.dwgStringBits);
-    }
-    WriteReferences(out, data.dwgReferences);
-}
-
-// A proxy: the class of the custom object (its number in the file's class list), the format the
-// object was in when it became a proxy and whether its data is in DXF form, then the custom data as
-// its bits and the objects it refers to.
-void odDwgWriteProxy(OdDwgObjectOut& out, const OdDbProxyData& data)
-{
-    const OdDb::DwgVersion v = out.version();
-    if (v >= OdDb::vAC15) {
-        out.data.bl(out.ctx().plan().classNumber(data.dxfName));
-        if (v >= OdDb::vAC32) {
-            out.data.bl(static_cast<OdInt32>(data.drawingFormat & 0xFFFF));
-            out.data.bl(static_cast<OdInt32>((data.drawingFormat >> 16) & 0x7FFF));
-        } else {
-            out.data.bl(static_cast<OdInt32>(data.drawingFormat));
-        }
-        out.data.b(data.originalDataFormat == OdDbProxyData::kDxfFormat);
-    }
-    out.data.appendBits(data.data.data(), data.dataBits);
-    WriteReferences(out, data.references);
-}
 
 const OdDwgWriterType OdDwgObjectFieldsOut::kTypes[] = {
     { &OdDbDictionaryWithDefault::desc, "ACDBDICTIONARYWDFLT", &WriteDictionaryWithDefault },
