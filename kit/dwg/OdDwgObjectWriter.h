@@ -53,7 +53,7 @@ private:
     void writeObject(const OdDbObject* object, OdUInt64 handle, OdUInt64 owner);
     void writeCommon(OdDwgObjectOut& out, const OdDbObject* object, OdUInt64 owner, bool entity);
     void writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity* entity, OdUInt64 owner);
-    // The handle of the colour object of the entity's book colour as written, 0 for none.
+    // The colour object of the entity's book colour, null for none.
     OdDbObjectId bookColorOf(const OdDbEntity* entity) const;
     // The reactors of an object that the file holds.
     void reactorsOf(const OdDbObject* object, std::vector<OdDbObjectId>& reactors) const;
