@@ -4,10 +4,11 @@
 #include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
-#include "kit/dwg/OdDwgProxyRecords.h"
 
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The calls a record's field description makes, on the writing side: the same calls as
 // OdDwgFieldIn, each writing its argument. See OdDwgFieldIn.
@@ -88,6 +89,8 @@ public:
         }
     }
     void bsColor(const OdCmColor& v) { out.colorIndex(v); }
+    void cmc(const OdCmColor& v, const OdString& colorName, const OdString& bookName) { out.cmc(v, colorName, bookName); }
+    void dataH(const OdUInt64& v) { out.data.h(0, v); }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -102,6 +105,12 @@ public:
             out.ref(code, ids[i]);
         }
     }
+    void restOfRefs(const std::vector<std::pair<unsigned, OdUInt64>>& refs)
+    {
+        for (const auto& [code, handle] : refs) {
+            out.refHandle(code, handle);
+        }
+    }
 
     void reactors(OdUInt32, const std::vector<OdDbObjectId>& ids)
     {
@@ -111,8 +120,6 @@ public:
     }
 
     void rest(const OdDbOpaqueData& v) { odDwgWriteOpaqueData(out, v); }
-    void restBits(const OdBinaryData& bits, const OdUInt32& bitCount) { out.data.appendBits(bits.data(), bitCount); }
-    void restRefs(const OdArray<OdDbOpaqueData::Reference>& references) { odDwgWriteReferences(out, references); }
     bool hasRef() const { return true; }
     void requireRefs(std::size_t) { }
 
@@ -137,6 +144,8 @@ public:
         return count;
     }
     void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
+    void blTextCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
+    OdUInt32 bsCountOrNone(std::size_t n, std::uint64_t minBits, const char* what) { return bsCount(n, minBits, what); }
     OdUInt32 rcCount(std::size_t n, std::uint64_t /*minBits*/, const char* what)
     {
         const OdUInt32 count = out.count(n, 0xFF, what);
@@ -144,6 +153,8 @@ public:
         return count;
     }
     template <class A> void resize(A&, OdUInt32) { }
+    template <class A> auto& item(A& array, OdUInt32 k) { return array[k]; }
+    [[noreturn]] void fail(const char* what) { out.refuse(what); }
 
     template <class E> void checked(E&, int, int, E, const char*) { }
 };
