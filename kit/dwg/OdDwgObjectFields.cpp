@@ -13,11 +13,13 @@
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbRasterVariables.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbWipeoutVariables.h"
 #include "kit/db/OdDbXrecord.h"
 #include "kit/dwg/OdDwgFlagMaps.h"
+#include "kit/dwg/OdDwgImageRecords.h"
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
 #include "kit/dwg/OdDwgReadContext.h"
@@ -504,6 +506,7 @@ const OdDwgObjectType OdDwgObjectFields::kTypes[] = {
     { 0, "SORTENTSTABLE", false, &Make<OdDbSortentsTable>, &ReadSortentsTable },
     { 0, "SPATIAL_FILTER", false, &Make<OdDbSpatialFilter>, &ReadSpatialFilter },
     { 0, "WIPEOUTVARIABLES", false, &Make<OdDbWipeoutVariables>, &ReadWipeoutVariables },
+    { 0, "RASTERVARIABLES", false, &Make<OdDbRasterVariables>, &OdDwgImageRecords::readRasterVariables },
     { 0, "DBCOLOR", false, &Make<OdDbColor>, &ReadColor },
 };
 const std::size_t OdDwgObjectFields::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);

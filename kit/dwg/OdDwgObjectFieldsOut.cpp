@@ -14,6 +14,7 @@
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbRasterVariables.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
@@ -21,6 +22,7 @@
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/db/OdDbXrecord.h"
 #include "kit/dwg/OdDwgFlagMaps.h"
+#include "kit/dwg/OdDwgImageRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
 #include "kit/dwg/OdDwgObjectWriters.h"
 #include "kit/runtime/OdDxfCode.h"
@@ -505,6 +507,7 @@ const OdDwgWriterType OdDwgObjectFieldsOut::kTypes[] = {
     { &OdDbSortentsTable::desc, "SORTENTSTABLE", &WriteSortentsTable },
     { &OdDbSpatialFilter::desc, "SPATIAL_FILTER", &WriteSpatialFilter },
     { &OdDbWipeoutVariables::desc, "WIPEOUTVARIABLES", &WriteWipeoutVariables },
+    { &OdDbRasterVariables::desc, "RASTERVARIABLES", &OdDwgImageRecords::writeRasterVariables },
     { &OdDbColor::desc, "DBCOLOR", &WriteColor },
 };
 const std::size_t OdDwgObjectFieldsOut::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);

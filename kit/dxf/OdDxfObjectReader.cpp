@@ -1,6 +1,7 @@
 #include "kit/dxf/OdDxfObjectReader.h"
 #include "kit/dxf/OdDxfProxyFields.h"
 
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionaryWithDefault.h"
 #include "kit/db/OdDbGroup.h"
@@ -8,14 +9,15 @@
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbPlaceHolder.h"
-#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbPlotSettingsValidator.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbRasterVariables.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbWipeoutVariables.h"
 #include "kit/db/OdDbXrecord.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 #include "kit/ge/OdGeMatrix3d.h"
@@ -39,6 +41,7 @@ enum class Kind {
     kSortents,
     kSpatialFilter,
     kWipeoutVariables,
+    kRasterVariables,
     kPlaceHolder,
     kColor,
     kProxy,
@@ -59,6 +62,7 @@ Kind KindOf(const std::string& name)
         { "SORTENTSTABLE", Kind::kSortents },
         { "SPATIAL_FILTER", Kind::kSpatialFilter },
         { "WIPEOUTVARIABLES", Kind::kWipeoutVariables },
+        { "RASTERVARIABLES", Kind::kRasterVariables },
         { "ACDBPLACEHOLDER", Kind::kPlaceHolder },
         { "DBCOLOR", Kind::kColor },
         { "ACAD_PROXY_OBJECT", Kind::kProxy },
@@ -92,6 +96,8 @@ OdDbObjectPtr Create(Kind kind)
         return OdDbSpatialFilter::createObject().get();
     case Kind::kWipeoutVariables:
         return OdDbWipeoutVariables::createObject().get();
+    case Kind::kRasterVariables:
+        return OdDbRasterVariables::createObject().get();
     case Kind::kPlaceHolder:
         return OdDbPlaceHolder::createObject().get();
     case Kind::kColor:
@@ -157,6 +163,10 @@ void OdDxfObjectReader::read(const OdDxfFields& f)
             break;
         case Kind::kWipeoutVariables:
             readWipeoutVariables(f, object);
+            break;
+        case Kind::kRasterVariables:
+            OdDxfFieldReader::read(
+                m_ctx, f, *static_cast<OdDbRasterVariables*>(object.get()), OdDbRasterVariables::dxfFields());
             break;
         case Kind::kPlaceHolder:
             break;
