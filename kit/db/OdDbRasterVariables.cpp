@@ -1,5 +1,6 @@
 #include "kit/db/OdDbRasterVariables.h"
 
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbRasterVariables, OdDbObject, L"AcDbRasterVariables", L"RASTERVARIABLES", 0, 0, 0)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbObject.h"
 
 #include <span>

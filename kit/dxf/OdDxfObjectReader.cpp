@@ -9,7 +9,7 @@
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbPlaceHolder.h"
-#include "kit/db/OdDbPlotSettingsValidator.h"
+#include "kit/db/OdDbPlotSettings.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRasterImageDef.h"
 #include "kit/db/OdDbRasterVariables.h"
@@ -23,7 +23,6 @@
 #include "kit/ge/OdGeMatrix3d.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
-#include "kit/runtime/OdStaticRxObject.h"
 
 #include <unordered_map>
 
@@ -190,35 +189,18 @@ void OdDxfObjectReader::read(const OdDxfFields& f)
 void OdDxfObjectReader::readDictionary(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbDictionary* dictionary = static_cast<OdDbDictionary*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *dictionary, OdDbDictionary::dxfFields());
+    if (OdDbDictionaryWithDefault* withDefault = OdDbDictionaryWithDefault::cast(dictionary).get()) {
+        OdDxfFieldReader::read(m_ctx, f, *withDefault, OdDbDictionaryWithDefault::dxfFields());
+    }
+    // The entries: a run of names (3), each followed by its object.
     const OdDxfGroup* name = nullptr;
     for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 280:
-            dictionary->setTreatElementsAsHard(g.integer != 0);
-            break;
-        case 281:
-            if (const auto value = m_ctx.enumValue<OdDb::DuplicateRecordCloning>(g)) {
-                dictionary->setMergeStyle(*value);
-            }
-            break;
-        case 3:
+        if (g.code == 3) {
             name = &g;
-            break;
-        case 350:
-        case 360:
-            // Each entry: its name (3), then the object.
-            if (name != nullptr) {
-                m_ctx.deferDictionaryEntry(dictionary->objectId(), m_ctx.text(*name), g);
-                name = nullptr;
-            }
-            break;
-        case 340:
-            if (OdDbDictionaryWithDefault* withDefault = OdDbDictionaryWithDefault::cast(dictionary).get()) {
-                withDefault->setDefaultId(m_ctx.ref(g));
-            }
-            break;
-        default:
-            break;
+        } else if ((g.code == 350 || g.code == 360) && name != nullptr) {
+            m_ctx.deferDictionaryEntry(dictionary->objectId(), m_ctx.text(*name), g);
+            name = nullptr;
         }
     }
 }
@@ -243,215 +225,29 @@ void OdDxfObjectReader::readXrecord(const OdDxfFields& f, OdDbObject* object)
 void OdDxfObjectReader::readGroup(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbGroup* group = static_cast<OdDbGroup*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *group, OdDbGroup::dxfFields());
+    // The entities: a run of references.
     for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 300:
-            group->setDescription(m_ctx.text(g));
-            break;
-        case 70:
-            group->setAnonymous(g.integer != 0);
-            break;
-        case 71:
-            group->setSelectable(g.integer != 0);
-            break;
-        case 340: {
-            const OdDbObjectId id = m_ctx.ref(g);
-            if (!id.isNull()) {
-                group->append(id);
-            }
-            break;
-        }
-        default:
-            break;
+        if (g.code != 340)
+            continue;
+        const OdDbObjectId id = m_ctx.ref(g);
+        if (!id.isNull()) {
+            group->append(id);
         }
     }
 }
 
 void OdDxfObjectReader::readPlotSettings(const OdDxfFields& f, OdDbObject* object, std::size_t end)
 {
-    OdDbPlotSettings* settings = static_cast<OdDbPlotSettings*>(object);
-    OdStaticRxObject<OdDbPlotSettingsValidator> validator;
-    double margins[4] = { 0.0, 0.0, 0.0, 0.0 };
-    double paper[2] = { 0.0, 0.0 };
-    double origin[2] = { 0.0, 0.0 };
-    double window[4] = { 0.0, 0.0, 0.0, 0.0 };
-    double scale[2] = { 1.0, 1.0 };
-    OdGePoint2d imageOrigin;
-    std::int64_t flags = -1;
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < end && i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 1:
-            settings->setPlotSettingsName(m_ctx.text(g));
-            break;
-        case 2:
-            validator.setPlotCfgName(settings, m_ctx.text(g));
-            break;
-        case 4:
-            validator.setCanonicalMediaName(settings, m_ctx.text(g));
-            break;
-        case 6:
-            validator.setPlotViewName(settings, m_ctx.text(g));
-            break;
-        case 7:
-            validator.setCurrentStyleSheet(settings, m_ctx.text(g));
-            break;
-        case 40:
-        case 41:
-        case 42:
-        case 43:
-            margins[g.code - 40] = g.real;
-            break;
-        case 44:
-        case 45:
-            paper[g.code - 44] = g.real;
-            break;
-        case 46:
-        case 47:
-            origin[g.code - 46] = g.real;
-            break;
-        case 48:
-        case 49:
-            window[g.code - 48] = g.real;
-            break;
-        case 140:
-        case 141:
-            window[g.code - 138] = g.real;
-            break;
-        case 142:
-        case 143:
-            scale[g.code - 142] = g.real;
-            break;
-        case 70:
-            flags = g.integer;
-            break;
-        case 72:
-            if (const auto value = m_ctx.enumValue<OdDbPlotSettings::PlotPaperUnits>(g)) {
-                validator.setPlotPaperUnits(settings, *value);
-            }
-            break;
-        case 73:
-            if (const auto value = m_ctx.enumValue<OdDbPlotSettings::PlotRotation>(g)) {
-                validator.setPlotRotation(settings, *value);
-            }
-            break;
-        case 74:
-            if (const auto value = m_ctx.enumValue<OdDbPlotSettings::PlotType>(g)) {
-                validator.setPlotType(settings, *value);
-            }
-            break;
-        case 75:
-            validator.setStdScaleType(settings, static_cast<int>(g.integer));
-            break;
-        case 76:
-            if (const auto value = m_ctx.enumValue<OdDbPlotSettings::ShadePlotType>(g)) {
-                settings->setShadePlot(*value);
-            }
-            break;
-        case 77:
-            settings->setShadePlotResLevel(static_cast<OdInt16>(g.integer));
-            break;
-        case 78:
-            settings->setShadePlotCustomDPI(static_cast<OdInt16>(g.integer));
-            break;
-        case 147:
-            validator.setStdScale(settings, g.real);
-            break;
-        case 148:
-            imageOrigin.x = g.real;
-            break;
-        case 149:
-            imageOrigin.y = g.real;
-            break;
-        case 333:
-            settings->setShadePlotId(m_ctx.ref(g));
-            break;
-        default:
-            break;
-        }
-    }
-    validator.setPlotPaperMargins(settings, margins[0], margins[1], margins[2], margins[3]);
-    validator.setPlotPaperSize(settings, paper[0], paper[1]);
-    validator.setPlotOrigin(settings, origin[0], origin[1]);
-    validator.setPlotWindowArea(settings, window[0], window[1], window[2], window[3]);
-    validator.setCustomPrintScale(settings, scale[0], scale[1]);
-    settings->setPaperImageOrigin(imageOrigin);
-    // The flags last: the validator's setters above may change some of them.
-    if (flags >= 0) {
-        settings->setPlotLayoutFlags(static_cast<OdUInt16>(flags));
-    }
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbPlotSettings*>(object), OdDbPlotSettings::dxfFields(), 0, end);
 }
 
 void OdDxfObjectReader::readLayout(const OdDxfFields& f, OdDbObject* object)
 {
-    OdDbLayout* layout = static_cast<OdDbLayout*>(object);
+    // Both subclasses hold groups 1 and 70: each list reads the groups of its own subclass.
     const std::size_t mark = f.markerIndex("AcDbLayout");
     readPlotSettings(f, object, mark);
-    OdGePoint3d ucsOrigin;
-    OdGeVector3d ucsX = OdGeVector3d::kXAxis;
-    OdGeVector3d ucsY = OdGeVector3d::kYAxis;
-    const auto& d = f.data();
-    for (std::size_t i = mark; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 1:
-            layout->setLayoutName(m_ctx.text(g));
-            break;
-        case 70:
-            layout->setPSLTSCALE((g.integer & 1) != 0);
-            layout->setLIMCHECK((g.integer & 2) != 0);
-            break;
-        case 71:
-            layout->setTabOrder(static_cast<int>(g.integer));
-            break;
-        case 10:
-            layout->setLIMMIN(f.point2d(i));
-            break;
-        case 11:
-            layout->setLIMMAX(f.point2d(i));
-            break;
-        case 12:
-            layout->setINSBASE(f.point3d(i));
-            break;
-        case 14:
-            layout->setEXTMIN(f.point3d(i));
-            break;
-        case 15:
-            layout->setEXTMAX(f.point3d(i));
-            break;
-        case 146:
-            layout->setELEVATION(g.real);
-            break;
-        case 13:
-            ucsOrigin = f.point3d(i);
-            break;
-        case 16:
-            ucsX = f.vector3d(i);
-            break;
-        case 17:
-            ucsY = f.vector3d(i);
-            break;
-        case 76:
-            layout->setUcsOrthoViewType(static_cast<OdInt16>(g.integer));
-            break;
-        case 330:
-            layout->setBlockTableRecordId(m_ctx.ref(g));
-            break;
-        case 331:
-            layout->setActiveViewportId(m_ctx.ref(g));
-            break;
-        case 345:
-            layout->setUcsName(m_ctx.ref(g));
-            break;
-        case 346:
-            layout->setBaseUcsName(m_ctx.ref(g));
-            break;
-        default:
-            break;
-        }
-    }
-    layout->setUcs(ucsOrigin, ucsX, ucsY);
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbLayout*>(object), OdDbLayout::dxfFields(), mark);
 }
 
 void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
@@ -527,36 +323,7 @@ void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
 
 void OdDxfObjectReader::readImageDef(const OdDxfFields& f, OdDbObject* object)
 {
-    OdDbRasterImageDef* def = static_cast<OdDbRasterImageDef*>(object);
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 1:
-            def->setSourceFileName(m_ctx.text(g));
-            break;
-        case 10: {
-            const OdGePoint2d p = f.point2d(i);
-            def->setSize(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 11: {
-            const OdGePoint2d p = f.point2d(i);
-            def->setResolutionMMPerPixel(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 280:
-            def->setLoadedFlag(g.integer != 0);
-            break;
-        case 281:
-            if (const auto value = m_ctx.enumValue<OdDbRasterImageDef::Units>(g)) {
-                def->setResolutionUnits(*value);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbRasterImageDef*>(object), OdDbRasterImageDef::dxfFields());
 }
 
 void OdDxfObjectReader::readSortents(const OdDxfFields& f, OdDbObject* object)
@@ -651,9 +418,7 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
 
 void OdDxfObjectReader::readWipeoutVariables(const OdDxfFields& f, OdDbObject* object)
 {
-    if (const OdDxfGroup* g = f.find(70)) {
-        static_cast<OdDbWipeoutVariables*>(object)->setShowFrame(g->integer != 0, false);
-    }
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbWipeoutVariables*>(object), OdDbWipeoutVariables::dxfFields());
 }
 
 // A colour book's colour: its index (62), true colour (420) and names ("book$colour", 430).
