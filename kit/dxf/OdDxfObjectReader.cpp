@@ -253,6 +253,7 @@ void OdDxfObjectReader::readLayout(const OdDxfFields& f, OdDbObject* object)
 void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbMlineStyle* style = static_cast<OdDbMlineStyle*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *style, OdDbMlineStyle::dxfFields());
     // Each element: its offset (49), colour (62, or true colour 420) and linetype (6).
     struct Element {
         double offset = 0.0;
@@ -263,15 +264,6 @@ void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
     bool inElements = false;
     for (const OdDxfGroup& g : f.data()) {
         switch (g.code) {
-        case 2:
-            style->setName(m_ctx.text(g));
-            break;
-        case 70:
-            style->setFlags(static_cast<OdUInt16>(g.integer));
-            break;
-        case 3:
-            style->setDescription(m_ctx.text(g));
-            break;
         case 62:
             if (inElements && !elements.empty()) {
                 elements.back().color = ColorOf(g.integer);
@@ -290,12 +282,6 @@ void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
             }
             break;
         }
-        case 51:
-            style->setStartAngle(OdDxfFields::radians(g.real));
-            break;
-        case 52:
-            style->setEndAngle(OdDxfFields::radians(g.real));
-            break;
         case 71:
             inElements = true;
             break;
@@ -356,6 +342,7 @@ void OdDxfObjectReader::readSortents(const OdDxfFields& f, OdDbObject* object)
 void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbSpatialFilter* filter = static_cast<OdDbSpatialFilter*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *filter, OdDbSpatialFilter::dxfFields());
     OdGePoint2dArray points;
     std::vector<double> matrices;
     bool frontPending = false;
@@ -369,12 +356,6 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
         case 210:
             filter->setNormal(m_ctx.normal(f, i));
             break;
-        case 11:
-            filter->setOrigin(f.point3d(i));
-            break;
-        case 71:
-            filter->setEnabled(g.integer != 0);
-            break;
         case 72:
             filter->setFrontClipEnabled(g.integer != 0);
             frontPending = g.integer != 0;
@@ -382,9 +363,6 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
         case 73:
             filter->setBackClipDistEnabled(g.integer != 0);
             frontPending = false;
-            break;
-        case 41:
-            filter->setBackClipDist(g.real);
             break;
         case 40:
             // The front clip distance when front clipping is on, then two matrices of twelve.
