@@ -24,89 +24,11 @@
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
 
-#include <unordered_map>
-
 namespace {
 
-enum class Kind {
-    kDictionary,
-    kDictionaryWithDefault,
-    kXrecord,
-    kGroup,
-    kLayout,
-    kPlotSettings,
-    kMlineStyle,
-    kImageDef,
-    kSortents,
-    kSpatialFilter,
-    kWipeoutVariables,
-    kRasterVariables,
-    kPlaceHolder,
-    kColor,
-    kProxy,
-    kOpaque
-};
-
-Kind KindOf(const std::string& name)
+template <class T> OdDbObjectPtr Make()
 {
-    static const std::unordered_map<std::string, Kind> kinds = {
-        { "DICTIONARY", Kind::kDictionary },
-        { "ACDBDICTIONARYWDFLT", Kind::kDictionaryWithDefault },
-        { "XRECORD", Kind::kXrecord },
-        { "GROUP", Kind::kGroup },
-        { "LAYOUT", Kind::kLayout },
-        { "PLOTSETTINGS", Kind::kPlotSettings },
-        { "MLINESTYLE", Kind::kMlineStyle },
-        { "IMAGEDEF", Kind::kImageDef },
-        { "SORTENTSTABLE", Kind::kSortents },
-        { "SPATIAL_FILTER", Kind::kSpatialFilter },
-        { "WIPEOUTVARIABLES", Kind::kWipeoutVariables },
-        { "RASTERVARIABLES", Kind::kRasterVariables },
-        { "ACDBPLACEHOLDER", Kind::kPlaceHolder },
-        { "DBCOLOR", Kind::kColor },
-        { "ACAD_PROXY_OBJECT", Kind::kProxy },
-    };
-    const auto it = kinds.find(name);
-    return it == kinds.end() ? Kind::kOpaque : it->second;
-}
-
-OdDbObjectPtr Create(Kind kind)
-{
-    switch (kind) {
-    case Kind::kDictionary:
-        return OdDbDictionary::createObject().get();
-    case Kind::kDictionaryWithDefault:
-        return OdDbDictionaryWithDefault::createObject().get();
-    case Kind::kXrecord:
-        return OdDbXrecord::createObject().get();
-    case Kind::kGroup:
-        return OdDbGroup::createObject().get();
-    case Kind::kLayout:
-        return OdDbLayout::createObject().get();
-    case Kind::kPlotSettings:
-        return OdDbPlotSettings::createObject().get();
-    case Kind::kMlineStyle:
-        return OdDbMlineStyle::createObject().get();
-    case Kind::kImageDef:
-        return OdDbRasterImageDef::createObject().get();
-    case Kind::kSortents:
-        return OdDbSortentsTable::createObject().get();
-    case Kind::kSpatialFilter:
-        return OdDbSpatialFilter::createObject().get();
-    case Kind::kWipeoutVariables:
-        return OdDbWipeoutVariables::createObject().get();
-    case Kind::kRasterVariables:
-        return OdDbRasterVariables::createObject().get();
-    case Kind::kPlaceHolder:
-        return OdDbPlaceHolder::createObject().get();
-    case Kind::kColor:
-        return OdDbColor::createObject().get();
-    case Kind::kProxy:
-        return OdDbProxyObject::createObject().get();
-    case Kind::kOpaque:
-        break;
-    }
-    return OdDbOpaqueObject::createObject().get();
+    return T::createObject().get();
 }
 
 OdCmColor ColorOf(std::int64_t index)
@@ -118,66 +40,48 @@ OdCmColor ColorOf(std::int64_t index)
 
 } // namespace
 
+// The kinds the reader models, each with its DXF name, how it is made and how its data is read
+// (a place holder has none).
+const OdDxfObjectReader::Kind OdDxfObjectReader::kKinds[] = {
+    { "DICTIONARY", &Make<OdDbDictionary>, &OdDxfObjectReader::readDictionary },
+    { "ACDBDICTIONARYWDFLT", &Make<OdDbDictionaryWithDefault>, &OdDxfObjectReader::readDictionary },
+    { "XRECORD", &Make<OdDbXrecord>, &OdDxfObjectReader::readXrecord },
+    { "GROUP", &Make<OdDbGroup>, &OdDxfObjectReader::readGroup },
+    { "LAYOUT", &Make<OdDbLayout>, &OdDxfObjectReader::readLayout },
+    { "PLOTSETTINGS", &Make<OdDbPlotSettings>, &OdDxfObjectReader::readPageSetup },
+    { "MLINESTYLE", &Make<OdDbMlineStyle>, &OdDxfObjectReader::readMlineStyle },
+    { "IMAGEDEF", &Make<OdDbRasterImageDef>, &OdDxfObjectReader::readImageDef },
+    { "SORTENTSTABLE", &Make<OdDbSortentsTable>, &OdDxfObjectReader::readSortents },
+    { "SPATIAL_FILTER", &Make<OdDbSpatialFilter>, &OdDxfObjectReader::readSpatialFilter },
+    { "WIPEOUTVARIABLES", &Make<OdDbWipeoutVariables>, &OdDxfObjectReader::readWipeoutVariables },
+    { "RASTERVARIABLES", &Make<OdDbRasterVariables>, &OdDxfObjectReader::readRasterVariables },
+    { "ACDBPLACEHOLDER", &Make<OdDbPlaceHolder>, nullptr },
+    { "DBCOLOR", &Make<OdDbColor>, &OdDxfObjectReader::readColor },
+    { "ACAD_PROXY_OBJECT", &Make<OdDbProxyObject>, &OdDxfObjectReader::readProxy },
+};
+
 void OdDxfObjectReader::read(const OdDxfFields& f)
 {
-    const Kind kind = KindOf(f.name());
-    OdDbObjectPtr object = Create(kind);
+    // Any other kind is kept as an opaque object with its groups.
+    const Kind* kind = nullptr;
+    for (const Kind& k : kKinds) {
+        if (f.name() == k.name) {
+            kind = &k;
+            break;
+        }
+    }
+    OdDbObjectPtr object = kind != nullptr ? kind->make() : Make<OdDbOpaqueObject>();
     OdDbDatabase& db = m_ctx.db();
     const OdDbObjectId ownerId = f.owner() != nullptr ? m_ctx.ref(*f.owner()) : OdDbObjectId();
     const OdDbObjectId id = m_ctx.addObject(object, ownerId, f);
     // The root of the objects is the first dictionary that nothing owns.
-    if ((kind == Kind::kDictionary || kind == Kind::kDictionaryWithDefault) && ownerId.isNull()
-        && db.getNamedObjectsDictionaryId().isNull()) {
+    if (!OdDbDictionary::cast(object).isNull() && ownerId.isNull() && db.getNamedObjectsDictionaryId().isNull()) {
         db.setWellKnownId(OdDbDatabase::kNamedObjectsDictionary, id);
     }
     try {
-        switch (kind) {
-        case Kind::kDictionary:
-        case Kind::kDictionaryWithDefault:
-            readDictionary(f, object);
-            break;
-        case Kind::kXrecord:
-            readXrecord(f, object);
-            break;
-        case Kind::kGroup:
-            readGroup(f, object);
-            break;
-        case Kind::kLayout:
-            readLayout(f, object);
-            break;
-        case Kind::kPlotSettings:
-            readPlotSettings(f, object, f.data().size());
-            break;
-        case Kind::kMlineStyle:
-            readMlineStyle(f, object);
-            break;
-        case Kind::kImageDef:
-            readImageDef(f, object);
-            break;
-        case Kind::kSortents:
-            readSortents(f, object);
-            break;
-        case Kind::kSpatialFilter:
-            readSpatialFilter(f, object);
-            break;
-        case Kind::kWipeoutVariables:
-            readWipeoutVariables(f, object);
-            break;
-        case Kind::kRasterVariables:
-            OdDxfFieldReader::read(
-                m_ctx, f, *static_cast<OdDbRasterVariables*>(object.get()), OdDbRasterVariables::dxfFields());
-            break;
-        case Kind::kPlaceHolder:
-            break;
-        case Kind::kColor:
-            readColor(f, object);
-            break;
-        case Kind::kProxy:
-            readProxy(f, object);
-            break;
-        case Kind::kOpaque:
-            readOpaque(f, object);
-            break;
+        const auto readData = kind != nullptr ? kind->read : &OdDxfObjectReader::readOpaque;
+        if (readData != nullptr) {
+            (this->*readData)(f, object);
         }
     } catch (const OdError& e) {
         m_ctx.warn(KvLoss::kValuesDropped, f.position(), "%s: %s", f.name().c_str(),
@@ -240,6 +144,11 @@ void OdDxfObjectReader::readGroup(const OdDxfFields& f, OdDbObject* object)
 void OdDxfObjectReader::readPlotSettings(const OdDxfFields& f, OdDbObject* object, std::size_t end)
 {
     OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbPlotSettings*>(object), OdDbPlotSettings::dxfFields(), 0, end);
+}
+
+void OdDxfObjectReader::readPageSetup(const OdDxfFields& f, OdDbObject* object)
+{
+    readPlotSettings(f, object, f.data().size());
 }
 
 void OdDxfObjectReader::readLayout(const OdDxfFields& f, OdDbObject* object)
@@ -397,6 +306,11 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
 void OdDxfObjectReader::readWipeoutVariables(const OdDxfFields& f, OdDbObject* object)
 {
     OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbWipeoutVariables*>(object), OdDbWipeoutVariables::dxfFields());
+}
+
+void OdDxfObjectReader::readRasterVariables(const OdDxfFields& f, OdDbObject* object)
+{
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbRasterVariables*>(object), OdDbRasterVariables::dxfFields());
 }
 
 // A colour book's colour: its index (62), true colour (420) and names ("book$colour", 430).
