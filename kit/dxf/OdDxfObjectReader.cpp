@@ -224,26 +224,19 @@ void OdDxfObjectReader::readImageDef(const OdDxfFields& f, OdDbObject* object)
 void OdDxfObjectReader::readSortents(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbSortentsTable* table = static_cast<OdDbSortentsTable*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *table, OdDbSortentsTable::dxfFields());
+    // Each entity (331) followed by the sort handle it takes (5).
     OdDbObjectId entity;
     bool hasEntity = false;
     for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 330:
-            table->setBlockId(m_ctx.ref(g));
-            break;
-        case 331:
+        if (g.code == 331) {
             entity = m_ctx.ref(g);
             hasEntity = true;
-            break;
-        case 5:
-            // The sort handle of the entity before it.
+        } else if (g.code == 5) {
             if (hasEntity && !entity.isNull()) {
                 table->setSortHandle(entity, OdDbHandle(OdDxfReadContext::handleValue(g)));
             }
             hasEntity = false;
-            break;
-        default:
-            break;
         }
     }
 }
