@@ -143,4 +143,25 @@ TEST(RasterVariables, ValueOutOfRangeInDxfKeepsTheSettingWithALogLine)
     EXPECT_NE(log.lines[0].find("72"), std::string::npos) << log.lines[0];
 }
 
+// The settings read from a drawing of the authoring program equal those its DXF twin holds.
+TEST(RasterVariables, DwgReadsTheSettingsItsDxfTwinHolds)
+{
+    const char* const twins[][2] = {
+        { "realworld/sample_AC1018.dwg", "realworld/sample_AC1018_ascii.dxf" },
+        { "libredwg/r14/Leader.dwg", "libredwg/r14/Leader.dxf" },
+        { "libredwg/2000/Leader.dwg", "libredwg/2000/Leader.dxf" },
+        { "libredwg/2018/Leader.dwg", "libredwg/2018/Leader.dxf" },
+    };
+    for (const auto& twin : twins) {
+        SCOPED_TRACE(twin[0]);
+        const std::string dwg = dwgtest::corpusBytes(twin[0]);
+        const std::string dxf = dwgtest::corpusBytes(twin[1]);
+        if (dwg.empty() || dxf.empty())
+            GTEST_SKIP() << "the shared drawings are absent";
+        const Settings fromDxf = SettingsOf(dxftest::readDxf(dxf));
+        EXPECT_NE(fromDxf.frame, -1);
+        EXPECT_EQ(SettingsOf(dwgtest::readDwg(dwg)), fromDxf);
+    }
+}
+
 } // namespace
