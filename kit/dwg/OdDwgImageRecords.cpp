@@ -1,11 +1,10 @@
-// The IMAGE record (WIPEOUT's too) and the RASTERVARIABLES record are each described once by a
-// `fields` template: the order, the bit codes and the version splits of its data and references.
-// OdDwgFieldIn reads through the description, OdDwgFieldOut writes through it; the read and write
-// functions only move the values between the record and the kit object.
+// The IMAGE record (WIPEOUT's too) is described once by its `fields` template: the order, the bit
+// codes and the version splits of its data and references. OdDwgFieldIn reads through the
+// description, OdDwgFieldOut writes through it; the read and write functions only move the values
+// between the record and the kit object.
 #include "kit/dwg/OdDwgImageRecords.h"
 
 #include "kit/db/OdDbRasterImage.h"
-#include "kit/db/OdDbRasterVariables.h"
 #include "kit/dwg/OdDwgFieldIn.h"
 #include "kit/dwg/OdDwgFieldOut.h"
 
@@ -61,27 +60,6 @@ template <class Io> void fields(Io& io, ImageRecord& r)
     io.ref(kDwgHardOwner, r.reactor);
 }
 
-struct RasterVariablesRecord {
-    OdInt32 classVersion = 0;
-    OdInt16 imageFrame = 0;
-    OdInt16 imageQuality = 0;
-    OdInt16 units = 0;
-};
-
-template <class Io> void fields(Io& io, RasterVariablesRecord& r)
-{
-    io.bl(r.classVersion);
-    io.bs(r.imageFrame);
-    io.checked(r.imageFrame, OdDbRasterVariables::kImageFrameOff, OdDbRasterVariables::kImageFrameOnNoPlot,
-        OdInt16(OdDbRasterVariables::kImageFrameOn), "image frame");
-    io.bs(r.imageQuality);
-    io.checked(r.imageQuality, OdDbRasterVariables::kImageQualityDraft, OdDbRasterVariables::kImageQualityHigh,
-        OdInt16(OdDbRasterVariables::kImageQualityHigh), "image quality");
-    io.bs(r.units);
-    io.checked(r.units, OdDbRasterVariables::kNone, OdDbRasterVariables::kMile, OdInt16(OdDbRasterVariables::kNone),
-        "image units");
-}
-
 } // namespace
 
 namespace OdDwgImageRecords {
@@ -134,27 +112,6 @@ void writeImage(OdDwgObjectOut& out, const OdDbObject* object)
     r.boundaryType = !usable || (image->clipBoundaryType() == OdDbRasterImage::kRect && r.boundary.size() == 2) ? 1 : 2;
     r.imageDef = image->imageDefId();
     r.reactor = image->reactorId();
-    OdDwgFieldOut io(out);
-    fields(io, r);
-}
-
-void readRasterVariables(OdDwgObjectIn& in, OdDbObject* object)
-{
-    OdDbRasterVariables* variables = static_cast<OdDbRasterVariables*>(object);
-    RasterVariablesRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
-    variables->setClassVersion(r.classVersion);
-    variables->setImageFrame(static_cast<OdDbRasterVariables::FrameSettings>(r.imageFrame));
-    variables->setImageQuality(static_cast<OdDbRasterVariables::ImageQuality>(r.imageQuality));
-    variables->setUserScale(static_cast<OdDbRasterVariables::Units>(r.units));
-}
-
-void writeRasterVariables(OdDwgObjectOut& out, const OdDbObject* object)
-{
-    const OdDbRasterVariables* variables = static_cast<const OdDbRasterVariables*>(object);
-    RasterVariablesRecord r { variables->classVersion(), static_cast<OdInt16>(variables->imageFrame()),
-        static_cast<OdInt16>(variables->imageQuality()), static_cast<OdInt16>(variables->userScale()) };
     OdDwgFieldOut io(out);
     fields(io, r);
 }
