@@ -309,10 +309,12 @@ TEST(PdfExport, TrueTypeGeometryInksAsTheFontsOwnGlyphs)
         EXPECT_NEAR(p, q, 1);
 }
 
-// A layout that gives every multiline text one fragment holding special-character codes.
-OdResult fragmentWithCodes(const OdDbMText&, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
+// A layout that gives every multiline text one fragment holding special-character codes, at the
+// text's location.
+OdResult fragmentWithCodes(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
 {
     OdDbMTextFragment fragment;
+    fragment.location = text.location();
     fragment.text = L"%%p0.1 45%%d %%c8";
     fragment.fontname = L"Sans";
     fragment.capsHeight = 10.0;
@@ -342,20 +344,12 @@ TEST(PdfExport, MultilineTextFragmentsShowTheirSpecialCharacters)
     EXPECT_EQ(words.find("%%"), std::string::npos) << words;
 }
 
-int g_codeLayouts = 0;
+static int g_codeLayouts = 0;
 
-// fragmentWithCodes at the text's location, counted.
-OdResult countedFragmentWithCodes(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
+static OdResult countedFragmentWithCodes(const OdDbMText& text, OdGiWorldDraw* draw, OdDbMTextEnum emit, void* param)
 {
     ++g_codeLayouts;
-    OdDbMTextFragment fragment;
-    fragment.location = text.location();
-    fragment.text = L"%%p0.1 45%%d %%c8";
-    fragment.fontname = L"Sans";
-    fragment.capsHeight = 10.0;
-    fragment.widthFactor = 1.0;
-    emit(&fragment, param);
-    return eOk;
+    return fragmentWithCodes(text, draw, emit, param);
 }
 
 // An export lays each multiline text out once, however many passes draw it: here the measuring of the
