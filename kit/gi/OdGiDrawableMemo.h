@@ -19,8 +19,7 @@ public:
         return found == m_entries.end() ? nullptr : found->second.get();
     }
     // Keeps the entry of the drawable (replacing one kept before) and answers it.
-    template <typename T>
-    const T* keep(OdDbStub* id, std::shared_ptr<const T> entry)
+    template <typename T> const T* keep(OdDbStub* id, std::shared_ptr<const T> entry)
     {
         const T* kept = entry.get();
         m_entries[id] = std::move(entry);
