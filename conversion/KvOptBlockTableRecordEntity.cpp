@@ -83,9 +83,19 @@ bool KvOptBlockTableRecordEntity::Od2Tb()
     CProtocolExtensionScope scope(registry, this);
     CDisableSetDefValForAddObject noDefaults;
     const size_t count = std::min(m_context->m_odBlockRecords.size(), m_context->m_tbBlockRecords.size());
+    OdDbDatabase* kit = m_context->UnloadsConvertedEntities() ? m_context->GetOdDatabase() : nullptr;
     for (size_t i = 0; i < count; ++i) {
-        if (!Od2TbRecord(m_context->m_tbBlockRecords[i], m_context->m_odBlockRecords[i], &registry))
+        OdDbBlockTableRecord*& odRecord = m_context->m_odBlockRecords[i];
+        if (!Od2TbRecord(m_context->m_tbBlockRecords[i], odRecord, &registry))
             return false;
+        // A block whose entities have crossed is needed no more by the reading passes that
+        // follow; the records of layouts stay, as their layouts and viewports refer to them.
+        if (kit != nullptr && odRecord != nullptr && !odRecord->isLayout()) {
+            const OdDbObjectId id = odRecord->objectId();
+            odRecord->release();
+            odRecord = nullptr;
+            kit->unloadObject(id);
+        }
     }
     return true;
 }
