@@ -104,15 +104,11 @@ TbDbEntity* CreatorOdDbBlockReference::GetKvEntity(OdDbEntity* source, TbDbBlock
 {
     OdDbBlockReferencePtr reference = OdDbBlockReferencePtr(source);
     const OdDbObjectId blockId = reference->blockTableRecord();
-    // An insert of the block that holds it, or of no block, is not read. The block pass met only
-    // live blocks, and the kit record of one whose entities have crossed may be gone already: only
-    // a block it did not meet is asked whether it is there.
-    if (blockId == reference->ownerId() || blockId.isNull())
+    // An insert of the block that holds it, or of no block, is not read.
+    if (blockId == reference->ownerId() || blockId.isNull() || !blockId.isValid())
         return nullptr;
     KvOptDatabase* context = GetOptDatabase();
     auto found = context->m_blockRecordsOd2Tb.find(blockId);
-    if (found == context->m_blockRecordsOd2Tb.end() && !blockId.isValid())
-        return nullptr;
     const TbDbObjectId ownBlock = found != context->m_blockRecordsOd2Tb.end() ? found->second : TbDbObjectId::kNull;
     // A reference to a block the block pass did not convert would insert nothing: it is left out.
     if (ownBlock.isNull()) {
