@@ -15,6 +15,8 @@ public:
     void setEndAngle(double angle) { m_endAngle = angle; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbArc subclass.
+    static std::span<const OdDbDxfField<OdDbArc>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

@@ -1,6 +1,6 @@
 #include "kit/db/OdDbAttributeText.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbWritePlan.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -36,12 +36,7 @@ void OdDbAttributeText::dxfOutAttributeFields(OdDbDxfFiler* filer, const OdStrin
         filer->wrInt8(280, static_cast<OdInt8>(m_version));
     if (prompt != nullptr)
         filer->wrString(3, *prompt);
-    filer->wrString(2, m_tag);
-    filer->wrInt16(70, m_flags);
-    if (m_fieldLength != 0)
-        filer->wrInt16(73, static_cast<OdInt16>(m_fieldLength));
-    if (verticalMode() != OdDb::kTextBase)
-        filer->wrInt16(74, static_cast<OdInt16>(verticalMode()));
+    OdDbDxf::outFields(filer, *this, dxfFields());
     if (filer->holds(OdDb::vAC21)) {
         filer->wrInt8(280, m_lockPosition ? 1 : 0);
         if (!m_mtext.isNull()) {
@@ -51,4 +46,16 @@ void OdDbAttributeText::dxfOutAttributeFields(OdDbDxfFiler* filer, const OdStrin
     } else if (!m_mtext.isNull()) {
         filer->noteChanged(OdDbWritePlan::kMultilineAttributesAsSingleLine);
     }
+}
+
+std::span<const OdDbDxfField<OdDbAttributeText>> OdDbAttributeText::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbAttributeText>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(2, kText, o.m_tag),
+        KV_DXF_FIELD(70, kInt16, o.m_flags),
+        KV_DXF_FIELD(73, kInt16, o.m_fieldLength).unlessDefault(),
+        KV_DXF_FIELD(74, kInt16, o.m_vertMode).unlessDefault(OdDb::kTextBase).values<OdDb::TextVertMode>(),
+    };
+    return fields;
 }

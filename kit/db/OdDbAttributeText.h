@@ -48,6 +48,11 @@ protected:
     // text of a multiline attribute.
     void dxfOutAttributeFields(OdDbDxfFiler* filer, const OdString* prompt) const;
 
+public:
+    // The plain groups of the attribute subclass (its version, prompt, position lock and
+    // multiline text are written around them by hand).
+    static std::span<const OdDbDxfField<OdDbAttributeText>> dxfFields();
+
 private:
     enum Flags : OdUInt8 { kInvisible = 1, kConstant = 2, kVerifiable = 4, kPreset = 8 };
     void setFlag(Flags flag, bool value)

@@ -1,6 +1,6 @@
 #include "kit/db/OdDbCircularCurve.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbOcs.h"
 
 OdGePoint3d OdDbCircularCurve::center() const
@@ -24,8 +24,18 @@ void OdDbCircularCurve::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbCurve::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbCircle");
-    filer->wrDoubleOpt(39, m_thickness);
-    filer->wrPoint3d(10, m_center);
-    filer->wrDouble(40, m_radius);
-    filer->wrNormalOpt(210, m_normal);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbCircularCurve>> OdDbCircularCurve::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbCircularCurve>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(39, kReal, o.m_thickness).unlessDefault(),
+        // In the object coordinates of the normal.
+        KV_DXF_FIELD(10, kPoint3d, o.m_center),
+        KV_DXF_FIELD(40, kReal, o.m_radius),
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+    };
+    return fields;
 }

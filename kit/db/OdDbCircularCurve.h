@@ -27,6 +27,8 @@ public:
     void setOcsCenter(const OdGePoint3d& center) { m_center = center; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbCircle subclass.
+    static std::span<const OdDbDxfField<OdDbCircularCurve>> dxfFields();
 
 protected:
     OdDbCircularCurve() = default;

@@ -129,6 +129,7 @@ public:
     // item stays unread.
     bool atEndOfSubclass();
 
-private:
+    // One line to the database's log: the number read for the item of the group code is none of
+    // the values it may take, and the field keeps its value.
     void warnOutOfRange(int groupCode, std::int64_t value);
 };

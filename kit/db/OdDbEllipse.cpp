@@ -1,6 +1,6 @@
 #include "kit/db/OdDbEllipse.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -37,11 +37,20 @@ void OdDbEllipse::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbCurve::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbEllipse");
-    filer->wrPoint3d(10, m_center);
-    filer->wrVector3d(11, m_majorAxis);
-    filer->wrVector3d(210, m_normal);
-    filer->wrDouble(40, m_radiusRatio);
-    // The parameters of the ends, in radians.
-    filer->wrDouble(41, m_startAngle);
-    filer->wrDouble(42, m_endAngle);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbEllipse>> OdDbEllipse::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbEllipse>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(10, kPoint3d, o.m_center),
+        KV_DXF_FIELD(11, kVector3d, o.m_majorAxis),
+        KV_DXF_FIELD(210, kNormal, o.m_normal),
+        KV_DXF_FIELD(40, kReal, o.m_radiusRatio),
+        // The parameters of the ends, in radians.
+        KV_DXF_FIELD(41, kReal, o.m_startAngle),
+        KV_DXF_FIELD(42, kReal, o.m_endAngle),
+    };
+    return fields;
 }

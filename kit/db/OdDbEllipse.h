@@ -37,6 +37,8 @@ public:
         double startAngle = 0.0, double endAngle = 2.0 * std::numbers::pi);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbEllipse subclass.
+    static std::span<const OdDbDxfField<OdDbEllipse>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

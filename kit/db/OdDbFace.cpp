@@ -1,6 +1,6 @@
 #include "kit/db/OdDbFace.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -50,8 +50,19 @@ void OdDbFace::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbFace");
-    for (int i = 0; i < 4; ++i)
-        filer->wrPoint3d(10 + i, m_points[i]);
-    if (m_invisibleEdges != 0)
-        filer->wrInt16(70, m_invisibleEdges);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbFace>> OdDbFace::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbFace>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(10, kPoint3d, o.m_points[0]),
+        KV_DXF_FIELD(11, kPoint3d, o.m_points[1]),
+        KV_DXF_FIELD(12, kPoint3d, o.m_points[2]),
+        KV_DXF_FIELD(13, kPoint3d, o.m_points[3]),
+        // The invisible edges: bits 1, 2, 4 and 8; others mean nothing.
+        KV_DXF_FIELD(70, kInt16, o.m_invisibleEdges).unlessDefault().range(0, 15, OdDbDxf::OutOfRange::kMask),
+    };
+    return fields;
 }

@@ -22,6 +22,8 @@ public:
     void setInvisibleEdgeFlags(OdUInt8 flags) { m_invisibleEdges = static_cast<OdUInt8>(flags & 0x0F); }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbFace subclass.
+    static std::span<const OdDbDxfField<OdDbFace>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

@@ -2,7 +2,7 @@
 
 #include "kit/db/OdDbDimStyleTableRecord.h"
 #include "kit/db/OdDbDimValues.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/runtime/OdResBuf.h"
@@ -32,9 +32,18 @@ void OdDbFcf::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbFcf");
-    filer->wrString(3, OdDbDxfUtil::recordName(dimensionStyle()));
-    filer->wrPoint3d(10, m_location);
-    filer->wrString(1, m_text);
-    filer->wrNormalOpt(210, m_normal);
-    filer->wrVector3d(11, m_direction);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbFcf>> OdDbFcf::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbFcf>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(3, kRecordName, o.m_style).in(OdDbDxf::Table::kDimStyles),
+        KV_DXF_FIELD(10, kPoint3d, o.m_location),
+        KV_DXF_FIELD(1, kText, o.m_text),
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+        KV_DXF_FIELD(11, kVector3d, o.m_direction),
+    };
+    return fields;
 }

@@ -33,6 +33,8 @@ public:
     OdCmColor dimclrt() const;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbFcf subclass.
+    static std::span<const OdDbDxfField<OdDbFcf>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

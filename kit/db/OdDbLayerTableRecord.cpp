@@ -1,7 +1,7 @@
 #include "kit/db/OdDbLayerTableRecord.h"
 
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbLinetypeTableRecord.h"
 #include "kit/db/OdDbLoading.h"
@@ -66,13 +66,24 @@ void OdDbLayerTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
         filer->wrInt32(420, static_cast<OdInt32>(m_color.color() & 0xFFFFFF));
     else if (m_color.isByColor())
         filer->noteChanged(OdDbWritePlan::kLayerTrueColorsAsIndex);
-    filer->wrString(6, OdDbDxfUtil::recordName(linetypeObjectId()));
-    if (!isPlottable())
-        filer->wrBool(290, false);
-    filer->wrInt16(370, m_lineWeight);
-    filer->wrObjectIdOpt(390, plotStyleNameId());
-    if (filer->holds(OdDb::vAC21))
-        filer->wrObjectIdOpt(347, materialId());
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbLayerTableRecord>> OdDbLayerTableRecord::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbLayerTableRecord>;
+    static const Field fields[] = {
+        // The file reader looks a linetype the table does not hold yet up again at the end.
+        KV_DXF_FIELD(6, kRecordName, o.m_linetype).in(OdDbDxf::Table::kLinetypes).byHand(),
+        Field::computed(
+            290, OdDbDxf::Kind::kBool, [](const OdDbLayerTableRecord& r) -> std::int64_t { return r.isPlottable(); },
+            [](OdDbLayerTableRecord& r, std::int64_t v) { r.setIsPlottable(v != 0); })
+            .unlessDefault(1),
+        KV_DXF_FIELD(370, kInt16, o.m_lineWeight).values<OdDb::LineWeight>(),
+        KV_DXF_FIELD(390, kReference, o.m_plotStyleName).unlessDefault(),
+        KV_DXF_FIELD(347, kReference, o.m_material).unlessDefault().from(OdDb::vAC21),
+    };
+    return fields;
 }
 
 OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer)
@@ -82,9 +93,8 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbLayerTableRecord"))
         return eBadDxfSequence;
-    OdDbDatabase* db = database() != nullptr ? database() : filer->database();
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        switch (code) {
         case 2:
             setNameRaw(filer->rdString());
             break;
@@ -95,6 +105,7 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer)
             setIsLocked((flags & 4) != 0);
             break;
         }
+        // The colour index is negative for a layer that is off.
         case 62: {
             const OdInt16 index = filer->rdInt16();
             setIsOff(index < 0);
@@ -107,29 +118,9 @@ OdResult OdDbLayerTableRecord::dxfInFields(OdDbDxfFiler* filer)
             m_color.setRGB(static_cast<OdUInt8>(rgb >> 16), static_cast<OdUInt8>(rgb >> 8), static_cast<OdUInt8>(rgb));
             break;
         }
-        case 6:
-            if (db != nullptr) {
-                const OdDbObjectId id = OdDbDxfUtil::findRecord(db->getLinetypeTableId(), filer->rdString());
-                if (!id.isNull())
-                    m_linetype = id;
-            }
-            break;
-        case 290:
-            setIsPlottable(filer->rdBool());
-            break;
-        case 370:
-            if (const auto weight = filer->enumValue<OdDb::LineWeight>(370, filer->rdInt16()))
-                m_lineWeight = static_cast<OdInt16>(*weight);
-            break;
-        case 390:
-            m_plotStyleName = filer->rdObjectId();
-            break;
-        case 347:
-            m_material = filer->rdObjectId();
-            break;
         default:
             break;
         }
-    }
+    });
     return eOk;
 }

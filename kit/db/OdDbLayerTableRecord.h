@@ -45,6 +45,8 @@ public:
     void setDescription(const OdString& description) { m_description = description; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbLayerTableRecord subclass after its name, flags, colour and linetype.
+    static std::span<const OdDbDxfField<OdDbLayerTableRecord>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

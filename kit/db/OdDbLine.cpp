@@ -1,6 +1,6 @@
 #include "kit/db/OdDbLine.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -15,8 +15,17 @@ void OdDbLine::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbCurve::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbLine");
-    filer->wrDoubleOpt(39, m_thickness);
-    filer->wrPoint3d(10, m_start);
-    filer->wrPoint3d(11, m_end);
-    filer->wrNormalOpt(210, m_normal);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbLine>> OdDbLine::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbLine>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(39, kReal, o.m_thickness).unlessDefault(),
+        KV_DXF_FIELD(10, kPoint3d, o.m_start),
+        KV_DXF_FIELD(11, kPoint3d, o.m_end),
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+    };
+    return fields;
 }

@@ -21,6 +21,8 @@ public:
     void setNormal(const OdGeVector3d& normal);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbLine subclass.
+    static std::span<const OdDbDxfField<OdDbLine>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 
 class OdDbDatabase;
 class OdDbDxfFiler;
+// The DXF groups of a subclass (OdDbDxfField.h).
+template <class T> struct OdDbDxfField;
 class OdResBuf;
 struct OdDbObjectExt;
 typedef OdSmartPtr<OdResBuf> OdResBufPtr;

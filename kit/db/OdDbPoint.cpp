@@ -1,6 +1,6 @@
 #include "kit/db/OdDbPoint.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -15,9 +15,17 @@ void OdDbPoint::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbPoint");
-    filer->wrPoint3d(10, m_position);
-    filer->wrDoubleOpt(39, m_thickness);
-    filer->wrNormalOpt(210, m_normal);
-    if (m_ecsRotation != 0.0)
-        filer->wrAngle(50, m_ecsRotation);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbPoint>> OdDbPoint::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbPoint>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(10, kPoint3d, o.m_position),
+        KV_DXF_FIELD(39, kReal, o.m_thickness).unlessDefault(),
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+        KV_DXF_FIELD(50, kAngle, o.m_ecsRotation).unlessDefault(),
+    };
+    return fields;
 }

@@ -22,6 +22,8 @@ public:
     void setNormal(const OdGeVector3d& normal);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbPoint subclass.
+    static std::span<const OdDbDxfField<OdDbPoint>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

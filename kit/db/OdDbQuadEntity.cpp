@@ -1,6 +1,6 @@
 #include "kit/db/OdDbQuadEntity.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/runtime/OdError.h"
 
@@ -47,8 +47,20 @@ void OdDbQuadEntity::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbEntity::dxfOutFields(filer);
     // Solids and traces share one subclass.
     filer->wrSubclassMarker(L"AcDbTrace");
-    for (int i = 0; i < 4; ++i)
-        filer->wrPoint3d(10 + i, m_points[i]);
-    filer->wrDoubleOpt(39, m_thickness);
-    filer->wrNormalOpt(210, m_normal);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbQuadEntity>> OdDbQuadEntity::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbQuadEntity>;
+    static const Field fields[] = {
+        // The corners, in the object coordinates of the normal.
+        KV_DXF_FIELD(10, kPoint3d, o.m_points[0]),
+        KV_DXF_FIELD(11, kPoint3d, o.m_points[1]),
+        KV_DXF_FIELD(12, kPoint3d, o.m_points[2]),
+        KV_DXF_FIELD(13, kPoint3d, o.m_points[3]),
+        KV_DXF_FIELD(39, kReal, o.m_thickness).unlessDefault(),
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+    };
+    return fields;
 }

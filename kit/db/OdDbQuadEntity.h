@@ -23,6 +23,8 @@ public:
     void setNormal(const OdGeVector3d& normal);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbTrace subclass.
+    static std::span<const OdDbDxfField<OdDbQuadEntity>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

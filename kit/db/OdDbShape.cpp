@@ -1,6 +1,6 @@
 #include "kit/db/OdDbShape.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -27,14 +27,22 @@ void OdDbShape::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbShape");
-    filer->wrDoubleOpt(39, m_thickness);
-    filer->wrPoint3d(10, m_position);
-    filer->wrDouble(40, m_size);
-    filer->wrString(2, m_name);
-    if (m_rotation != 0.0)
-        filer->wrAngle(50, m_rotation);
-    filer->wrDoubleOpt(41, m_widthFactor, 1.0);
-    if (m_oblique != 0.0)
-        filer->wrAngle(51, m_oblique);
-    filer->wrNormalOpt(210, m_normal);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbShape>> OdDbShape::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbShape>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(39, kReal, o.m_thickness).unlessDefault(),
+        // In the object coordinates of the normal.
+        KV_DXF_FIELD(10, kPoint3d, o.m_position),
+        KV_DXF_FIELD(40, kReal, o.m_size),
+        KV_DXF_FIELD(2, kText, o.m_name),
+        KV_DXF_FIELD(50, kAngle, o.m_rotation).unlessDefault(),
+        KV_DXF_FIELD(41, kReal, o.m_widthFactor).unlessDefault(1.0),
+        KV_DXF_FIELD(51, kAngle, o.m_oblique).unlessDefault(),
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+    };
+    return fields;
 }

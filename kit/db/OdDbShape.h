@@ -41,6 +41,8 @@ public:
     void setNormal(const OdGeVector3d& normal);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbShape subclass.
+    static std::span<const OdDbDxfField<OdDbShape>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

@@ -1,7 +1,7 @@
 #include "kit/db/OdDbText.h"
 
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/ge/OdGeMatrix3d.h"
@@ -92,30 +92,42 @@ void OdDbText::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbEntity::dxfOutFields(filer);
     dxfOutTextFields(filer);
     filer->wrSubclassMarker(L"AcDbText");
-    if (m_vertMode != OdDb::kTextBase)
-        filer->wrInt16(73, m_vertMode);
+    OdDbDxf::outFields(filer, *this, dxfVerticalFields());
 }
 
 void OdDbText::dxfOutTextFields(OdDbDxfFiler* filer) const
 {
     filer->wrSubclassMarker(L"AcDbText");
-    filer->wrDoubleOpt(39, m_thickness);
-    filer->wrPoint3d(10, m_position);
-    filer->wrDouble(40, m_height);
-    filer->wrString(1, m_text);
-    if (m_rotation != 0.0)
-        filer->wrAngle(50, m_rotation);
-    filer->wrDoubleOpt(41, m_widthFactor, 1.0);
-    if (m_oblique != 0.0)
-        filer->wrAngle(51, m_oblique);
-    const OdString style = OdDbDxfUtil::recordName(textStyle());
-    if (!style.isEmpty())
-        filer->wrString(7, style);
-    if (m_generation != 0)
-        filer->wrInt16(71, m_generation);
-    if (m_horzMode != OdDb::kTextLeft)
-        filer->wrInt16(72, m_horzMode);
-    if (!isDefaultAlignment())
-        filer->wrPoint3d(11, m_alignment);
-    filer->wrNormalOpt(210, m_normal);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbText>> OdDbText::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbText>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(39, kReal, o.m_thickness).unlessDefault(),
+        // The points are in the object coordinates of the normal.
+        KV_DXF_FIELD(10, kPoint3d, o.m_position),
+        KV_DXF_FIELD(40, kReal, o.m_height),
+        KV_DXF_FIELD(1, kText, o.m_text),
+        KV_DXF_FIELD(50, kAngle, o.m_rotation).unlessDefault(),
+        KV_DXF_FIELD(41, kReal, o.m_widthFactor).unlessDefault(1.0),
+        KV_DXF_FIELD(51, kAngle, o.m_oblique).unlessDefault(),
+        // The file reader takes the drawing's Standard style for a missing or unknown one.
+        KV_DXF_FIELD(7, kRecordName, o.m_style).in(OdDbDxf::Table::kTextStyles).unlessDefault().byHand(),
+        KV_DXF_FIELD(71, kInt16, o.m_generation).unlessDefault(),
+        KV_DXF_FIELD(72, kInt16, o.m_horzMode).unlessDefault(OdDb::kTextLeft).values<OdDb::TextHorzMode>(),
+        KV_DXF_FIELD(11, kPoint3d, o.m_alignment).onlyIf([](const OdDbText& t) { return !t.isDefaultAlignment(); }),
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbText>> OdDbText::dxfVerticalFields()
+{
+    using Field = OdDbDxfField<OdDbText>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(73, kInt16, o.m_vertMode).unlessDefault(OdDb::kTextBase).values<OdDb::TextVertMode>(),
+    };
+    return fields;
 }

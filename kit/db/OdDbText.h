@@ -68,6 +68,10 @@ public:
     void subSetDatabaseDefaults(OdDbDatabase* database, bool doSubents) override;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbText subclass that texts and attributes share, and the vertical
+    // alignment that a text gives in a second AcDbText subclass.
+    static std::span<const OdDbDxfField<OdDbText>> dxfFields();
+    static std::span<const OdDbDxfField<OdDbText>> dxfVerticalFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;
@@ -83,6 +87,9 @@ protected:
     void dxfOutTextFields(OdDbDxfFiler* filer) const;
 
 private:
+    // Attributes give the vertical alignment in a group of their own subclass.
+    friend class OdDbAttributeText;
+
     enum GenerationFlags : OdInt16 { kMirrorX = 2, kMirrorY = 4 };
 
     OdString m_text;

@@ -1,6 +1,6 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbLoading.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
@@ -46,13 +46,31 @@ void OdDbTextStyleTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbSymbolTableRecord::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbTextStyleTableRecord");
     dxfOutNameAndFlags(filer, static_cast<OdInt16>((isShapeFile() ? 1 : 0) | (isVertical() ? 4 : 0)));
-    filer->wrDouble(40, m_textSize);
-    filer->wrDouble(41, m_xScale);
-    filer->wrAngle(50, m_obliquingAngle);
-    filer->wrInt16(71, static_cast<OdInt16>((isBackwards() ? 2 : 0) | (isUpsideDown() ? 4 : 0)));
-    filer->wrDouble(42, m_priorSize);
-    filer->wrString(3, m_fileName);
-    filer->wrString(4, m_bigFontFileName);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbTextStyleTableRecord>> OdDbTextStyleTableRecord::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbTextStyleTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(40, kReal, o.m_textSize),
+        KV_DXF_FIELD(41, kReal, o.m_xScale),
+        KV_DXF_FIELD(50, kAngle, o.m_obliquingAngle),
+        // The text generation flags: backwards (2), upside down (4).
+        Field::computed(
+            71, OdDbDxf::Kind::kInt16,
+            [](const OdDbTextStyleTableRecord& r) -> std::int64_t {
+                return (r.isBackwards() ? 2 : 0) | (r.isUpsideDown() ? 4 : 0);
+            },
+            [](OdDbTextStyleTableRecord& r, std::int64_t v) {
+                r.setIsBackwards((v & 2) != 0);
+                r.setIsUpsideDown((v & 4) != 0);
+            }),
+        KV_DXF_FIELD(42, kReal, o.m_priorSize),
+        KV_DXF_FIELD(3, kText, o.m_fileName),
+        KV_DXF_FIELD(4, kText, o.m_bigFontFileName),
+    };
+    return fields;
 }
 
 OdResult OdDbTextStyleTableRecord::dxfInFields(OdDbDxfFiler* filer)
@@ -62,44 +80,14 @@ OdResult OdDbTextStyleTableRecord::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbTextStyleTableRecord"))
         return eBadDxfSequence;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 2:
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        if (code == 2) {
             setNameRaw(filer->rdString());
-            break;
-        case 70: {
+        } else if (code == 70) {
             const OdInt16 flags = dxfInFlags(filer->rdInt16());
             setIsShapeFile((flags & 1) != 0);
             setIsVertical((flags & 4) != 0);
-            break;
         }
-        case 40:
-            m_textSize = filer->rdDouble();
-            break;
-        case 41:
-            m_xScale = filer->rdDouble();
-            break;
-        case 50:
-            m_obliquingAngle = filer->rdAngle();
-            break;
-        case 71: {
-            const OdInt16 generation = filer->rdInt16();
-            setIsBackwards((generation & 2) != 0);
-            setIsUpsideDown((generation & 4) != 0);
-            break;
-        }
-        case 42:
-            m_priorSize = filer->rdDouble();
-            break;
-        case 3:
-            m_fileName = filer->rdString();
-            break;
-        case 4:
-            m_bigFontFileName = filer->rdString();
-            break;
-        default:
-            break;
-        }
-    }
+    });
     return eOk;
 }

@@ -41,6 +41,8 @@ public:
     void setFont(const OdString& typeface, bool bold, bool italic, int charset, int pitchAndFamily);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbTextStyleTableRecord subclass after its name and flags.
+    static std::span<const OdDbDxfField<OdDbTextStyleTableRecord>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

@@ -1,6 +1,6 @@
 #include "kit/db/OdDbUCSTableRecord.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbUCSTableRecord, OdDbSymbolTableRecord, L"AcDbUCSTableRecord", L"UCS", 0, 0, 0)
@@ -21,16 +21,29 @@ void OdDbUCSTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbSymbolTableRecord::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbUCSTableRecord");
     dxfOutNameAndFlags(filer, 0);
-    filer->wrPoint3d(10, m_origin);
-    filer->wrVector3d(11, m_xAxis);
-    filer->wrVector3d(12, m_yAxis);
-    filer->wrInt16(79, 0);
-    filer->wrDouble(146, m_elevation);
-    filer->wrObjectIdOpt(346, baseUcs());
+    OdDbDxf::outFields(filer, *this, dxfFields());
+    // Each orthographic view with its origin.
     for (const auto& [view, origin] : m_baseOrigins) {
         filer->wrInt16(71, static_cast<OdInt16>(view));
         filer->wrPoint3d(13, origin);
     }
+}
+
+std::span<const OdDbDxfField<OdDbUCSTableRecord>> OdDbUCSTableRecord::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbUCSTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(10, kPoint3d, o.m_origin),
+        KV_DXF_FIELD(11, kVector3d, o.m_xAxis),
+        KV_DXF_FIELD(12, kVector3d, o.m_yAxis),
+        // Written as 0; only the file reader takes a view from it.
+        Field::computed(
+            79, OdDbDxf::Kind::kInt16, [](const OdDbUCSTableRecord&) -> std::int64_t { return 0; }, nullptr)
+            .onlyWritten(),
+        KV_DXF_FIELD(146, kReal, o.m_elevation),
+        KV_DXF_FIELD(346, kReference, o.m_baseUcs).unlessDefault(),
+    };
+    return fields;
 }
 
 OdResult OdDbUCSTableRecord::dxfInFields(OdDbDxfFiler* filer)
@@ -41,28 +54,13 @@ OdResult OdDbUCSTableRecord::dxfInFields(OdDbDxfFiler* filer)
     if (!filer->atSubclassData(L"AcDbUCSTableRecord"))
         return eBadDxfSequence;
     int view = 0;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        switch (code) {
         case 2:
             setNameRaw(filer->rdString());
             break;
         case 70:
             dxfInFlags(filer->rdInt16());
-            break;
-        case 10:
-            m_origin = filer->rdPoint3d();
-            break;
-        case 11:
-            m_xAxis = filer->rdVector3d();
-            break;
-        case 12:
-            m_yAxis = filer->rdVector3d();
-            break;
-        case 146:
-            m_elevation = filer->rdDouble();
-            break;
-        case 346:
-            m_baseUcs = filer->rdObjectId();
             break;
         case 71:
             view = filer->rdInt16();
@@ -77,6 +75,6 @@ OdResult OdDbUCSTableRecord::dxfInFields(OdDbDxfFiler* filer)
         default:
             break;
         }
-    }
+    });
     return eOk;
 }

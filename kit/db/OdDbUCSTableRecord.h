@@ -29,6 +29,9 @@ public:
     void setOrthoView(OdDb::OrthographicView view) { m_orthoView = static_cast<OdUInt8>(view); }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbUCSTableRecord subclass between its name and flags and the origins of
+    // the orthographic views.
+    static std::span<const OdDbDxfField<OdDbUCSTableRecord>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

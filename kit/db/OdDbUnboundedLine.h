@@ -14,6 +14,8 @@ public:
     void setUnitDir(const OdGeVector3d& direction) { m_direction = direction; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbRay or AcDbXline subclass.
+    static std::span<const OdDbDxfField<OdDbUnboundedLine>> dxfFields();
 
 protected:
     OdDbUnboundedLine() = default;

@@ -23,6 +23,7 @@
 #include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbTrace.h"
 #include "kit/db/OdDbXline.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 
@@ -127,232 +128,55 @@ void ReadSpline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbSpline* spline,
 
 void OdDxfCurveFields::line(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbLine* line = static_cast<OdDbLine*>(entity);
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        switch (d[i].code) {
-        case 39:
-            line->setThickness(d[i].real);
-            break;
-        case 10:
-            line->setStartPoint(f.point3d(i));
-            break;
-        case 11:
-            line->setEndPoint(f.point3d(i));
-            break;
-        case 210:
-            line->setNormal(ctx.normal(f, i));
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfFieldReader::read(ctx, f, *static_cast<OdDbLine*>(entity), OdDbLine::dxfFields());
 }
 
 void OdDxfCurveFields::point(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbPoint* point = static_cast<OdDbPoint*>(entity);
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        switch (d[i].code) {
-        case 39:
-            point->setThickness(d[i].real);
-            break;
-        case 10:
-            point->setPosition(f.point3d(i));
-            break;
-        case 50:
-            point->setEcsRotation(OdDxfFields::radians(d[i].real));
-            break;
-        case 210:
-            point->setNormal(ctx.normal(f, i));
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfFieldReader::read(ctx, f, *static_cast<OdDbPoint*>(entity), OdDbPoint::dxfFields());
 }
 
 void OdDxfCurveFields::circle(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbCircle* circle = static_cast<OdDbCircle*>(entity);
-    OdGePoint3d center;
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        switch (d[i].code) {
-        case 39:
-            circle->setThickness(d[i].real);
-            break;
-        case 10:
-            center = f.point3d(i);
-            break;
-        case 40:
-            circle->setRadius(d[i].real);
-            break;
-        case 210:
-            circle->setNormal(ctx.normal(f, i));
-            break;
-        default:
-            break;
-        }
-    }
-    // The center is in the object coordinates of the normal, which is set first.
-    circle->setOcsCenter(center);
+    OdDxfFieldReader::read(ctx, f, *static_cast<OdDbCircularCurve*>(entity), OdDbCircularCurve::dxfFields());
 }
 
 void OdDxfCurveFields::arc(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbArc* arc = static_cast<OdDbArc*>(entity);
-    OdGePoint3d center;
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        switch (d[i].code) {
-        case 39:
-            arc->setThickness(d[i].real);
-            break;
-        case 10:
-            center = f.point3d(i);
-            break;
-        case 40:
-            arc->setRadius(d[i].real);
-            break;
-        case 50:
-            arc->setStartAngle(OdDxfFields::radians(d[i].real));
-            break;
-        case 51:
-            arc->setEndAngle(OdDxfFields::radians(d[i].real));
-            break;
-        case 210:
-            arc->setNormal(ctx.normal(f, i));
-            break;
-        default:
-            break;
-        }
-    }
-    arc->setOcsCenter(center);
+    circle(ctx, f, entity);
+    OdDxfFieldReader::read(ctx, f, *static_cast<OdDbArc*>(entity), OdDbArc::dxfFields());
 }
 
 void OdDxfCurveFields::ellipse(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbEllipse* ellipse = static_cast<OdDbEllipse*>(entity);
-    OdGePoint3d center;
-    OdGeVector3d normal = OdGeVector3d::kZAxis;
-    OdGeVector3d majorAxis = OdGeVector3d::kXAxis;
-    double ratio = 1.0;
-    double start = 0.0;
-    double end = 2.0 * 3.14159265358979323846;
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        switch (d[i].code) {
-        case 10:
-            center = f.point3d(i);
-            break;
-        case 11:
-            majorAxis = f.vector3d(i);
-            break;
-        case 210:
-            normal = ctx.normal(f, i);
-            break;
-        case 40:
-            ratio = d[i].real;
-            break;
-        case 41:
-            start = d[i].real;
-            break;
-        case 42:
-            end = d[i].real;
-            break;
-        default:
-            break;
-        }
-    }
-    ellipse->set(center, normal, majorAxis, ratio, start, end);
+    OdDxfFieldReader::read(ctx, f, *static_cast<OdDbEllipse*>(entity), OdDbEllipse::dxfFields());
 }
 
 void OdDxfCurveFields::quad(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdGePoint3d corners[4];
-    bool fourth = false;
-    OdGeVector3d normal = OdGeVector3d::kZAxis;
-    double thickness = 0.0;
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        const int code = d[i].code;
-        if (code >= 10 && code <= 13) {
-            fourth = fourth || code == 13;
-            corners[code - 10] = f.point3d(i);
-        } else if (code == 39) {
-            thickness = d[i].real;
-        } else if (code == 210) {
-            normal = ctx.normal(f, i);
-        }
-    }
+    OdDbQuadEntity& quad = *static_cast<OdDbQuadEntity*>(entity);
+    const OdDxfFieldReader::Given given = OdDxfFieldReader::read(ctx, f, quad, OdDbQuadEntity::dxfFields());
     // Three corners make a triangle: the fourth repeats the third.
-    if (!fourth) {
-        corners[3] = corners[2];
-    }
-    if (OdDbSolid* solid = OdDbSolid::cast(entity).get()) {
-        solid->setNormal(normal);
-        solid->setThickness(thickness);
-        for (int k = 0; k < 4; ++k) {
-            solid->setOcsPointAt(k, corners[k]);
-        }
-    } else if (OdDbTrace* trace = OdDbTrace::cast(entity).get()) {
-        trace->setNormal(normal);
-        trace->setThickness(thickness);
-        for (int k = 0; k < 4; ++k) {
-            trace->setOcsPointAt(k, corners[k]);
-        }
+    if (!given.has(3)) {
+        quad.setOcsPointAt(3, quad.ocsPointAt(2));
     }
 }
 
-void OdDxfCurveFields::face(OdDxfReadContext&, const OdDxfFields& f, OdDbEntity* entity)
+void OdDxfCurveFields::face(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbFace* face = static_cast<OdDbFace*>(entity);
-    OdGePoint3d corners[4];
-    bool fourth = false;
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        const int code = d[i].code;
-        if (code >= 10 && code <= 13) {
-            fourth = fourth || code == 13;
-            corners[code - 10] = f.point3d(i);
-        } else if (code == 70) {
-            face->setInvisibleEdgeFlags(static_cast<OdUInt8>(d[i].integer));
-        }
-    }
-    if (!fourth) {
-        corners[3] = corners[2];
-    }
-    for (int k = 0; k < 4; ++k) {
-        face->setVertexAt(k, corners[k]);
+    OdDbFace& face = *static_cast<OdDbFace*>(entity);
+    const OdDxfFieldReader::Given given = OdDxfFieldReader::read(ctx, f, face, OdDbFace::dxfFields());
+    // Three corners make a triangle: the fourth repeats the third.
+    if (!given.has(3)) {
+        OdGePoint3d third;
+        face.getVertexAt(2, third);
+        face.setVertexAt(3, third);
     }
 }
 
-void OdDxfCurveFields::ray(OdDxfReadContext&, const OdDxfFields& f, OdDbEntity* entity)
+void OdDxfCurveFields::unboundedLine(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbRay* ray = static_cast<OdDbRay*>(entity);
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        if (d[i].code == 10) {
-            ray->setBasePoint(f.point3d(i));
-        } else if (d[i].code == 11) {
-            ray->setUnitDir(f.vector3d(i));
-        }
-    }
-}
-
-void OdDxfCurveFields::xline(OdDxfReadContext&, const OdDxfFields& f, OdDbEntity* entity)
-{
-    OdDbXline* xline = static_cast<OdDbXline*>(entity);
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        if (d[i].code == 10) {
-            xline->setBasePoint(f.point3d(i));
-        } else if (d[i].code == 11) {
-            xline->setUnitDir(f.vector3d(i));
-        }
-    }
+    OdDxfFieldReader::read(ctx, f, *static_cast<OdDbUnboundedLine*>(entity), OdDbUnboundedLine::dxfFields());
 }
 
 void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)

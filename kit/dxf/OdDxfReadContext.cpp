@@ -113,7 +113,7 @@ void OdDxfReadContext::checkCount(const OdDxfFields& fields, int code, std::size
     }
 }
 
-void OdDxfReadContext::warnEnum(const OdDxfGroup& group)
+void OdDxfReadContext::warnOutOfRange(const OdDxfGroup& group)
 {
     warn(KvLoss::kValuesReplaced, group.position,
         "group %d: %lld is out of the range of its values; the default is kept", group.code,

@@ -79,9 +79,12 @@ public:
         if (odEnumInRange<E>(group.integer)) {
             return static_cast<E>(group.integer);
         }
-        warnEnum(group);
+        warnOutOfRange(group);
         return std::nullopt;
     }
+    // One log line: the integer of the group is out of the range of its values, and the field
+    // keeps its value.
+    void warnOutOfRange(const OdDxfGroup& group);
 
     // The text of a string group, decoded.
     OdString text(const OdDxfGroup& group) const { return m_decoder.toString(group.text); }
@@ -152,7 +155,6 @@ public:
 private:
     void warnV(const KvLossKind* kind, std::size_t position, const char* format, va_list args);
     OdDbObjectId findOrMakeLayer(const OdString& name);
-    void warnEnum(const OdDxfGroup& group);
 
     struct DictionaryEntry {
         OdDbStub* dictionary;

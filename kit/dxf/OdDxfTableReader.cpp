@@ -12,6 +12,7 @@
 #include "kit/db/OdDbUCSTable.h"
 #include "kit/db/OdDbViewTable.h"
 #include "kit/db/OdDbViewportTable.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 #include "kit/dxf/OdDxfUcsGroups.h"
@@ -302,6 +303,7 @@ void OdDxfTableReader::readLayer(const OdDxfFields& f, OdDbSymbolTableRecord* re
     OdCmColor color = IndexColor(7);
     bool off = false;
     const OdDxfGroup* linetypeName = nullptr;
+    OdDxfFieldReader::read(m_ctx, f, *layer, OdDbLayerTableRecord::dxfFields());
     for (const OdDxfGroup& g : f.data()) {
         switch (g.code) {
         case 70: {
@@ -322,20 +324,6 @@ void OdDxfTableReader::readLayer(const OdDxfFields& f, OdDbSymbolTableRecord* re
             break;
         case 6:
             linetypeName = &g;
-            break;
-        case 290:
-            layer->setIsPlottable(g.integer != 0);
-            break;
-        case 370:
-            if (const auto value = m_ctx.enumValue<OdDb::LineWeight>(g)) {
-                layer->setLineWeight(*value);
-            }
-            break;
-        case 390:
-            layer->setPlotStyleName(m_ctx.ref(g));
-            break;
-        case 347:
-            layer->setMaterialId(m_ctx.ref(g));
             break;
         default:
             break;
@@ -460,38 +448,12 @@ void OdDxfTableReader::readLinetype(const OdDxfFields& f, OdDbSymbolTableRecord*
 void OdDxfTableReader::readTextStyle(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbTextStyleTableRecord* style = static_cast<OdDbTextStyleTableRecord*>(record);
+    OdDxfFieldReader::read(m_ctx, f, *style, OdDbTextStyleTableRecord::dxfFields());
     for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 70: {
+        if (g.code == 70) {
             const int flags = StandardFlags(record, g.integer);
             style->setIsShapeFile((flags & 1) != 0);
             style->setIsVertical((flags & 4) != 0);
-            break;
-        }
-        case 40:
-            style->setTextSize(g.real);
-            break;
-        case 41:
-            style->setXScale(g.real);
-            break;
-        case 50:
-            style->setObliquingAngle(OdDxfFields::radians(g.real));
-            break;
-        case 71:
-            style->setIsBackwards((g.integer & 2) != 0);
-            style->setIsUpsideDown((g.integer & 4) != 0);
-            break;
-        case 42:
-            style->setPriorSize(g.real);
-            break;
-        case 3:
-            style->setFileName(m_ctx.text(g));
-            break;
-        case 4:
-            style->setBigFontFileName(m_ctx.text(g));
-            break;
-        default:
-            break;
         }
     }
     // A TrueType face is named in the extended data of the drawing program: its family name, and
@@ -786,6 +748,7 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
 void OdDxfTableReader::readUcs(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbUCSTableRecord* ucs = static_cast<OdDbUCSTableRecord*>(record);
+    OdDxfFieldReader::read(m_ctx, f, *ucs, OdDbUCSTableRecord::dxfFields());
     std::int64_t orthoType = 0;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -794,21 +757,7 @@ void OdDxfTableReader::readUcs(const OdDxfFields& f, OdDbSymbolTableRecord* reco
         case 70:
             StandardFlags(record, g.integer);
             break;
-        case 10:
-            ucs->setOrigin(f.point3d(i));
-            break;
-        case 11:
-            ucs->setXAxis(f.vector3d(i));
-            break;
-        case 12:
-            ucs->setYAxis(f.vector3d(i));
-            break;
-        case 146:
-            ucs->setElevation(g.real);
-            break;
-        case 346:
-            ucs->setBaseUcs(m_ctx.ref(g));
-            break;
+        // Writers give 0; a view other writers give is kept.
         case 79:
             if (const auto value = m_ctx.enumValue<OdDb::OrthographicView>(g)) {
                 ucs->setOrthoView(*value);

@@ -7,6 +7,7 @@
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbShape.h"
 #include "kit/db/OdDbText.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 
@@ -43,11 +44,6 @@ OdCmColor IndexColor(std::int64_t index)
 // field length and 74 the vertical alignment; in texts 73 is the vertical alignment.
 void ReadText(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbText* text, TextKind kind)
 {
-    OdGePoint3d position;
-    OdGePoint3d alignment;
-    bool hasAlignment = false;
-    const OdDxfGroup* style = nullptr;
-    OdGeVector3d normal = OdGeVector3d::kZAxis;
     OdDbAttribute* attribute = kind == TextKind::kAttribute ? static_cast<OdDbAttribute*>(text) : nullptr;
     OdDbAttributeDefinition* definition
         = kind == TextKind::kAttributeDefinition ? static_cast<OdDbAttributeDefinition*>(text) : nullptr;
@@ -58,6 +54,12 @@ void ReadText(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbText* text, TextK
             end = i;
             break;
         }
+    }
+    OdDxfFieldReader::read(ctx, f, *text, OdDbText::dxfFields(), 0, end);
+    if (kind == TextKind::kText) {
+        OdDxfFieldReader::read(ctx, f, *text, OdDbText::dxfVerticalFields(), 0, end);
+    } else {
+        OdDxfFieldReader::read(ctx, f, *static_cast<OdDbAttributeText*>(text), OdDbAttributeText::dxfFields(), 0, end);
     }
     // The attribute subclass carries two 280 groups in later versions: the version first, the
     // locked position last. A single 280 is the version when it opens the subclass.
@@ -71,102 +73,28 @@ void ReadText(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbText* text, TextK
             last280 = i;
         }
     }
+    const OdDxfGroup* style = nullptr;
     for (std::size_t i = 0; i < end; ++i) {
         const OdDxfGroup& g = d[i];
         switch (g.code) {
-        case 39:
-            text->setThickness(g.real);
-            break;
-        case 10:
-            position = f.point3d(i);
-            break;
-        case 11:
-            alignment = f.point3d(i);
-            hasAlignment = true;
-            break;
-        case 40:
-            text->setHeight(g.real);
-            break;
-        case 1:
-            text->setTextString(ctx.text(g));
-            break;
-        case 50:
-            text->setRotation(OdDxfFields::radians(g.real));
-            break;
-        case 41:
-            text->setWidthFactor(g.real);
-            break;
-        case 51:
-            text->setOblique(OdDxfFields::radians(g.real));
-            break;
         case 7:
             style = &g;
-            break;
-        case 71:
-            text->setGenerationFlags(static_cast<OdInt16>(g.integer));
-            break;
-        case 72:
-            if (const auto value = ctx.enumValue<OdDb::TextHorzMode>(g)) {
-                text->setHorizontalMode(*value);
-            }
-            break;
-        case 73:
-            if (kind == TextKind::kText) {
-                if (const auto value = ctx.enumValue<OdDb::TextVertMode>(g)) {
-                    text->setVerticalMode(*value);
-                }
-            } else if (attribute != nullptr) {
-                attribute->setFieldLength(static_cast<OdUInt16>(g.integer));
-            } else {
-                definition->setFieldLength(static_cast<OdUInt16>(g.integer));
-            }
-            break;
-        case 74:
-            if (kind != TextKind::kText) {
-                if (const auto value = ctx.enumValue<OdDb::TextVertMode>(g)) {
-                    text->setVerticalMode(*value);
-                }
-            }
-            break;
-        case 210:
-            normal = ctx.normal(f, i);
-            break;
-        case 2:
-            if (attribute != nullptr) {
-                attribute->setTag(ctx.text(g));
-            } else if (definition != nullptr) {
-                definition->setTag(ctx.text(g));
-            }
             break;
         case 3:
             if (definition != nullptr) {
                 definition->setPrompt(ctx.text(g));
             }
             break;
-        case 70:
-            if (attribute != nullptr) {
-                attribute->setAttributeFlags(static_cast<OdUInt8>(g.integer));
-            } else if (definition != nullptr) {
-                definition->setAttributeFlags(static_cast<OdUInt8>(g.integer));
-            }
-            break;
         case 280: {
             if (kind == TextKind::kText) {
                 break;
             }
+            OdDbAttributeText* attributeText = static_cast<OdDbAttributeText*>(text);
             const bool version = first280 != last280 ? i == first280 : i == attributeMark + 1;
-            if (attribute != nullptr) {
-                if (version) {
-                    attribute->setAttributeVersion(static_cast<OdUInt8>(g.integer));
-                } else {
-                    attribute->setLockPositionInBlock(g.integer != 0);
-                }
-            } else if (definition != nullptr) {
-                if (version) {
-                    definition->setAttributeVersion(static_cast<OdUInt8>(g.integer));
-                } else {
-                    definition->setLockPositionInBlock(g.integer != 0);
-                }
+            if (version) {
+                attributeText->setAttributeVersion(static_cast<OdUInt8>(g.integer));
+            } else {
+                attributeText->setLockPositionInBlock(g.integer != 0);
             }
             break;
         }
@@ -175,11 +103,6 @@ void ReadText(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbText* text, TextK
         }
     }
     text->setTextStyle(StyleOf(ctx, style, f.name().c_str()));
-    text->setNormal(normal);
-    text->setOcsPosition(position);
-    if (hasAlignment) {
-        text->setOcsAlignmentPoint(alignment);
-    }
     // A multiline attribute keeps its text as embedded multiline text after a 101 group.
     if (end < d.size() && kind != TextKind::kText) {
         OdDbMTextPtr mtext = OdDbMText::createObject();
@@ -367,67 +290,10 @@ void OdDxfTextFields::readMText(
 
 void OdDxfTextFields::shape(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbShape* shape = static_cast<OdDbShape*>(entity);
-    OdGePoint3d position;
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 39:
-            shape->setThickness(g.real);
-            break;
-        case 10:
-            position = f.point3d(i);
-            break;
-        case 40:
-            shape->setSize(g.real);
-            break;
-        case 2:
-            shape->setName(ctx.text(g));
-            break;
-        case 50:
-            shape->setRotation(OdDxfFields::radians(g.real));
-            break;
-        case 41:
-            shape->setWidthFactor(g.real);
-            break;
-        case 51:
-            shape->setOblique(OdDxfFields::radians(g.real));
-            break;
-        case 210:
-            shape->setNormal(ctx.normal(f, i));
-            break;
-        default:
-            break;
-        }
-    }
-    shape->setOcsPosition(position);
+    OdDxfFieldReader::read(ctx, f, *static_cast<OdDbShape*>(entity), OdDbShape::dxfFields());
 }
 
 void OdDxfTextFields::tolerance(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
-    OdDbFcf* fcf = static_cast<OdDbFcf*>(entity);
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 3:
-            fcf->setDimensionStyle(ctx.record(OdDxfReadContext::kDimStyleName, g));
-            break;
-        case 10:
-            fcf->setLocation(f.point3d(i));
-            break;
-        case 1:
-            fcf->setText(ctx.text(g));
-            break;
-        case 210:
-            fcf->setNormal(ctx.normal(f, i));
-            break;
-        case 11:
-            fcf->setDirection(f.vector3d(i));
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfFieldReader::read(ctx, f, *static_cast<OdDbFcf*>(entity), OdDbFcf::dxfFields());
 }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 TEST(Records, LinetypeDashesWithShapesAndTexts)
 {
     OdDbDatabasePtr db = newTestDatabase();
@@ -96,6 +99,62 @@ TEST(Records, TextStyleFontAndFlags)
     EXPECT_FALSE(style->isShapeFile());
     EXPECT_THROW(style->setXScale(0.0), OdError);
     EXPECT_THROW(style->setTextSize(-1.0), OdError);
+}
+
+// A text style through its DXF data list, with the groups of its subclass in reverse order: the
+// modification takes them in any order, and an out-of-range line weight on a layer leaves the
+// layer's as it was.
+TEST(Records, DataListGroupsTakenInAnyOrder)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbTextStyleTablePtr styles = db->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(L"Notes");
+    style->setFileName(L"romans.shx");
+    style->setBigFontFileName(L"bigfont.shx");
+    style->setTextSize(2.5);
+    style->setXScale(0.8);
+    style->setObliquingAngle(0.25);
+    style->setPriorSize(1.75);
+    style->setIsUpsideDown(true);
+    style->setIsShapeFile(true);
+    styles->add(style);
+
+    // The nodes after the last subclass marker, reversed.
+    std::vector<OdResBufPtr> nodes;
+    for (OdResBufPtr rb = oddbEntGet(style); !rb.isNull(); rb = rb->next())
+        nodes.push_back(rb);
+    std::size_t marker = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        marker = nodes[i]->restype() == 100 ? i : marker;
+    ASSERT_GT(nodes.size(), marker + 8);
+    std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(marker) + 1, nodes.end());
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+        nodes[i]->setNext(nodes[i + 1].get());
+    nodes.back()->setNext(nullptr);
+
+    OdDbTextStyleTableRecordPtr copy = OdDbTextStyleTableRecord::createObject();
+    ASSERT_EQ(oddbEntMod(copy, nodes.front()), eOk);
+    EXPECT_EQ(copy->getName(), OdString(L"Notes"));
+    EXPECT_EQ(copy->fileName(), OdString(L"romans.shx"));
+    EXPECT_EQ(copy->bigFontFileName(), OdString(L"bigfont.shx"));
+    EXPECT_EQ(copy->textSize(), 2.5);
+    EXPECT_EQ(copy->xScale(), 0.8);
+    EXPECT_EQ(copy->obliquingAngle(), 0.25);
+    EXPECT_EQ(copy->priorSize(), 1.75);
+    EXPECT_TRUE(copy->isUpsideDown());
+    EXPECT_FALSE(copy->isBackwards());
+    EXPECT_TRUE(copy->isShapeFile());
+    EXPECT_FALSE(copy->isVertical());
+
+    OdDbLayerTableRecordPtr layer = db->getLayerZeroId().safeOpenObject(OdDb::kForWrite);
+    layer->setLineWeight(OdDb::kLnWt050);
+    OdResBufPtr data = oddbEntGet(layer);
+    for (OdResBuf* rb = data.get(); rb != nullptr; rb = rb->next().get())
+        if (rb->restype() == 370)
+            rb->setInt16(500);
+    EXPECT_EQ(oddbEntMod(layer, data), eOk);
+    EXPECT_EQ(layer->lineWeight(), OdDb::kLnWt050);
 }
 
 TEST(Records, DimensionStyleVariablesAndArrowBlocks)

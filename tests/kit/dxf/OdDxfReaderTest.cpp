@@ -1,6 +1,7 @@
 // The reader on small drawings written for the behaviour they show.
 #include "DxfReadSupport.h"
 #include "DxfTestFiles.h"
+#include "DxfWriteSupport.h"
 
 #include "kit/db/OdDb2LineAngularDimension.h"
 #include "kit/db/OdDb2dPolyline.h"
@@ -769,6 +770,84 @@ TEST(OdDxfReader, ReadsTheCoordinateSystemOfAViewportRecord)
     EXPECT_EQ(origin, OdGePoint3d(1, 2, 3));
     EXPECT_EQ(xAxis, OdGeVector3d(0, 1, 0));
     EXPECT_EQ(yAxis, OdGeVector3d(-1, 0, 0));
+}
+
+// The groups of a subclass come in any order, as the reference allows and other writers write
+// them: a record whose groups are shuffled reads to the same objects as one in the usual order
+// (the two drawings write the same file), and every shuffled group is taken.
+TEST(OdDxfReader, ReadsTheGroupsOfASubclassInAnyOrder)
+{
+    const Groups lineUsual = { { 0, "LINE" }, { 5, "40" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbLine" },
+        { 39, "2.5" }, { 10, "1" }, { 20, "2" }, { 30, "3" }, { 11, "4" }, { 21, "5" }, { 31, "6" }, { 210, "0" },
+        { 220, "0" }, { 230, "-1" } };
+    const Groups lineShuffled = { { 0, "LINE" }, { 5, "40" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbLine" },
+        { 11, "4" }, { 21, "5" }, { 31, "6" }, { 210, "0" }, { 220, "0" }, { 230, "-1" }, { 10, "1" }, { 20, "2" },
+        { 30, "3" }, { 39, "2.5" } };
+    const Groups textUsual = { { 0, "TEXT" }, { 5, "41" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbText" },
+        { 10, "1" }, { 20, "1" }, { 30, "0" }, { 40, "2" }, { 1, "shuffled" }, { 50, "30" }, { 41, "0.75" },
+        { 51, "15" }, { 7, "Standard" }, { 71, "2" }, { 72, "2" }, { 11, "9" }, { 21, "1" }, { 31, "0" },
+        { 100, "AcDbText" }, { 73, "3" } };
+    const Groups textShuffled = { { 0, "TEXT" }, { 5, "41" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbText" },
+        { 72, "2" }, { 1, "shuffled" }, { 11, "9" }, { 21, "1" }, { 31, "0" }, { 51, "15" }, { 7, "Standard" },
+        { 41, "0.75" }, { 71, "2" }, { 50, "30" }, { 40, "2" }, { 10, "1" }, { 20, "1" }, { 30, "0" },
+        { 100, "AcDbText" }, { 73, "3" } };
+    const Groups layerUsual = { { 0, "LAYER" }, { 5, "50" }, { 100, "AcDbSymbolTableRecord" },
+        { 100, "AcDbLayerTableRecord" }, { 2, "WALLS" }, { 70, "4" }, { 62, "-3" }, { 6, "CONTINUOUS" },
+        { 290, "0" }, { 370, "35" } };
+    const Groups layerShuffled = { { 0, "LAYER" }, { 5, "50" }, { 100, "AcDbSymbolTableRecord" },
+        { 100, "AcDbLayerTableRecord" }, { 370, "35" }, { 290, "0" }, { 6, "CONTINUOUS" }, { 62, "-3" },
+        { 70, "4" }, { 2, "WALLS" } };
+    const auto drawing = [](const Groups& layer, const Groups& line, const Groups& text) {
+        Groups tables = { { 0, "TABLE" }, { 2, "LAYER" } };
+        tables.insert(tables.end(), layer.begin(), layer.end());
+        tables.push_back({ 0, "ENDTAB" });
+        Groups entities = line;
+        entities.insert(entities.end(), text.begin(), text.end());
+        return Dxf(Join({
+            Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" }, { 9, "$HANDSEED" }, { 5, "100" } }),
+            Section("TABLES", tables),
+            Section("ENTITIES", entities),
+        }));
+    };
+    OdStaticRxObject<dxftest::LogServices> usualLog;
+    OdStaticRxObject<dxftest::LogServices> shuffledLog;
+    OdDbDatabasePtr usual = dxftest::readDxf(drawing(layerUsual, lineUsual, textUsual), &usualLog);
+    OdDbDatabasePtr shuffled = dxftest::readDxf(drawing(layerShuffled, lineShuffled, textShuffled), &shuffledLog);
+    EXPECT_EQ(shuffledLog.lines, usualLog.lines);
+    EXPECT_EQ(dxftest::writeDxf(shuffled, OdDb::kDHL_1015), dxftest::writeDxf(usual, OdDb::kDHL_1015));
+
+    const auto open = [&shuffled](OdUInt64 handle) {
+        return shuffled->getOdDbObjectId(OdDbHandle(handle)).openObject();
+    };
+    OdDbLinePtr line = OdDbLine::cast(open(0x40).get());
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(line->startPoint(), OdGePoint3d(1, 2, 3));
+    EXPECT_EQ(line->endPoint(), OdGePoint3d(4, 5, 6));
+    EXPECT_EQ(line->thickness(), 2.5);
+    EXPECT_EQ(line->normal(), OdGeVector3d(0, 0, -1));
+
+    OdDbTextPtr text = OdDbText::cast(open(0x41).get());
+    ASSERT_FALSE(text.isNull());
+    EXPECT_EQ(Narrow(text->textString()), "shuffled");
+    EXPECT_EQ(text->ocsPosition(), OdGePoint3d(1, 1, 0));
+    EXPECT_EQ(text->ocsAlignmentPoint(), OdGePoint3d(9, 1, 0));
+    EXPECT_EQ(text->height(), 2.0);
+    EXPECT_EQ(text->widthFactor(), 0.75);
+    EXPECT_NEAR(text->rotation(), 3.14159265358979323846 / 6.0, 1e-12);
+    EXPECT_NEAR(text->oblique(), 3.14159265358979323846 / 12.0, 1e-12);
+    EXPECT_EQ(text->generationFlags(), 2);
+    EXPECT_EQ(text->horizontalMode(), OdDb::kTextRight);
+    EXPECT_EQ(text->verticalMode(), OdDb::kTextTop);
+
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::cast(open(0x50).get());
+    ASSERT_FALSE(layer.isNull());
+    EXPECT_EQ(Narrow(layer->getName()), "WALLS");
+    EXPECT_TRUE(layer->isLocked());
+    EXPECT_TRUE(layer->isOff());
+    EXPECT_EQ(layer->color().colorIndex(), 3);
+    EXPECT_FALSE(layer->isPlottable());
+    EXPECT_EQ(layer->lineWeight(), OdDb::kLnWt035);
+    EXPECT_EQ(layer->linetypeObjectId(), shuffled->getLinetypeContinuousId());
 }
 
 // Model space written as the anonymous block record "*U2" (its true name only in extended data):
