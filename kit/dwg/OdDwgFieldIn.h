@@ -3,6 +3,8 @@
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
+#include <string>
+
 // The calls a record's field description makes, on the reading side. OdDwgFieldOut offers the same
 // calls for writing, so one description `template <class Io> void fields(Io& io, Record& r)` states
 // a record's bit layout once for both: here each call reads a value into its argument.
@@ -45,9 +47,29 @@ public:
         v = OdGeVector3d(p.x, p.y, p.z);
     }
     void dd2(OdGePoint2d& v, const OdGePoint2d& defaultValue) { v = in.data.dd2(defaultValue); }
+    // Raw bytes (RC each): n of them.
+    void rcBytes(std::string& v, std::size_t n)
+    {
+        v.assign(n, '\0');
+        in.data.bytes(v.data(), v.size());
+    }
     // A colour (CMC) in the kit's form, and one in the entity form (ENC) as stored.
     void cmc(OdCmColor& v) { v = OdDwgObjectIn::kitColor(in.cmc()); }
     void enc(OdDwgColor& v) { v = in.enc(); }
+    // A CMC with the sign of its index: a negative index says so in negativeIndex and reads as its
+    // positive. And a colour index alone (BS).
+    void cmc(OdCmColor& v, bool& negativeIndex)
+    {
+        const OdDwgColor c = in.cmc();
+        negativeIndex = c.index < 0;
+        v = OdDwgObjectIn::kitColor(c);
+    }
+    void bsColor(OdCmColor& v)
+    {
+        OdDwgColor c;
+        c.index = in.data.bs();
+        v = OdDwgObjectIn::kitColor(c);
+    }
 
     // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
     // reads as the z axis.
@@ -81,6 +103,10 @@ public:
         in.takeRestOfData(v.dwgData, v.dwgDataBits);
         in.takeRestOfReferences(v.dwgReferences);
     }
+    // Whether a further reference may follow (the writer's lists always hold theirs).
+    bool hasRef() const { return in.handles.bitsLeft() >= 8; }
+    // A number of references to come, checked against the references left.
+    void requireRefs(std::size_t n) { in.handles.requireItems(n, 8); }
 
     // --- Counts -------------------------------------------------------------------------------------
     // A count stored as BL (or BS) of items each at least minBits long: read and checked against the
@@ -93,9 +119,18 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
+    // A count stored as RC: read as it stands (the writer checks it against the field).
+    OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
     // A count of references stored as BL: read and checked against the references left (the writer
     // stores its count as it stands).
     void blRefCount(OdUInt32& n) { n = in.refCount(in.data.bl()); }
+    // A count stored as RC of items each at least minBits long, checked against the data left.
+    OdUInt32 rcCount(std::size_t /*n*/, std::uint64_t minBits, const char* /*what*/)
+    {
+        const unsigned n = in.data.rc();
+        in.data.requireItems(n, minBits);
+        return n;
+    }
     // Makes room for the items of a count read (the writer's array already holds them).
     template <class A> void resize(A& array, OdUInt32 n) { array.resize(n); }
 

@@ -6,6 +6,7 @@
 #include "kit/dwg/OdDwgObjectWriters.h"
 
 #include <limits>
+#include <string>
 
 // The calls a record's field description makes, on the writing side: the same calls as
 // OdDwgFieldIn, each writing its argument. See OdDwgFieldIn.
@@ -41,6 +42,13 @@ public:
     void bd3(const OdGePoint3d& v) { out.data.bd3(v); }
     void bd3(const OdGeVector3d& v) { out.data.bd3(v); }
     void dd2(const OdGePoint2d& v, const OdGePoint2d& defaultValue) { out.data.dd2(v, defaultValue); }
+    // The bytes of v, padded with zeros to n.
+    void rcBytes(const std::string& v, std::size_t n)
+    {
+        std::string padded = v;
+        padded.resize(n, '\0');
+        out.data.bytes(padded.data(), padded.size());
+    }
     void cmc(const OdCmColor& v) { out.cmc(v); }
     // ENC: the index before 2004, then the index with its flags, the true colour unless a book's
     // colour object gives it, and the transparency.
@@ -61,6 +69,21 @@ public:
             out.data.bl(static_cast<OdInt32>(v.transparency));
         }
     }
+    // An index colour written with a negative index when negativeIndex is set.
+    void cmc(const OdCmColor& v, const bool& negativeIndex)
+    {
+        if (!negativeIndex || !v.isByACI()) {
+            out.cmc(v);
+            return;
+        }
+        const OdInt16 index = static_cast<OdInt16>(v.colorIndex());
+        out.data.bs(static_cast<OdInt16>(-index));
+        if (out.version() >= OdDb::vAC18) {
+            out.data.bl(static_cast<OdInt32>(v.color()));
+            out.data.rc(0);
+        }
+    }
+    void bsColor(const OdCmColor& v) { out.colorIndex(v); }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -77,6 +100,8 @@ public:
     }
 
     void rest(const OdDbOpaqueData& v) { odDwgWriteOpaqueData(out, v); }
+    bool hasRef() const { return true; }
+    void requireRefs(std::size_t) { }
 
     // --- Counts -------------------------------------------------------------------------------------
     // The writer's count n, checked against the field (more fails the write), then stored.
@@ -92,7 +117,19 @@ public:
         out.data.bs(static_cast<OdInt16>(count));
         return count;
     }
+    OdUInt32 rcCount(std::size_t n, const char* what)
+    {
+        const OdUInt32 count = out.count(n, 0xFF, what);
+        out.data.rc(static_cast<OdUInt8>(count));
+        return count;
+    }
     void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
+    OdUInt32 rcCount(std::size_t n, std::uint64_t /*minBits*/, const char* what)
+    {
+        const OdUInt32 count = out.count(n, 0xFF, what);
+        out.data.rc(static_cast<OdUInt8>(count));
+        return count;
+    }
     template <class A> void resize(A&, OdUInt32) { }
 
     template <class E> void checked(E&, int, int, E, const char*) { }
