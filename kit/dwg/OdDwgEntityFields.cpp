@@ -77,6 +77,7 @@
 #include "kit/dwg/OdDwgPolylineRecords.h"
 #include "kit/dwg/OdDwgSplineRecords.h"
 #include "kit/dwg/OdDwgDimensionRecords.h"
+#include "kit/dwg/OdDwgHatchRecords.h"
 #include "kit/dwg/OdDwgImageRecords.h"
 #include "kit/dwg/OdDwgTextRecords.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
@@ -140,9 +141,9 @@ const OdDwgObjectType OdDwgEntityFields::kTypes[] = {
     { 47, "MLINE", true, &Make<OdDbMline>, &OdDwgPolylineRecords::readMline },
     { 0x4A, "OLE2FRAME", true, &Make<OdDbOle2Frame>, nullptr },
     { 0x4D, "LWPOLYLINE_FIXED", true, &Make<OdDbPolyline>, &OdDwgPolylineRecords::readLwPolyline },
-    { 0x4E, "HATCH_FIXED", true, &Make<OdDbHatch>, &odDwgReadHatch },
+    { 0x4E, "HATCH_FIXED", true, &Make<OdDbHatch>, &OdDwgHatchRecords::readHatch },
     { 0, "LWPOLYLINE", true, &Make<OdDbPolyline>, &OdDwgPolylineRecords::readLwPolyline },
-    { 0, "HATCH", true, &Make<OdDbHatch>, &odDwgReadHatch },
+    { 0, "HATCH", true, &Make<OdDbHatch>, &OdDwgHatchRecords::readHatch },
     { 0, "IMAGE", true, &Make<OdDbRasterImage>, &OdDwgImageRecords::readImage },
     { 0, "WIPEOUT", true, &Make<OdDbWipeout>, &OdDwgImageRecords::readImage },
     { 0, "ARC_DIMENSION", true, &Make<OdDbArcDimension>, &OdDwgDimensionRecords::readArcDimension },

@@ -56,6 +56,7 @@
 #include "kit/dwg/OdDwgPolylineRecords.h"
 #include "kit/dwg/OdDwgSplineRecords.h"
 #include "kit/dwg/OdDwgDimensionRecords.h"
+#include "kit/dwg/OdDwgHatchRecords.h"
 #include "kit/dwg/OdDwgImageRecords.h"
 #include "kit/dwg/OdDwgTextRecords.h"
 #include "kit/dwg/OdDwgObjectOut.h"
@@ -106,7 +107,7 @@ const OdDwgWriterType OdDwgEntityOut::kTypes[] = {
     { &OdDbFcf::desc, "TOLERANCE", &OdDwgTextRecords::writeTolerance },
     { &OdDbMline::desc, "MLINE", &OdDwgPolylineRecords::writeMline },
     { &OdDbPolyline::desc, "LWPOLYLINE_FIXED", &OdDwgPolylineRecords::writeLwPolyline },
-    { &OdDbHatch::desc, "HATCH_FIXED", &odDwgWriteHatch },
+    { &OdDbHatch::desc, "HATCH_FIXED", &OdDwgHatchRecords::writeHatch },
     { &OdDbRasterImage::desc, "IMAGE", &OdDwgImageRecords::writeImage },
     { &OdDbWipeout::desc, "WIPEOUT", &OdDwgImageRecords::writeImage },
     { &OdDbArcDimension::desc, "ARC_DIMENSION", &OdDwgDimensionRecords::writeArcDimension },

@@ -52,7 +52,6 @@ extern const std::size_t kTypeCount;
 }
 
 // Readers shared between the families.
-void odDwgReadHatch(OdDwgObjectIn& in, OdDbObject* object);
 // The fields of a lightweight polyline as proxy graphics store them, read as an entity's are
 // (OdDbProxyGraphics::setLwPolylineReader; see OdDwgPolylineRecords).
 void odDwgReadProxyLwPolyline(const OdUInt8* data, std::size_t size, OdDb::DwgVersion version, OdDbPolyline& polyline);

@@ -39,7 +39,6 @@ const OdDwgWriterType* odDwgWriterOf(const OdRxClass* cls);
 int odDwgFixedTypeNumber(const char* typeName);
 
 // Writers shared between the families.
-void odDwgWriteHatch(OdDwgObjectOut& out, const OdDbObject* object);
 // The own data and references of an opaque record, as read.
 void odDwgWriteOpaqueData(OdDwgObjectOut& out, const OdDbOpaqueData& data);
 // A proxy: the class number, the version and the custom data and references.
