@@ -70,6 +70,8 @@ public:
     void setPlotLayoutFlags(OdUInt16 flags) { m_flags = flags; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbPlotSettings subclass.
+    static std::span<const OdDbDxfField<OdDbPlotSettings>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:
