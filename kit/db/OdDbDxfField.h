@@ -48,7 +48,7 @@ enum class Kind : unsigned char {
 };
 
 // The table a record name is looked up in.
-enum class Table : unsigned char { kLayers, kLinetypes, kTextStyles, kDimStyles };
+enum class Table : unsigned char { kLayers, kLinetypes, kTextStyles, kDimStyles, kBlocks };
 
 // What a number out of a group's range becomes.
 enum class OutOfRange : unsigned char {
@@ -347,6 +347,8 @@ inline OdDbObjectId tableOf(OdDbDatabase* db, Table table)
         return db->getTextStyleTableId();
     case Table::kDimStyles:
         return db->getDimStyleTableId();
+    case Table::kBlocks:
+        return db->getBlockTableId();
     }
     return OdDbObjectId();
 }

@@ -92,6 +92,8 @@ private:
             return OdDxfReadContext::kTextStyleName;
         case OdDbDxf::Table::kDimStyles:
             return OdDxfReadContext::kDimStyleName;
+        case OdDbDxf::Table::kBlocks:
+            return OdDxfReadContext::kBlockName;
         case OdDbDxf::Table::kLayers:
             break;
         }

@@ -4,6 +4,7 @@
 #include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbTable.h"
 #include "kit/db/OdDbViewport.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 #include "kit/dxf/OdDxfUcsGroups.h"
@@ -23,59 +24,14 @@ void SetBlock(OdDbObject* object, OdDbObjectId blockId)
 // The block reference groups [begin, end) of INSERT and ACAD_TABLE.
 void ReadReference(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbBlockReference* ref, std::size_t end)
 {
-    OdGePoint3d position;
-    OdGeScale3d scale(1.0, 1.0, 1.0);
-    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    OdDxfFieldReader::read(ctx, f, *ref, OdDbBlockReference::dxfFields(), 0, end);
+    OdDxfFieldReader::read(ctx, f, *ref, OdDbBlockReference::dxfNormalFields(), 0, end);
+    if (OdDbMInsertBlock* minsert = OdDbMInsertBlock::cast(ref).get()) {
+        OdDxfFieldReader::read(ctx, f, *minsert, OdDbMInsertBlock::dxfFields(), 0, end);
+    }
     const OdDxfGroup* name = nullptr;
-    OdDbMInsertBlock* minsert = OdDbMInsertBlock::cast(ref).get();
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < end; ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 2:
-            name = &g;
-            break;
-        case 10:
-            position = f.point3d(i);
-            break;
-        case 41:
-            scale.sx = g.real;
-            break;
-        case 42:
-            scale.sy = g.real;
-            break;
-        case 43:
-            scale.sz = g.real;
-            break;
-        case 50:
-            ref->setRotation(OdDxfFields::radians(g.real));
-            break;
-        case 210:
-            normal = ctx.normal(f, i);
-            break;
-        case 70:
-            if (minsert != nullptr) {
-                minsert->setColumns(static_cast<OdUInt16>(g.integer));
-            }
-            break;
-        case 71:
-            if (minsert != nullptr) {
-                minsert->setRows(static_cast<OdUInt16>(g.integer));
-            }
-            break;
-        case 44:
-            if (minsert != nullptr) {
-                minsert->setColumnSpacing(g.real);
-            }
-            break;
-        case 45:
-            if (minsert != nullptr) {
-                minsert->setRowSpacing(g.real);
-            }
-            break;
-        default:
-            break;
-        }
+    for (std::size_t i = 0; i < end && i < f.data().size(); ++i) {
+        name = f.data()[i].code == 2 ? &f.data()[i] : name;
     }
     if (name != nullptr) {
         const OdDbObjectId blockId = ctx.record(OdDxfReadContext::kBlockName, *name);
@@ -85,8 +41,9 @@ void ReadReference(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbBlockReferen
             ref->setBlockTableRecord(blockId);
         }
     }
-    ref->setNormal(normal);
-    ref->setOcsPosition(position);
+    // The scale factors are taken only together, and only when none is zero.
+    const OdGeScale3d scale = ref->scaleFactors();
+    ref->setScaleFactors(OdGeScale3d(1.0));
     try {
         ref->setScaleFactors(scale);
     } catch (const OdError&) {
