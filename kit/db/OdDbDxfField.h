@@ -96,6 +96,14 @@ template <class T> struct OdDbDxfField {
     bool writeOnly = false;
     OdDbDxf::Table table = OdDbDxf::Table::kLayers;
 
+    static OdDbDxfField of(int code, OdDbDxf::Kind kind, Member member)
+    {
+        OdDbDxfField f;
+        f.code = code;
+        f.kind = kind;
+        f.member = member;
+        return f;
+    }
     static OdDbDxfField computed(
         int code, OdDbDxf::Kind kind, std::int64_t (*make)(const T&), void (*takeApart)(T&, std::int64_t))
     {
@@ -199,7 +207,7 @@ template <class T> using OdDbDxfFieldList = std::span<const OdDbDxfField<T>>;
 // An entry of a list: KV_DXF_FIELD(code, kind, member) with member an expression on the object o
 // (o.m_thickness, o.m_points[2]); the list names its entry type Field
 // (using Field = OdDbDxfField<OdDbLine>).
-#define KV_DXF_FIELD(code, kind, member) Field{ code, OdDbDxf::Kind::kind, [](auto& o) -> auto& { return member; } }
+#define KV_DXF_FIELD(code, kind, member) Field::of(code, OdDbDxf::Kind::kind, [](auto& o) -> auto& { return member; })
 
 namespace OdDbDxf {
 
