@@ -1,0 +1,22 @@
+#pragma once
+
+#include "kit/dwg/OdDwgFieldIn.h"
+#include "kit/dwg/OdDwgFieldOut.h"
+
+#include <utility>
+
+// A record read and written through its description: the `fields(io, record, args...)` template of
+// the record's family, found by the record's type.
+template <class R, class... Args> R odDwgReadRecord(OdDwgObjectIn& in, Args&&... args)
+{
+    R r;
+    OdDwgFieldIn io(in);
+    fields(io, r, std::forward<Args>(args)...);
+    return r;
+}
+
+template <class R, class... Args> void odDwgWriteRecord(OdDwgObjectOut& out, R& r, Args&&... args)
+{
+    OdDwgFieldOut io(out);
+    fields(io, r, std::forward<Args>(args)...);
+}
