@@ -375,20 +375,12 @@ void OdDxfTableReader::readLinetype(const OdDxfFields& f, OdDbSymbolTableRecord*
         dashes += g.code == 49 ? 1 : 0;
     }
     linetype->setNumDashes(dashes);
+    OdDxfFieldReader::read(m_ctx, f, *linetype, OdDbLinetypeTableRecord::dxfFields());
     int dash = -1;
     for (const OdDxfGroup& g : f.data()) {
         switch (g.code) {
         case 70:
             StandardFlags(record, g.integer);
-            break;
-        case 3:
-            linetype->setComments(m_ctx.text(g));
-            break;
-        case 72:
-            linetype->setAlignment(static_cast<OdChar>(g.integer));
-            break;
-        case 40:
-            linetype->setPatternLength(g.real);
             break;
         case 49:
             linetype->setDashLengthAt(++dash, g.real);
