@@ -6,6 +6,7 @@
 #include "kit/db/OdDbOcs.h"
 #include "kit/ge/OdGePoint2d.h"
 #include "kit/ge/OdGePoint3d.h"
+#include "kit/ge/OdGeVector2d.h"
 #include "kit/ge/OdGeVector3d.h"
 #include "kit/runtime/OdEnumRange.h"
 #include "kit/runtime/OdString.h"
@@ -35,6 +36,8 @@ enum class Kind : unsigned char {
     kPoint3d,
     // A point of two coordinates.
     kPoint2d,
+    // A 2D vector, in the file as a point of two coordinates.
+    kVector2d,
     kVector3d,
     // An extrusion direction: written only when it is not the z axis (unless the group is always
     // written); a read one is made usable (a zero direction becomes the z axis with one log line,
@@ -63,8 +66,8 @@ enum class OutOfRange : unsigned char {
 
 template <class T> struct OdDbDxfField {
     // The member of the object the group holds.
-    typedef std::variant<double& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&), OdUInt16& (*)(T&), bool& (*)(T&),
-        OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector3d& (*)(T&), OdString& (*)(T&), OdDbStub*& (*)(T&)>
+    typedef std::variant<double& (*)(T&), OdInt8& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&), OdUInt16& (*)(T&), bool& (*)(T&),
+        OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector2d& (*)(T&), OdGeVector3d& (*)(T&), OdString& (*)(T&), OdDbStub*& (*)(T&)>
         Member;
 
     int code = 0;
@@ -312,6 +315,11 @@ template <class T> void outFields(OdDbDxfFiler* filer, const T& constObject, OdD
         case Kind::kPoint2d:
             filer->wrPoint2d(f.code, valueOf<T, OdGePoint2d>(f, object));
             break;
+        case Kind::kVector2d: {
+            const OdGeVector2d& v = valueOf<T, OdGeVector2d>(f, object);
+            filer->wrPoint2d(f.code, OdGePoint2d(v.x, v.y));
+            break;
+        }
         case Kind::kVector3d:
             filer->wrVector3d(f.code, valueOf<T, OdGeVector3d>(f, object));
             break;
@@ -414,6 +422,11 @@ void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other 
         case Kind::kPoint2d:
             valueOf<T, OdGePoint2d>(*field, object) = filer->rdPoint2d();
             break;
+        case Kind::kVector2d: {
+            const OdGePoint2d p = filer->rdPoint2d();
+            valueOf<T, OdGeVector2d>(*field, object) = OdGeVector2d(p.x, p.y);
+            break;
+        }
         case Kind::kVector3d:
             assign(*field, object, filer->rdVector3d());
             break;

@@ -88,6 +88,11 @@ private:
         case Kind::kPoint2d:
             valueOf<T, OdGePoint2d>(field, object) = f.point2d(i);
             break;
+        case Kind::kVector2d: {
+            const OdGePoint2d p = f.point2d(i);
+            valueOf<T, OdGeVector2d>(field, object) = OdGeVector2d(p.x, p.y);
+            break;
+        }
         case Kind::kVector3d:
             assign(field, object, f.vector3d(i));
             break;

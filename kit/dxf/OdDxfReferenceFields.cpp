@@ -316,67 +316,19 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
 void OdDxfReferenceFields::image(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
     OdDbRasterImage* image = static_cast<OdDbRasterImage*>(entity);
-    OdGePoint3d origin;
-    OdGeVector3d u = OdGeVector3d::kXAxis;
-    OdGeVector3d v = OdGeVector3d::kYAxis;
+    OdDxfFieldReader::read(ctx, f, *image, OdDbRasterImage::dxfFields());
+    OdDxfFieldReader::read(ctx, f, *image, OdDbRasterImage::dxfClipFields());
+    // The clip boundary: its kind (71), then its points (14).
     OdGePoint2dArray clip;
     std::int64_t clipType = 0;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 90:
-            image->setClassVersion(static_cast<OdInt32>(g.integer));
-            break;
-        case 10:
-            origin = f.point3d(i);
-            break;
-        case 11:
-            u = f.vector3d(i);
-            break;
-        case 12:
-            v = f.vector3d(i);
-            break;
-        case 13: {
-            const OdGePoint2d size = f.point2d(i);
-            image->setImageSize(OdGeVector2d(size.x, size.y));
-            break;
-        }
-        case 340:
-            image->setImageDefId(ctx.ref(g));
-            break;
-        case 360:
-            image->setReactorId(ctx.ref(g));
-            break;
-        case 70:
-            image->setDisplayOptions(static_cast<OdUInt16>(g.integer));
-            break;
-        case 280:
-            image->setClipped(g.integer != 0);
-            break;
-        case 281:
-            image->setBrightness(static_cast<OdInt8>(g.integer));
-            break;
-        case 282:
-            image->setContrast(static_cast<OdInt8>(g.integer));
-            break;
-        case 283:
-            image->setFade(static_cast<OdInt8>(g.integer));
-            break;
-        case 71:
-            clipType = g.integer;
-            break;
-        case 14:
+        if (d[i].code == 71) {
+            clipType = d[i].integer;
+        } else if (d[i].code == 14) {
             clip.append(f.point2d(i));
-            break;
-        case 290:
-            image->setClipInverted(g.integer != 0);
-            break;
-        default:
-            break;
         }
     }
-    image->setPixelOrientation(origin, u, v);
     const bool clipped = image->isClipped();
     if (!clip.isEmpty() && (clipType == OdDbRasterImage::kRect || clipType == OdDbRasterImage::kPoly)) {
         image->setClipBoundary(static_cast<OdDbRasterImage::ClipBoundaryType>(clipType), clip);
