@@ -66,8 +66,9 @@ enum class OutOfRange : unsigned char {
 
 template <class T> struct OdDbDxfField {
     // The member of the object the group holds.
-    typedef std::variant<double& (*)(T&), OdInt8& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&), OdUInt16& (*)(T&), bool& (*)(T&),
-        OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector2d& (*)(T&), OdGeVector3d& (*)(T&), OdString& (*)(T&), OdDbStub*& (*)(T&)>
+    typedef std::variant<double& (*)(T&), OdInt8& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&),
+        OdUInt16& (*)(T&), bool& (*)(T&), OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector2d& (*)(T&),
+        OdGeVector3d& (*)(T&), OdString& (*)(T&), OdDbStub*& (*)(T&)>
         Member;
 
     int code = 0;
@@ -210,7 +211,9 @@ template <class T> using OdDbDxfFieldList = std::span<const OdDbDxfField<T>>;
 // An entry of a list: KV_DXF_FIELD(code, kind, member) with member an expression on the object o
 // (o.m_thickness, o.m_points[2]); the list names its entry type Field
 // (using Field = OdDbDxfField<OdDbLine>).
-#define KV_DXF_FIELD(code, kind, member) Field::of(code, OdDbDxf::Kind::kind, [](auto& o) -> auto& { return member; })
+#define KV_DXF_FIELD(code, kind, member)                                                                               \
+    Field::of(                                                                                                         \
+        code, OdDbDxf::Kind::kind, [](auto& o) -> auto& { return member; })
 
 namespace OdDbDxf {
 
@@ -377,8 +380,7 @@ inline OdGeVector3d usableNormal(const OdGeVector3d& normal)
 
 // Reads the filer's items of the current subclass into the object, in any order; an item of a code
 // the list does not hold goes to other(code), which reads its value or passes it over.
-template <class T, class Other>
-void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other other)
+template <class T, class Other> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other other)
 {
     OdDbDatabase* db = object.database() != nullptr ? object.database() : filer->database();
     while (!filer->atEndOfSubclass()) {
@@ -406,7 +408,7 @@ void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other 
         case Kind::kInt32:
         case Kind::kBool: {
             const std::int64_t v = field->kind == Kind::kInt8 ? filer->rdInt8()
-                : field->kind == Kind::kInt16                ? filer->rdInt16()
+                : field->kind == Kind::kInt16                 ? filer->rdInt16()
                 : field->kind == Kind::kInt32                 ? filer->rdInt32()
                                                               : (filer->rdBool() ? 1 : 0);
             const std::optional<std::int64_t> value = field->ranged(v);
@@ -455,7 +457,7 @@ void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other 
 
 template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields)
 {
-    inFields(filer, object, fields, [](int) { });
+    inFields(filer, object, fields, [](int) {});
 }
 
 } // namespace OdDbDxf

@@ -62,7 +62,8 @@ private:
     }
 
     template <class T>
-    static void take(OdDxfReadContext& ctx, const OdDxfFields& f, std::size_t& i, T& object, const OdDbDxfField<T>& field)
+    static void take(
+        OdDxfReadContext& ctx, const OdDxfFields& f, std::size_t& i, T& object, const OdDbDxfField<T>& field)
     {
         using namespace OdDbDxf;
         const OdDxfGroup& g = f.data()[i];
