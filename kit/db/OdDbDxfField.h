@@ -378,80 +378,87 @@ inline OdGeVector3d usableNormal(const OdGeVector3d& normal)
     return odDbCheckNormal(normal);
 }
 
+// Reads the value of the filer's current item, of the code given, into the object when the list
+// holds the code (and the group is read at all); false, reading nothing, otherwise.
+template <class T> bool inField(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, int code)
+{
+    const OdDbDxfField<T>* field = nullptr;
+    for (const OdDbDxfField<T>& f : fields) {
+        if (f.code == code) {
+            field = &f;
+            break;
+        }
+    }
+    if (field == nullptr || field->writeOnly)
+        return false;
+    switch (field->kind) {
+    case Kind::kReal:
+        assign(*field, object, filer->rdDouble());
+        break;
+    case Kind::kAngle:
+        assign(*field, object, filer->rdAngle());
+        break;
+    case Kind::kInt8:
+    case Kind::kInt16:
+    case Kind::kInt32:
+    case Kind::kBool: {
+        const std::int64_t v = field->kind == Kind::kInt8 ? filer->rdInt8()
+            : field->kind == Kind::kInt16                 ? filer->rdInt16()
+            : field->kind == Kind::kInt32                 ? filer->rdInt32()
+                                                          : (filer->rdBool() ? 1 : 0);
+        const std::optional<std::int64_t> value = field->ranged(v);
+        if (value)
+            setInteger(*field, object, *value);
+        else
+            filer->warnOutOfRange(code, v);
+        break;
+    }
+    case Kind::kPoint3d:
+        valueOf<T, OdGePoint3d>(*field, object) = filer->rdPoint3d();
+        break;
+    case Kind::kPoint2d:
+        valueOf<T, OdGePoint2d>(*field, object) = filer->rdPoint2d();
+        break;
+    case Kind::kVector2d: {
+        const OdGePoint2d p = filer->rdPoint2d();
+        valueOf<T, OdGeVector2d>(*field, object) = OdGeVector2d(p.x, p.y);
+        break;
+    }
+    case Kind::kVector3d:
+        assign(*field, object, filer->rdVector3d());
+        break;
+    case Kind::kNormal:
+        valueOf<T, OdGeVector3d>(*field, object) = usableNormal(filer->rdVector3d());
+        break;
+    case Kind::kText:
+        valueOf<T, OdString>(*field, object) = filer->rdString();
+        break;
+    case Kind::kReference:
+        valueOf<T, OdDbStub*>(*field, object) = filer->rdObjectId();
+        break;
+    case Kind::kRecordName: {
+        // A name no record has leaves the reference as it is.
+        const OdString name = filer->rdString();
+        OdDbDatabase* db = object.database() != nullptr ? object.database() : filer->database();
+        if (db != nullptr) {
+            const OdDbObjectId id = OdDbDxfUtil::findRecord(tableOf(db, field->table), name);
+            if (!id.isNull())
+                valueOf<T, OdDbStub*>(*field, object) = id;
+        }
+        break;
+    }
+    }
+    return true;
+}
+
 // Reads the filer's items of the current subclass into the object, in any order; an item of a code
 // the list does not hold goes to other(code), which reads its value or passes it over.
 template <class T, class Other> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other other)
 {
-    OdDbDatabase* db = object.database() != nullptr ? object.database() : filer->database();
     while (!filer->atEndOfSubclass()) {
         const int code = filer->nextItem();
-        const OdDbDxfField<T>* field = nullptr;
-        for (const OdDbDxfField<T>& f : fields) {
-            if (f.code == code) {
-                field = &f;
-                break;
-            }
-        }
-        if (field == nullptr || field->writeOnly) {
+        if (!inField(filer, object, fields, code))
             other(code);
-            continue;
-        }
-        switch (field->kind) {
-        case Kind::kReal:
-            assign(*field, object, filer->rdDouble());
-            break;
-        case Kind::kAngle:
-            assign(*field, object, filer->rdAngle());
-            break;
-        case Kind::kInt8:
-        case Kind::kInt16:
-        case Kind::kInt32:
-        case Kind::kBool: {
-            const std::int64_t v = field->kind == Kind::kInt8 ? filer->rdInt8()
-                : field->kind == Kind::kInt16                 ? filer->rdInt16()
-                : field->kind == Kind::kInt32                 ? filer->rdInt32()
-                                                              : (filer->rdBool() ? 1 : 0);
-            const std::optional<std::int64_t> value = field->ranged(v);
-            if (value)
-                setInteger(*field, object, *value);
-            else
-                filer->warnOutOfRange(code, v);
-            break;
-        }
-        case Kind::kPoint3d:
-            valueOf<T, OdGePoint3d>(*field, object) = filer->rdPoint3d();
-            break;
-        case Kind::kPoint2d:
-            valueOf<T, OdGePoint2d>(*field, object) = filer->rdPoint2d();
-            break;
-        case Kind::kVector2d: {
-            const OdGePoint2d p = filer->rdPoint2d();
-            valueOf<T, OdGeVector2d>(*field, object) = OdGeVector2d(p.x, p.y);
-            break;
-        }
-        case Kind::kVector3d:
-            assign(*field, object, filer->rdVector3d());
-            break;
-        case Kind::kNormal:
-            valueOf<T, OdGeVector3d>(*field, object) = usableNormal(filer->rdVector3d());
-            break;
-        case Kind::kText:
-            valueOf<T, OdString>(*field, object) = filer->rdString();
-            break;
-        case Kind::kReference:
-            valueOf<T, OdDbStub*>(*field, object) = filer->rdObjectId();
-            break;
-        case Kind::kRecordName: {
-            // A name no record has leaves the reference as it is.
-            const OdString name = filer->rdString();
-            if (db != nullptr) {
-                const OdDbObjectId id = OdDbDxfUtil::findRecord(tableOf(db, field->table), name);
-                if (!id.isNull())
-                    valueOf<T, OdDbStub*>(*field, object) = id;
-            }
-            break;
-        }
-        }
     }
 }
 
