@@ -462,6 +462,11 @@ void OdDxfTableReader::readTextStyle(const OdDxfFields& f, OdDbSymbolTableRecord
 void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbViewTableRecord* view = static_cast<OdDbViewTableRecord*>(record);
+    OdDbAbstractViewTableRecord& abstractView = *view;
+    OdDxfFieldReader::read(m_ctx, f, *view, OdDbViewTableRecord::dxfFields());
+    OdDxfFieldReader::read(m_ctx, f, abstractView, OdDbAbstractViewTableRecord::dxfLensFields());
+    OdDxfFieldReader::read(m_ctx, f, *view, OdDbViewTableRecord::dxfModeFields());
+    OdDxfFieldReader::read(m_ctx, f, abstractView, OdDbAbstractViewTableRecord::dxfUcsFields());
     OdDxfUcsGroups ucs;
     bool ucsAssociated = true;
     const OdDxfGroup* ucsName = nullptr;
@@ -477,67 +482,11 @@ void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* rec
             view->setIsPaperspaceView((flags & 1) != 0);
             break;
         }
-        case 40:
-            view->setHeight(g.real);
-            break;
-        case 41:
-            view->setWidth(g.real);
-            break;
-        case 10:
-            view->setCenterPoint(f.point2d(i));
-            break;
-        case 11:
-            view->setViewDirection(f.vector3d(i));
-            break;
-        case 12:
-            view->setTarget(f.point3d(i));
-            break;
-        case 42:
-            view->setLensLength(g.real);
-            break;
-        case 43:
-            view->setFrontClipDistance(g.real);
-            break;
-        case 44:
-            view->setBackClipDistance(g.real);
-            break;
-        case 50:
-            view->setViewTwist(OdDxfFields::radians(g.real));
-            break;
-        case 71:
-            view->setViewMode(static_cast<OdUInt16>(g.integer));
-            break;
-        case 281:
-            if (const auto value = m_ctx.enumValue<OdDb::RenderMode>(g)) {
-                view->setRenderMode(*value);
-            }
-            break;
         case 72:
             ucsAssociated = g.integer != 0;
             break;
-        case 73:
-            view->setIsCameraPlottable(g.integer != 0);
-            break;
-        case 332:
-            view->setBackground(m_ctx.ref(g));
-            break;
-        case 334:
-            view->setLiveSection(m_ctx.ref(g));
-            break;
-        case 348:
-            view->setVisualStyle(m_ctx.ref(g));
-            break;
-        case 361:
-            view->setSunId(m_ctx.ref(g));
-            break;
-        case 146:
-            view->setElevation(g.real);
-            break;
         case 345:
             ucsName = &g;
-            break;
-        case 346:
-            view->setBaseUcsName(m_ctx.ref(g));
             break;
         default:
             break;
