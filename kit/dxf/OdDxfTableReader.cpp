@@ -507,6 +507,12 @@ void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* rec
 void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbViewportTableRecord* vp = static_cast<OdDbViewportTableRecord*>(record);
+    OdDbAbstractViewTableRecord& abstractView = *vp;
+    OdDxfFieldReader::read(m_ctx, f, *vp, OdDbViewportTableRecord::dxfFields());
+    OdDxfFieldReader::read(m_ctx, f, abstractView, OdDbAbstractViewTableRecord::dxfLensFields());
+    OdDxfFieldReader::read(m_ctx, f, *vp, OdDbViewportTableRecord::dxfModeFields());
+    OdDxfFieldReader::read(m_ctx, f, abstractView, OdDbAbstractViewTableRecord::dxfUcsFields());
+    OdDxfFieldReader::read(m_ctx, f, *vp, OdDbViewportTableRecord::dxfGridFields());
     double height = 1.0;
     double aspect = 1.0;
     bool hasHeight45 = false;
@@ -525,34 +531,6 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
         case 70:
             StandardFlags(record, g.integer);
             break;
-        case 10:
-            vp->setLowerLeftCorner(f.point2d(i));
-            break;
-        case 11:
-            vp->setUpperRightCorner(f.point2d(i));
-            break;
-        case 12:
-            vp->setCenterPoint(f.point2d(i));
-            break;
-        case 13:
-            vp->setSnapBase(f.point2d(i));
-            break;
-        case 14: {
-            const OdGePoint2d p = f.point2d(i);
-            vp->setSnapIncrements(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 15: {
-            const OdGePoint2d p = f.point2d(i);
-            vp->setGridIncrements(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 16:
-            vp->setViewDirection(f.vector3d(i));
-            break;
-        case 17:
-            vp->setTarget(f.point3d(i));
-            break;
         case 40:
             if (!hasHeight45) {
                 height = g.real;
@@ -565,67 +543,13 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
         case 41:
             aspect = g.real;
             break;
-        case 42:
-            vp->setLensLength(g.real);
-            break;
-        case 43:
-            vp->setFrontClipDistance(g.real);
-            break;
-        case 44:
-            vp->setBackClipDistance(g.real);
-            break;
-        case 50:
-            vp->setSnapAngle(OdDxfFields::radians(g.real));
-            break;
-        case 51:
-            vp->setViewTwist(OdDxfFields::radians(g.real));
-            break;
-        case 71:
-            vp->setViewMode(static_cast<OdUInt16>(g.integer));
-            break;
-        case 72:
-            vp->setCircleSides(static_cast<OdUInt16>(g.integer));
-            break;
-        case 73:
-            vp->setFastZoomsEnabled(g.integer != 0);
-            break;
-        case 74:
-            vp->setIconEnabled((g.integer & 1) != 0);
-            vp->setIconAtOrigin((g.integer & 2) != 0);
-            break;
-        case 75:
-            vp->setSnapEnabled(g.integer != 0);
-            break;
-        case 76:
-            vp->setGridEnabled(g.integer != 0);
-            break;
-        case 77:
-            vp->setIsometricSnapEnabled(g.integer != 0);
-            break;
-        case 78:
-            vp->setSnapPair(static_cast<OdInt16>(g.integer));
-            break;
-        case 281:
-            if (const auto value = m_ctx.enumValue<OdDb::RenderMode>(g)) {
-                vp->setRenderMode(*value);
-            }
-            break;
-        case 65:
-            vp->setUcsPerViewport(g.integer != 0);
-            break;
         case 79:
             if (const auto view = m_ctx.enumValue<OdDb::OrthographicView>(g)) {
                 orthoType = *view;
             }
             break;
-        case 146:
-            vp->setElevation(g.real);
-            break;
         case 345:
             ucsName = &g;
-            break;
-        case 346:
-            vp->setBaseUcsName(m_ctx.ref(g));
             break;
         case 348:
             vp->setVisualStyle(m_ctx.ref(g));
@@ -635,15 +559,6 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
             break;
         case 361:
             vp->setSunId(m_ctx.ref(g));
-            break;
-        case 60:
-            vp->setGridAdaptive((g.integer & 1) != 0);
-            vp->setGridSubdivisionRestricted((g.integer & 2) != 0);
-            vp->setGridBoundToLimits((g.integer & 4) == 0);
-            vp->setGridFollow((g.integer & 8) != 0);
-            break;
-        case 61:
-            vp->setGridMajor(static_cast<OdUInt16>(g.integer));
             break;
         case 292:
             vp->setDefaultLightingOn(g.integer != 0);
