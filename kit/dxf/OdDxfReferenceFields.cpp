@@ -144,6 +144,10 @@ void OdDxfReferenceFields::table(OdDxfReadContext& ctx, const OdDxfFields& f, Od
 void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
     OdDbViewport* vp = static_cast<OdDbViewport*>(entity);
+    for (const auto fields : { OdDbViewport::dxfFields(), OdDbViewport::dxfViewFields(), OdDbViewport::dxfPlotFields(),
+             OdDbViewport::dxfUcsFields(), OdDbViewport::dxfSunFields() }) {
+        OdDxfFieldReader::read(ctx, f, *vp, fields);
+    }
     OdDxfUcsGroups ucs;
     bool hasFlags = false;
     std::int64_t status = 1;
@@ -157,63 +161,8 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
         }
         const OdDxfGroup& g = d[i];
         switch (g.code) {
-        case 10:
-            vp->setCenterPoint(f.point3d(i));
-            break;
-        case 40:
-            vp->setWidth(g.real);
-            break;
-        case 41:
-            vp->setHeight(g.real);
-            break;
         case 68:
             status = g.integer;
-            break;
-        case 69:
-            vp->setNumber(static_cast<OdInt16>(g.integer));
-            break;
-        case 12:
-            vp->setViewCenter(f.point2d(i));
-            break;
-        case 13:
-            vp->setSnapBasePoint(f.point2d(i));
-            break;
-        case 14: {
-            const OdGePoint2d p = f.point2d(i);
-            vp->setSnapIncrement(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 15: {
-            const OdGePoint2d p = f.point2d(i);
-            vp->setGridIncrement(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 16:
-            vp->setViewDirection(f.vector3d(i));
-            break;
-        case 17:
-            vp->setViewTarget(f.point3d(i));
-            break;
-        case 42:
-            vp->setLensLength(g.real);
-            break;
-        case 43:
-            vp->setFrontClipDistance(g.real);
-            break;
-        case 44:
-            vp->setBackClipDistance(g.real);
-            break;
-        case 45:
-            vp->setViewHeight(g.real);
-            break;
-        case 50:
-            vp->setSnapAngle(OdDxfFields::radians(g.real));
-            break;
-        case 51:
-            vp->setTwistAngle(OdDxfFields::radians(g.real));
-            break;
-        case 72:
-            vp->setCircleSides(static_cast<OdUInt16>(g.integer));
             break;
         case 331:
         case 341: {
@@ -223,67 +172,9 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
             }
             break;
         }
-        case 340:
-            vp->setNonRectClipEntityId(ctx.ref(g));
-            break;
         case 90:
             vp->setStatusFlags(static_cast<OdUInt32>(g.integer));
             hasFlags = true;
-            break;
-        case 1:
-            vp->setPlotStyleSheet(ctx.text(g));
-            break;
-        case 281:
-            if (const auto value = ctx.enumValue<OdDb::RenderMode>(g)) {
-                vp->setRenderMode(*value);
-            }
-            break;
-        case 71:
-            vp->setUcsPerViewport(g.integer != 0);
-            break;
-        case 345:
-            vp->setUcsName(ctx.ref(g));
-            break;
-        case 346:
-            vp->setBaseUcsName(ctx.ref(g));
-            break;
-        case 79:
-            vp->setUcsOrthoViewType(static_cast<OdInt16>(g.integer));
-            break;
-        case 146:
-            vp->setElevation(g.real);
-            break;
-        case 170:
-            if (const auto value = ctx.enumValue<OdDbViewport::ShadePlotType>(g)) {
-                vp->setShadePlot(*value);
-            }
-            break;
-        case 61:
-            vp->setGridMajor(static_cast<OdUInt16>(g.integer));
-            break;
-        case 332:
-            vp->setBackground(ctx.ref(g));
-            break;
-        case 333:
-            vp->setShadePlotId(ctx.ref(g));
-            break;
-        case 348:
-            vp->setVisualStyle(ctx.ref(g));
-            break;
-        case 361:
-            vp->setSunId(ctx.ref(g));
-            break;
-        case 292:
-            vp->setDefaultLightingOn(g.integer != 0);
-            break;
-        case 282:
-            vp->setDefaultLightingType(static_cast<OdInt8>(g.integer));
-            break;
-        case 141:
-            vp->setBrightness(g.real);
-            break;
-        case 142:
-            vp->setContrast(g.real);
             break;
         case 63:
             if (!trueAmbient) {
