@@ -70,6 +70,16 @@ public:
         c.index = in.data.bs();
         v = OdDwgObjectIn::kitColor(c);
     }
+    // A colour (CMC) with the names a colour object keeps.
+    void cmc(OdCmColor& v, OdString& colorName, OdString& bookName)
+    {
+        const OdDwgColor c = in.cmc();
+        v = OdDwgObjectIn::kitColor(c);
+        colorName = OdString(c.colorName.c_str(), CP_UTF_8);
+        bookName = OdString(c.bookName.c_str(), CP_UTF_8);
+    }
+    // A handle in the data stream (H): its value; the writer stores it with code 0.
+    void dataH(OdUInt64& v) { v = in.data.h().handle; }
 
     // An extrusion direction (BE), and one stored as three bit doubles: a zero or unusable one
     // reads as the z axis.
@@ -93,6 +103,14 @@ public:
         ids.resize(n);
         for (OdDbObjectId& id : ids) {
             id = in.ref();
+        }
+    }
+    // The references left, each with its code and the handle it yields.
+    void restOfRefs(std::vector<std::pair<unsigned, OdUInt64>>& refs)
+    {
+        while (in.handles.bitsLeft() >= 8) {
+            const OdDwgHandleRef r = in.h();
+            refs.emplace_back(r.code, r.handle);
         }
     }
 
@@ -119,9 +137,22 @@ public:
     {
         return in.count(in.data.bs(), minBits);
     }
+    // A count stored as RC: read as it stands (the writer checks it against the field).
+    OdUInt32 rcCount(std::size_t /*n*/, const char* /*what*/) { return in.data.rc(); }
     // A count of references stored as BL: read and checked against the references left (the writer
     // stores its count as it stands).
     void blRefCount(OdUInt32& n) { n = in.refCount(in.data.bl()); }
+    // A count of texts stored as BL: read and checked against the texts left (the writer stores its
+    // count as it stands).
+    void blTextCount(OdUInt32& n) { n = in.textCount(in.data.bl()); }
+    // A count stored as BS of which a negative value means none (checked against the data left).
+    OdUInt32 bsCountOrNone(std::size_t /*n*/, std::uint64_t minBits, const char* /*what*/)
+    {
+        const OdInt16 value = in.data.bs();
+        const OdUInt32 count = value < 0 ? 0 : static_cast<OdUInt32>(value);
+        in.data.requireItems(count, minBits);
+        return count;
+    }
     // A count stored as RC of items each at least minBits long, checked against the data left.
     OdUInt32 rcCount(std::size_t /*n*/, std::uint64_t minBits, const char* /*what*/)
     {
@@ -131,6 +162,17 @@ public:
     }
     // Makes room for the items of a count read (the writer's array already holds them).
     template <class A> void resize(A& array, OdUInt32 n) { array.resize(n); }
+    // Item k of a counted list, made as it is read (a list of large items grows with the data read,
+    // not with the count).
+    template <class A> auto& item(A& array, OdUInt32 k)
+    {
+        if (k >= array.size()) {
+            array.resize(k + 1);
+        }
+        return array[k];
+    }
+    // Data the description cannot take (a kind out of the format's range): the object fails.
+    [[noreturn]] void fail(const char* what) { in.data.fail(what); }
 
     // An enumeration checked against its range: out of range, the fallback and one log line.
     template <class E> void checked(E& value, int low, int high, E fallback, const char* what)

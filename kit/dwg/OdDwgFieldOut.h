@@ -7,6 +7,8 @@
 
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The calls a record's field description makes, on the writing side: the same calls as
 // OdDwgFieldIn, each writing its argument. See OdDwgFieldIn.
@@ -84,6 +86,8 @@ public:
         }
     }
     void bsColor(const OdCmColor& v) { out.colorIndex(v); }
+    void cmc(const OdCmColor& v, const OdString& colorName, const OdString& bookName) { out.cmc(v, colorName, bookName); }
+    void dataH(const OdUInt64& v) { out.data.h(0, v); }
 
     void be(const OdGeVector3d& v) { out.data.be(v); }
     void normal3(const OdGeVector3d& v) { out.data.bd3(v); }
@@ -96,6 +100,12 @@ public:
     {
         for (OdUInt32 i = 0; i < n; ++i) {
             out.ref(code, ids[i]);
+        }
+    }
+    void restOfRefs(const std::vector<std::pair<unsigned, OdUInt64>>& refs)
+    {
+        for (const auto& [code, handle] : refs) {
+            out.refHandle(code, handle);
         }
     }
 
@@ -117,7 +127,15 @@ public:
         out.data.bs(static_cast<OdInt16>(count));
         return count;
     }
+    OdUInt32 rcCount(std::size_t n, const char* what)
+    {
+        const OdUInt32 count = out.count(n, 0xFF, what);
+        out.data.rc(static_cast<OdUInt8>(count));
+        return count;
+    }
     void blRefCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
+    void blTextCount(const OdUInt32& n) { out.data.bl(static_cast<OdInt32>(n)); }
+    OdUInt32 bsCountOrNone(std::size_t n, std::uint64_t minBits, const char* what) { return bsCount(n, minBits, what); }
     OdUInt32 rcCount(std::size_t n, std::uint64_t /*minBits*/, const char* what)
     {
         const OdUInt32 count = out.count(n, 0xFF, what);
@@ -125,6 +143,8 @@ public:
         return count;
     }
     template <class A> void resize(A&, OdUInt32) { }
+    template <class A> auto& item(A& array, OdUInt32 k) { return array[k]; }
+    [[noreturn]] void fail(const char* what) { out.refuse(what); }
 
     template <class E> void checked(E&, int, int, E, const char*) { }
 };

@@ -7,7 +7,6 @@
 #include <string>
 
 class OdDbPolyline;
-class OdDwgBitReader;
 class OdDwgObjectIn;
 
 // What the reader knows of one object type of a DWG file: its fixed type number (0 for types
@@ -53,9 +52,7 @@ extern const std::size_t kTypeCount;
 }
 
 // Readers shared between the families.
-void odDwgReadHatch(OdDwgObjectIn& in, OdDbObject* object);
-// The fields of a lightweight polyline, which entities and proxy graphics store alike; the second
-// form is the reader of proxy graphics (OdDbProxyGraphics::setLwPolylineReader).
-void odDwgReadLwPolylineFields(OdDwgBitReader& data, OdDbPolyline* polyline);
+// The fields of a lightweight polyline as proxy graphics store them, read as an entity's are
+// (OdDbProxyGraphics::setLwPolylineReader; see OdDwgPolylineRecords).
 void odDwgReadProxyLwPolyline(const OdUInt8* data, std::size_t size, OdDb::DwgVersion version, OdDbPolyline& polyline);
 void odDwgReadProxy(OdDwgObjectIn& in, OdDbObject* object);

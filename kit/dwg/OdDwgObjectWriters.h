@@ -4,8 +4,6 @@
 
 class OdDbEntity;
 class OdDbObject;
-class OdDbPolyline;
-class OdDwgBitWriter;
 class OdDwgObjectOut;
 class OdDwgWriteContext;
 class OdRxClass;
@@ -41,8 +39,6 @@ const OdDwgWriterType* odDwgWriterOf(const OdRxClass* cls);
 int odDwgFixedTypeNumber(const char* typeName);
 
 // Writers shared between the families.
-void odDwgWriteHatch(OdDwgObjectOut& out, const OdDbObject* object);
-void odDwgWriteLwPolylineFields(OdDwgBitWriter& data, const OdDbPolyline* polyline);
 // The own data and references of an opaque record, as read.
 void odDwgWriteOpaqueData(OdDwgObjectOut& out, const OdDbOpaqueData& data);
 // A proxy: the class number, the version and the custom data and references.

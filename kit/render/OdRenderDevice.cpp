@@ -71,7 +71,7 @@ public:
     double deviation(const OdGiDeviationType, const OdGePoint3d&) const override
     {
         const double scale = m_device.pageScale();
-        return scale > 0.0 && std::isfinite(scale) ? 0.01 * m_device.m_settings.unitsPerMm / scale : 0.0;
+        return scale > 0.0 && std::isfinite(scale) ? kToleranceMm * m_device.m_settings.unitsPerMm / scale : 0.0;
     }
     OdUInt32 numberOfIsolines() const override { return 4; }
     void addRef() override { }
@@ -94,6 +94,7 @@ OdRenderDevice::OdRenderDevice(OdRenderResources& resources, const OdRenderSetti
 
 OdRenderDevice::~OdRenderDevice()
 {
+    flushBatch();
     while (!m_clipPushed.empty())
         popPageClip();
     delete m_drawImpl;
@@ -181,6 +182,7 @@ void OdRenderDevice::drawTop(const OdGiDrawable* drawable)
     m_transparency.clear();
     m_entityTraits = false;
     draw(drawable);
+    flushBatch();
 }
 
 bool OdRenderDevice::resolve(OdRenderResolved& out, bool& frozen)
@@ -285,8 +287,11 @@ void OdRenderDevice::draw(const OdGiDrawable* drawable)
         m_blockRefused = false;
     if (!complete && m_viewportHandler) {
         const OdDbViewport* viewport = OdDbViewport::cast(drawable).get();
-        if (viewport != nullptr)
+        if (viewport != nullptr) {
+            // What the viewport shows is drawn after what came before it.
+            flushBatch();
             m_viewportHandler(*viewport);
+        }
     }
     --m_depth;
     if (entity != nullptr)
@@ -361,7 +366,13 @@ void OdRenderDevice::applyColor(double red, double green, double blue, double al
 
 void OdRenderDevice::setCairoPath(const OdRenderPath& path, bool forFill)
 {
+    flushBatch();
     cairo_new_path(m_cairo);
+    appendCairoPath(path, forFill);
+}
+
+void OdRenderDevice::appendCairoPath(const OdRenderPath& path, bool forFill)
+{
     // Cairo keeps coordinates in fixed point: what reaches far beyond the page is cut first.
     const double margin = std::max({ m_pageWidth, m_pageHeight, 1000.0 });
     OdRenderBox safe;
@@ -373,7 +384,7 @@ void OdRenderDevice::setCairoPath(const OdRenderPath& path, bool forFill)
     if (box.minX < safe.minX || box.minY < safe.minY || box.maxX > safe.maxX || box.maxY > safe.maxY) {
         // A path wholly outside keeps nothing: it is not flattened and cut only to find that out.
         const bool outside = box.maxX < safe.minX || box.maxY < safe.minY || box.minX > safe.maxX || box.minY > safe.maxY;
-        const double tolerance = 0.01 * m_settings.unitsPerMm;
+        const double tolerance = kToleranceMm * m_settings.unitsPerMm;
         if (!outside)
             cut = forFill ? path.fillClippedTo(safe, tolerance) : path.strokeClippedTo(safe, tolerance);
         drawn = &cut;
@@ -381,25 +392,103 @@ void OdRenderDevice::setCairoPath(const OdRenderPath& path, bool forFill)
     const auto& points = drawn->points();
     std::size_t at = 0;
     const double h = m_pageHeight;
+    const double straight = m_settings.compact ? kToleranceMm * m_settings.unitsPerMm : 0.0;
+    OdRenderPoint current;
+    OdRenderPoint start;
     for (OdRenderPath::Op op : drawn->ops()) {
         switch (op) {
         case OdRenderPath::kMove:
-            cairo_move_to(m_cairo, points[at].x, h - points[at].y);
+            current = start = points[at];
+            cairo_move_to(m_cairo, current.x, h - current.y);
             ++at;
             break;
         case OdRenderPath::kLine:
-            cairo_line_to(m_cairo, points[at].x, h - points[at].y);
+            current = points[at];
+            cairo_line_to(m_cairo, current.x, h - current.y);
             ++at;
             break;
-        case OdRenderPath::kCurve:
-            cairo_curve_to(m_cairo, points[at].x, h - points[at].y, points[at + 1].x, h - points[at + 1].y,
-                points[at + 2].x, h - points[at + 2].y);
+        case OdRenderPath::kCurve: {
+            const OdRenderPoint* p = &points[at];
+            OdRenderPoint ends[2];
+            const int pieces = OdRenderPath::straightPieces(current, p[0], p[1], p[2], straight, ends);
+            for (int i = 0; i < pieces; ++i)
+                cairo_line_to(m_cairo, ends[i].x, h - ends[i].y);
+            if (pieces == 0)
+                cairo_curve_to(m_cairo, p[0].x, h - p[0].y, p[1].x, h - p[1].y, p[2].x, h - p[2].y);
+            current = p[2];
             at += 3;
             break;
+        }
         case OdRenderPath::kClose:
             cairo_close_path(m_cairo);
+            current = start;
             break;
         }
+    }
+}
+
+bool OdRenderDevice::clippedAway(const OdRenderBox& box, double margin) const
+{
+    if (m_clipBoxes.empty() || !box.valid)
+        return false;
+    // A millimetre more: antialiased edges of the clip and of what is drawn never meet.
+    const double reach = margin + m_settings.unitsPerMm;
+    const OdRenderBox& clip = m_clipBoxes.back();
+    return box.maxX + reach < clip.minX || box.minX - reach > clip.maxX || box.maxY + reach < clip.minY
+        || box.minY - reach > clip.maxY;
+}
+
+OdRenderDevice::Batch OdRenderDevice::lookOf(Batch::Kind kind, const Pen& pen)
+{
+    Batch look;
+    look.kind = kind;
+    look.red = pen.red;
+    look.green = pen.green;
+    look.blue = pen.blue;
+    look.alpha = pen.alpha;
+    look.width = pen.width;
+    return look;
+}
+
+void OdRenderDevice::beginBatch(const Batch& look, const OdRenderBox& bounds)
+{
+    const Batch& b = m_batch;
+    // Strokes alike join whatever they cross; fills only what they do not reach, since the winding of
+    // one would count in the other. Translucent ink would show where they overlap twice.
+    const bool joins = m_settings.compact && b.kind == look.kind && look.alpha >= 1.0 && b.alpha >= 1.0
+        && b.red == look.red && b.green == look.green && b.blue == look.blue
+        && (look.kind == Batch::kStroke
+                ? b.width == look.width && b.dashes == look.dashes && b.dashOffset == look.dashOffset
+                : b.evenOdd == look.evenOdd && !b.bounds.intersected(bounds).valid);
+    if (joins) {
+        m_batch.bounds.add(bounds);
+        return;
+    }
+    flushBatch();
+    m_batch = look;
+    m_batch.bounds = bounds;
+    cairo_new_path(m_cairo);
+    applyColor(look.red, look.green, look.blue, look.alpha);
+    if (look.kind == Batch::kStroke) {
+        cairo_set_dash(m_cairo, look.dashes.empty() ? nullptr : look.dashes.data(), static_cast<int>(look.dashes.size()),
+            look.dashOffset);
+        cairo_set_line_width(m_cairo, look.width);
+        cairo_set_line_cap(m_cairo, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(m_cairo, CAIRO_LINE_JOIN_ROUND);
+    } else {
+        cairo_set_fill_rule(m_cairo, look.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    }
+}
+
+void OdRenderDevice::flushBatch()
+{
+    const Batch::Kind kind = m_batch.kind;
+    m_batch.kind = Batch::kNone;
+    if (kind == Batch::kStroke) {
+        cairo_stroke(m_cairo);
+        cairo_set_dash(m_cairo, nullptr, 0, 0.0);
+    } else if (kind == Batch::kFill) {
+        cairo_fill(m_cairo);
     }
 }
 
@@ -443,14 +532,12 @@ void OdRenderDevice::fill(const OdRenderPath& path, bool background, bool evenOd
     Pen p;
     if (!pen(p, false))
         return;
-    if (m_mode == kDraw) {
+    if (background) {
         // Wipeouts take the page's colour, whatever the colour policy.
-        if (background)
-            applyColor(1.0, 1.0, 1.0, 1.0);
-        else if (m_cairo != nullptr && !applyGradient(p))
-            applyColor(p.red, p.green, p.blue, p.alpha);
+        p.red = p.green = p.blue = 1.0;
+        p.alpha = 1.0;
     }
-    emitFill(path, evenOdd);
+    emitFill(path, evenOdd, p, !background);
 }
 
 void OdRenderDevice::closedShape(const OdRenderPath& path)
@@ -492,43 +579,53 @@ bool OdRenderDevice::measuredOrCaptured(const OdRenderPath& path, double margin)
     return m_cairo == nullptr;
 }
 
-void OdRenderDevice::emitFill(const OdRenderPath& path, bool evenOdd)
+void OdRenderDevice::emitFill(const OdRenderPath& path, bool evenOdd, const Pen& ink, bool gradient)
 {
     if (measuredOrCaptured(path))
         return;
-    setCairoPath(path, true);
-    cairo_set_fill_rule(m_cairo, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_fill(m_cairo);
+    const OdRenderBox bounds = path.bounds();
+    if (clippedAway(bounds, 0.0))
+        return;
+    if (gradient && m_traits.data().fill != nullptr) {
+        flushBatch();
+        if (applyGradient(ink)) {
+            setCairoPath(path, true);
+            cairo_set_fill_rule(m_cairo, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_fill(m_cairo);
+            return;
+        }
+    }
+    Batch look = lookOf(Batch::kFill, ink);
+    look.evenOdd = evenOdd;
+    beginBatch(look, bounds);
+    appendCairoPath(path, true);
+    if (!m_settings.compact)
+        flushBatch();
 }
 
 void OdRenderDevice::pushPageClip(const OdRenderPath& path)
 {
-    switch (m_mode) {
-    case kExtents: {
-        OdRenderBox box = path.bounds();
-        if (!m_clipBoxes.empty())
-            box = box.intersected(m_clipBoxes.back());
-        if (!box.valid) {
-            // Nothing is inside: a box no point reaches.
-            const double inf = std::numeric_limits<double>::infinity();
-            box.minX = box.minY = inf;
-            box.maxX = box.maxY = -inf;
-            box.valid = true;
-        }
-        m_clipBoxes.push_back(box);
+    const OdRenderBox outer = m_clipBoxes.empty() ? everything() : m_clipBoxes.back();
+    if (m_mode == kCapture || !path.isFinite()) {
+        // Outlines are collected whole; a broken clip path clips nothing.
+        m_clipBoxes.push_back(outer);
         m_clipPushed.push_back(false);
         return;
     }
-    case kCapture:
+    OdRenderBox box = path.bounds().intersected(outer);
+    if (!box.valid) {
+        // Nothing is inside: a box no point reaches.
+        const double inf = std::numeric_limits<double>::infinity();
+        box.minX = box.minY = inf;
+        box.maxX = box.maxY = -inf;
+        box.valid = true;
+    }
+    m_clipBoxes.push_back(box);
+    if (m_mode == kExtents || m_cairo == nullptr) {
         m_clipPushed.push_back(false);
         return;
-    case kDraw:
-        break;
     }
-    if (m_cairo == nullptr || !path.isFinite()) {
-        m_clipPushed.push_back(false);
-        return;
-    }
+    flushBatch();
     cairo_save(m_cairo);
     setCairoPath(path, true);
     cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
@@ -540,10 +637,11 @@ void OdRenderDevice::popPageClip()
 {
     if (m_clipPushed.empty())
         return;
-    if (m_clipPushed.back() && m_cairo != nullptr)
+    if (m_clipPushed.back() && m_cairo != nullptr) {
+        flushBatch();
         cairo_restore(m_cairo);
-    if (m_mode == kExtents && !m_clipBoxes.empty())
-        m_clipBoxes.pop_back();
+    }
+    m_clipBoxes.pop_back();
     m_clipPushed.pop_back();
 }
 
@@ -551,10 +649,7 @@ void OdRenderDevice::pushClipBoundary(OdGiClipBoundary* boundary)
 {
     if (boundary == nullptr || boundary->m_Points.size() < 2) {
         // Kept balanced with the pop that follows: no clip.
-        if (m_mode == kExtents && !m_clipBoxes.empty())
-            m_clipBoxes.push_back(m_clipBoxes.back());
-        else if (m_mode == kExtents)
-            m_clipBoxes.push_back(everything());
+        m_clipBoxes.push_back(m_clipBoxes.empty() ? everything() : m_clipBoxes.back());
         m_clipPushed.push_back(false);
         return;
     }

@@ -24,6 +24,7 @@ class OdDbViewport;
 class OdGiTextStyle;
 struct _cairo;
 struct _cairo_surface;
+struct _cairo_font_face;
 
 // How drawings are put on the page.
 struct OdRenderSettings {
@@ -33,6 +34,11 @@ struct OdRenderSettings {
     int colorPolicy = 0;
     // TrueType text as filled outlines rather than text a reader can copy.
     bool trueTypeAsGeometry = true;
+    // The page written in fewer operations, alike to the eye: strokes (and fills that do not meet)
+    // drawn alike one after the other go out as one path, curve pieces that one or two straight
+    // pieces follow within the page tolerance go out as those, and TrueType text drawn as geometry
+    // goes out as glyphs of a font made of its outlines, each glyph once.
+    bool compact = false;
 };
 
 // What one export keeps across its pages: the drawing's tables, fonts and pictures.
@@ -183,6 +189,9 @@ private:
     class Context;
     class Draw;
 
+    // How far curves drawn as straight pieces stray from the curve on the page.
+    static constexpr double kToleranceMm = 0.01;
+
     // What a primitive is drawn with.
     struct Pen {
         double red = 0.0;
@@ -209,6 +218,32 @@ private:
     double pageScale() const;
     void updateTransform();
 
+    // Strokes or fills drawn alike, gathered into cairo's current path until something else is drawn.
+    struct Batch {
+        enum Kind { kNone, kStroke, kFill };
+        Kind kind = kNone;
+        double red = 0.0;
+        double green = 0.0;
+        double blue = 0.0;
+        double alpha = 1.0;
+        // Strokes: the width and the dash pattern (no dashes: a solid line).
+        double width = 0.0;
+        std::vector<double> dashes;
+        double dashOffset = 0.0;
+        // Fills: the rule and the box of what the batch holds.
+        bool evenOdd = false;
+        OdRenderBox bounds;
+    };
+    // The look of a primitive of the kind drawn with the pen (a solid line; a fill by the nonzero rule).
+    static Batch lookOf(Batch::Kind kind, const Pen& pen);
+    // Starts drawing a primitive of that look: the batch drawn so far is drawn first unless the
+    // primitive may join it (its bounds are those of a fill).
+    void beginBatch(const Batch& look, const OdRenderBox& bounds);
+    // Draws the gathered batch, if any.
+    void flushBatch();
+    // Whether a box on the page, grown by the margin, lies wholly outside the clip in force.
+    bool clippedAway(const OdRenderBox& box, double margin) const;
+
     // Output of primitives built on the page.
     void stroke(const OdRenderPath& path);
     void fill(const OdRenderPath& path, bool background = false, bool evenOdd = false);
@@ -221,10 +256,14 @@ private:
     // context; false when it is to be drawn. Points drawn within a block are spent.
     bool measuredOrCaptured(const OdRenderPath& path, double margin = 0.0);
     void emitStroke(const OdRenderPath& path, const Pen& pen);
-    void emitFill(const OdRenderPath& path, bool evenOdd);
+    // A fill in the pen's colour, or in the gradient of the current traits when asked and they have one.
+    void emitFill(const OdRenderPath& path, bool evenOdd, const Pen& ink, bool gradient);
     void emitLinetypeSymbols(const OdRenderPath& path, const Pen& pen, double period);
-    // The cairo path of a page path, cut to the page's surroundings when it reaches far beyond.
+    // The cairo path of a page path, cut to the page's surroundings when it reaches far beyond (a
+    // batch gathered is drawn first).
     void setCairoPath(const OdRenderPath& path, bool forFill);
+    // Appends a page path to cairo's current path, cut as setCairoPath cuts it.
+    void appendCairoPath(const OdRenderPath& path, bool forFill);
     // The box measured with the margin the ink reaches beyond it on the page (device units).
     bool addToExtents(const OdRenderBox& box, double margin = 0.0);
     // How far a stroke of the pen reaches beyond its path: half its width, at least half a point.
@@ -234,6 +273,10 @@ private:
     void appendFitted(OdRenderPath& path, const std::function<OdRenderPoint(double)>& at,
         const std::vector<double>& breaks, bool connect);
     // Texts on the page: the frame maps text units (1 is the text height, x along the baseline) to the page.
+    // Shows the glyphs of a laid-out text in the face (em: its glyph space units per text unit), a
+    // reader copying its characters or nothing.
+    void showGlyphs(const OdRenderAffine& frame, _cairo_font_face* face, double em, const OdRenderTextLayout& layout,
+        bool copyable, const Pen& p);
     void drawText(const OdRenderAffine& frame, const OdGiTextStyle& style, const std::u32string& text, bool underlined,
         bool overlined, bool striked);
     void drawInfiniteLine(const OdRenderPoint& base, const OdRenderPoint& direction, bool bothWays);
@@ -248,9 +291,11 @@ private:
     OdGeMatrix3d m_worldToPage;
     std::vector<OdGeMatrix3d> m_modelToWorld;
     OdGeMatrix3d m_modelToPage;
-    // The page boxes of the clips in force (kExtents) and the cairo clips pushed.
+    // The page boxes of the clips in force (nothing is drawn or measured outside them) and the cairo
+    // clips pushed, one of each per clip.
     std::vector<OdRenderBox> m_clipBoxes;
     std::vector<bool> m_clipPushed;
+    Batch m_batch;
 
     std::set<OdDbStub*> m_viewportFrozen;
     double m_paperLinetypeScale = 0.0;

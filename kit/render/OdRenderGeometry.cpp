@@ -59,7 +59,7 @@ void OdRenderDevice::appendFitted(
 {
     if (breaks.size() < 2)
         return;
-    double tolerance = 0.01 * m_settings.unitsPerMm;
+    double tolerance = kToleranceMm * m_settings.unitsPerMm;
     if (m_mode != kDraw) {
         // Measuring happens in drawing units: a ten-thousandth of the curve's size.
         OdRenderBox box;

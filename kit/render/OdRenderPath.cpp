@@ -143,6 +143,46 @@ double distance(const OdRenderPoint& a, const OdRenderPoint& b)
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
+OdRenderPoint midpoint(const OdRenderPoint& a, const OdRenderPoint& b)
+{
+    return { (a.x + b.x) / 2, (a.y + b.y) / 2 };
+}
+
+// The two halves of a cubic at the middle of its parameter: p0 a d m and m e c p3.
+struct Halves {
+    OdRenderPoint a, c, d, e, m;
+};
+
+Halves halves(const OdRenderPoint& p0, const OdRenderPoint& p1, const OdRenderPoint& p2, const OdRenderPoint& p3)
+{
+    Halves h;
+    h.a = midpoint(p0, p1);
+    const OdRenderPoint b = midpoint(p1, p2);
+    h.c = midpoint(p2, p3);
+    h.d = midpoint(h.a, b);
+    h.e = midpoint(b, h.c);
+    h.m = midpoint(h.d, h.e);
+    return h;
+}
+
+// The distance from p to the straight piece a-b.
+double distanceToPiece(const OdRenderPoint& p, const OdRenderPoint& a, const OdRenderPoint& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double squared = dx * dx + dy * dy;
+    const double t = squared > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / squared, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// A cubic lies in the hull of its points: when both control points are within the tolerance of the
+// piece between its ends, so is the whole curve, and every point of the piece is as near the curve.
+bool straightWithin(
+    const OdRenderPoint& p0, const OdRenderPoint& p1, const OdRenderPoint& p2, const OdRenderPoint& p3, double tolerance)
+{
+    return distanceToPiece(p1, p0, p3) <= tolerance && distanceToPiece(p2, p0, p3) <= tolerance;
+}
+
 // Flattens one cubic into straight pieces appended to out (the start point is not appended).
 void flattenCubic(const OdRenderPoint& p0, const OdRenderPoint& p1, const OdRenderPoint& p2, const OdRenderPoint& p3,
     double tolerance, int depth, std::vector<OdRenderPoint>& out)
@@ -163,17 +203,9 @@ void flattenCubic(const OdRenderPoint& p0, const OdRenderPoint& p1, const OdRend
         out.push_back(p3);
         return;
     }
-    const auto mid = [](const OdRenderPoint& a, const OdRenderPoint& b) {
-        return OdRenderPoint { (a.x + b.x) / 2, (a.y + b.y) / 2 };
-    };
-    const OdRenderPoint a = mid(p0, p1);
-    const OdRenderPoint b = mid(p1, p2);
-    const OdRenderPoint c = mid(p2, p3);
-    const OdRenderPoint d = mid(a, b);
-    const OdRenderPoint e = mid(b, c);
-    const OdRenderPoint m = mid(d, e);
-    flattenCubic(p0, a, d, m, tolerance, depth + 1, out);
-    flattenCubic(m, e, c, p3, tolerance, depth + 1, out);
+    const Halves h = halves(p0, p1, p2, p3);
+    flattenCubic(p0, h.a, h.d, h.m, tolerance, depth + 1, out);
+    flattenCubic(h.m, h.e, h.c, p3, tolerance, depth + 1, out);
 }
 
 // Walks the path's sub-paths as point runs (curves flattened); closed tells whether the run was
@@ -352,4 +384,22 @@ OdRenderPath OdRenderPath::fillClippedTo(const OdRenderBox& box, double toleranc
         out.close();
     });
     return out;
+}
+
+int OdRenderPath::straightPieces(const OdRenderPoint& p0, const OdRenderPoint& p1, const OdRenderPoint& p2,
+    const OdRenderPoint& p3, double tolerance, OdRenderPoint ends[2])
+{
+    if (!(tolerance > 0.0))
+        return 0;
+    if (straightWithin(p0, p1, p2, p3, tolerance)) {
+        ends[0] = p3;
+        return 1;
+    }
+    const Halves h = halves(p0, p1, p2, p3);
+    if (straightWithin(p0, h.a, h.d, h.m, tolerance) && straightWithin(h.m, h.e, h.c, p3, tolerance)) {
+        ends[0] = h.m;
+        ends[1] = p3;
+        return 2;
+    }
+    return 0;
 }

@@ -64,6 +64,12 @@ public:
     // The filled area of the path kept inside the box: each closed sub-path cut to the box.
     OdRenderPath fillClippedTo(const OdRenderBox& box, double tolerance) const;
 
+    // The cubic from p0 (control points p1 and p2) to p3 as one or two straight pieces when they stay
+    // within the tolerance of it: their ends in ends (the last is p3) and their count; 0 when it takes
+    // more.
+    static int straightPieces(const OdRenderPoint& p0, const OdRenderPoint& p1, const OdRenderPoint& p2,
+        const OdRenderPoint& p3, double tolerance, OdRenderPoint ends[2]);
+
 private:
     std::vector<Op> m_ops;
     std::vector<OdRenderPoint> m_points;

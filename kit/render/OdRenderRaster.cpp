@@ -226,6 +226,7 @@ void OdRenderDevice::rasterImage(const OdGiRasterImageRef& image)
     cairo_matrix_t toPixels = toDevice;
     if (cairo_matrix_invert(&toPixels) != CAIRO_STATUS_SUCCESS)
         return;
+    flushBatch();
     cairo_save(m_cairo);
     setCairoPath(frame, true);
     cairo_clip(m_cairo);

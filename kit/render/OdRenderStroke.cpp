@@ -27,9 +27,11 @@ double patternPeriod(const OdRenderLinetype& linetype, double scale, double path
     return period;
 }
 
-// Sets the cairo dash pattern of the linetype (lengths in device units) for its period; false when
-// the pattern has no dash, so that the line itself shows nothing.
-bool setDash(cairo_t* cairo, const OdRenderLinetype& linetype, double scale, double period)
+// The cairo dash pattern of the linetype (lengths in device units) for its period, and the offset
+// it starts at (no dashes: a solid line); false when the pattern has no dash, so that the line itself
+// shows nothing.
+bool dashPattern(
+    const OdRenderLinetype& linetype, double scale, double period, std::vector<double>& dashes, double& offset)
 {
     // On and off runs, neighbours of one kind joined; a dot is an "on" run of no length.
     struct Run {
@@ -51,12 +53,12 @@ bool setDash(cairo_t* cairo, const OdRenderLinetype& linetype, double scale, dou
         anyOn = anyOn || run.on;
         anyOff = anyOff || (!run.on && run.length > 0.0);
     }
+    dashes.clear();
+    offset = 0.0;
     if (!anyOn)
         return false;
-    if (!anyOff) {
-        cairo_set_dash(cairo, nullptr, 0, 0.0);
+    if (!anyOff)
         return true;
-    }
     // Cairo's pattern starts with a dash: leading gaps move to the end, and the offset starts the
     // path inside them.
     double leading = 0.0;
@@ -70,7 +72,6 @@ bool setDash(cairo_t* cairo, const OdRenderLinetype& linetype, double scale, dou
         else
             rotated.push_back(runs[i]);
     }
-    std::vector<double> dashes;
     for (const Run& run : rotated) {
         // Alternating on and off: two dashes in a row get an empty gap between them.
         if ((dashes.size() % 2 == 0) != run.on)
@@ -87,7 +88,7 @@ bool setDash(cairo_t* cairo, const OdRenderLinetype& linetype, double scale, dou
             dashes[i] = kDot;
             dashes[i + 1] = std::max(0.0, dashes[i + 1] - kDot);
         }
-    cairo_set_dash(cairo, dashes.data(), static_cast<int>(dashes.size()), leading > 0.0 ? period - leading : 0.0);
+    offset = leading > 0.0 ? period - leading : 0.0;
     return true;
 }
 
@@ -99,21 +100,17 @@ void OdRenderDevice::emitStroke(const OdRenderPath& path, const Pen& pen)
         return;
     const double period
         = pen.linetype != nullptr ? patternPeriod(*pen.linetype, pen.linetypeScale, path.length()) : 0.0;
+    Batch look = lookOf(Batch::kStroke, pen);
     // A pattern of gaps only draws no line, but its shapes and texts still.
-    bool drawn = true;
-    if (period > 0.0)
-        drawn = setDash(m_cairo, *pen.linetype, pen.linetypeScale, period);
-    else
-        cairo_set_dash(m_cairo, nullptr, 0, 0.0);
-    applyColor(pen.red, pen.green, pen.blue, pen.alpha);
-    if (drawn) {
-        cairo_set_line_width(m_cairo, pen.width);
-        cairo_set_line_cap(m_cairo, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(m_cairo, CAIRO_LINE_JOIN_ROUND);
-        setCairoPath(path, false);
-        cairo_stroke(m_cairo);
+    const bool drawn
+        = period > 0.0 ? dashPattern(*pen.linetype, pen.linetypeScale, period, look.dashes, look.dashOffset) : true;
+    const OdRenderBox bounds = path.bounds();
+    if (drawn && !clippedAway(bounds, strokeMargin(pen))) {
+        beginBatch(look, bounds);
+        appendCairoPath(path, false);
+        if (!m_settings.compact)
+            flushBatch();
     }
-    cairo_set_dash(m_cairo, nullptr, 0, 0.0);
     if (period > 0.0 && pen.linetype->hasSymbols())
         emitLinetypeSymbols(path, pen, period);
 }
@@ -123,7 +120,7 @@ void OdRenderDevice::emitLinetypeSymbols(const OdRenderPath& path, const Pen& pe
     // Walks the path's straight pieces by length; each symbol stands where the element it belongs to
     // ends (it is written after that dash or gap in the definition), turned with the path (or as
     // given when its rotation is absolute) and moved by its offset.
-    const OdRenderPath flat = path.flattened(0.01 * m_settings.unitsPerMm);
+    const OdRenderPath flat = path.flattened(kToleranceMm * m_settings.unitsPerMm);
     struct Piece {
         OdRenderPoint from;
         OdRenderPoint to;

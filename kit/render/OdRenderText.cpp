@@ -215,6 +215,8 @@ OdRenderFonts::~OdRenderFonts()
     reportPlaceholders();
     for (auto& [font, face] : m_cairoFaces)
         cairo_font_face_destroy(face);
+    for (auto& [font, face] : m_outlineFaces)
+        cairo_font_face_destroy(face);
     for (auto& [path, font] : m_trueType)
         if (font != nullptr && font->face != nullptr)
             closeFace(font->face);
@@ -614,4 +616,145 @@ _cairo_font_face* OdRenderFonts::cairoFace(const OdRenderFont& font)
     }
     m_cairoFaces.emplace(&font, made);
     return made;
+}
+
+namespace {
+
+// What an outline face draws: each glyph's outline in text units (y up), drawn in glyph units
+// (unitsPerText of them per text unit), and how far ink reaches from a glyph's origin in glyph
+// units.
+struct FaceOutlines {
+    struct Glyph {
+        OdRenderPath outline;
+        double advance = 0.0;
+    };
+    std::map<unsigned long, Glyph> glyphs;
+    double unitsPerText = 1.0;
+    double ascent = 1.0;
+    double descent = 0.0;
+    double reach = 1.0;
+};
+
+const cairo_user_data_key_t kOutlinesKey {};
+
+void releaseOutlines(void* outlines)
+{
+    delete static_cast<FaceOutlines*>(outlines);
+}
+
+const FaceOutlines* outlinesOf(cairo_scaled_font_t* scaled)
+{
+    return static_cast<const FaceOutlines*>(
+        cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(scaled), &kOutlinesKey));
+}
+
+// The face's extents: cairo bounds (and clips) a run of glyphs by their origins grown by the larger
+// of the height and the widest advance, so both reach as far as any ink does.
+cairo_status_t initOutlines(cairo_scaled_font_t* scaled, cairo_t*, cairo_font_extents_t* extents)
+{
+    if (const FaceOutlines* outlines = outlinesOf(scaled)) {
+        extents->ascent = outlines->ascent;
+        extents->descent = outlines->descent;
+        extents->height = outlines->reach;
+        extents->max_x_advance = outlines->reach;
+        extents->max_y_advance = 0.0;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Fills a glyph's outline in the glyph space of cairo's user fonts (y down). Its extents are the box of
+// the outline's points: a page's reader clips the glyph to them.
+cairo_status_t renderOutline(
+    cairo_scaled_font_t* scaled, unsigned long glyph, cairo_t* cairo, cairo_text_extents_t* extents)
+{
+    const FaceOutlines* outlines = outlinesOf(scaled);
+    if (outlines == nullptr)
+        return CAIRO_STATUS_SUCCESS;
+    const auto found = outlines->glyphs.find(glyph);
+    if (found == outlines->glyphs.end())
+        return CAIRO_STATUS_SUCCESS;
+    const double k = outlines->unitsPerText;
+    // The advance lets the page write a run of glyphs as one string with small corrections.
+    extents->x_advance = k * found->second.advance;
+    const OdRenderPath& path = found->second.outline;
+    if (path.isEmpty())
+        return CAIRO_STATUS_SUCCESS;
+    const auto& points = path.points();
+    std::size_t at = 0;
+    for (OdRenderPath::Op op : path.ops()) {
+        switch (op) {
+        case OdRenderPath::kMove:
+            cairo_move_to(cairo, k * points[at].x, -k * points[at].y);
+            ++at;
+            break;
+        case OdRenderPath::kLine:
+            cairo_line_to(cairo, k * points[at].x, -k * points[at].y);
+            ++at;
+            break;
+        case OdRenderPath::kCurve:
+            cairo_curve_to(cairo, k * points[at].x, -k * points[at].y, k * points[at + 1].x, -k * points[at + 1].y,
+                k * points[at + 2].x, -k * points[at + 2].y);
+            at += 3;
+            break;
+        case OdRenderPath::kClose:
+            cairo_close_path(cairo);
+            break;
+        }
+    }
+    cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cairo);
+    const OdRenderBox box = path.bounds();
+    if (box.valid) {
+        extents->x_bearing = k * box.minX;
+        extents->y_bearing = -k * box.maxY;
+        extents->width = k * (box.maxX - box.minX);
+        extents->height = k * (box.maxY - box.minY);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+_cairo_font_face* OdRenderFonts::outlineFace(const OdRenderFont& font, const std::vector<OdRenderGlyph>& glyphs)
+{
+    if (font.kind != OdRenderFont::kTrueType || font.face == nullptr || !(font.capHeight > 0.0))
+        return nullptr;
+    auto found = m_outlineFaces.find(&font);
+    if (found == m_outlineFaces.end()) {
+        cairo_font_face_t* made = cairo_user_font_face_create();
+        auto* outlines = new FaceOutlines;
+        outlines->unitsPerText = kOutlineUnitsPerText;
+        const double k = kOutlineUnitsPerText / font.capHeight;
+        const FT_BBox& box = font.face->bbox;
+        outlines->ascent = std::max(0.0, k * static_cast<double>(box.yMax));
+        outlines->descent = std::max(0.0, -k * static_cast<double>(box.yMin));
+        outlines->reach = std::max({ k * std::fabs(static_cast<double>(box.xMin)),
+            k * std::fabs(static_cast<double>(box.xMax)), outlines->ascent + outlines->descent, k * font.unitsPerEm });
+        if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS
+            || cairo_font_face_set_user_data(made, &kOutlinesKey, outlines, releaseOutlines) != CAIRO_STATUS_SUCCESS) {
+            delete outlines;
+            cairo_font_face_destroy(made);
+            made = nullptr;
+        } else {
+            cairo_user_font_face_set_init_func(made, initOutlines);
+            cairo_user_font_face_set_render_glyph_func(made, renderOutline);
+        }
+        found = m_outlineFaces.emplace(&font, made).first;
+    }
+    cairo_font_face_t* face = found->second;
+    if (face == nullptr)
+        return nullptr;
+    auto* outlines = static_cast<FaceOutlines*>(cairo_font_face_get_user_data(face, &kOutlinesKey));
+    for (const OdRenderGlyph& glyph : glyphs) {
+        if (outlines->glyphs.find(glyph.glyphIndex) != outlines->glyphs.end())
+            continue;
+        outlines->glyphs.emplace(glyph.glyphIndex,
+            FaceOutlines::Glyph { outline(font, glyph.glyphIndex), metrics(font, glyph.glyphIndex).advance });
+    }
+    return face;
+}
+
+bool OdRenderFonts::frameRepeats(const OdRenderFont& font, const OdRenderAffine& frame)
+{
+    return !m_frames.emplace(&font, frame.xx, frame.yx, frame.xy, frame.yy).second;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class OdDbDatabase;
@@ -118,6 +119,18 @@ public:
     // The cairo face of a TrueType font for text the reader can copy (made on first use; null when
     // the file does not read).
     _cairo_font_face* cairoFace(const OdRenderFont& font);
+    // A cairo face whose glyphs are the TrueType font's outlines filled, for text drawn as geometry:
+    // a page then holds each glyph once per size and direction of text, not once per character. The
+    // face keeps its own copy of the outlines of the glyphs given (cairo may draw them when the page
+    // is written, after the fonts are gone); null when cairo cannot make it.
+    _cairo_font_face* outlineFace(const OdRenderFont& font, const std::vector<OdRenderGlyph>& glyphs);
+    // The glyph space units of an outline face per text unit: a page's reader takes its numbers to
+    // three decimals, a hundred-thousandth of the height.
+    static constexpr double kOutlineUnitsPerText = 100.0;
+    // Whether a text of the font was drawn with the same size and direction (the frame without its
+    // move) before; notes it. Cairo writes the glyphs of each such size and direction as a font of
+    // their own, which pays only when more than one text uses it.
+    bool frameRepeats(const OdRenderFont& font, const OdRenderAffine& frame);
 
 private:
     const OdRenderFont* trueTypeFont(const std::string& path);
@@ -144,6 +157,8 @@ private:
     std::map<std::pair<const OdRenderFont*, unsigned>, Metrics> m_advances;
     std::map<std::pair<std::string, char32_t>, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>> m_strokes;
     std::map<const OdRenderFont*, _cairo_font_face*> m_cairoFaces;
+    std::map<const OdRenderFont*, _cairo_font_face*> m_outlineFaces;
+    std::set<std::tuple<const OdRenderFont*, double, double, double, double>> m_frames;
     std::map<const OdRenderFont*, double> m_descents;
     std::unique_ptr<IKvShxFilesManage::GlyphStrokes> m_placeholder;
     bool m_placeholderAsked = false;

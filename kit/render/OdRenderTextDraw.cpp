@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -39,6 +40,16 @@ void appendMapped(OdRenderPath& out, const OdRenderPath& path, const OdRenderAff
             break;
         }
     }
+}
+
+// Whether a text uses its glyphs often enough that a font of them is smaller than their outlines
+// (a font costs about as much as three outlines).
+bool repeatsGlyphs(const OdRenderTextLayout& layout)
+{
+    std::set<unsigned> distinct;
+    for (const OdRenderGlyph& glyph : layout.glyphs)
+        distinct.insert(glyph.glyphIndex);
+    return layout.glyphs.size() >= distinct.size() + 3;
 }
 
 } // namespace
@@ -152,60 +163,43 @@ void OdRenderDevice::drawText(const OdRenderAffine& frame, const OdGiTextStyle& 
         rule(0.5);
 
     if (font.kind == OdRenderFont::kTrueType) {
-        cairo_font_face_t* face = m_mode == kDraw && !m_settings.trueTypeAsGeometry && m_cairo != nullptr
-            ? m_resources.fonts().cairoFace(font)
+        const bool drawing = m_mode == kDraw && m_cairo != nullptr;
+        OdRenderFonts& fonts = m_resources.fonts();
+        // Text a reader can copy is the font's own glyphs; text drawn as geometry the font's outlines
+        // filled, as glyphs of a face made of them when the page is written compact and the glyphs
+        // are used more than once: by other texts of the size and direction (cairo writes a font per
+        // size and direction), or within the text. Translucent text is one path, so that where
+        // glyphs overlap it is not inked twice.
+        cairo_font_face_t* copyable = drawing && !m_settings.trueTypeAsGeometry ? fonts.cairoFace(font) : nullptr;
+        cairo_font_face_t* outlined = drawing && copyable == nullptr && m_settings.compact && p.alpha >= 1.0
+                && (fonts.frameRepeats(font, frame) || repeatsGlyphs(layout))
+            ? fonts.outlineFace(font, layout.glyphs)
             : nullptr;
-        if (face == nullptr) {
+        OdRenderBox box;
+        for (const auto& [u, v] : { std::pair { layout.boxMinX, layout.boxMinY }, { layout.boxMaxX, layout.boxMinY },
+                 { layout.boxMaxX, layout.boxMaxY }, { layout.boxMinX, layout.boxMaxY } }) {
+            const OdRenderPoint corner = frame.apply(u, v);
+            box.add(corner.x, corner.y);
+        }
+        // Glyphs stay in cairo's reach near the page; outlines farther away are cut to it.
+        const double margin = std::max(m_pageWidth, m_pageHeight);
+        const bool nearPage = box.maxX > -margin && box.minX < m_pageWidth + margin && box.maxY > -margin
+            && box.minY < m_pageHeight + margin;
+        if (copyable != nullptr) {
+            if (nearPage)
+                showGlyphs(frame, copyable, font.unitsPerEm / font.capHeight, layout, true, p);
+        } else if (outlined != nullptr && nearPage) {
+            // The ink of a glyph stays within the box of the text but for what a glyph's outline
+            // reaches beyond its cell: a text's height of margin.
+            const double height = std::hypot(frame.xy, frame.yy);
+            if (!clippedAway(box, height))
+                showGlyphs(frame, outlined, 1.0 / OdRenderFonts::kOutlineUnitsPerText, layout, false, p);
+        } else {
             OdRenderPath outlines;
             for (const OdRenderGlyph& glyph : layout.glyphs)
-                appendMapped(outlines, m_resources.fonts().outline(font, glyph.glyphIndex), frame, glyph.x, glyph.y);
-            if (!outlines.isEmpty()) {
-                if (m_mode == kDraw)
-                    applyColor(p.red, p.green, p.blue, p.alpha);
-                emitFill(outlines, false);
-            }
-        } else {
-            // Text a reader can copy: each character one cluster of its glyph.
-            OdRenderBox box;
-            for (const auto& [u, v] : { std::pair { layout.boxMinX, layout.boxMinY },
-                     { layout.boxMaxX, layout.boxMinY }, { layout.boxMaxX, layout.boxMaxY },
-                     { layout.boxMinX, layout.boxMaxY } }) {
-                const OdRenderPoint corner = frame.apply(u, v);
-                box.add(corner.x, corner.y);
-            }
-            const double margin = std::max(m_pageWidth, m_pageHeight);
-            const bool nearPage = box.maxX > -margin && box.minX < m_pageWidth + margin && box.maxY > -margin
-                && box.minY < m_pageHeight + margin;
-            if (nearPage) {
-                std::string utf8;
-                std::vector<cairo_glyph_t> glyphs;
-                std::vector<cairo_text_cluster_t> clusters;
-                for (const OdRenderGlyph& glyph : layout.glyphs) {
-                    const std::size_t before = utf8.size();
-                    odRenderAppendUtf8(utf8, glyph.code);
-                    glyphs.push_back({ glyph.glyphIndex, glyph.x, glyph.y });
-                    clusters.push_back({ static_cast<int>(utf8.size() - before), 1 });
-                }
-                cairo_save(m_cairo);
-                cairo_matrix_t matrix;
-                cairo_matrix_init(&matrix, frame.xx, -frame.yx, frame.xy, -frame.yy, frame.x0, m_pageHeight - frame.y0);
-                cairo_set_matrix(m_cairo, &matrix);
-                cairo_set_font_face(m_cairo, face);
-                const double em = font.unitsPerEm / font.capHeight;
-                cairo_matrix_t fontMatrix;
-                cairo_matrix_init_scale(&fontMatrix, em, -em);
-                cairo_set_font_matrix(m_cairo, &fontMatrix);
-                cairo_font_options_t* options = cairo_font_options_create();
-                cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-                cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-                cairo_set_font_options(m_cairo, options);
-                cairo_font_options_destroy(options);
-                applyColor(p.red, p.green, p.blue, p.alpha);
-                cairo_show_text_glyphs(m_cairo, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                    static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
-                    static_cast<cairo_text_cluster_flags_t>(0));
-                cairo_restore(m_cairo);
-            }
+                appendMapped(outlines, fonts.outline(font, glyph.glyphIndex), frame, glyph.x, glyph.y);
+            if (!outlines.isEmpty())
+                emitFill(outlines, false, p, false);
         }
     } else if (font.kind == OdRenderFont::kShx) {
         OdRenderPath strokes;
@@ -248,4 +242,42 @@ void OdRenderDevice::drawText(const OdRenderAffine& frame, const OdGiTextStyle& 
     }
     if (!lines.isEmpty())
         emitStroke(lines, p);
+}
+
+void OdRenderDevice::showGlyphs(const OdRenderAffine& frame, cairo_font_face_t* face, double em,
+    const OdRenderTextLayout& layout, bool copyable, const Pen& p)
+{
+    // Each character one cluster of its glyph. Glyphs drawn as geometry stand for spaces, so that a
+    // reader takes no text from them, as from outlines.
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    for (const OdRenderGlyph& glyph : layout.glyphs) {
+        const std::size_t before = utf8.size();
+        if (copyable)
+            odRenderAppendUtf8(utf8, glyph.code);
+        else
+            utf8 += ' ';
+        glyphs.push_back({ glyph.glyphIndex, glyph.x, glyph.y });
+        clusters.push_back({ static_cast<int>(utf8.size() - before), 1 });
+    }
+    flushBatch();
+    cairo_save(m_cairo);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, frame.xx, -frame.yx, frame.xy, -frame.yy, frame.x0, m_pageHeight - frame.y0);
+    cairo_set_matrix(m_cairo, &matrix);
+    cairo_set_font_face(m_cairo, face);
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init_scale(&fontMatrix, em, -em);
+    cairo_set_font_matrix(m_cairo, &fontMatrix);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(m_cairo, options);
+    cairo_font_options_destroy(options);
+    applyColor(p.red, p.green, p.blue, p.alpha);
+    cairo_show_text_glyphs(m_cairo, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+        static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+        static_cast<cairo_text_cluster_flags_t>(0));
+    cairo_restore(m_cairo);
 }

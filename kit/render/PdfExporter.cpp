@@ -110,6 +110,7 @@ OdUInt32 PdfExporter::exportPdf(PDFExportParams& params)
     settings.unitsPerMm = kPointsPerMm;
     settings.colorPolicy = params.colorPolicy();
     settings.trueTypeAsGeometry = (params.exportFlags() & PDFExportParams::kTrueTypeAsGeometry) != 0;
+    settings.compact = true;
     OdRenderFit fit;
     fit.zoomToExtents = (params.exportFlags() & PDFExportParams::kZoomToExtents) != 0;
 

@@ -379,6 +379,9 @@ def run_content(pdf, data, resources, state, page, page_box, depth):
     start = (0.0, 0.0)
     pending_clip = False
     saved = []
+    # The text matrix and the start of its line (BT, Tm, Td, TD, T*).
+    text_matrix = line_matrix = IDENTITY
+    leading = 0.0
     while True:
         t = lex.token()
         if t is None:
@@ -480,9 +483,23 @@ def run_content(pdf, data, resources, state, page, page_box, depth):
                     inner.clip = inner.clip.meet(clip)
                     inner.inner = inner.inner.meet(drawing_clip(clip, page_box))
                 run_content(pdf, pdf.stream(xo), xo.get(b"/Resources", resources), inner, page, page_box, depth + 1)
-        elif op in (b"Tj", b"TJ", b"'", b'"'):
-            # Text a reader can copy: counted where the text matrix stands (no font metrics here).
-            page.paint("text", state.fill, Box(*pt(0, 0), *pt(0, 0)).grown(0.5), state.clip, EVERYWHERE)
+        elif op == b"BT":
+            text_matrix = line_matrix = IDENTITY
+        elif op == b"Tm" and len(n) == 6:
+            text_matrix = line_matrix = tuple(n)
+        elif op in (b"Td", b"TD") and len(n) >= 2:
+            if op == b"TD":
+                leading = -n[1]
+            text_matrix = line_matrix = mul((1, 0, 0, 1, n[0], n[1]), line_matrix)
+        elif op == b"TL" and n:
+            leading = n[0]
+        elif op in (b"T*", b"'", b'"'):
+            text_matrix = line_matrix = mul((1, 0, 0, 1, 0, -leading), line_matrix)
+        if op in (b"Tj", b"TJ", b"'", b'"'):
+            # Text: counted where the text matrix stands, the start of its first glyph's cell (no font
+            # metrics here), which stays within the page when the text's cells do.
+            at = apply(mul(text_matrix, state.ctm), 0, 0)
+            page.paint("text", state.fill, Box(*at, *at), state.clip, EVERYWHERE)
         elif op == b"BI":
             end = data.find(b"EI", lex.at)
             lex.at = len(data) if end < 0 else end + 2

@@ -1,9 +1,10 @@
 // The converter as a user runs it: the program kvconvert beside this one, started once per
 // benchmark iteration as a process of its own, on the jobs whose fixed cost decides most real
-// drawings (its start-up with "about", a one-entity DWG to a web drawing), on a real drawing to a
-// web drawing and to PDF, and on the made 200,000-entity drawing. Each reports the child's processor
-// milliseconds (user + system, its start-up included) and its peak resident memory, as the kernel
-// accounts the finished process; "true" is run the same way for the floor of starting any process.
+// drawings (its start-up with "about", a one-entity DWG to a web drawing), on real drawings (a
+// whole drawing, a dimension drawing) to a web drawing and to PDF, and on the made 200,000-entity
+// drawing. Each reports the child's processor milliseconds (user + system, its start-up included)
+// and its peak resident memory, as the kernel accounts the finished process; "true" is run the
+// same way for the floor of starting any process.
 //
 // Goals: "about" within 3 times "true"; a whole-drawing PDF within twice the drawing's DWG to web
 // drawing; peak memory at the made 200,000 entities within 180 MB.
@@ -143,6 +144,11 @@ const bool g_registered = [] {
         convert([] { return corpus("realworld/sample_AC1018.dwg"); }, "sample.kvweb"), 10);
     Register("sample_AC1018.dwg/to_pdf", convert([] { return corpus("realworld/sample_AC1018.dwg"); }, "sample.pdf"),
         5);
+    // A dimension drawing: most of its page is text.
+    Register("dim_radial_tutorial.dwg/to_web",
+        convert([] { return corpus("realworld/dim_radial_tutorial.dwg"); }, "dim_radial.kvweb"), 10);
+    Register("dim_radial_tutorial.dwg/to_pdf",
+        convert([] { return corpus("realworld/dim_radial_tutorial.dwg"); }, "dim_radial.pdf"), 5);
     Register("one_line_2000.dwg/to_web",
         convert([] { return corpus("realworld/one_line_2000.dwg"); }, "one_line.kvweb"), 10);
     Register("one_line_2000.dwg/to_pdf",

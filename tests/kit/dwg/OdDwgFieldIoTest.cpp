@@ -6,18 +6,11 @@
 #include "kit/dwg/OdDwgFieldOut.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
+#include "DwgFieldSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoClasses : public OdDbWritePlan::Format {
-public:
-    OdString opaqueReason(const OdDbObject*, const OdDbOpaqueData&, OdDb::DwgVersion) const override
-    {
-        return OdString();
-    }
-    bool listsClass(const OdString&, OdDb::DwgVersion) const override { return false; }
-};
 
 // The streams of one object as written, and a reader over them.
 struct WrittenObject {
@@ -27,7 +20,7 @@ struct WrittenObject {
 
 template <class Write> WrittenObject WriteObject(OdDbDatabase& db, OdDb::DwgVersion version, Write write)
 {
-    NoClasses format;
+    dwgtest::NoClassesFormat format;
     OdDbWritePlan plan(db, version, format);
     OdDwgWriteContext ctx(db, version, plan);
     OdDwgObjectOut out(ctx, 0x40);

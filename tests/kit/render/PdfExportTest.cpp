@@ -17,6 +17,7 @@
 #include "kit/db/OdDbPolyline.h"
 #include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbViewport.h"
@@ -212,6 +213,102 @@ TEST(PdfExportCorpus, TrueTypeTextIsTextUnlessDrawnAsGeometry)
     EXPECT_GT(inked, 0);
 }
 
+// Texts drawn as geometry in several directions (each used twice, and one text used once) against
+// the same texts as text a reader can copy: the page's ink is the same, every glyph goes into the
+// file once per size and direction, and a reader takes no text from the geometry.
+TEST(PdfExport, TrueTypeGeometryInksAsTheFontsOwnGlyphs)
+{
+    TestHost host;
+    host.trueType = dejaVuSans();
+    OdDbDatabasePtr db = newDrawing(host);
+    const OdDbObjectId sans = trueTypeStyle(db.get());
+    struct Frame {
+        double rotation;
+        int flags;
+        double oblique;
+        double widthFactor;
+    };
+    // Tall letters and an accent above the capitals, descenders below the baseline.
+    const Frame frames[] = { { 0, 0, 0, 1 }, { 30, 0, 0, 1 }, { 0, 2, 0, 1 }, { 0, 4, 0, 1 }, { 0, 0, 0.3, 0.7 },
+        { 200, 6, -0.2, 1.4 } };
+    int row = 0;
+    for (const Frame& frame : frames) {
+        for (int copy = 0; copy < 2; ++copy) {
+            OdDbTextPtr text = OdDbText::createObject();
+            text->setDatabaseDefaults(db.get());
+            text->setTextStyle(sans);
+            text->setHeight(5.0);
+            text->setTextString(L"Hdbj \u00C5gq");
+            text->setRotation(frame.rotation * M_PI / 180.0);
+            text->setGenerationFlags(static_cast<OdInt16>(frame.flags));
+            text->setOblique(frame.oblique);
+            text->setWidthFactor(frame.widthFactor);
+            text->setPosition(OdGePoint3d(20.0 + 60.0 * copy, 15.0 + 25.0 * row, 0));
+            append(db.get(), text);
+        }
+        ++row;
+    }
+    OdDbTextPtr once = OdDbText::createObject();
+    once->setDatabaseDefaults(db.get());
+    once->setTextStyle(sans);
+    once->setHeight(7.0);
+    once->setRotation(0.5);
+    once->setTextString(L"Once");
+    once->setPosition(OdGePoint3d(140, 40, 0));
+    append(db.get(), once);
+
+    PdfJob job;
+    job.pages = { { 210.0, 180.0 } };
+    job.flags = 0x806;
+    const Exported geometry = exportPdf(db.get(), job);
+    job.flags = 0x804;
+    const Exported copyable = exportPdf(db.get(), job);
+    ASSERT_EQ(geometry.code, 0u);
+    ASSERT_EQ(copyable.code, 0u);
+    EXPECT_TRUE(qpdfChecks(geometry.bytes));
+    EXPECT_NE(pdfText(copyable.bytes).find("Hdbj"), std::string::npos);
+    const std::string none = pdfText(geometry.bytes);
+    EXPECT_EQ(none.find_first_not_of(" \n\f"), std::string::npos) << none;
+
+    // One font per size and direction used twice; the text used once is its outlines.
+    const std::string content = contentStreams(geometry.bytes);
+    int fonts = 0;
+    for (std::size_t at = content.find("/Subtype /Type3"); at != std::string::npos;
+         at = content.find("/Subtype /Type3", at + 1))
+        ++fonts;
+    EXPECT_EQ(fonts, static_cast<int>(std::size(frames)));
+    EXPECT_GE(countOperator(content, "f"), 1);
+
+    // The ink alike within a pixel (the two are rasterised apart): nothing cut off at the tops and
+    // bottoms of glyphs, nothing moved.
+    const Raster a = renderPdf(geometry.bytes, 150);
+    const Raster b = renderPdf(copyable.bytes, 150);
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    const auto dark = [](const Raster& r, int x, int y) { return (r.at(x, y) & 0xFF) < 96; };
+    const auto darkNear = [&](const Raster& r, int x, int y) {
+        for (int v = std::max(0, y - 1); v <= std::min(r.height - 1, y + 1); ++v)
+            for (int u = std::max(0, x - 1); u <= std::min(r.width - 1, x + 1); ++u)
+                if (dark(r, u, v))
+                    return true;
+        return false;
+    };
+    int inked = 0;
+    int differ = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            inked += dark(a, x, y) ? 1 : 0;
+            differ += (dark(a, x, y) && !darkNear(b, x, y)) || (dark(b, x, y) && !darkNear(a, x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(inked, 5000);
+    EXPECT_LT(differ, inked / 200) << differ << " of " << inked;
+    int ax0 = 0, ay0 = 0, ax1 = 0, ay1 = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    ASSERT_TRUE(a.inkBox(ax0, ay0, ax1, ay1));
+    ASSERT_TRUE(b.inkBox(bx0, by0, bx1, by1));
+    for (const auto& [p, q] : { std::pair { ax0, bx0 }, { ay0, by0 }, { ax1, bx1 }, { ay1, by1 } })
+        EXPECT_NEAR(p, q, 1);
+}
+
 // A layout that gives every multiline text one fragment holding special-character codes.
 OdResult fragmentWithCodes(const OdDbMText&, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
 {
@@ -260,6 +357,58 @@ TEST(PdfExport, CirclesAreDrawnAsCurves)
     EXPECT_GE(curves, 4);
     EXPECT_LE(curves, 16);
     EXPECT_EQ(countOperator(content, "l"), 0);
+}
+
+// Primitives drawn alike go out together, but never across one drawn otherwise between them: a line
+// drawn before a filled square stays under it, lines drawn after it over it, and two squares apart
+// of one colour are both filled.
+TEST(PdfExport, PrimitivesDrawnAlikeKeepTheirOrder)
+{
+    TestHost host;
+    OdDbDatabasePtr db = newDrawing(host);
+    const auto square = [&](double x0, double y0, double side) {
+        OdDbSolidPtr solid = OdDbSolid::createObject();
+        append(db.get(), solid);
+        solid->setPointAt(0, OdGePoint3d(x0, y0, 0));
+        solid->setPointAt(1, OdGePoint3d(x0 + side, y0, 0));
+        solid->setPointAt(2, OdGePoint3d(x0, y0 + side, 0));
+        solid->setPointAt(3, OdGePoint3d(x0 + side, y0 + side, 0));
+        solid->setColorIndex(1);
+    };
+    appendLine(db.get(), OdGePoint3d(30, 0, 0), OdGePoint3d(30, 100, 0), 5, OdDb::kLnWt050);
+    square(20, 20, 60);
+    square(85, 85, 10);
+    appendLine(db.get(), OdGePoint3d(60, 0, 0), OdGePoint3d(60, 100, 0), 5, OdDb::kLnWt050);
+    appendLine(db.get(), OdGePoint3d(70, 0, 0), OdGePoint3d(70, 100, 0), 5, OdDb::kLnWt050);
+    PdfJob job;
+    job.pages = { { 100, 100 } };
+    const Exported out = exportPdf(db.get(), job);
+    ASSERT_EQ(out.code, 0u);
+    const Raster page = renderPdf(out.bytes, 72);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(page.inkBox(x0, y0, x1, y1));
+    // Drawing units to pixels of the page: the ink runs from the large square (x 20) to the small
+    // one (x 95) and from y 0 to 100.
+    const auto pixel = [&](double x, double y) {
+        return std::pair { static_cast<int>(std::lround(x0 + (x1 - x0) * (x - 20.0) / 75.0)),
+            static_cast<int>(std::lround(y1 - (y1 - y0) * y / 100.0)) };
+    };
+    const auto red = [](std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60; };
+    const auto blue = [](std::uint32_t p) { return ((p >> 16) & 0xFF) < 60 && (p & 0xFF) > 200; };
+    // The colour at the point, or within a pixel of it across a vertical line.
+    const auto at = [&](double x, double y) {
+        const auto [px, py] = pixel(x, y);
+        for (int dx : { 0, -1, 1 })
+            if (blue(page.at(px + dx, py)))
+                return page.at(px + dx, py);
+        return page.at(px, py);
+    };
+    EXPECT_TRUE(blue(at(30, 10))) << std::hex << at(30, 10);
+    EXPECT_TRUE(red(at(30, 50))) << std::hex << at(30, 50);
+    EXPECT_TRUE(blue(at(60, 50))) << std::hex << at(60, 50);
+    EXPECT_TRUE(blue(at(70, 50))) << std::hex << at(70, 50);
+    EXPECT_TRUE(red(at(40, 50))) << std::hex << at(40, 50);
+    EXPECT_TRUE(red(at(90, 90))) << std::hex << at(90, 90);
 }
 
 TEST(PdfExport, LineWeightsOnPaperAndColourPolicies)

@@ -3,6 +3,8 @@
 #include "foundation/KernelData.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbEntity.h"
+#include "kit/db/OdDbTextStyleTable.h"
+#include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdInitialize.h"
@@ -115,6 +117,15 @@ OdDbDatabasePtr readDrawing(const std::string& relative, TestHost& host)
 OdDbDatabasePtr newDrawing(TestHost& host)
 {
     return host.createDatabase(true, OdDb::kMetric);
+}
+
+OdDbObjectId trueTypeStyle(OdDbDatabase* db)
+{
+    OdDbTextStyleTablePtr styles = db->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(L"Sans");
+    style->setFont(L"DejaVu Sans", false, false, 0, 34);
+    return styles->add(style);
 }
 
 OdDbObjectId append(OdDbDatabase* db, OdDbEntity* entity, OdDbObjectId space)

@@ -58,6 +58,8 @@ public:
 OdDbDatabasePtr readDrawing(const std::string& relative, TestHost& host);
 // A new drawing with default content for the host.
 OdDbDatabasePtr newDrawing(TestHost& host);
+// Adds the text style "Sans" of the TrueType typeface DejaVu Sans.
+OdDbObjectId trueTypeStyle(OdDbDatabase* db);
 // Appends the entity, with the drawing's defaults, to the block record (model space when null).
 OdDbObjectId append(OdDbDatabase* db, OdDbEntity* entity, OdDbObjectId space = OdDbObjectId());
 

@@ -116,15 +116,6 @@ Box expected(const Metrics& m, int horizontal, int vertical, bool backward, bool
     return { anchor.x + box.minX, anchor.y + box.minY, anchor.x + box.maxX, anchor.y + box.maxY };
 }
 
-OdDbObjectId trueTypeStyle(OdDbDatabase* db)
-{
-    OdDbTextStyleTablePtr styles = db->getTextStyleTableId().safeOpenObject(OdDb::kForWrite);
-    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
-    style->setName(L"Sans");
-    style->setFont(L"DejaVu Sans", false, false, 0, 34);
-    return styles->add(style);
-}
-
 // DejaVu Sans's descenders below the baseline, in heights of its capitals.
 double trueTypeDescent()
 {
