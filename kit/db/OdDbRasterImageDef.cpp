@@ -1,6 +1,6 @@
 #include "kit/db/OdDbRasterImageDef.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbRasterImageDef, OdDbObject, L"AcDbRasterImageDef", L"IMAGEDEF", 0, 0, 0)
@@ -9,12 +9,24 @@ void OdDbRasterImageDef::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbRasterImageDef");
-    filer->wrInt32(90, 0);
-    filer->wrString(1, m_sourceFileName);
-    filer->wrPoint2d(10, OdGePoint2d(m_size.x, m_size.y));
-    filer->wrPoint2d(11, OdGePoint2d(m_pixelSize.x, m_pixelSize.y));
-    filer->wrInt16(280, m_loaded ? 1 : 0);
-    filer->wrInt16(281, m_units);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbRasterImageDef>> OdDbRasterImageDef::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbRasterImageDef>;
+    static const Field fields[] = {
+        // The class version, written as 0 and not kept.
+        Field::computed(
+            90, OdDbDxf::Kind::kInt32, [](const OdDbRasterImageDef&) -> std::int64_t { return 0; }, nullptr)
+            .onlyWritten(),
+        KV_DXF_FIELD(1, kText, o.m_sourceFileName),
+        KV_DXF_FIELD(10, kVector2d, o.m_size),
+        KV_DXF_FIELD(11, kVector2d, o.m_pixelSize),
+        KV_DXF_FIELD(280, kInt16, o.m_loaded),
+        KV_DXF_FIELD(281, kInt16, o.m_units).values<Units>(),
+    };
+    return fields;
 }
 
 OdResult OdDbRasterImageDef::dxfInFields(OdDbDxfFiler* filer)
@@ -24,31 +36,6 @@ OdResult OdDbRasterImageDef::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbRasterImageDef"))
         return eBadDxfSequence;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 1:
-            m_sourceFileName = filer->rdString();
-            break;
-        case 10: {
-            const OdGePoint2d p = filer->rdPoint2d();
-            m_size = OdGeVector2d(p.x, p.y);
-            break;
-        }
-        case 11: {
-            const OdGePoint2d p = filer->rdPoint2d();
-            m_pixelSize = OdGeVector2d(p.x, p.y);
-            break;
-        }
-        case 280:
-            m_loaded = filer->rdInt16() != 0;
-            break;
-        case 281:
-            if (const auto units = filer->enumValue<OdDbRasterImageDef::Units>(281, filer->rdInt16()))
-                m_units = static_cast<OdUInt8>(*units);
-            break;
-        default:
-            break;
-        }
-    }
+    OdDbDxf::inFields(filer, *this, dxfFields());
     return eOk;
 }

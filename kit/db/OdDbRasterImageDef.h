@@ -43,6 +43,8 @@ public:
     void setLoadedFlag(bool loaded) { m_loaded = loaded; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbRasterImageDef subclass.
+    static std::span<const OdDbDxfField<OdDbRasterImageDef>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

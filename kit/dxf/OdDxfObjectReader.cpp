@@ -16,6 +16,7 @@
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbWipeoutVariables.h"
 #include "kit/db/OdDbXrecord.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 #include "kit/ge/OdGeMatrix3d.h"
@@ -517,36 +518,7 @@ void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
 
 void OdDxfObjectReader::readImageDef(const OdDxfFields& f, OdDbObject* object)
 {
-    OdDbRasterImageDef* def = static_cast<OdDbRasterImageDef*>(object);
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 1:
-            def->setSourceFileName(m_ctx.text(g));
-            break;
-        case 10: {
-            const OdGePoint2d p = f.point2d(i);
-            def->setSize(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 11: {
-            const OdGePoint2d p = f.point2d(i);
-            def->setResolutionMMPerPixel(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 280:
-            def->setLoadedFlag(g.integer != 0);
-            break;
-        case 281:
-            if (const auto value = m_ctx.enumValue<OdDbRasterImageDef::Units>(g)) {
-                def->setResolutionUnits(*value);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbRasterImageDef*>(object), OdDbRasterImageDef::dxfFields());
 }
 
 void OdDxfObjectReader::readSortents(const OdDxfFields& f, OdDbObject* object)
