@@ -1,6 +1,6 @@
 #include "kit/db/OdDbPlotSettings.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbPlotSettings, OdDbObject, L"AcDbPlotSettings", L"PLOTSETTINGS", 0, 0, 0)
@@ -35,37 +35,47 @@ void OdDbPlotSettings::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbPlotSettings");
-    filer->wrString(1, m_name);
-    filer->wrString(2, m_plotCfgName);
-    filer->wrString(4, m_canonicalMediaName);
-    filer->wrString(6, m_plotViewName);
-    filer->wrDouble(40, m_margins[0]);
-    filer->wrDouble(41, m_margins[1]);
-    filer->wrDouble(42, m_margins[2]);
-    filer->wrDouble(43, m_margins[3]);
-    filer->wrDouble(44, m_paperWidth);
-    filer->wrDouble(45, m_paperHeight);
-    filer->wrDouble(46, m_originX);
-    filer->wrDouble(47, m_originY);
-    filer->wrDouble(48, m_window[0]);
-    filer->wrDouble(49, m_window[1]);
-    filer->wrDouble(140, m_window[2]);
-    filer->wrDouble(141, m_window[3]);
-    filer->wrDouble(142, m_scaleNumerator);
-    filer->wrDouble(143, m_scaleDenominator);
-    filer->wrInt16(70, static_cast<OdInt16>(m_flags));
-    filer->wrInt16(72, m_paperUnits);
-    filer->wrInt16(73, m_rotation);
-    filer->wrInt16(74, m_plotType);
-    filer->wrString(7, m_styleSheet);
-    filer->wrInt16(75, m_stdScaleType);
-    filer->wrInt16(76, m_shadePlot);
-    filer->wrInt16(77, m_shadePlotResLevel);
-    filer->wrInt16(78, m_shadePlotCustomDpi);
-    filer->wrDouble(147, m_stdScale);
-    filer->wrDouble(148, m_paperImageOrigin.x);
-    filer->wrDouble(149, m_paperImageOrigin.y);
-    filer->wrObjectIdOpt(333, shadePlotId());
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbPlotSettings>> OdDbPlotSettings::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbPlotSettings>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(1, kText, o.m_name),
+        KV_DXF_FIELD(2, kText, o.m_plotCfgName).byHand(),
+        KV_DXF_FIELD(4, kText, o.m_canonicalMediaName).byHand(),
+        KV_DXF_FIELD(6, kText, o.m_plotViewName).byHand(),
+        KV_DXF_FIELD(40, kReal, o.m_margins[0]).byHand(),
+        KV_DXF_FIELD(41, kReal, o.m_margins[1]).byHand(),
+        KV_DXF_FIELD(42, kReal, o.m_margins[2]).byHand(),
+        KV_DXF_FIELD(43, kReal, o.m_margins[3]).byHand(),
+        KV_DXF_FIELD(44, kReal, o.m_paperWidth).byHand(),
+        KV_DXF_FIELD(45, kReal, o.m_paperHeight).byHand(),
+        KV_DXF_FIELD(46, kReal, o.m_originX).byHand(),
+        KV_DXF_FIELD(47, kReal, o.m_originY).byHand(),
+        KV_DXF_FIELD(48, kReal, o.m_window[0]).byHand(),
+        KV_DXF_FIELD(49, kReal, o.m_window[1]).byHand(),
+        KV_DXF_FIELD(140, kReal, o.m_window[2]).byHand(),
+        KV_DXF_FIELD(141, kReal, o.m_window[3]).byHand(),
+        KV_DXF_FIELD(142, kReal, o.m_scaleNumerator).byHand(),
+        KV_DXF_FIELD(143, kReal, o.m_scaleDenominator).byHand(),
+        // The file reader sets the flags last: the validator may change some of them.
+        KV_DXF_FIELD(70, kInt16, o.m_flags).byHand(),
+        KV_DXF_FIELD(72, kInt16, o.m_paperUnits).values<PlotPaperUnits>().byHand(),
+        KV_DXF_FIELD(73, kInt16, o.m_rotation).values<PlotRotation>().byHand(),
+        KV_DXF_FIELD(74, kInt16, o.m_plotType).values<PlotType>().byHand(),
+        KV_DXF_FIELD(7, kText, o.m_styleSheet).byHand(),
+        KV_DXF_FIELD(75, kInt16, o.m_stdScaleType).byHand(),
+        KV_DXF_FIELD(76, kInt16, o.m_shadePlot).values<ShadePlotType>(),
+        KV_DXF_FIELD(77, kInt16, o.m_shadePlotResLevel),
+        KV_DXF_FIELD(78, kInt16, o.m_shadePlotCustomDpi),
+        KV_DXF_FIELD(147, kReal, o.m_stdScale).byHand(),
+        KV_DXF_FIELD(148, kReal, o.m_paperImageOrigin.x).byHand(),
+        KV_DXF_FIELD(149, kReal, o.m_paperImageOrigin.y).byHand(),
+        KV_DXF_FIELD(333, kReference, o.m_shadePlotId).unlessDefault(),
+    };
+    return fields;
 }
 
 OdResult OdDbPlotSettings::dxfInFields(OdDbDxfFiler* filer)
@@ -75,108 +85,6 @@ OdResult OdDbPlotSettings::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbPlotSettings"))
         return eBadDxfSequence;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 1:
-            m_name = filer->rdString();
-            break;
-        case 2:
-            m_plotCfgName = filer->rdString();
-            break;
-        case 4:
-            m_canonicalMediaName = filer->rdString();
-            break;
-        case 6:
-            m_plotViewName = filer->rdString();
-            break;
-        case 40:
-            m_margins[0] = filer->rdDouble();
-            break;
-        case 41:
-            m_margins[1] = filer->rdDouble();
-            break;
-        case 42:
-            m_margins[2] = filer->rdDouble();
-            break;
-        case 43:
-            m_margins[3] = filer->rdDouble();
-            break;
-        case 44:
-            m_paperWidth = filer->rdDouble();
-            break;
-        case 45:
-            m_paperHeight = filer->rdDouble();
-            break;
-        case 46:
-            m_originX = filer->rdDouble();
-            break;
-        case 47:
-            m_originY = filer->rdDouble();
-            break;
-        case 48:
-            m_window[0] = filer->rdDouble();
-            break;
-        case 49:
-            m_window[1] = filer->rdDouble();
-            break;
-        case 140:
-            m_window[2] = filer->rdDouble();
-            break;
-        case 141:
-            m_window[3] = filer->rdDouble();
-            break;
-        case 142:
-            m_scaleNumerator = filer->rdDouble();
-            break;
-        case 143:
-            m_scaleDenominator = filer->rdDouble();
-            break;
-        case 70:
-            m_flags = static_cast<OdUInt16>(filer->rdInt16());
-            break;
-        case 72:
-            if (const auto value = filer->enumValue<PlotPaperUnits>(72, filer->rdInt16()))
-                m_paperUnits = static_cast<OdInt16>(*value);
-            break;
-        case 73:
-            if (const auto value = filer->enumValue<PlotRotation>(73, filer->rdInt16()))
-                m_rotation = static_cast<OdInt16>(*value);
-            break;
-        case 74:
-            if (const auto value = filer->enumValue<PlotType>(74, filer->rdInt16()))
-                m_plotType = static_cast<OdInt16>(*value);
-            break;
-        case 7:
-            m_styleSheet = filer->rdString();
-            break;
-        case 75:
-            m_stdScaleType = filer->rdInt16();
-            break;
-        case 76:
-            if (const auto value = filer->enumValue<ShadePlotType>(76, filer->rdInt16()))
-                m_shadePlot = static_cast<OdInt16>(*value);
-            break;
-        case 77:
-            m_shadePlotResLevel = filer->rdInt16();
-            break;
-        case 78:
-            m_shadePlotCustomDpi = filer->rdInt16();
-            break;
-        case 147:
-            m_stdScale = filer->rdDouble();
-            break;
-        case 148:
-            m_paperImageOrigin.x = filer->rdDouble();
-            break;
-        case 149:
-            m_paperImageOrigin.y = filer->rdDouble();
-            break;
-        case 333:
-            m_shadePlotId = filer->rdObjectId();
-            break;
-        default:
-            break;
-        }
-    }
+    OdDbDxf::inFields(filer, *this, dxfFields());
     return eOk;
 }

@@ -269,13 +269,11 @@ void OdDxfObjectReader::readPlotSettings(const OdDxfFields& f, OdDbObject* objec
     double scale[2] = { 1.0, 1.0 };
     OdGePoint2d imageOrigin;
     std::int64_t flags = -1;
+    OdDxfFieldReader::read(m_ctx, f, *settings, OdDbPlotSettings::dxfFields(), 0, end);
     const auto& d = f.data();
     for (std::size_t i = 0; i < end && i < d.size(); ++i) {
         const OdDxfGroup& g = d[i];
         switch (g.code) {
-        case 1:
-            settings->setPlotSettingsName(m_ctx.text(g));
-            break;
         case 2:
             validator.setPlotCfgName(settings, m_ctx.text(g));
             break;
@@ -335,17 +333,6 @@ void OdDxfObjectReader::readPlotSettings(const OdDxfFields& f, OdDbObject* objec
         case 75:
             validator.setStdScaleType(settings, static_cast<int>(g.integer));
             break;
-        case 76:
-            if (const auto value = m_ctx.enumValue<OdDbPlotSettings::ShadePlotType>(g)) {
-                settings->setShadePlot(*value);
-            }
-            break;
-        case 77:
-            settings->setShadePlotResLevel(static_cast<OdInt16>(g.integer));
-            break;
-        case 78:
-            settings->setShadePlotCustomDPI(static_cast<OdInt16>(g.integer));
-            break;
         case 147:
             validator.setStdScale(settings, g.real);
             break;
@@ -354,9 +341,6 @@ void OdDxfObjectReader::readPlotSettings(const OdDxfFields& f, OdDbObject* objec
             break;
         case 149:
             imageOrigin.y = g.real;
-            break;
-        case 333:
-            settings->setShadePlotId(m_ctx.ref(g));
             break;
         default:
             break;
