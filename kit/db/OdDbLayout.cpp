@@ -2,7 +2,7 @@
 
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbLoading.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbViewport.h"
@@ -62,23 +62,33 @@ void OdDbLayout::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbPlotSettings::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbLayout");
-    filer->wrString(1, m_layoutName);
-    filer->wrInt16(70, static_cast<OdInt16>(m_layoutFlags));
-    filer->wrInt16(71, static_cast<OdInt16>(m_tabOrder));
-    filer->wrPoint2d(10, m_limMin);
-    filer->wrPoint2d(11, m_limMax);
-    filer->wrPoint3d(12, m_insBase);
-    filer->wrPoint3d(14, m_extMin);
-    filer->wrPoint3d(15, m_extMax);
-    filer->wrDouble(146, m_elevation);
-    filer->wrPoint3d(13, m_ucsOrigin);
-    filer->wrVector3d(16, m_ucsX);
-    filer->wrVector3d(17, m_ucsY);
-    filer->wrInt16(76, m_orthoView);
-    filer->wrObjectIdOpt(330, getBlockTableRecordId());
-    filer->wrObjectIdOpt(331, activeViewportId());
-    filer->wrObjectIdOpt(345, ucsName());
-    filer->wrObjectIdOpt(346, baseUcsName());
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbLayout>> OdDbLayout::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbLayout>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(1, kText, o.m_layoutName),
+        // The file reader takes two bits of it: PSLTSCALE (1) and LIMCHECK (2).
+        KV_DXF_FIELD(70, kInt16, o.m_layoutFlags).byHand(),
+        KV_DXF_FIELD(71, kInt16, o.m_tabOrder),
+        KV_DXF_FIELD(10, kPoint2d, o.m_limMin),
+        KV_DXF_FIELD(11, kPoint2d, o.m_limMax),
+        KV_DXF_FIELD(12, kPoint3d, o.m_insBase),
+        KV_DXF_FIELD(14, kPoint3d, o.m_extMin),
+        KV_DXF_FIELD(15, kPoint3d, o.m_extMax),
+        KV_DXF_FIELD(146, kReal, o.m_elevation),
+        KV_DXF_FIELD(13, kPoint3d, o.m_ucsOrigin),
+        KV_DXF_FIELD(16, kVector3d, o.m_ucsX),
+        KV_DXF_FIELD(17, kVector3d, o.m_ucsY),
+        KV_DXF_FIELD(76, kInt16, o.m_orthoView),
+        KV_DXF_FIELD(330, kReference, o.m_block).unlessDefault(),
+        KV_DXF_FIELD(331, kReference, o.m_lastActiveViewport).unlessDefault(),
+        KV_DXF_FIELD(345, kReference, o.m_ucsName).unlessDefault(),
+        KV_DXF_FIELD(346, kReference, o.m_baseUcs).unlessDefault(),
+    };
+    return fields;
 }
 
 OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* filer)
@@ -88,63 +98,7 @@ OdResult OdDbLayout::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbLayout"))
         return eBadDxfSequence;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 1:
-            m_layoutName = filer->rdString();
-            break;
-        case 70:
-            m_layoutFlags = static_cast<OdUInt16>(filer->rdInt16());
-            break;
-        case 71:
-            m_tabOrder = filer->rdInt16();
-            break;
-        case 10:
-            m_limMin = filer->rdPoint2d();
-            break;
-        case 11:
-            m_limMax = filer->rdPoint2d();
-            break;
-        case 12:
-            m_insBase = filer->rdPoint3d();
-            break;
-        case 14:
-            m_extMin = filer->rdPoint3d();
-            break;
-        case 15:
-            m_extMax = filer->rdPoint3d();
-            break;
-        case 146:
-            m_elevation = filer->rdDouble();
-            break;
-        case 13:
-            m_ucsOrigin = filer->rdPoint3d();
-            break;
-        case 16:
-            m_ucsX = filer->rdVector3d();
-            break;
-        case 17:
-            m_ucsY = filer->rdVector3d();
-            break;
-        case 76:
-            m_orthoView = filer->rdInt16();
-            break;
-        case 330:
-            m_block = filer->rdObjectId();
-            break;
-        case 331:
-            m_lastActiveViewport = filer->rdObjectId();
-            break;
-        case 345:
-            m_ucsName = filer->rdObjectId();
-            break;
-        case 346:
-            m_baseUcs = filer->rdObjectId();
-            break;
-        default:
-            break;
-        }
-    }
+    OdDbDxf::inFields(filer, *this, dxfFields());
     return eOk;
 }
 

@@ -57,6 +57,8 @@ public:
     void setBaseUcsName(OdDbObjectId ucsId) { m_baseUcs = ucsId; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbLayout subclass.
+    static std::span<const OdDbDxfField<OdDbLayout>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

@@ -363,70 +363,14 @@ void OdDxfObjectReader::readLayout(const OdDxfFields& f, OdDbObject* object)
     OdDbLayout* layout = static_cast<OdDbLayout*>(object);
     const std::size_t mark = f.markerIndex("AcDbLayout");
     readPlotSettings(f, object, mark);
-    OdGePoint3d ucsOrigin;
-    OdGeVector3d ucsX = OdGeVector3d::kXAxis;
-    OdGeVector3d ucsY = OdGeVector3d::kYAxis;
+    OdDxfFieldReader::read(m_ctx, f, *layout, OdDbLayout::dxfFields(), mark);
     const auto& d = f.data();
     for (std::size_t i = mark; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 1:
-            layout->setLayoutName(m_ctx.text(g));
-            break;
-        case 70:
-            layout->setPSLTSCALE((g.integer & 1) != 0);
-            layout->setLIMCHECK((g.integer & 2) != 0);
-            break;
-        case 71:
-            layout->setTabOrder(static_cast<int>(g.integer));
-            break;
-        case 10:
-            layout->setLIMMIN(f.point2d(i));
-            break;
-        case 11:
-            layout->setLIMMAX(f.point2d(i));
-            break;
-        case 12:
-            layout->setINSBASE(f.point3d(i));
-            break;
-        case 14:
-            layout->setEXTMIN(f.point3d(i));
-            break;
-        case 15:
-            layout->setEXTMAX(f.point3d(i));
-            break;
-        case 146:
-            layout->setELEVATION(g.real);
-            break;
-        case 13:
-            ucsOrigin = f.point3d(i);
-            break;
-        case 16:
-            ucsX = f.vector3d(i);
-            break;
-        case 17:
-            ucsY = f.vector3d(i);
-            break;
-        case 76:
-            layout->setUcsOrthoViewType(static_cast<OdInt16>(g.integer));
-            break;
-        case 330:
-            layout->setBlockTableRecordId(m_ctx.ref(g));
-            break;
-        case 331:
-            layout->setActiveViewportId(m_ctx.ref(g));
-            break;
-        case 345:
-            layout->setUcsName(m_ctx.ref(g));
-            break;
-        case 346:
-            layout->setBaseUcsName(m_ctx.ref(g));
-            break;
-        default:
-            break;
+        if (d[i].code == 70) {
+            layout->setPSLTSCALE((d[i].integer & 1) != 0);
+            layout->setLIMCHECK((d[i].integer & 2) != 0);
         }
     }
-    layout->setUcs(ucsOrigin, ucsX, ucsY);
 }
 
 void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
