@@ -1,7 +1,7 @@
 #include "kit/db/OdDbGroup.h"
 
 #include "kit/db/OdDbDictionary.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -68,12 +68,21 @@ void OdDbGroup::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbGroup");
-    filer->wrString(300, m_description);
-    filer->wrInt16(70, m_anonymous ? 1 : 0);
-    filer->wrInt16(71, m_selectable ? 1 : 0);
+    OdDbDxf::outFields(filer, *this, dxfFields());
     for (OdDbStub* stub : m_entities)
         if ((stub->object == nullptr || !stub->object->isErased()) && filer->includesObject(OdDbObjectId(stub)))
             filer->wrObjectId(340, OdDbObjectId(stub));
+}
+
+std::span<const OdDbDxfField<OdDbGroup>> OdDbGroup::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbGroup>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(300, kText, o.m_description),
+        KV_DXF_FIELD(70, kInt16, o.m_anonymous),
+        KV_DXF_FIELD(71, kInt16, o.m_selectable),
+    };
+    return fields;
 }
 
 OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* filer)
@@ -84,26 +93,12 @@ OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* filer)
     if (!filer->atSubclassData(L"AcDbGroup"))
         return eBadDxfSequence;
     m_entities.clear();
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 300:
-            m_description = filer->rdString();
-            break;
-        case 70:
-            m_anonymous = filer->rdInt16() != 0;
-            break;
-        case 71:
-            m_selectable = filer->rdInt16() != 0;
-            break;
-        case 340: {
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        if (code == 340) {
             const OdDbObjectId id = filer->rdObjectId();
             if (!id.isNull() && !has(id))
                 m_entities.push_back(id);
-            break;
         }
-        default:
-            break;
-        }
-    }
+    });
     return eOk;
 }

@@ -34,6 +34,8 @@ public:
     void allEntityIds(OdDbObjectIdArray& entityIds) const;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbGroup subclass before its entities.
+    static std::span<const OdDbDxfField<OdDbGroup>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

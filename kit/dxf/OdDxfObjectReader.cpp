@@ -234,26 +234,14 @@ void OdDxfObjectReader::readXrecord(const OdDxfFields& f, OdDbObject* object)
 void OdDxfObjectReader::readGroup(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbGroup* group = static_cast<OdDbGroup*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *group, OdDbGroup::dxfFields());
+    // The entities (340), in order.
     for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 300:
-            group->setDescription(m_ctx.text(g));
-            break;
-        case 70:
-            group->setAnonymous(g.integer != 0);
-            break;
-        case 71:
-            group->setSelectable(g.integer != 0);
-            break;
-        case 340: {
+        if (g.code == 340) {
             const OdDbObjectId id = m_ctx.ref(g);
             if (!id.isNull()) {
                 group->append(id);
             }
-            break;
-        }
-        default:
-            break;
         }
     }
 }
