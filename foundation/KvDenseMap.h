@@ -8,8 +8,8 @@
 
 // A map from 64-bit keys that lie mostly close together (the handles of a drawing, the id numbers
 // of one database's objects) to small values. The keys of one window are entries of an array
-// indexed by key, a free entry holding the value that stands for none; the window opens at the
-// first key entered and widens, to either side, while at least a quarter of it is used (or while it
+// indexed by key, a free entry holding the value that stands for none; the window opens small at
+// the first key entered (a drawing of a few objects fills no large array) and widens, to either side, while at least a quarter of it is used (or while it
 // is small), so that no keys can make it larger than four entries a key. Other keys, and entries of
 // the value for none, go to an ordered map.
 template <class Value> class KvDenseMap {
@@ -93,6 +93,7 @@ public:
 
 private:
     static constexpr uint64_t kSmallWindow = 65536;
+    static constexpr uint64_t kFirstWindow = 256;
 
     // Widens the window to take the key when the rule above allows; false otherwise.
     bool Widen(uint64_t key)
@@ -101,7 +102,7 @@ private:
         if (m_window.empty()) {
             const uint64_t after = kLast - key;
             m_low = key;
-            m_window.assign(static_cast<size_t>(after >= kSmallWindow - 1 ? kSmallWindow : after + 1), m_none);
+            m_window.assign(static_cast<size_t>(after >= kFirstWindow - 1 ? kFirstWindow : after + 1), m_none);
             return true;
         }
         const uint64_t limit = std::max<uint64_t>(kSmallWindow, (Size() + 1) * 4);

@@ -1,4 +1,5 @@
 #include "app/cli/mainimp.h"
+#include "app/cli/IKorvelImp.h"
 
 #include "app/cli/ImpConver.h"
 #include "app/cli/ImpConverParam.h"
@@ -192,6 +193,10 @@ int mainimp(int argc, char** argv)
         return 0;
     }
 
+    // Only a job that converts needs the engine (its class registries, kernel and kit): a command
+    // answered from the parameters alone, like "about", starts none of it.
+    if (!Korvel::IsKorvelStarted())
+        Korvel::InitKorvel(new IKorvelImp());
     std::string title;
     KvOcxObject* object = Korvel::CreateKorvel(1700, 1200, title, nullptr, true, 0, 0, nullptr);
     std::string source;

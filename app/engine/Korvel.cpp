@@ -96,6 +96,12 @@ int InitKorvel(IKorvel* host)
     return 1;
 }
 
+bool IsKorvelStarted()
+{
+    const KorvelData* data = KorvelData::existingInstance();
+    return data != nullptr && data->m_bInit;
+}
+
 int UnInitKorvel()
 {
     KorvelData* data = KorvelData::existingInstance();

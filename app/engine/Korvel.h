@@ -26,6 +26,8 @@ namespace Korvel {
 // Starts the engine once (view-state provider, engine data, kernel, drawing runtime, the bridge to
 // the kit) and makes host the engine's host, which the engine owns from then on; always 1.
 int InitKorvel(IKorvel* host);
+// Whether the engine has been started (InitKorvel) and not stopped since.
+bool IsKorvelStarted();
 // Stops the engine: deletes every engine object in creation order and the host, then the engine
 // data, and stops the kit, the kernel and the drawing runtime, and last deletes the
 // asynchronous-operation scheduler; always 1 (nothing without a start).

@@ -4,6 +4,7 @@
 #include "kit/db/OdDbBlockBegin.h"
 #include "kit/db/OdDbBlockEnd.h"
 #include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionaryIterator.h"
 #include "kit/db/OdDbDictionaryWithDefault.h"
@@ -16,9 +17,9 @@
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbPlaceHolder.h"
-#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbPlotSettingsValidator.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbRasterVariables.h"
 #include "kit/db/OdDbRegAppTable.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
@@ -76,6 +77,7 @@ void odDbRegisterClasses()
         &OdDbRasterImageDef::desc,
         &OdDbMlineStyle::desc,
         &OdDbWipeoutVariables::desc,
+        &OdDbRasterVariables::desc,
         &OdDbPlotSettingsValidator::desc,
         &OdDbLayoutManager::desc,
         &OdDbObjectIterator::desc,

@@ -2,7 +2,7 @@
 
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionaryIterator.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbSymUtil.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
@@ -174,15 +174,24 @@ void OdDbDictionary::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbDictionary");
-    if (m_treatElementsAsHard)
-        filer->wrInt16(280, 1);
-    filer->wrInt16(281, m_mergeStyle);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+    // The entries: a run of names, each with its object.
     for (const auto& [key, entry] : m_entries) {
         if (!isLive(entry.id) || !filer->includesObject(OdDbObjectId(entry.id)))
             continue;
         filer->wrString(3, entry.name);
         filer->wrObjectId(m_treatElementsAsHard ? 360 : 350, OdDbObjectId(entry.id));
     }
+}
+
+std::span<const OdDbDxfField<OdDbDictionary>> OdDbDictionary::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbDictionary>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(280, kInt16, o.m_treatElementsAsHard).unlessDefault(),
+        KV_DXF_FIELD(281, kInt16, o.m_mergeStyle).values<OdDb::DuplicateRecordCloning>(),
+    };
+    return fields;
 }
 
 OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* filer)
@@ -193,15 +202,8 @@ OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* filer)
     if (!filer->atSubclassData(L"AcDbDictionary"))
         return eBadDxfSequence;
     OdString name;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 280:
-            m_treatElementsAsHard = filer->rdInt16() != 0;
-            break;
-        case 281:
-            if (const auto style = filer->enumValue<OdDb::DuplicateRecordCloning>(281, filer->rdInt16()))
-                m_mergeStyle = static_cast<OdUInt8>(*style);
-            break;
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        switch (code) {
         case 3:
             name = filer->rdString();
             break;
@@ -220,7 +222,7 @@ OdResult OdDbDictionary::dxfInFields(OdDbDxfFiler* filer)
         default:
             break;
         }
-    }
+    });
     return eOk;
 }
 

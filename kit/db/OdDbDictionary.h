@@ -50,6 +50,8 @@ public:
     void setMergeStyle(OdDb::DuplicateRecordCloning style) { m_mergeStyle = static_cast<OdUInt8>(style); }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The plain groups of the AcDbDictionary subclass (before its entries).
+    static std::span<const OdDbDxfField<OdDbDictionary>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

@@ -1,6 +1,6 @@
 #include "kit/db/OdDbDictionaryWithDefault.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbPlaceHolder.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -12,7 +12,16 @@ void OdDbDictionaryWithDefault::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbDictionary::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbDictionaryWithDefault");
-    filer->wrObjectIdOpt(340, defaultId());
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbDictionaryWithDefault>> OdDbDictionaryWithDefault::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbDictionaryWithDefault>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(340, kReference, o.m_default).unlessDefault(),
+    };
+    return fields;
 }
 
 OdResult OdDbDictionaryWithDefault::dxfInFields(OdDbDxfFiler* filer)
@@ -22,9 +31,6 @@ OdResult OdDbDictionaryWithDefault::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbDictionaryWithDefault"))
         return eBadDxfSequence;
-    while (!filer->atEndOfSubclass()) {
-        if (filer->nextItem() == 340)
-            m_default = filer->rdObjectId();
-    }
+    OdDbDxf::inFields(filer, *this, dxfFields());
     return eOk;
 }

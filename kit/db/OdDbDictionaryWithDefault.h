@@ -11,6 +11,8 @@ public:
     void setDefaultId(OdDbObjectId id) { m_default = id; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbDictionaryWithDefault subclass.
+    static std::span<const OdDbDxfField<OdDbDictionaryWithDefault>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

@@ -69,6 +69,7 @@ void OdDbGroup::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbGroup");
     OdDbDxf::outFields(filer, *this, dxfFields());
+    // The entities, each once (a run of references the list cannot hold).
     for (OdDbStub* stub : m_entities)
         if ((stub->object == nullptr || !stub->object->isErased()) && filer->includesObject(OdDbObjectId(stub)))
             filer->wrObjectId(340, OdDbObjectId(stub));
@@ -94,11 +95,11 @@ OdResult OdDbGroup::dxfInFields(OdDbDxfFiler* filer)
         return eBadDxfSequence;
     m_entities.clear();
     OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
-        if (code == 340) {
-            const OdDbObjectId id = filer->rdObjectId();
-            if (!id.isNull() && !has(id))
-                m_entities.push_back(id);
-        }
+        if (code != 340)
+            return;
+        const OdDbObjectId id = filer->rdObjectId();
+        if (!id.isNull() && !has(id))
+            m_entities.push_back(id);
     });
     return eOk;
 }

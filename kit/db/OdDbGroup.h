@@ -34,7 +34,7 @@ public:
     void allEntityIds(OdDbObjectIdArray& entityIds) const;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
-    // The groups of the AcDbGroup subclass before its entities.
+    // The plain groups of the AcDbGroup subclass (before its entities).
     static std::span<const OdDbDxfField<OdDbGroup>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 

@@ -70,8 +70,8 @@ std::span<const OdDbDxfField<OdDbLayout>> OdDbLayout::dxfFields()
     using Field = OdDbDxfField<OdDbLayout>;
     static const Field fields[] = {
         KV_DXF_FIELD(1, kText, o.m_layoutName),
-        // The file reader takes two bits of it: PSLTSCALE (1) and LIMCHECK (2).
-        KV_DXF_FIELD(70, kInt16, o.m_layoutFlags).byHand(),
+        // PSLTSCALE (1) and LIMCHECK (2).
+        KV_DXF_FIELD(70, kInt16, o.m_layoutFlags).range(0, 3, OdDbDxf::OutOfRange::kMask),
         KV_DXF_FIELD(71, kInt16, o.m_tabOrder),
         KV_DXF_FIELD(10, kPoint2d, o.m_limMin),
         KV_DXF_FIELD(11, kPoint2d, o.m_limMax),

@@ -1,7 +1,7 @@
 #include "kit/db/OdDbMlineStyle.h"
 
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbLoading.h"
 #include "kit/db/OdDbSymUtil.h"
@@ -108,14 +108,8 @@ void OdDbMlineStyle::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbMlineStyle");
-    filer->wrString(2, m_name);
-    filer->wrInt16(70, static_cast<OdInt16>(m_flags));
-    filer->wrString(3, m_description);
-    filer->wrInt16(62, static_cast<OdInt16>(m_fillColor.colorIndex()));
-    if (m_fillColor.isByColor() && filer->holds(OdDb::vAC18))
-        filer->wrInt32(420, static_cast<OdInt32>(m_fillColor.color() & 0xFFFFFF));
-    filer->wrAngle(51, m_startAngle);
-    filer->wrAngle(52, m_endAngle);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+    // The elements: a run of offset, colour and linetype each.
     filer->wrInt8(71, static_cast<OdInt8>(m_elements.size()));
     for (const Element& element : m_elements) {
         filer->wrDouble(49, element.offset);
@@ -125,6 +119,31 @@ void OdDbMlineStyle::dxfOutFields(OdDbDxfFiler* filer) const
         const OdString linetype = OdDbDxfUtil::recordName(OdDbObjectId(element.linetype));
         filer->wrString(6, linetype.isEmpty() ? OdString(L"BYLAYER") : linetype);
     }
+}
+
+std::span<const OdDbDxfField<OdDbMlineStyle>> OdDbMlineStyle::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbMlineStyle>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(2, kText, o.m_name),
+        KV_DXF_FIELD(70, kInt16, o.m_flags),
+        KV_DXF_FIELD(3, kText, o.m_description),
+        // The fill colour: the elements' colours have the same codes, so both readers take them by
+        // hand.
+        Field::computed(
+            62, OdDbDxf::Kind::kInt16,
+            [](const OdDbMlineStyle& o) -> std::int64_t { return o.m_fillColor.colorIndex(); }, nullptr)
+            .onlyWritten(),
+        Field::computed(
+            420, OdDbDxf::Kind::kInt32,
+            [](const OdDbMlineStyle& o) -> std::int64_t { return o.m_fillColor.color() & 0xFFFFFF; }, nullptr)
+            .onlyIf([](const OdDbMlineStyle& o) { return o.m_fillColor.isByColor(); })
+            .from(OdDb::vAC18)
+            .onlyWritten(),
+        KV_DXF_FIELD(51, kAngle, o.m_startAngle),
+        KV_DXF_FIELD(52, kAngle, o.m_endAngle),
+    };
+    return fields;
 }
 
 OdResult OdDbMlineStyle::dxfInFields(OdDbDxfFiler* filer)
@@ -137,17 +156,8 @@ OdResult OdDbMlineStyle::dxfInFields(OdDbDxfFiler* filer)
     m_elements.clear();
     OdDbDatabase* db = database() != nullptr ? database() : filer->database();
     bool inElements = false;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 2:
-            m_name = filer->rdString();
-            break;
-        case 70:
-            m_flags = static_cast<OdUInt16>(filer->rdInt16());
-            break;
-        case 3:
-            m_description = filer->rdString();
-            break;
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        switch (code) {
         case 62: {
             const OdInt16 index = filer->rdInt16();
             OdCmColor color;
@@ -158,12 +168,6 @@ OdResult OdDbMlineStyle::dxfInFields(OdDbDxfFiler* filer)
                 m_fillColor = color;
             break;
         }
-        case 51:
-            m_startAngle = filer->rdAngle();
-            break;
-        case 52:
-            m_endAngle = filer->rdAngle();
-            break;
         case 71:
             inElements = true;
             break;
@@ -178,6 +182,6 @@ OdResult OdDbMlineStyle::dxfInFields(OdDbDxfFiler* filer)
         default:
             break;
         }
-    }
+    });
     return eOk;
 }

@@ -60,6 +60,8 @@ public:
     void removeElementAt(int index);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbMlineStyle subclass before its elements.
+    static std::span<const OdDbDxfField<OdDbMlineStyle>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

@@ -70,8 +70,7 @@ public:
     void setPlotLayoutFlags(OdUInt16 flags) { m_flags = flags; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
-    // The groups of the AcDbPlotSettings subclass. The file reader hands most of them to the plot
-    // settings validator, which checks them together.
+    // The groups of the AcDbPlotSettings subclass.
     static std::span<const OdDbDxfField<OdDbPlotSettings>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 

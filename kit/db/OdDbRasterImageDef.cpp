@@ -16,13 +16,13 @@ std::span<const OdDbDxfField<OdDbRasterImageDef>> OdDbRasterImageDef::dxfFields(
 {
     using Field = OdDbDxfField<OdDbRasterImageDef>;
     static const Field fields[] = {
-        // The class version, written as 0 and not kept.
+        // The class version, written as 0.
         Field::computed(
             90, OdDbDxf::Kind::kInt32, [](const OdDbRasterImageDef&) -> std::int64_t { return 0; }, nullptr)
             .onlyWritten(),
         KV_DXF_FIELD(1, kText, o.m_sourceFileName),
-        KV_DXF_FIELD(10, kVector2d, o.m_size),
-        KV_DXF_FIELD(11, kVector2d, o.m_pixelSize),
+        KV_DXF_FIELD(10, kPoint2d, o.m_size),
+        KV_DXF_FIELD(11, kPoint2d, o.m_pixelSize),
         KV_DXF_FIELD(280, kInt16, o.m_loaded),
         KV_DXF_FIELD(281, kInt16, o.m_units).values<Units>(),
     };

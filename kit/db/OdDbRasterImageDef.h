@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/db/OdDbObject.h"
+#include "kit/ge/OdGePoint2d.h"
 #include "kit/ge/OdGeVector2d.h"
 #include "kit/runtime/OdEnumRange.h"
 
@@ -30,11 +31,11 @@ public:
     OdString activeFileName() const { return m_activeFileName.isEmpty() ? m_sourceFileName : m_activeFileName; }
     void setActiveFileName(const OdString& pathName) { m_activeFileName = pathName; }
     // Size in pixels.
-    OdGeVector2d size() const { return m_size; }
-    void setSize(const OdGeVector2d& size) { m_size = size; }
+    OdGeVector2d size() const { return OdGeVector2d(m_size.x, m_size.y); }
+    void setSize(const OdGeVector2d& size) { m_size.set(size.x, size.y); }
     // Size of a pixel in drawing units.
-    OdGeVector2d resolutionMMPerPixel() const { return m_pixelSize; }
-    void setResolutionMMPerPixel(const OdGeVector2d& pixelSize) { m_pixelSize = pixelSize; }
+    OdGeVector2d resolutionMMPerPixel() const { return OdGeVector2d(m_pixelSize.x, m_pixelSize.y); }
+    void setResolutionMMPerPixel(const OdGeVector2d& pixelSize) { m_pixelSize.set(pixelSize.x, pixelSize.y); }
     Units resolutionUnits() const { return static_cast<Units>(m_units); }
     void setResolutionUnits(Units units) { m_units = static_cast<OdUInt8>(units); }
     // Whether the image was loaded when the drawing was saved (a flag of drawing files; the kit loads
@@ -53,8 +54,9 @@ protected:
 private:
     OdString m_sourceFileName;
     OdString m_activeFileName;
-    OdGeVector2d m_size { 1.0, 1.0 };
-    OdGeVector2d m_pixelSize { 1.0, 1.0 };
+    // Both as the files hold them: two coordinates.
+    OdGePoint2d m_size { 1.0, 1.0 };
+    OdGePoint2d m_pixelSize { 1.0, 1.0 };
     OdUInt8 m_units = kNone;
     bool m_loaded = false;
 };

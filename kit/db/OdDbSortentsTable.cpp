@@ -1,7 +1,7 @@
 #include "kit/db/OdDbSortentsTable.h"
 
 #include "kit/db/OdDbBlockTableRecord.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -116,11 +116,21 @@ void OdDbSortentsTable::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbSortentsTable");
-    filer->wrObjectIdOpt(330, blockId());
+    OdDbDxf::outFields(filer, *this, dxfFields());
+    // Each entity with its sort handle: a run of pairs.
     for (const Pair& pair : m_pairs) {
         filer->wrObjectId(331, OdDbObjectId(pair.entity));
         filer->wrString(5, OdDbHandle(pair.sortHandle).ascii());
     }
+}
+
+std::span<const OdDbDxfField<OdDbSortentsTable>> OdDbSortentsTable::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbSortentsTable>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(330, kReference, o.m_block).unlessDefault(),
+    };
+    return fields;
 }
 
 OdResult OdDbSortentsTable::dxfInFields(OdDbDxfFiler* filer)
@@ -131,21 +141,11 @@ OdResult OdDbSortentsTable::dxfInFields(OdDbDxfFiler* filer)
     if (!filer->atSubclassData(L"AcDbSortentsTable"))
         return eBadDxfSequence;
     OdDbObjectId entity;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 330:
-            m_block = filer->rdObjectId();
-            break;
-        case 331:
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        if (code == 331)
             entity = filer->rdObjectId();
-            break;
-        case 5:
-            if (!entity.isNull())
-                setSortHandle(entity, OdDbHandle(filer->rdString()));
-            break;
-        default:
-            break;
-        }
-    }
+        else if (code == 5 && !entity.isNull())
+            setSortHandle(entity, OdDbHandle(filer->rdString()));
+    });
     return eOk;
 }

@@ -33,6 +33,8 @@ public:
     void pairAt(unsigned index, OdDbObjectId& entityId, OdDbHandle& sortHandle) const;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The plain groups of the AcDbSortentsTable subclass (before its pairs).
+    static std::span<const OdDbDxfField<OdDbSortentsTable>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

@@ -2,7 +2,7 @@
 
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbDictionaryIterator.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbIndexFilterManager.h"
 #include "kit/runtime/OdError.h"
@@ -95,17 +95,29 @@ void OdDbSpatialFilter::dxfOutFields(OdDbDxfFiler* filer) const
     filer->wrInt16(70, static_cast<OdInt16>(m_points.size()));
     for (const OdGePoint2d& p : m_points)
         filer->wrPoint2d(10, p);
-    filer->wrVector3d(210, m_normal);
-    filer->wrPoint3d(11, m_origin);
-    filer->wrInt16(71, m_enabled ? 1 : 0);
-    filer->wrInt16(72, m_frontClipOn ? 1 : 0);
-    if (m_frontClipOn)
-        filer->wrDouble(40, m_frontClip);
-    filer->wrInt16(73, m_backClipOn ? 1 : 0);
-    if (m_backClipOn)
-        filer->wrDouble(41, m_backClip);
+    OdDbDxf::outFields(filer, *this, dxfFields());
     writeMatrix(filer, m_inverseBlock);
     writeMatrix(filer, m_toClipSpace);
+}
+
+std::span<const OdDbDxfField<OdDbSpatialFilter>> OdDbSpatialFilter::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbSpatialFilter>;
+    static const Field fields[] = {
+        // The file reader checks the normal as every reader of a normal does.
+        KV_DXF_FIELD(210, kVector3d, o.m_normal).byHand(),
+        KV_DXF_FIELD(11, kPoint3d, o.m_origin),
+        KV_DXF_FIELD(71, kInt16, o.m_enabled),
+        // A 40 is the front clip distance only right after a 72 that turns front clipping on (the
+        // matrices are 40s too), so both are read by hand.
+        KV_DXF_FIELD(72, kInt16, o.m_frontClipOn).onlyWritten(),
+        KV_DXF_FIELD(40, kReal, o.m_frontClip)
+            .onlyIf([](const OdDbSpatialFilter& o) { return o.m_frontClipOn; })
+            .onlyWritten(),
+        KV_DXF_FIELD(73, kInt16, o.m_backClipOn).onlyWritten(),
+        KV_DXF_FIELD(41, kReal, o.m_backClip).onlyIf([](const OdDbSpatialFilter& o) { return o.m_backClipOn; }),
+    };
+    return fields;
 }
 
 OdResult OdDbSpatialFilter::dxfInFields(OdDbDxfFiler* filer)
@@ -119,19 +131,10 @@ OdResult OdDbSpatialFilter::dxfInFields(OdDbDxfFiler* filer)
     // The 40 items: the front clip distance when front clipping is on, then twelve of each matrix.
     std::vector<double> reals;
     int lastFlag = 0;
-    while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        switch (code) {
         case 10:
             m_points.push_back(filer->rdPoint2d());
-            break;
-        case 210:
-            m_normal = filer->rdVector3d();
-            break;
-        case 11:
-            m_origin = filer->rdPoint3d();
-            break;
-        case 71:
-            m_enabled = filer->rdInt16() != 0;
             break;
         case 72:
             m_frontClipOn = filer->rdInt16() != 0;
@@ -140,9 +143,6 @@ OdResult OdDbSpatialFilter::dxfInFields(OdDbDxfFiler* filer)
         case 73:
             m_backClipOn = filer->rdInt16() != 0;
             lastFlag = 73;
-            break;
-        case 41:
-            m_backClip = filer->rdDouble();
             break;
         case 40:
             if (lastFlag == 72 && m_frontClipOn) {
@@ -155,7 +155,7 @@ OdResult OdDbSpatialFilter::dxfInFields(OdDbDxfFiler* filer)
         default:
             break;
         }
-    }
+    });
     if (reals.size() >= 24) {
         for (int i = 0; i < 12; ++i) {
             m_inverseBlock.entry[i / 4][i % 4] = reals[static_cast<size_t>(i)];

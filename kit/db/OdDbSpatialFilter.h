@@ -51,6 +51,8 @@ public:
     void setClipSpaceTransform(const OdGeMatrix3d& transform) { m_toClipSpace = transform; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbSpatialFilter subclass between its boundary and its matrices.
+    static std::span<const OdDbDxfField<OdDbSpatialFilter>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

@@ -1,6 +1,6 @@
 #include "kit/db/OdDbWipeoutVariables.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbWipeoutVariables, OdDbObject, L"AcDbWipeoutVariables", L"WIPEOUTVARIABLES", 0, 0, 0)
@@ -14,7 +14,16 @@ void OdDbWipeoutVariables::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbWipeoutVariables");
-    filer->wrInt16(70, m_showFrame ? 1 : 0);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbWipeoutVariables>> OdDbWipeoutVariables::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbWipeoutVariables>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(70, kInt16, o.m_showFrame),
+    };
+    return fields;
 }
 
 OdResult OdDbWipeoutVariables::dxfInFields(OdDbDxfFiler* filer)
@@ -24,8 +33,6 @@ OdResult OdDbWipeoutVariables::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbWipeoutVariables"))
         return eBadDxfSequence;
-    while (!filer->atEndOfSubclass())
-        if (filer->nextItem() == 70)
-            m_showFrame = filer->rdInt16() != 0;
+    OdDbDxf::inFields(filer, *this, dxfFields());
     return eOk;
 }

@@ -13,6 +13,8 @@ public:
     void setShowFrame(bool showFrame, bool recordModified = true);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbWipeoutVariables subclass.
+    static std::span<const OdDbDxfField<OdDbWipeoutVariables>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

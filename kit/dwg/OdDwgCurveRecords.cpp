@@ -13,8 +13,7 @@
 #include "kit/db/OdDbRay.h"
 #include "kit/db/OdDbShape.h"
 #include "kit/db/OdDbSolid.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 #include <cmath>
 
@@ -216,20 +215,6 @@ template <class Io> void fields(Io& io, RayRecord& r)
     io.bd3(r.unitDir);
 }
 
-template <class R, class... Args> R Read(OdDwgObjectIn& in, Args... args)
-{
-    R r;
-    OdDwgFieldIn io(in);
-    fields(io, r, args...);
-    return r;
-}
-
-template <class R, class... Args> void Write(OdDwgObjectOut& out, R r, Args... args)
-{
-    OdDwgFieldOut io(out);
-    fields(io, r, args...);
-}
-
 } // namespace
 
 namespace OdDwgCurveRecords {
@@ -237,7 +222,7 @@ namespace OdDwgCurveRecords {
 void readArc(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbArc* arc = static_cast<OdDbArc*>(object);
-    const ArcRecord r = Read<ArcRecord>(in, true);
+    const ArcRecord r = odDwgReadRecord<ArcRecord>(in, true);
     arc->setRadius(r.radius);
     arc->setThickness(r.thickness);
     // The centre is in the object coordinates of the normal, which is set first.
@@ -250,14 +235,15 @@ void readArc(OdDwgObjectIn& in, OdDbObject* object)
 void writeArc(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbArc* arc = static_cast<const OdDbArc*>(object);
-    Write(out, ArcRecord { arc->ocsCenter(), arc->radius(), arc->thickness(), arc->normal(), arc->startAngle(), arc->endAngle() },
-        true);
+    ArcRecord r { arc->ocsCenter(), arc->radius(), arc->thickness(), arc->normal(), arc->startAngle(),
+        arc->endAngle() };
+    odDwgWriteRecord(out, r, true);
 }
 
 void readCircle(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbCircle* circle = static_cast<OdDbCircle*>(object);
-    const ArcRecord r = Read<ArcRecord>(in, false);
+    const ArcRecord r = odDwgReadRecord<ArcRecord>(in, false);
     circle->setRadius(r.radius);
     circle->setThickness(r.thickness);
     circle->setNormal(r.normal);
@@ -267,13 +253,14 @@ void readCircle(OdDwgObjectIn& in, OdDbObject* object)
 void writeCircle(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbCircle* circle = static_cast<const OdDbCircle*>(object);
-    Write(out, ArcRecord { circle->ocsCenter(), circle->radius(), circle->thickness(), circle->normal() }, false);
+    ArcRecord r { circle->ocsCenter(), circle->radius(), circle->thickness(), circle->normal() };
+    odDwgWriteRecord(out, r, false);
 }
 
 void readLine(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbLine* line = static_cast<OdDbLine*>(object);
-    const LineRecord r = Read<LineRecord>(in);
+    const LineRecord r = odDwgReadRecord<LineRecord>(in);
     line->setStartPoint(r.start);
     line->setEndPoint(r.end);
     line->setThickness(r.thickness);
@@ -283,13 +270,14 @@ void readLine(OdDwgObjectIn& in, OdDbObject* object)
 void writeLine(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbLine* line = static_cast<const OdDbLine*>(object);
-    Write(out, LineRecord { line->startPoint(), line->endPoint(), line->thickness(), line->normal() });
+    LineRecord r { line->startPoint(), line->endPoint(), line->thickness(), line->normal() };
+    odDwgWriteRecord(out, r);
 }
 
 void readPoint(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbPoint* point = static_cast<OdDbPoint*>(object);
-    const PointRecord r = Read<PointRecord>(in);
+    const PointRecord r = odDwgReadRecord<PointRecord>(in);
     point->setPosition(r.position);
     point->setThickness(r.thickness);
     point->setNormal(r.normal);
@@ -299,13 +287,14 @@ void readPoint(OdDwgObjectIn& in, OdDbObject* object)
 void writePoint(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbPoint* point = static_cast<const OdDbPoint*>(object);
-    Write(out, PointRecord { point->position(), point->thickness(), point->normal(), point->ecsRotation() });
+    PointRecord r { point->position(), point->thickness(), point->normal(), point->ecsRotation() };
+    odDwgWriteRecord(out, r);
 }
 
 void readFace(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbFace* face = static_cast<OdDbFace*>(object);
-    const FaceRecord r = Read<FaceRecord>(in);
+    const FaceRecord r = odDwgReadRecord<FaceRecord>(in);
     for (int k = 0; k < 4; ++k) {
         face->setVertexAt(k, r.corners[k]);
     }
@@ -320,13 +309,13 @@ void writeFace(OdDwgObjectOut& out, const OdDbObject* object)
         face->getVertexAt(k, r.corners[k]);
     }
     r.invisible = static_cast<OdInt16>(face->invisibleEdgeFlags());
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readQuad(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbQuadEntity* quad = static_cast<OdDbQuadEntity*>(object);
-    const QuadRecord r = Read<QuadRecord>(in);
+    const QuadRecord r = odDwgReadRecord<QuadRecord>(in);
     quad->setThickness(r.thickness);
     quad->setNormal(r.normal);
     for (int k = 0; k < 4; ++k) {
@@ -345,13 +334,13 @@ void writeQuad(OdDwgObjectOut& out, const OdDbObject* object)
         r.corners[k] = OdGePoint2d(p.x, p.y);
     }
     r.normal = quad->normal();
-    Write(out, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readShape(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbShape* shape = static_cast<OdDbShape*>(object);
-    const ShapeRecord r = Read<ShapeRecord>(in);
+    const ShapeRecord r = odDwgReadRecord<ShapeRecord>(in);
     shape->setSize(r.size);
     shape->setRotation(r.rotation);
     shape->setWidthFactor(r.widthFactor);
@@ -366,30 +355,30 @@ void readShape(OdDwgObjectIn& in, OdDbObject* object)
 void writeShape(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbShape* shape = static_cast<const OdDbShape*>(object);
-    Write(out,
-        ShapeRecord { shape->ocsPosition(), shape->size(), shape->rotation(), shape->widthFactor(), shape->oblique(),
-            shape->thickness(), static_cast<OdInt16>(shape->shapeNumber()), shape->normal(), shape->styleId() });
+    ShapeRecord r { shape->ocsPosition(), shape->size(), shape->rotation(), shape->widthFactor(), shape->oblique(),
+        shape->thickness(), static_cast<OdInt16>(shape->shapeNumber()), shape->normal(), shape->styleId() };
+    odDwgWriteRecord(out, r);
 }
 
 void readEllipse(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbEllipse* ellipse = static_cast<OdDbEllipse*>(object);
-    const EllipseRecord r = Read<EllipseRecord>(in);
+    const EllipseRecord r = odDwgReadRecord<EllipseRecord>(in);
     ellipse->set(r.center, r.normal, r.majorAxis, r.radiusRatio, r.startAngle, r.endAngle);
 }
 
 void writeEllipse(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbEllipse* ellipse = static_cast<const OdDbEllipse*>(object);
-    Write(out,
-        EllipseRecord { ellipse->center(), ellipse->majorAxis(), ellipse->normal(), ellipse->radiusRatio(),
-            ellipse->startAngle(), ellipse->endAngle() });
+    EllipseRecord r { ellipse->center(), ellipse->majorAxis(), ellipse->normal(), ellipse->radiusRatio(),
+        ellipse->startAngle(), ellipse->endAngle() };
+    odDwgWriteRecord(out, r);
 }
 
 void readRay(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbUnboundedLine* line = static_cast<OdDbUnboundedLine*>(object);
-    const RayRecord r = Read<RayRecord>(in);
+    const RayRecord r = odDwgReadRecord<RayRecord>(in);
     line->setBasePoint(r.basePoint);
     line->setUnitDir(r.unitDir);
 }
@@ -397,7 +386,8 @@ void readRay(OdDwgObjectIn& in, OdDbObject* object)
 void writeRay(OdDwgObjectOut& out, const OdDbObject* object)
 {
     const OdDbUnboundedLine* line = static_cast<const OdDbUnboundedLine*>(object);
-    Write(out, RayRecord { line->basePoint(), line->unitDir() });
+    RayRecord r { line->basePoint(), line->unitDir() };
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgCurveRecords

@@ -13,8 +13,7 @@
 #include "kit/db/OdDbRadialDimension.h"
 #include "kit/db/OdDbRadialDimensionLarge.h"
 #include "kit/db/OdDbRotatedDimension.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 namespace {
 
@@ -300,9 +299,7 @@ template <class Io> void fields(Io& io, LargeRadialRecord& r)
 
 template <class R, class... Args> R Read(OdDwgObjectIn& in, OdDbDimension* dim, Args... args)
 {
-    R r;
-    OdDwgFieldIn io(in);
-    fields(io, r, args...);
+    R r = odDwgReadRecord<R>(in, args...);
     SetCommon(dim, r, in.version());
     return r;
 }
@@ -310,8 +307,7 @@ template <class R, class... Args> R Read(OdDwgObjectIn& in, OdDbDimension* dim, 
 template <class R, class... Args> void Write(OdDwgObjectOut& out, R& r, const OdDbDimension* dim, Args... args)
 {
     GetCommon(dim, r);
-    OdDwgFieldOut io(out);
-    fields(io, r, args...);
+    odDwgWriteRecord(out, r, args...);
 }
 
 } // namespace

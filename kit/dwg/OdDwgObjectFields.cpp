@@ -11,6 +11,7 @@
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbRasterVariables.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbWipeoutVariables.h"
@@ -72,6 +73,7 @@ const OdDwgObjectType OdDwgObjectFields::kTypes[] = {
     { 0, "SORTENTSTABLE", false, &Make<OdDbSortentsTable>, &OdDwgObjectRecords::readSortentsTable },
     { 0, "SPATIAL_FILTER", false, &Make<OdDbSpatialFilter>, &OdDwgObjectRecords::readSpatialFilter },
     { 0, "WIPEOUTVARIABLES", false, &Make<OdDbWipeoutVariables>, &OdDwgObjectRecords::readWipeoutVariables },
+    { 0, "RASTERVARIABLES", false, &Make<OdDbRasterVariables>, &OdDwgObjectRecords::readRasterVariables },
     { 0, "DBCOLOR", false, &Make<OdDbColor>, &OdDwgObjectRecords::readColor },
 };
 const std::size_t OdDwgObjectFields::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);

@@ -11,6 +11,7 @@
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbRasterVariables.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbWipeoutVariables.h"
@@ -97,6 +98,7 @@ const OdDwgWriterType OdDwgObjectFieldsOut::kTypes[] = {
     { &OdDbSortentsTable::desc, "SORTENTSTABLE", &OdDwgObjectRecords::writeSortentsTable },
     { &OdDbSpatialFilter::desc, "SPATIAL_FILTER", &OdDwgObjectRecords::writeSpatialFilter },
     { &OdDbWipeoutVariables::desc, "WIPEOUTVARIABLES", &OdDwgObjectRecords::writeWipeoutVariables },
+    { &OdDbRasterVariables::desc, "RASTERVARIABLES", &OdDwgObjectRecords::writeRasterVariables },
     { &OdDbColor::desc, "DBCOLOR", &OdDwgObjectRecords::writeColor },
 };
 const std::size_t OdDwgObjectFieldsOut::kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);

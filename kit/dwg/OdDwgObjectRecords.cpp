@@ -17,6 +17,7 @@
 #include "kit/db/OdDbPlotSettingsValidator.h"
 #include "kit/db/OdDbProxyData.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbRasterVariables.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
@@ -368,7 +369,7 @@ template <class Io> void fields(Io& io, SpatialFilterRecord& r)
     }
 }
 
-// --- WIPEOUTVARIABLES and DBCOLOR -----------------------------------------------------------------
+// --- WIPEOUTVARIABLES, RASTERVARIABLES and DBCOLOR -------------------------------------------------
 
 struct WipeoutVariablesRecord {
     OdInt16 showFrame = 0;
@@ -377,6 +378,27 @@ struct WipeoutVariablesRecord {
 template <class Io> void fields(Io& io, WipeoutVariablesRecord& r)
 {
     io.bs(r.showFrame);
+}
+
+struct RasterVariablesRecord {
+    OdInt32 classVersion = 0;
+    OdInt16 imageFrame = 0;
+    OdInt16 imageQuality = 0;
+    OdInt16 units = 0;
+};
+
+template <class Io> void fields(Io& io, RasterVariablesRecord& r)
+{
+    io.bl(r.classVersion);
+    io.bs(r.imageFrame);
+    io.checked(r.imageFrame, OdDbRasterVariables::kImageFrameOff, OdDbRasterVariables::kImageFrameOnNoPlot,
+        OdInt16(OdDbRasterVariables::kImageFrameOn), "image frame");
+    io.bs(r.imageQuality);
+    io.checked(r.imageQuality, OdDbRasterVariables::kImageQualityDraft, OdDbRasterVariables::kImageQualityHigh,
+        OdInt16(OdDbRasterVariables::kImageQualityHigh), "image quality");
+    io.bs(r.units);
+    io.checked(r.units, OdDbRasterVariables::kNone, OdDbRasterVariables::kMile, OdInt16(OdDbRasterVariables::kNone),
+        "image units");
 }
 
 struct ColorRecord {
@@ -832,6 +854,24 @@ void readWipeoutVariables(OdDwgObjectIn& in, OdDbObject* object)
 void writeWipeoutVariables(OdDwgObjectOut& out, const OdDbObject* object)
 {
     WipeoutVariablesRecord r { static_cast<OdInt16>(static_cast<const OdDbWipeoutVariables*>(object)->showFrame() ? 1 : 0) };
+    odDwgWriteRecord(out, r);
+}
+
+void readRasterVariables(OdDwgObjectIn& in, OdDbObject* object)
+{
+    OdDbRasterVariables* variables = static_cast<OdDbRasterVariables*>(object);
+    const RasterVariablesRecord r = odDwgReadRecord<RasterVariablesRecord>(in);
+    variables->setClassVersion(r.classVersion);
+    variables->setImageFrame(static_cast<OdDbRasterVariables::FrameSettings>(r.imageFrame));
+    variables->setImageQuality(static_cast<OdDbRasterVariables::ImageQuality>(r.imageQuality));
+    variables->setUserScale(static_cast<OdDbRasterVariables::Units>(r.units));
+}
+
+void writeRasterVariables(OdDwgObjectOut& out, const OdDbObject* object)
+{
+    const OdDbRasterVariables* variables = static_cast<const OdDbRasterVariables*>(object);
+    RasterVariablesRecord r { variables->classVersion(), static_cast<OdInt16>(variables->imageFrame()),
+        static_cast<OdInt16>(variables->imageQuality()), static_cast<OdInt16>(variables->userScale()) };
     odDwgWriteRecord(out, r);
 }
 

@@ -7,7 +7,7 @@ struct OdDbProxyData;
 
 // The non-graphical objects of a DWG file (DICTIONARY and the dictionary with a default, GROUP,
 // MLINESTYLE, PLOTSETTINGS, LAYOUT, IMAGEDEF, SORTENTSTABLE, SPATIAL_FILTER, WIPEOUTVARIABLES,
-// DBCOLOR, the placeholder and what precedes the custom data of a proxy; the extended record is in
+// RASTERVARIABLES, DBCOLOR, the placeholder and what precedes the custom data of a proxy; the extended record is in
 // OdDwgXrecordRecords.h): each record's fields are described once, in OdDwgObjectRecords.cpp, and
 // read and written through that description.
 namespace OdDwgObjectRecords {
@@ -31,6 +31,8 @@ void readSpatialFilter(OdDwgObjectIn& in, OdDbObject* object);
 void writeSpatialFilter(OdDwgObjectOut& out, const OdDbObject* object);
 void readWipeoutVariables(OdDwgObjectIn& in, OdDbObject* object);
 void writeWipeoutVariables(OdDwgObjectOut& out, const OdDbObject* object);
+void readRasterVariables(OdDwgObjectIn& in, OdDbObject* object);
+void writeRasterVariables(OdDwgObjectOut& out, const OdDbObject* object);
 void readColor(OdDwgObjectIn& in, OdDbObject* object);
 void writeColor(OdDwgObjectOut& out, const OdDbObject* object);
 // What precedes a proxy's custom data: its class, the format it was in and whether its data is in

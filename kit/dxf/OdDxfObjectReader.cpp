@@ -1,6 +1,7 @@
 #include "kit/dxf/OdDxfObjectReader.h"
 #include "kit/dxf/OdDxfProxyFields.h"
 
+#include "kit/db/OdDbColor.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionaryWithDefault.h"
 #include "kit/db/OdDbGroup.h"
@@ -8,10 +9,10 @@
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbOpaqueObject.h"
 #include "kit/db/OdDbPlaceHolder.h"
-#include "kit/db/OdDbColor.h"
-#include "kit/db/OdDbPlotSettingsValidator.h"
+#include "kit/db/OdDbPlotSettings.h"
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRasterImageDef.h"
+#include "kit/db/OdDbRasterVariables.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbWipeoutVariables.h"
@@ -22,87 +23,12 @@
 #include "kit/ge/OdGeMatrix3d.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdResBuf.h"
-#include "kit/runtime/OdStaticRxObject.h"
-
-#include <unordered_map>
 
 namespace {
 
-enum class Kind {
-    kDictionary,
-    kDictionaryWithDefault,
-    kXrecord,
-    kGroup,
-    kLayout,
-    kPlotSettings,
-    kMlineStyle,
-    kImageDef,
-    kSortents,
-    kSpatialFilter,
-    kWipeoutVariables,
-    kPlaceHolder,
-    kColor,
-    kProxy,
-    kOpaque
-};
-
-Kind KindOf(const std::string& name)
+template <class T> OdDbObjectPtr Make()
 {
-    static const std::unordered_map<std::string, Kind> kinds = {
-        { "DICTIONARY", Kind::kDictionary },
-        { "ACDBDICTIONARYWDFLT", Kind::kDictionaryWithDefault },
-        { "XRECORD", Kind::kXrecord },
-        { "GROUP", Kind::kGroup },
-        { "LAYOUT", Kind::kLayout },
-        { "PLOTSETTINGS", Kind::kPlotSettings },
-        { "MLINESTYLE", Kind::kMlineStyle },
-        { "IMAGEDEF", Kind::kImageDef },
-        { "SORTENTSTABLE", Kind::kSortents },
-        { "SPATIAL_FILTER", Kind::kSpatialFilter },
-        { "WIPEOUTVARIABLES", Kind::kWipeoutVariables },
-        { "ACDBPLACEHOLDER", Kind::kPlaceHolder },
-        { "DBCOLOR", Kind::kColor },
-        { "ACAD_PROXY_OBJECT", Kind::kProxy },
-    };
-    const auto it = kinds.find(name);
-    return it == kinds.end() ? Kind::kOpaque : it->second;
-}
-
-OdDbObjectPtr Create(Kind kind)
-{
-    switch (kind) {
-    case Kind::kDictionary:
-        return OdDbDictionary::createObject().get();
-    case Kind::kDictionaryWithDefault:
-        return OdDbDictionaryWithDefault::createObject().get();
-    case Kind::kXrecord:
-        return OdDbXrecord::createObject().get();
-    case Kind::kGroup:
-        return OdDbGroup::createObject().get();
-    case Kind::kLayout:
-        return OdDbLayout::createObject().get();
-    case Kind::kPlotSettings:
-        return OdDbPlotSettings::createObject().get();
-    case Kind::kMlineStyle:
-        return OdDbMlineStyle::createObject().get();
-    case Kind::kImageDef:
-        return OdDbRasterImageDef::createObject().get();
-    case Kind::kSortents:
-        return OdDbSortentsTable::createObject().get();
-    case Kind::kSpatialFilter:
-        return OdDbSpatialFilter::createObject().get();
-    case Kind::kWipeoutVariables:
-        return OdDbWipeoutVariables::createObject().get();
-    case Kind::kPlaceHolder:
-        return OdDbPlaceHolder::createObject().get();
-    case Kind::kColor:
-        return OdDbColor::createObject().get();
-    case Kind::kProxy:
-        return OdDbProxyObject::createObject().get();
-    case Kind::kOpaque:
-        break;
-    }
-    return OdDbOpaqueObject::createObject().get();
+    return T::createObject().get();
 }
 
 OdCmColor ColorOf(std::int64_t index)
@@ -114,62 +40,48 @@ OdCmColor ColorOf(std::int64_t index)
 
 } // namespace
 
+// The kinds the reader models, each with its DXF name, how it is made and how its data is read
+// (a place holder has none).
+const OdDxfObjectReader::Kind OdDxfObjectReader::kKinds[] = {
+    { "DICTIONARY", &Make<OdDbDictionary>, &OdDxfObjectReader::readDictionary },
+    { "ACDBDICTIONARYWDFLT", &Make<OdDbDictionaryWithDefault>, &OdDxfObjectReader::readDictionary },
+    { "XRECORD", &Make<OdDbXrecord>, &OdDxfObjectReader::readXrecord },
+    { "GROUP", &Make<OdDbGroup>, &OdDxfObjectReader::readGroup },
+    { "LAYOUT", &Make<OdDbLayout>, &OdDxfObjectReader::readLayout },
+    { "PLOTSETTINGS", &Make<OdDbPlotSettings>, &OdDxfObjectReader::readPageSetup },
+    { "MLINESTYLE", &Make<OdDbMlineStyle>, &OdDxfObjectReader::readMlineStyle },
+    { "IMAGEDEF", &Make<OdDbRasterImageDef>, &OdDxfObjectReader::readImageDef },
+    { "SORTENTSTABLE", &Make<OdDbSortentsTable>, &OdDxfObjectReader::readSortents },
+    { "SPATIAL_FILTER", &Make<OdDbSpatialFilter>, &OdDxfObjectReader::readSpatialFilter },
+    { "WIPEOUTVARIABLES", &Make<OdDbWipeoutVariables>, &OdDxfObjectReader::readWipeoutVariables },
+    { "RASTERVARIABLES", &Make<OdDbRasterVariables>, &OdDxfObjectReader::readRasterVariables },
+    { "ACDBPLACEHOLDER", &Make<OdDbPlaceHolder>, nullptr },
+    { "DBCOLOR", &Make<OdDbColor>, &OdDxfObjectReader::readColor },
+    { "ACAD_PROXY_OBJECT", &Make<OdDbProxyObject>, &OdDxfObjectReader::readProxy },
+};
+
 void OdDxfObjectReader::read(const OdDxfFields& f)
 {
-    const Kind kind = KindOf(f.name());
-    OdDbObjectPtr object = Create(kind);
+    // Any other kind is kept as an opaque object with its groups.
+    const Kind* kind = nullptr;
+    for (const Kind& k : kKinds) {
+        if (f.name() == k.name) {
+            kind = &k;
+            break;
+        }
+    }
+    OdDbObjectPtr object = kind != nullptr ? kind->make() : Make<OdDbOpaqueObject>();
     OdDbDatabase& db = m_ctx.db();
     const OdDbObjectId ownerId = f.owner() != nullptr ? m_ctx.ref(*f.owner()) : OdDbObjectId();
     const OdDbObjectId id = m_ctx.addObject(object, ownerId, f);
     // The root of the objects is the first dictionary that nothing owns.
-    if ((kind == Kind::kDictionary || kind == Kind::kDictionaryWithDefault) && ownerId.isNull()
-        && db.getNamedObjectsDictionaryId().isNull()) {
+    if (!OdDbDictionary::cast(object).isNull() && ownerId.isNull() && db.getNamedObjectsDictionaryId().isNull()) {
         db.setWellKnownId(OdDbDatabase::kNamedObjectsDictionary, id);
     }
     try {
-        switch (kind) {
-        case Kind::kDictionary:
-        case Kind::kDictionaryWithDefault:
-            readDictionary(f, object);
-            break;
-        case Kind::kXrecord:
-            readXrecord(f, object);
-            break;
-        case Kind::kGroup:
-            readGroup(f, object);
-            break;
-        case Kind::kLayout:
-            readLayout(f, object);
-            break;
-        case Kind::kPlotSettings:
-            readPlotSettings(f, object, f.data().size());
-            break;
-        case Kind::kMlineStyle:
-            readMlineStyle(f, object);
-            break;
-        case Kind::kImageDef:
-            readImageDef(f, object);
-            break;
-        case Kind::kSortents:
-            readSortents(f, object);
-            break;
-        case Kind::kSpatialFilter:
-            readSpatialFilter(f, object);
-            break;
-        case Kind::kWipeoutVariables:
-            readWipeoutVariables(f, object);
-            break;
-        case Kind::kPlaceHolder:
-            break;
-        case Kind::kColor:
-            readColor(f, object);
-            break;
-        case Kind::kProxy:
-            readProxy(f, object);
-            break;
-        case Kind::kOpaque:
-            readOpaque(f, object);
-            break;
+        const auto readData = kind != nullptr ? kind->read : &OdDxfObjectReader::readOpaque;
+        if (readData != nullptr) {
+            (this->*readData)(f, object);
         }
     } catch (const OdError& e) {
         m_ctx.warn(KvLoss::kValuesDropped, f.position(), "%s: %s", f.name().c_str(),
@@ -181,35 +93,18 @@ void OdDxfObjectReader::read(const OdDxfFields& f)
 void OdDxfObjectReader::readDictionary(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbDictionary* dictionary = static_cast<OdDbDictionary*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *dictionary, OdDbDictionary::dxfFields());
+    if (OdDbDictionaryWithDefault* withDefault = OdDbDictionaryWithDefault::cast(dictionary).get()) {
+        OdDxfFieldReader::read(m_ctx, f, *withDefault, OdDbDictionaryWithDefault::dxfFields());
+    }
+    // The entries: a run of names (3), each followed by its object.
     const OdDxfGroup* name = nullptr;
     for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 280:
-            dictionary->setTreatElementsAsHard(g.integer != 0);
-            break;
-        case 281:
-            if (const auto value = m_ctx.enumValue<OdDb::DuplicateRecordCloning>(g)) {
-                dictionary->setMergeStyle(*value);
-            }
-            break;
-        case 3:
+        if (g.code == 3) {
             name = &g;
-            break;
-        case 350:
-        case 360:
-            // Each entry: its name (3), then the object.
-            if (name != nullptr) {
-                m_ctx.deferDictionaryEntry(dictionary->objectId(), m_ctx.text(*name), g);
-                name = nullptr;
-            }
-            break;
-        case 340:
-            if (OdDbDictionaryWithDefault* withDefault = OdDbDictionaryWithDefault::cast(dictionary).get()) {
-                withDefault->setDefaultId(m_ctx.ref(g));
-            }
-            break;
-        default:
-            break;
+        } else if ((g.code == 350 || g.code == 360) && name != nullptr) {
+            m_ctx.deferDictionaryEntry(dictionary->objectId(), m_ctx.text(*name), g);
+            name = nullptr;
         }
     }
 }
@@ -235,135 +130,39 @@ void OdDxfObjectReader::readGroup(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbGroup* group = static_cast<OdDbGroup*>(object);
     OdDxfFieldReader::read(m_ctx, f, *group, OdDbGroup::dxfFields());
-    // The entities (340), in order.
+    // The entities: a run of references.
     for (const OdDxfGroup& g : f.data()) {
-        if (g.code == 340) {
-            const OdDbObjectId id = m_ctx.ref(g);
-            if (!id.isNull()) {
-                group->append(id);
-            }
+        if (g.code != 340)
+            continue;
+        const OdDbObjectId id = m_ctx.ref(g);
+        if (!id.isNull()) {
+            group->append(id);
         }
     }
 }
 
 void OdDxfObjectReader::readPlotSettings(const OdDxfFields& f, OdDbObject* object, std::size_t end)
 {
-    OdDbPlotSettings* settings = static_cast<OdDbPlotSettings*>(object);
-    OdStaticRxObject<OdDbPlotSettingsValidator> validator;
-    double margins[4] = { 0.0, 0.0, 0.0, 0.0 };
-    double paper[2] = { 0.0, 0.0 };
-    double origin[2] = { 0.0, 0.0 };
-    double window[4] = { 0.0, 0.0, 0.0, 0.0 };
-    double scale[2] = { 1.0, 1.0 };
-    OdGePoint2d imageOrigin;
-    std::int64_t flags = -1;
-    OdDxfFieldReader::read(m_ctx, f, *settings, OdDbPlotSettings::dxfFields(), 0, end);
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < end && i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 2:
-            validator.setPlotCfgName(settings, m_ctx.text(g));
-            break;
-        case 4:
-            validator.setCanonicalMediaName(settings, m_ctx.text(g));
-            break;
-        case 6:
-            validator.setPlotViewName(settings, m_ctx.text(g));
-            break;
-        case 7:
-            validator.setCurrentStyleSheet(settings, m_ctx.text(g));
-            break;
-        case 40:
-        case 41:
-        case 42:
-        case 43:
-            margins[g.code - 40] = g.real;
-            break;
-        case 44:
-        case 45:
-            paper[g.code - 44] = g.real;
-            break;
-        case 46:
-        case 47:
-            origin[g.code - 46] = g.real;
-            break;
-        case 48:
-        case 49:
-            window[g.code - 48] = g.real;
-            break;
-        case 140:
-        case 141:
-            window[g.code - 138] = g.real;
-            break;
-        case 142:
-        case 143:
-            scale[g.code - 142] = g.real;
-            break;
-        case 70:
-            flags = g.integer;
-            break;
-        case 72:
-            if (const auto value = m_ctx.enumValue<OdDbPlotSettings::PlotPaperUnits>(g)) {
-                validator.setPlotPaperUnits(settings, *value);
-            }
-            break;
-        case 73:
-            if (const auto value = m_ctx.enumValue<OdDbPlotSettings::PlotRotation>(g)) {
-                validator.setPlotRotation(settings, *value);
-            }
-            break;
-        case 74:
-            if (const auto value = m_ctx.enumValue<OdDbPlotSettings::PlotType>(g)) {
-                validator.setPlotType(settings, *value);
-            }
-            break;
-        case 75:
-            validator.setStdScaleType(settings, static_cast<int>(g.integer));
-            break;
-        case 147:
-            validator.setStdScale(settings, g.real);
-            break;
-        case 148:
-            imageOrigin.x = g.real;
-            break;
-        case 149:
-            imageOrigin.y = g.real;
-            break;
-        default:
-            break;
-        }
-    }
-    validator.setPlotPaperMargins(settings, margins[0], margins[1], margins[2], margins[3]);
-    validator.setPlotPaperSize(settings, paper[0], paper[1]);
-    validator.setPlotOrigin(settings, origin[0], origin[1]);
-    validator.setPlotWindowArea(settings, window[0], window[1], window[2], window[3]);
-    validator.setCustomPrintScale(settings, scale[0], scale[1]);
-    settings->setPaperImageOrigin(imageOrigin);
-    // The flags last: the validator's setters above may change some of them.
-    if (flags >= 0) {
-        settings->setPlotLayoutFlags(static_cast<OdUInt16>(flags));
-    }
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbPlotSettings*>(object), OdDbPlotSettings::dxfFields(), 0, end);
+}
+
+void OdDxfObjectReader::readPageSetup(const OdDxfFields& f, OdDbObject* object)
+{
+    readPlotSettings(f, object, f.data().size());
 }
 
 void OdDxfObjectReader::readLayout(const OdDxfFields& f, OdDbObject* object)
 {
-    OdDbLayout* layout = static_cast<OdDbLayout*>(object);
+    // Both subclasses hold groups 1 and 70: each list reads the groups of its own subclass.
     const std::size_t mark = f.markerIndex("AcDbLayout");
     readPlotSettings(f, object, mark);
-    OdDxfFieldReader::read(m_ctx, f, *layout, OdDbLayout::dxfFields(), mark);
-    const auto& d = f.data();
-    for (std::size_t i = mark; i < d.size(); ++i) {
-        if (d[i].code == 70) {
-            layout->setPSLTSCALE((d[i].integer & 1) != 0);
-            layout->setLIMCHECK((d[i].integer & 2) != 0);
-        }
-    }
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbLayout*>(object), OdDbLayout::dxfFields(), mark);
 }
 
 void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbMlineStyle* style = static_cast<OdDbMlineStyle*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *style, OdDbMlineStyle::dxfFields());
     // Each element: its offset (49), colour (62, or true colour 420) and linetype (6).
     struct Element {
         double offset = 0.0;
@@ -374,15 +173,6 @@ void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
     bool inElements = false;
     for (const OdDxfGroup& g : f.data()) {
         switch (g.code) {
-        case 2:
-            style->setName(m_ctx.text(g));
-            break;
-        case 70:
-            style->setFlags(static_cast<OdUInt16>(g.integer));
-            break;
-        case 3:
-            style->setDescription(m_ctx.text(g));
-            break;
         case 62:
             if (inElements && !elements.empty()) {
                 elements.back().color = ColorOf(g.integer);
@@ -401,12 +191,6 @@ void OdDxfObjectReader::readMlineStyle(const OdDxfFields& f, OdDbObject* object)
             }
             break;
         }
-        case 51:
-            style->setStartAngle(OdDxfFields::radians(g.real));
-            break;
-        case 52:
-            style->setEndAngle(OdDxfFields::radians(g.real));
-            break;
         case 71:
             inElements = true;
             break;
@@ -440,26 +224,19 @@ void OdDxfObjectReader::readImageDef(const OdDxfFields& f, OdDbObject* object)
 void OdDxfObjectReader::readSortents(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbSortentsTable* table = static_cast<OdDbSortentsTable*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *table, OdDbSortentsTable::dxfFields());
+    // Each entity (331) followed by the sort handle it takes (5).
     OdDbObjectId entity;
     bool hasEntity = false;
     for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 330:
-            table->setBlockId(m_ctx.ref(g));
-            break;
-        case 331:
+        if (g.code == 331) {
             entity = m_ctx.ref(g);
             hasEntity = true;
-            break;
-        case 5:
-            // The sort handle of the entity before it.
+        } else if (g.code == 5) {
             if (hasEntity && !entity.isNull()) {
                 table->setSortHandle(entity, OdDbHandle(OdDxfReadContext::handleValue(g)));
             }
             hasEntity = false;
-            break;
-        default:
-            break;
         }
     }
 }
@@ -467,6 +244,7 @@ void OdDxfObjectReader::readSortents(const OdDxfFields& f, OdDbObject* object)
 void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* object)
 {
     OdDbSpatialFilter* filter = static_cast<OdDbSpatialFilter*>(object);
+    OdDxfFieldReader::read(m_ctx, f, *filter, OdDbSpatialFilter::dxfFields());
     OdGePoint2dArray points;
     std::vector<double> matrices;
     bool frontPending = false;
@@ -480,12 +258,6 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
         case 210:
             filter->setNormal(m_ctx.normal(f, i));
             break;
-        case 11:
-            filter->setOrigin(f.point3d(i));
-            break;
-        case 71:
-            filter->setEnabled(g.integer != 0);
-            break;
         case 72:
             filter->setFrontClipEnabled(g.integer != 0);
             frontPending = g.integer != 0;
@@ -493,9 +265,6 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
         case 73:
             filter->setBackClipDistEnabled(g.integer != 0);
             frontPending = false;
-            break;
-        case 41:
-            filter->setBackClipDist(g.real);
             break;
         case 40:
             // The front clip distance when front clipping is on, then two matrices of twelve.
@@ -529,9 +298,12 @@ void OdDxfObjectReader::readSpatialFilter(const OdDxfFields& f, OdDbObject* obje
 
 void OdDxfObjectReader::readWipeoutVariables(const OdDxfFields& f, OdDbObject* object)
 {
-    if (const OdDxfGroup* g = f.find(70)) {
-        static_cast<OdDbWipeoutVariables*>(object)->setShowFrame(g->integer != 0, false);
-    }
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbWipeoutVariables*>(object), OdDbWipeoutVariables::dxfFields());
+}
+
+void OdDxfObjectReader::readRasterVariables(const OdDxfFields& f, OdDbObject* object)
+{
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbRasterVariables*>(object), OdDbRasterVariables::dxfFields());
 }
 
 // A colour book's colour: its index (62), true colour (420) and names ("book$colour", 430).

@@ -61,7 +61,7 @@ const char* VersionText(OdDb::DwgVersion version)
 bool IsListedClass(const OdString& dxfName, OdDb::DwgVersion version)
 {
     static const wchar_t* const kListed[]
-        = { L"ACDBDICTIONARYWDFLT", L"IMAGE", L"IMAGEDEF", L"WIPEOUT", L"WIPEOUTVARIABLES", L"SORTENTSTABLE",
+        = { L"ACDBDICTIONARYWDFLT", L"IMAGE", L"IMAGEDEF", L"WIPEOUT", L"WIPEOUTVARIABLES", L"RASTERVARIABLES", L"SORTENTSTABLE",
               L"SPATIAL_FILTER", L"ARC_DIMENSION", L"LARGE_RADIAL_DIMENSION", L"HELIX", L"ACAD_TABLE", L"DBCOLOR" };
     if (dxfName == L"ACDBPLACEHOLDER" || dxfName == L"LAYOUT")
         return version == OdDb::kDHL_1015;

@@ -1,6 +1,6 @@
-// The converter program: starts the log, the engine and the configuration, runs the command of its
-// arguments and stops the engine. The exit status is always 0: the outcome is in the result line.
-#include "app/cli/IKorvelImp.h"
+// The converter program: starts the log and reads the configuration, runs the command of its
+// arguments (which starts the engine when it converts) and stops the engine. The exit status is
+// always 0: the outcome is in the result line.
 #include "app/cli/mainimp.h"
 #include "app/engine/Korvel.h"
 #include "database/core/KvToolFunctions.h"
@@ -20,10 +20,12 @@ int main(int argc, char** argv)
     Kv::setLogPath(TabrekGetLogPath(), "tabrek_");
     Kv::startLog("DiZodADA start");
     Kv::writeLog(Kv::GetVersionString(false, false).c_str(), Kv::kLogAlways);
-    Korvel::InitKorvel(new IKorvelImp());
     // Without a configuration file the defaults stay.
     KvSingleton<KvInIData>::getInstance()->readIni();
     const int result = mainimp(argc, argv);
+    // The engine's stop ends the log with the kernel; a job that started no engine ends it here, so
+    // that the writer writes every queued line before the process goes.
     Korvel::UnInitKorvel();
+    KvNewLog::destroyInstance();
     return result;
 }

@@ -2,9 +2,10 @@
 // benchmark iteration as a process of its own, on the jobs whose fixed cost decides most real
 // drawings (its start-up with "about", a one-entity DWG to a web drawing), on real drawings (a
 // whole drawing, a dimension drawing) to a web drawing and to PDF, and on the made 200,000-entity
-// drawing. Each reports the child's processor milliseconds (user + system, its start-up included)
-// and its peak resident memory, as the kernel accounts the finished process; "true" is run the
-// same way for the floor of starting any process.
+// drawing. Each reports the child's processor milliseconds (user + system, its start-up included),
+// its wall milliseconds from the spawn to the reaping, and its peak resident memory, as the kernel
+// accounts the finished process; "true" is run the same way for the floor of starting any process,
+// and the start-up jobs after it report their times over its times (over_true_cpu, over_true_wall).
 //
 // Goals: "about" within 3 times "true"; a whole-drawing PDF within twice the drawing's DWG to web
 // drawing; peak memory at the made 200,000 entities within 180 MB.
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -41,8 +43,16 @@ std::string programFolder()
 struct ChildFigures {
     bool ran = false;
     double cpuSeconds = 0.0;
+    double wallSeconds = 0.0;
     double peakMB = 0.0;
 };
+
+// The per-run milliseconds of "true", once it has run: the floor the start-up jobs are set against.
+struct Floor {
+    double cpuMs = 0.0;
+    double wallMs = 0.0;
+};
+Floor g_floor;
 
 double seconds(const timeval& t)
 {
@@ -62,6 +72,7 @@ ChildFigures runChild(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     ChildFigures figures;
+    const auto start = std::chrono::steady_clock::now();
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
@@ -70,6 +81,7 @@ ChildFigures runChild(const std::vector<std::string>& arguments)
     rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return figures;
+    figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     figures.ran = true;
     figures.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     figures.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -79,7 +91,8 @@ ChildFigures runChild(const std::vector<std::string>& arguments)
 // The arguments of one run: the program, then its arguments (empty when the job's input is missing).
 using Job = std::function<std::vector<std::string>()>;
 
-void Process(benchmark::State& state, const Job& job)
+// floor: whether the job is the floor ("true") itself; against: whether it reports its times over the floor.
+void Process(benchmark::State& state, const Job& job, bool floor, bool against)
 {
     const std::vector<std::string> arguments = job();
     if (arguments.empty() || !fs::exists(arguments.front())) {
@@ -87,6 +100,7 @@ void Process(benchmark::State& state, const Job& job)
         return;
     }
     double cpu = 0.0;
+    double wall = 0.0;
     double peak = 0.0;
     for (auto _ : state) {
         const ChildFigures figures = runChild(arguments);
@@ -96,10 +110,21 @@ void Process(benchmark::State& state, const Job& job)
         }
         state.SetIterationTime(figures.cpuSeconds);
         cpu += figures.cpuSeconds;
+        wall += figures.wallSeconds;
         peak = std::max(peak, figures.peakMB);
     }
-    state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
+    const double rounds = static_cast<double>(state.iterations());
+    const double cpuMs = cpu * 1000.0 / rounds;
+    const double wallMs = wall * 1000.0 / rounds;
+    state.counters["cpu_ms"] = cpuMs;
+    state.counters["wall_ms"] = wallMs;
     state.counters["peak_MB"] = peak;
+    if (floor)
+        g_floor = { cpuMs, wallMs };
+    if (against && g_floor.cpuMs > 0.0 && g_floor.wallMs > 0.0) {
+        state.counters["over_true_cpu"] = cpuMs / g_floor.cpuMs;
+        state.counters["over_true_wall"] = wallMs / g_floor.wallMs;
+    }
 }
 
 std::string outputFolder()
@@ -126,20 +151,26 @@ std::string corpus(const std::string& relative)
     return std::string(KV_CORPUS_DIR).empty() ? std::string() : std::string(KV_CORPUS_DIR) + "/" + relative;
 }
 
-void Register(const std::string& name, Job job, int iterations)
+// Start-up jobs report their times over those of "true", which runs first.
+enum class Against { kNone, kFloor, kTrue };
+
+void Register(const std::string& name, Job job, int iterations, Against against = Against::kNone)
 {
     benchmark::RegisterBenchmark(("BM_Process/" + name).c_str(),
-        [job = std::move(job)](benchmark::State& state) { Process(state, job); })
+        [job = std::move(job), against](benchmark::State& state) {
+            Process(state, job, against == Against::kFloor, against == Against::kTrue);
+        })
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond);
 }
 
 const bool g_registered = [] {
-    Register("true", [] { return std::vector<std::string> { "/bin/true" }; }, 50);
+    Register("true", [] { return std::vector<std::string> { "/bin/true" }; }, 50, Against::kFloor);
     Register("about", [] { return std::vector<std::string> { programFolder() + "/kvconvert", "{\"about\":true}" }; },
-        50);
-    Register("one_entity_2018.dwg/to_web", convert([] { return corpus("libredwg/2018/Line.dwg"); }, "line.kvweb"), 30);
+        50, Against::kTrue);
+    Register("one_entity_2018.dwg/to_web", convert([] { return corpus("libredwg/2018/Line.dwg"); }, "line.kvweb"), 30,
+        Against::kTrue);
     Register("sample_AC1018.dwg/to_web",
         convert([] { return corpus("realworld/sample_AC1018.dwg"); }, "sample.kvweb"), 10);
     Register("sample_AC1018.dwg/to_pdf", convert([] { return corpus("realworld/sample_AC1018.dwg"); }, "sample.pdf"),

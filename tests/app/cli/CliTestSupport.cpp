@@ -186,6 +186,8 @@ ProgramRun runExecutable(std::vector<std::string> texts)
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned == 0)
+        run.pid = static_cast<int>(pid);
     ::close(pipe[1]);
     char buffer[4096];
     for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)

@@ -52,11 +52,13 @@ public:
 // arguments after the program name; answers what it wrote to standard output.
 std::string runCommand(const std::vector<std::string>& arguments);
 
-// What a run of a program printed on standard output and on standard error, and its exit status.
+// What a run of a program printed on standard output and on standard error, its exit status and
+// its process id (the thread id of its main thread in the day log's lines).
 struct ProgramRun {
     std::string out;
     std::string err;
     int status = -1;
+    int pid = 0;
 };
 // Runs the program named by the first text with the others as its arguments.
 ProgramRun runExecutable(std::vector<std::string> texts);

@@ -1,8 +1,12 @@
 #include "CliTestSupport.h"
+#include "app/engine/Korvel.h"
+#include "app/cli/mainimp.h"
 #include "database/core/KcadErrorStatus.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +194,83 @@ TEST(Command, AboutAndDebugBlock)
     const size_t at = debug.find(block);
     ASSERT_NE(at, std::string::npos) << debug;
     EXPECT_EQ(debug.substr(at + block.size()), "{\"code\":0,\"message\":\"true\"}");
+}
+
+// "about" and a parameter error are answered from the parameters alone; a conversion starts the
+// engine when nobody has (the program itself starts none).
+TEST(Command, OnlyAConversionStartsTheEngine)
+{
+    Korvel::UnInitKorvel();
+    ASSERT_FALSE(Korvel::IsKorvelStarted());
+    EXPECT_EQ(runCommand({ "{'about':true}" }).rfind("{\"code\":0,\"version\":\"", 0), 0u);
+    EXPECT_EQ(runCommand({ "{'outname':'b.dxf'}" }), "{\"code\":5,\"message\":false}");
+    EXPECT_FALSE(Korvel::IsKorvelStarted());
+
+    // A source that is not there: the conversion fails, with the engine started for it.
+    EXPECT_EQ(runCommand({ "{'srcpath':'/nonexistent/a.dwg','outname':'b.dxf','outpath':'/nonexistent'}" })
+                  .rfind("{\"code\":", 0),
+        0u);
+    EXPECT_TRUE(Korvel::IsKorvelStarted());
+}
+
+// Today's day log file.
+std::string dayLogPath()
+{
+    const time_t now = std::time(nullptr);
+    std::tm day {};
+    ::localtime_r(&now, &day);
+    return TabrekGetLogPath() + "tabrek_" + std::to_string(day.tm_year + 1900) + "_" + std::to_string(day.tm_mon + 1)
+        + "_" + std::to_string(day.tm_mday) + ".log";
+}
+
+// The texts of the lines the day log holds from the thread pid after its first `from` bytes (other
+// processes write to the same file, and process ids come round again).
+std::vector<std::string> dayLogTextsOf(int pid, std::streamoff from)
+{
+    std::ifstream in(dayLogPath(), std::ios::binary);
+    in.seekg(from);
+    const std::string tid = ",tid:" + std::to_string(pid);
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find(tid);
+        const size_t end = line.find('}', at);
+        if (at == std::string::npos || end == std::string::npos)
+            continue;
+        if (line.find_first_not_of(' ', at + tid.size()) == end)
+            texts.push_back(line.substr(end + 1));
+    }
+    return texts;
+}
+
+std::streamoff dayLogSize()
+{
+    std::ifstream in(dayLogPath(), std::ios::binary | std::ios::ate);
+    return in ? static_cast<std::streamoff>(in.tellg()) : 0;
+}
+
+// A job that starts no engine still leaves its lines in the day log before the program ends.
+TEST(Program, JobsWithoutTheEngineWriteTheirDayLogLines)
+{
+    const struct {
+        const char* command;
+        const char* lastText;
+    } cases[] = {
+        { "{\"about\":true}", nullptr },
+        { "{\"outname\":\"b.dxf\"}", "cmd param error" },
+    };
+    for (const auto& c : cases) {
+        const std::streamoff before = dayLogSize();
+        const clitest::ProgramRun run = clitest::runProgram({ c.command });
+        ASSERT_EQ(run.status, 0) << c.command;
+        const std::vector<std::string> texts = dayLogTextsOf(run.pid, before);
+        ASSERT_GE(texts.size(), 3u) << c.command;
+        EXPECT_EQ(texts[1], "DiZodADA start") << c.command;
+        EXPECT_EQ(texts[2].rfind("kvconvert:", 0), 0u) << c.command;
+        if (c.lastText != nullptr)
+            EXPECT_EQ(texts.back(), c.lastText) << c.command;
+        else
+            EXPECT_EQ(texts.size(), 3u) << c.command;
+    }
 }
 
 TEST(Command, PlainConversionOfAnUnreadableSource)

@@ -325,10 +325,7 @@ std::string compareHeaders(
     return std::string();
 }
 
-namespace {
-
-// Runs a command and answers its exit status and what it printed.
-int Run(const std::string& command, std::string& output)
+int runCommand(const std::string& command, std::string& output)
 {
     output.clear();
     std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -344,8 +341,6 @@ int Run(const std::string& command, std::string& output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
-
 std::string pythonWithEzdxf(bool& hasEzdxf)
 {
     hasEzdxf = false;
@@ -353,13 +348,13 @@ std::string pythonWithEzdxf(bool& hasEzdxf)
     std::string output;
     // The system's Python first: the Debian package installs ezdxf for it.
     for (const char* candidate : { "/usr/bin/python3", "python3" }) {
-        if (Run(std::string(candidate) + " -c \"import sys\"", output) != 0) {
+        if (runCommand(std::string(candidate) + " -c \"import sys\"", output) != 0) {
             continue;
         }
         if (found.empty()) {
             found = candidate;
         }
-        if (Run(std::string(candidate) + " -c \"import ezdxf\"", output) == 0) {
+        if (runCommand(std::string(candidate) + " -c \"import ezdxf\"", output) == 0) {
             hasEzdxf = true;
             return candidate;
         }
@@ -376,7 +371,7 @@ std::string ezdxfAuditErrors(const std::string& python, const std::string& path)
                                "    print('audit error:', e.code, e.message)\n"
                                "sys.exit(1 if auditor.errors else 0)\n";
     std::string output;
-    const int status = Run(python + " -c \"" + script + "\" '" + path + "'", output);
+    const int status = runCommand(python + " -c \"" + script + "\" '" + path + "'", output);
     return status == 0 ? std::string() : (output.empty() ? "exit status " + std::to_string(status) : output);
 }
 

@@ -54,6 +54,9 @@ ReadBack writeAndReadBack(OdDbDatabase* db, OdDb::DwgVersion version, WriteOf wr
 std::string compareHeaders(OdDbDatabase* a, OdDbDatabase* b, OdDb::DwgVersion version, double tolerance,
     RecordNameOf recordName = nullptr);
 
+// Runs a shell command and answers its exit status and what it printed (its errors too).
+int runCommand(const std::string& command, std::string& output);
+
 // Python with the ezdxf package: its path, "" when Python is absent. hasEzdxf tells whether the
 // package imports.
 std::string pythonWithEzdxf(bool& hasEzdxf);
