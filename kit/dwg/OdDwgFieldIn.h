@@ -31,6 +31,7 @@ public:
     void bs(OdInt16& v) { v = in.data.bs(); }
     void bl(OdInt32& v) { v = in.data.bl(); }
     void bd(double& v) { v = in.data.bd(); }
+    void bll(OdUInt64& v) { v = in.data.bll(); }
     void dd(double& v, double defaultValue) { v = in.data.dd(defaultValue); }
     void bt(double& v) { v = in.data.bt(); }
     void rc(OdUInt8& v) { v = in.data.rc(); }
@@ -52,6 +53,13 @@ public:
     {
         v.assign(n, '\0');
         in.data.bytes(v.data(), v.size());
+    }
+    // Raw bytes (RC each): n of them, checked against the data left.
+    void bytes(OdBinaryData& v, OdUInt64 n)
+    {
+        in.data.requireItems(n, 8);
+        v.resize(static_cast<unsigned>(n));
+        in.data.bytes(v.data(), static_cast<std::size_t>(n));
     }
     // A colour (CMC) in the kit's form, and one in the entity form (ENC) as stored.
     void cmc(OdCmColor& v) { v = OdDwgObjectIn::kitColor(in.cmc()); }
@@ -120,6 +128,18 @@ public:
         v.dwgVersion = in.version();
         in.takeRestOfData(v.dwgData, v.dwgDataBits);
         in.takeRestOfReferences(v.dwgReferences);
+    }
+    // The n reactors of an object (soft pointers): checked against the references left; a reactor
+    // naming no object is passed over.
+    void reactors(OdUInt32 n, std::vector<OdDbObjectId>& ids)
+    {
+        in.handles.requireItems(n, 8);
+        for (OdUInt32 i = 0; i < n; ++i) {
+            const OdDbObjectId id = in.ref();
+            if (!id.isNull()) {
+                ids.push_back(id);
+            }
+        }
     }
     // Whether a further reference may follow (the writer's lists always hold theirs).
     bool hasRef() const { return in.handles.bitsLeft() >= 8; }

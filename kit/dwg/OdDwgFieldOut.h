@@ -32,6 +32,7 @@ public:
     void bs(const OdInt16& v) { out.data.bs(v); }
     void bl(const OdInt32& v) { out.data.bl(v); }
     void bd(const double& v) { out.data.bd(v); }
+    void bll(const OdUInt64& v) { out.data.bll(v); }
     void dd(const double& v, double defaultValue) { out.data.dd(v, defaultValue); }
     void bt(const double& v) { out.data.bt(v); }
     void rc(const OdUInt8& v) { out.data.rc(v); }
@@ -51,6 +52,8 @@ public:
         padded.resize(n, '\0');
         out.data.bytes(padded.data(), padded.size());
     }
+    // The bytes of v, all of them.
+    void bytes(const OdBinaryData& v, OdUInt64) { out.data.bytes(v.data(), v.size()); }
     void cmc(const OdCmColor& v) { out.cmc(v); }
     // ENC: the index before 2004, then the index with its flags, the true colour unless a book's
     // colour object gives it, and the transparency.
@@ -106,6 +109,13 @@ public:
     {
         for (const auto& [code, handle] : refs) {
             out.refHandle(code, handle);
+        }
+    }
+
+    void reactors(OdUInt32, const std::vector<OdDbObjectId>& ids)
+    {
+        for (const OdDbObjectId& id : ids) {
+            out.ref(kDwgSoftPointer, id);
         }
     }
 

@@ -70,20 +70,6 @@ OdUInt32 OdDwgObjectIn::refCount(OdInt32 value)
     return static_cast<OdUInt32>(value);
 }
 
-void OdDwgObjectIn::readReactorsAndDictionary()
-{
-    handles.requireItems(reactorCount, 8);
-    for (OdUInt32 i = 0; i < reactorCount; ++i) {
-        const OdDbObjectId id = ref();
-        if (!id.isNull()) {
-            reactors.push_back(id);
-        }
-    }
-    if (hasXDictionary) {
-        xDictionary = ref();
-    }
-}
-
 void OdDwgObjectIn::readOwnedList(OdUInt32 count)
 {
     handles.requireItems(count, 8);

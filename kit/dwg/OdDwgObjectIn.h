@@ -113,8 +113,6 @@ public:
     OdUInt32 textCount(OdInt32 value);
     // A count of references, checked against the references left.
     OdUInt32 refCount(OdInt32 value);
-    // The reactors and the extension dictionary among the references (after the owner).
-    void readReactorsAndDictionary();
     // The list of sub-objects an object of 2004 and later owns (count given by its data).
     void readOwnedList(OdUInt32 count);
     // The rest of the data as bits (from the current position), and the rest of the references

@@ -16,6 +16,7 @@
 #include "kit/db/OdDbRegAppTableRecord.h"
 #include "kit/db/OdDbSymbolTable.h"
 #include "kit/db/OdDbSymbolTableRecord.h"
+#include "kit/dwg/OdDwgCommonRecords.h"
 #include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgHeaderReader.h"
 #include "kit/dwg/OdDwgObjectTypes.h"
@@ -212,12 +213,7 @@ void OdDwgObjectReader::readCommon(OdDwgObjectIn& in)
     }
     readEed(in);
     if (in.isEntity) {
-        if (in.data.b()) {
-            const OdUInt64 size = v >= OdDb::vAC24 ? in.data.bll() : static_cast<OdUInt32>(in.data.rl());
-            in.data.requireItems(size, 8);
-            in.graphics.resize(static_cast<unsigned>(size));
-            in.data.bytes(in.graphics.data(), static_cast<std::size_t>(size));
-        }
+        OdDwgCommonRecords::readGraphics(in);
     }
     if (v <= OdDb::vAC14) {
         const std::uint64_t bits = static_cast<OdUInt32>(in.data.rl());
@@ -229,97 +225,9 @@ void OdDwgObjectReader::readCommon(OdDwgObjectIn& in)
         in.data.setEndBit(bits);
     }
     if (in.isEntity) {
-        readEntityCommon(in);
-        return;
-    }
-    in.reactorCount = static_cast<OdUInt32>(in.data.bl());
-    if (v >= OdDb::vAC18) {
-        in.hasXDictionary = !in.data.b();
-    }
-    if (v >= OdDb::vAC27) {
-        in.data.b(); // data in the data store
-    }
-    in.links.owner = in.h().handle;
-    in.readReactorsAndDictionary();
-}
-
-void OdDwgObjectReader::readEntityCommon(OdDwgObjectIn& in)
-{
-    const OdDb::DwgVersion v = in.version();
-    in.entMode = in.data.bb();
-    in.reactorCount = static_cast<OdUInt32>(in.data.bl());
-    if (v >= OdDb::vAC18) {
-        in.hasXDictionary = !in.data.b();
-    }
-    if (v >= OdDb::vAC27) {
-        in.data.b();
-    }
-    if (v <= OdDb::vAC14) {
-        in.isByLayerLinetype = in.data.b();
-    }
-    // The links bit exists up to 2000; later files have no links.
-    const bool noLinks = v <= OdDb::vAC15 ? in.data.b() : true;
-    in.color = in.enc();
-    in.linetypeScale = in.data.bd();
-    if (v >= OdDb::vAC15) {
-        in.linetypeFlags = in.data.bb();
-        in.plotStyleFlags = in.data.bb();
-    }
-    if (v >= OdDb::vAC21) {
-        in.materialFlags = in.data.bb();
-        in.shadowFlags = in.data.rc();
-    }
-    if (v >= OdDb::vAC24) {
-        in.visualStyles[0] = in.data.b();
-        in.visualStyles[1] = in.data.b();
-        in.visualStyles[2] = in.data.b();
-    }
-    in.invisible = in.data.bs();
-    if (v >= OdDb::vAC15) {
-        in.lineWeight = in.data.rc();
-    }
-
-    if (in.entMode == 0) {
-        in.links.owner = in.h().handle;
-    }
-    in.readReactorsAndDictionary();
-    if (v <= OdDb::vAC14) {
-        in.layer = in.ref();
-        if (!in.isByLayerLinetype) {
-            in.linetype = in.ref();
-        }
-    }
-    if (v <= OdDb::vAC15 && !noLinks) {
-        in.links.chained = true;
-        in.links.previous = in.h().handle;
-        in.links.next = in.h().handle;
-    } else if (v <= OdDb::vAC15) {
-        // Without stored links the neighbours are the entities of the next lower and higher handles.
-        in.links.chained = true;
-        in.links.previous = in.handle - 1;
-        in.links.next = in.handle + 1;
-    }
-    if (v >= OdDb::vAC18 && in.color.hasBookReference) {
-        in.colorBook = in.ref();
-    }
-    if (v >= OdDb::vAC15) {
-        in.layer = in.ref();
-        if (in.linetypeFlags == 3) {
-            in.linetype = in.ref();
-        }
-    }
-    if (v >= OdDb::vAC21 && in.materialFlags == 3) {
-        in.material = in.ref();
-    }
-    if (v >= OdDb::vAC15 && in.plotStyleFlags == 3) {
-        in.plotStyle = in.ref();
-    }
-    if (v >= OdDb::vAC24) {
-        for (bool present : in.visualStyles) {
-            if (present) {
-                in.ref();
-            }
-        }
+        OdDwgCommonRecords::readEntity(in);
+    } else {
+        OdDwgCommonRecords::readObject(in);
     }
 }
 

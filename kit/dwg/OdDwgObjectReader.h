@@ -56,7 +56,6 @@ private:
     bool readObject(const Frame& frame, std::string* check);
     const OdDwgObjectType* typeOf(int type, bool& isEntity, const std::string** dxfName) const;
     void readCommon(OdDwgObjectIn& in);
-    void readEntityCommon(OdDwgObjectIn& in);
     void readEed(OdDwgObjectIn& in);
     void readOpaque(OdDwgObjectIn& in, OdDbObject* object, const OdDwgObjectType* type, const std::string* dxfName);
     void addToDatabase(OdDwgObjectIn& in, OdDbObject* object);

@@ -20,6 +20,7 @@
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbTable.h"
 #include "kit/db/OdDbWritePlan.h"
+#include "kit/dwg/OdDwgCommonRecords.h"
 #include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgModelerFields.h"
 #include "kit/dwg/OdDwgObjectOut.h"
@@ -368,52 +369,46 @@ void OdDwgObjectWriter::writeEed(OdDwgObjectOut& out, const OdDbObject* object)
 
 void OdDwgObjectWriter::writeCommon(OdDwgObjectOut& out, const OdDbObject* object, OdUInt64 owner, bool entity)
 {
-    const OdDb::DwgVersion v = m_ctx.version();
     out.data.h(0, out.handle);
     writeEed(out, object);
     if (entity) {
         writeEntityCommon(out, static_cast<const OdDbEntity*>(object), owner);
         return;
     }
-    std::vector<OdUInt64> reactors;
+    OdDwgCommonRecords::ObjectRecord r;
+    reactorsOf(object, r.reactors);
+    r.reactorCount = static_cast<OdInt32>(r.reactors.size());
+    r.xDictionary = object->extensionDictionary();
+    r.noXDictionary = m_ctx.handleOf(r.xDictionary) == 0;
+    r.owner = owner;
+    OdDwgCommonRecords::writeObject(out, r);
+}
+
+void OdDwgObjectWriter::reactorsOf(const OdDbObject* object, std::vector<OdDbObjectId>& reactors) const
+{
+    // Reactors that are not written are left out.
     for (const OdDbObjectId& reactor : object->getPersistentReactors()) {
-        const OdUInt64 h = m_ctx.handleOf(reactor);
-        if (h != 0) {
-            reactors.push_back(h);
+        if (m_ctx.handleOf(reactor) != 0) {
+            reactors.push_back(reactor);
         }
-    }
-    const OdUInt64 xdict = m_ctx.handleOf(object->extensionDictionary());
-    out.data.bl(static_cast<OdInt32>(reactors.size()));
-    if (v >= OdDb::vAC18) {
-        out.data.b(xdict == 0);
-    }
-    if (v >= OdDb::vAC27) {
-        out.data.b(false);
-    }
-    out.refHandle(kDwgSoftPointer, owner);
-    for (OdUInt64 h : reactors) {
-        out.refHandle(kDwgSoftPointer, h);
-    }
-    if (v < OdDb::vAC18 || xdict != 0) {
-        out.refHandle(kDwgHardOwner, xdict);
     }
 }
 
-OdUInt64 OdDwgObjectWriter::bookColorOf(const OdDbEntity* entity) const
+OdDbObjectId OdDwgObjectWriter::bookColorOf(const OdDbEntity* entity) const
 {
     // The colour objects of colour books are filed by "book$colour" in the drawing's colour
     // dictionary.
     if (entity->colorBookName().isEmpty() || !entity->color().isByColor()) {
-        return 0;
+        return OdDbObjectId();
     }
     OdDbDictionaryPtr named
         = OdDbDictionary::cast(entity->database()->getNamedObjectsDictionaryId().openObject().get());
     OdDbDictionaryPtr colors = named.isNull() ? OdDbDictionaryPtr()
                                               : OdDbDictionary::cast(named->getAt(L"ACAD_COLOR", OdDb::kForRead).get());
     if (colors.isNull()) {
-        return 0;
+        return OdDbObjectId();
     }
-    return m_ctx.handleOf(colors->getAt(entity->colorBookName() + L"$" + entity->colorName()));
+    return colors->getAt(entity->colorBookName() + L"$" + entity->colorName());
 }
 
 void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity* entity, OdUInt64 owner)
@@ -426,152 +421,74 @@ void OdDwgObjectWriter::writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity*
             graphics = proxy->proxyData().graphics;
         }
     }
-    out.data.b(!graphics.isEmpty());
-    if (!graphics.isEmpty()) {
-        if (v >= OdDb::vAC24) {
-            out.data.bll(graphics.size());
-        } else {
-            out.data.rl(static_cast<OdInt32>(graphics.size()));
-        }
-        out.data.bytes(graphics.data(), graphics.size());
-    }
+    OdDwgCommonRecords::writeGraphics(out, graphics);
+
+    OdDwgCommonRecords::EntityRecord r;
     const OdDwgWriteContext::Known& known = m_ctx.known();
     const OdUInt64 modelSpace = m_ctx.handleOf(known.modelSpace);
     const OdUInt64 paperSpace = m_ctx.handleOf(known.paperSpace);
-    unsigned entMode = 0;
     if (owner != 0 && owner == modelSpace) {
-        entMode = 2;
+        r.entMode = 2;
     } else if (owner != 0 && owner == paperSpace) {
-        entMode = 1;
+        r.entMode = 1;
     }
-    std::vector<OdUInt64> reactors;
-    for (const OdDbObjectId& reactor : entity->getPersistentReactors()) {
-        const OdUInt64 h = m_ctx.handleOf(reactor);
-        if (h != 0) {
-            reactors.push_back(h);
-        }
-    }
-    const OdUInt64 xdict = m_ctx.handleOf(entity->extensionDictionary());
-    out.data.bb(entMode);
-    out.data.bl(static_cast<OdInt32>(reactors.size()));
-    if (v >= OdDb::vAC18) {
-        out.data.b(xdict == 0);
-    }
-    if (v >= OdDb::vAC27) {
-        out.data.b(false);
-    }
+    r.owner = owner;
+    reactorsOf(entity, r.reactors);
+    r.reactorCount = static_cast<OdInt32>(r.reactors.size());
+    r.xDictionary = entity->extensionDictionary();
+    r.noXDictionary = m_ctx.handleOf(r.xDictionary) == 0;
     // Linetype: ByLayer, ByBlock, Continuous or a record.
-    const OdDbObjectId linetype = entity->linetypeId();
-    unsigned linetypeFlags = 3;
-    if (linetype.isNull() || linetype == known.byLayer) {
-        linetypeFlags = 0;
-    } else if (linetype == known.byBlock) {
-        linetypeFlags = 1;
-    } else if (linetype == known.continuous) {
-        linetypeFlags = 2;
+    r.linetype = entity->linetypeId();
+    r.linetypeFlags = 3;
+    if (r.linetype.isNull() || r.linetype == known.byLayer) {
+        r.linetypeFlags = 0;
+    } else if (r.linetype == known.byBlock) {
+        r.linetypeFlags = 1;
+    } else if (r.linetype == known.continuous) {
+        r.linetypeFlags = 2;
     }
-    if (v <= OdDb::vAC14) {
-        out.data.b(linetypeFlags == 0);
-    }
-    // The links bit exists up to 2000 (the writer always gives the links); later files have none.
-    const auto link = m_links.find(out.handle);
-    const bool links = v <= OdDb::vAC15;
-    if (links) {
-        out.data.b(false);
+    r.byLayerLinetype = r.linetypeFlags == 0;
+    // The writer always gives the links up to 2000.
+    r.noLinks = false;
+    if (v <= OdDb::vAC15) {
+        const auto link = m_links.find(out.handle);
+        r.previous = link == m_links.end() ? 0 : link->second.first;
+        r.next = link == m_links.end() ? 0 : link->second.second;
     }
     // Colour: the index before 2004, then the index with a true colour and transparency when set;
     // a colour of a colour book names the book's colour object instead of giving its value.
     const OdCmColor color = entity->color();
     const OdCmTransparency transparency = entity->transparency();
-    const OdUInt64 bookColor = v >= OdDb::vAC18 ? bookColorOf(entity) : 0;
     if (v < OdDb::vAC18) {
-        out.colorIndex(color);
+        r.color.index = static_cast<OdInt16>(color.isByColor()
+                ? OdCmEntityColor::lookUpACI(color.red(), color.green(), color.blue())
+                : color.colorIndex());
         if (color.isByColor())
             m_ctx.plan().noteChanged(OdDbWritePlan::kTrueColorsAsIndex);
     } else {
-        unsigned flags = color.isByColor() ? 0 : (color.colorIndex() & 0x1FF);
-        if (bookColor != 0) {
-            flags |= 0xC000;
-        } else if (color.isByColor()) {
-            flags |= 0x8000;
-        }
-        if (!transparency.isByLayer()) {
-            flags |= 0x2000;
-        }
-        out.data.bs(static_cast<OdInt16>(flags));
-        if ((flags & 0xC000) == 0x8000) {
-            out.data.bl(static_cast<OdInt32>(color.color()));
-        }
-        if ((flags & 0x2000) != 0) {
-            out.data.bl(static_cast<OdInt32>(transparency.serializeOut()));
-        }
+        r.colorBook = bookColorOf(entity);
+        r.color.hasBookReference = m_ctx.handleOf(r.colorBook) != 0;
+        r.color.index = static_cast<OdInt16>(color.isByColor() ? 0 : (color.colorIndex() & 0x1FF));
+        r.color.hasRgb = color.isByColor();
+        r.color.rgb = static_cast<OdUInt32>(color.color());
+        r.color.hasTransparency = !transparency.isByLayer();
+        r.color.transparency = static_cast<OdUInt32>(transparency.serializeOut());
     }
-    out.data.bd(entity->linetypeScale());
-    OdDbObjectId plotStyle;
-    const unsigned plotStyleFlags = static_cast<unsigned>(entity->getPlotStyleNameId(plotStyle)) & 3;
-    if (v >= OdDb::vAC15) {
-        out.data.bb(linetypeFlags);
-        out.data.bb(plotStyleFlags);
-    }
-    const OdDbObjectId material = entity->materialId();
-    const unsigned materialFlags = material.isNull() ? 0 : 3;
-    if (v >= OdDb::vAC21) {
-        out.data.bb(materialFlags);
-        out.data.rc(static_cast<OdUInt8>(entity->shadowFlags()));
-    }
-    OdDbObjectId visualStyles[3];
+    r.linetypeScale = entity->linetypeScale();
+    r.plotStyleFlags = static_cast<unsigned>(entity->getPlotStyleNameId(r.plotStyle)) & 3;
+    r.material = entity->materialId();
+    r.materialFlags = r.material.isNull() ? 0 : 3;
+    r.shadowFlags = static_cast<OdUInt8>(entity->shadowFlags());
     if (v >= OdDb::vAC24) {
         for (int i = 0; i < 3; ++i) {
-            visualStyles[i] = entity->visualStyleId(static_cast<OdDbEntity::VisualStyleType>(i));
-            out.data.b(m_ctx.isWritten(visualStyles[i]));
+            r.visualStyle[i] = entity->visualStyleId(static_cast<OdDbEntity::VisualStyleType>(i));
+            r.visualStyles[i] = m_ctx.isWritten(r.visualStyle[i]);
         }
     }
-    out.data.bs(entity->visibility() == OdDb::kInvisible ? 1 : 0);
-    if (v >= OdDb::vAC15) {
-        out.data.rc(static_cast<OdUInt8>(odDwgLineWeightIndex(entity->lineWeight())));
-    }
-
-    if (entMode == 0) {
-        out.refHandle(kDwgSoftPointer, owner);
-    }
-    for (OdUInt64 h : reactors) {
-        out.refHandle(kDwgSoftPointer, h);
-    }
-    if (v < OdDb::vAC18 || xdict != 0) {
-        out.refHandle(kDwgHardOwner, xdict);
-    }
-    if (v <= OdDb::vAC14) {
-        out.ref(kDwgHardPointer, entity->layerId());
-        if (linetypeFlags != 0) {
-            out.ref(kDwgHardPointer, linetype);
-        }
-    }
-    if (links) {
-        out.refHandle(kDwgSoftPointer, link == m_links.end() ? 0 : link->second.first);
-        out.refHandle(kDwgSoftPointer, link == m_links.end() ? 0 : link->second.second);
-    }
-    if (bookColor != 0) {
-        out.refHandle(kDwgHardPointer, bookColor);
-    }
-    if (v >= OdDb::vAC15) {
-        out.ref(kDwgHardPointer, entity->layerId());
-        if (linetypeFlags == 3) {
-            out.ref(kDwgHardPointer, linetype);
-        }
-    }
-    if (v >= OdDb::vAC21 && materialFlags == 3) {
-        out.ref(kDwgHardPointer, material);
-    }
-    if (v >= OdDb::vAC15 && plotStyleFlags == 3) {
-        out.ref(kDwgHardPointer, plotStyle);
-    }
-    if (v >= OdDb::vAC24) {
-        for (const OdDbObjectId& style : visualStyles) {
-            if (m_ctx.isWritten(style)) {
-                out.ref(kDwgHardPointer, style);
-            }
-        }
-    }
+    r.invisible = entity->visibility() == OdDb::kInvisible ? 1 : 0;
+    r.lineWeight = static_cast<OdUInt8>(odDwgLineWeightIndex(entity->lineWeight()));
+    r.layer = entity->layerId();
+    OdDwgCommonRecords::writeEntity(out, r);
 }
 
 void OdDwgObjectWriter::writeObject(const OdDbObject* object, OdUInt64 handle, OdUInt64 owner)

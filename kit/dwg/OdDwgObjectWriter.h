@@ -53,8 +53,10 @@ private:
     void writeObject(const OdDbObject* object, OdUInt64 handle, OdUInt64 owner);
     void writeCommon(OdDwgObjectOut& out, const OdDbObject* object, OdUInt64 owner, bool entity);
     void writeEntityCommon(OdDwgObjectOut& out, const OdDbEntity* entity, OdUInt64 owner);
-    // The handle of the colour object of the entity's book colour as written, 0 for none.
-    OdUInt64 bookColorOf(const OdDbEntity* entity) const;
+    // The colour object of the entity's book colour, null for none.
+    OdDbObjectId bookColorOf(const OdDbEntity* entity) const;
+    // The reactors of an object that the file holds.
+    void reactorsOf(const OdDbObject* object, std::vector<OdDbObjectId>& reactors) const;
     void writeEed(OdDwgObjectOut& out, const OdDbObject* object);
     int typeNumber(const OdDbObject* object, const OdDwgWriterType*& writer);
     void frame(OdDwgObjectOut& out, int type);
