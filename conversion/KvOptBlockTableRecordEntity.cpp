@@ -25,6 +25,7 @@
 #include "kit/db/OdDbBlockReference.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDimension.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbProxyEntity.h"
 #include "kit/db/OdDbSortentsTable.h"
@@ -83,11 +84,56 @@ bool KvOptBlockTableRecordEntity::Od2Tb()
     CProtocolExtensionScope scope(registry, this);
     CDisableSetDefValForAddObject noDefaults;
     const size_t count = std::min(m_context->m_odBlockRecords.size(), m_context->m_tbBlockRecords.size());
+    m_releasing = m_context->UnloadsConvertedEntities() ? m_context->GetOdDatabase() : nullptr;
     for (size_t i = 0; i < count; ++i) {
         if (!Od2TbRecord(m_context->m_tbBlockRecords[i], m_context->m_odBlockRecords[i], &registry))
             return false;
+        BlockCrossed(i);
     }
+    m_releasing = nullptr;
+    m_blocksAwaitingDimension.clear();
+    m_dimensionsCrossed.clear();
     return true;
+}
+
+void KvOptBlockTableRecordEntity::BlockCrossed(size_t index)
+{
+    const OdDbBlockTableRecord* record = m_context->m_odBlockRecords[index];
+    if (m_releasing == nullptr || record == nullptr || !record->isAnonymous())
+        return;
+    const OdString name = record->getName();
+    // "*D" followed by a number: the block a dimension draws.
+    if (name.getAt(0) != L'*' || (name.getAt(1) != L'D' && name.getAt(1) != L'd'))
+        return;
+    OdDbStub* block = record->objectId();
+    if (m_dimensionsCrossed.erase(block) != 0)
+        ReleaseBlock(index);
+    else
+        m_blocksAwaitingDimension.emplace(block, index);
+}
+
+void KvOptBlockTableRecordEntity::DimensionCrossed(const OdDbObjectId& block)
+{
+    OdDbStub* stub = block;
+    if (m_releasing == nullptr || stub == nullptr)
+        return;
+    const auto waiting = m_blocksAwaitingDimension.find(stub);
+    if (waiting == m_blocksAwaitingDimension.end()) {
+        m_dimensionsCrossed.insert(stub);
+        return;
+    }
+    const size_t index = waiting->second;
+    m_blocksAwaitingDimension.erase(waiting);
+    ReleaseBlock(index);
+}
+
+void KvOptBlockTableRecordEntity::ReleaseBlock(size_t index)
+{
+    OdDbBlockTableRecord*& record = m_context->m_odBlockRecords[index];
+    const OdDbObjectId id = record->objectId();
+    record->release();
+    record = nullptr;
+    m_releasing->unloadObject(id);
 }
 
 bool KvOptBlockTableRecordEntity::Od2TbRecord(
@@ -178,6 +224,20 @@ bool KvOptBlockTableRecordEntity::Convert(
         return false;
     if (step)
         m_context->StepProgressBar();
+    // Its block is needed no more once the dimension has crossed, or failed to.
+    struct NoteDimension {
+        KvOptBlockTableRecordEntity* pass;
+        OdDbObjectId block;
+        ~NoteDimension()
+        {
+            if (!block.isNull())
+                pass->DimensionCrossed(block);
+        }
+    } noteDimension { this, OdDbObjectId() };
+    if (m_releasing != nullptr) {
+        if (const OdDbDimension* dimension = OdDbDimension::cast(entity.get()).get())
+            noteDimension.block = dimension->dimBlockId();
+    }
     try {
         TbDbEntity* own = nullptr;
         {

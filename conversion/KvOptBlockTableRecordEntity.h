@@ -3,8 +3,14 @@
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbObjectId.h"
 
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+
 class KvOptDatabase;
 class OdDbBlockTableRecord;
+class OdDbDatabase;
+class OdDbStub;
 class ProtocolExtension;
 class TbDbBlockTableRecord;
 
@@ -32,5 +38,18 @@ private:
     // Od2TbRecord_Entity for a live entity: whether an engine entity was made of it.
     bool Convert(OdDbEntityPtr& entity, TbDbBlockTableRecord* ownRecord, ProtocolExtension* registry, bool step);
 
+    // A reading pass that lets converted kit entities go lets a dimension's anonymous block go as
+    // well, once both the block's entities and its dimension have crossed: nothing else names such
+    // a block. Entry index of the context's kit records is the block.
+    void BlockCrossed(size_t index);
+    void DimensionCrossed(const OdDbObjectId& block);
+    void ReleaseBlock(size_t index);
+
     KvOptDatabase* m_context;
+    // The kit database whose dimension blocks go; null: none go.
+    OdDbDatabase* m_releasing = nullptr;
+    // Dimension blocks whose entities have crossed before their dimension, with their entry.
+    std::unordered_map<OdDbStub*, size_t> m_blocksAwaitingDimension;
+    // The blocks of dimensions that crossed before their block's entities.
+    std::unordered_set<OdDbStub*> m_dimensionsCrossed;
 };

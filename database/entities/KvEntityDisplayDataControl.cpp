@@ -14,19 +14,25 @@ KvEntityDisplayDataControl::~KvEntityDisplayDataControl() = default;
 
 void KvEntityDisplayDataControl::SetGraphUnit(Kv::stuGraphUnit* unit, const SpaceData* store)
 {
-    m_pGraphUnit = unit;
-    m_pStore = unit != nullptr ? store : nullptr;
-    m_storeGeneration = m_pStore != nullptr ? IKvDisplay::Instance().StoreGeneration(m_pStore) : 0;
+    if (unit == nullptr) {
+        m_link.reset();
+        return;
+    }
+    if (m_link == nullptr)
+        m_link = std::make_unique<Link>();
+    m_link->unit = unit;
+    m_link->store = store;
+    m_link->generation = store != nullptr ? IKvDisplay::Instance().StoreGeneration(store) : 0;
 }
 
 Kv::stuGraphUnit* KvEntityDisplayDataControl::GraphUnitIn(void* displayHandle) const
 {
-    return m_pGraphUnit != nullptr ? IKvDisplay::Instance().GraphUnitIn(*this, displayHandle) : nullptr;
+    return m_link != nullptr ? IKvDisplay::Instance().GraphUnitIn(*this, displayHandle) : nullptr;
 }
 
 bool KvEntityDisplayDataControl::ClearGraphUnit(void* displayHandle)
 {
-    if (m_pGraphUnit == nullptr)
+    if (m_link == nullptr)
         return false;
     return IKvDisplay::Instance().ClearGraphUnit(*this, displayHandle);
 }

@@ -3,6 +3,7 @@
 #include "database/core/TbDbObjectImp.h"
 
 #include <cstdint>
+#include <memory>
 
 class SpaceData;
 class TbDbEntity;
@@ -37,7 +38,7 @@ public:
     // The last graph unit built for the entity (through the entity chain it stands for all of
     // them) in the store, or null. The unit belongs to its display store.
     void SetGraphUnit(Kv::stuGraphUnit* unit, const SpaceData* store = nullptr);
-    Kv::stuGraphUnit* GetGraphUnit() const { return m_pGraphUnit; }
+    Kv::stuGraphUnit* GetGraphUnit() const { return m_link != nullptr ? m_link->unit : nullptr; }
     // The linked unit when it lies in the display store of the handle as that store stands now;
     // else null.
     Kv::stuGraphUnit* GraphUnitIn(void* displayHandle) const;
@@ -45,12 +46,17 @@ public:
     // when the link points into it, and forgets the link; false when nothing was removed.
     bool ClearGraphUnit(void* displayHandle);
     // The store the link points into and that store's generation when the link was made.
-    const SpaceData* GetStore() const { return m_pStore; }
-    uint64_t GetStoreGeneration() const { return m_storeGeneration; }
+    const SpaceData* GetStore() const { return m_link != nullptr ? m_link->store : nullptr; }
+    uint64_t GetStoreGeneration() const { return m_link != nullptr ? m_link->generation : 0; }
 
 private:
-    Kv::stuGraphUnit* m_pGraphUnit = nullptr;
-    // Compared, never followed: the store may be gone.
-    const SpaceData* m_pStore = nullptr;
-    uint64_t m_storeGeneration = 0;
+    struct Link {
+        Kv::stuGraphUnit* unit;
+        // Compared, never followed: the store may be gone.
+        const SpaceData* store;
+        uint64_t generation;
+    };
+    // Only entities on show have a link: one pointer in every entity instead of the link itself,
+    // which a database that is converted or written but never displayed would carry for nothing.
+    std::unique_ptr<Link> m_link;
 };

@@ -106,10 +106,13 @@ void TbDbEntityImpODDrawing::convertToSimplifyData2d()
 
 void TbDbEntityImpODDrawing::clearODDrawingOpenGLData()
 {
-    KvFreeODDrawingList(m_pFull);
-    KvFreeODDrawingList(m_pSimplified);
-    m_pFull = nullptr;
-    m_pSimplified = nullptr;
+    if (getStateFlag(kSimplifyData2d)) {
+        KvFreeODDrawingList(m_pSimplified);
+        m_pSimplified = nullptr;
+    } else {
+        KvFreeODDrawingList(m_pFull);
+        m_pFull = nullptr;
+    }
 }
 
 KvODDrawingList* TbDbEntityImpODDrawing::getInternalOpenGLData() const

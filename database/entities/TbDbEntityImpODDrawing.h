@@ -25,6 +25,9 @@ public:
     KvODDrawingSimplifyList* getInternalOpenGLSimplifyData2d() const override;
 
 private:
-    KvODDrawingList* m_pFull = nullptr;
-    KvODDrawingSimplifyList* m_pSimplified = nullptr;
+    // The one list held (both null when none), of the form the state bit tells.
+    union {
+        KvODDrawingList* m_pFull = nullptr;
+        KvODDrawingSimplifyList* m_pSimplified;
+    };
 };

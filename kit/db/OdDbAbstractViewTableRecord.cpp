@@ -1,6 +1,6 @@
 #include "kit/db/OdDbAbstractViewTableRecord.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbLoading.h"
 #include "kit/db/OdDbUCSTableRecord.h"
 #include "kit/runtime/OdError.h"
@@ -112,18 +112,38 @@ bool OdDbAbstractViewTableRecord::isUcsOrthographic(OdDb::OrthographicView& view
     return m_orthoView != OdDb::kNonOrthoView;
 }
 
+std::span<const OdDbDxfField<OdDbAbstractViewTableRecord>> OdDbAbstractViewTableRecord::dxfLensFields()
+{
+    using Field = OdDbDxfField<OdDbAbstractViewTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(42, kReal, o.m_lensLength).setBy([](OdDbAbstractViewTableRecord& r, double v) {
+            r.setLensLength(v);
+        }),
+        KV_DXF_FIELD(43, kReal, o.m_frontClip),
+        KV_DXF_FIELD(44, kReal, o.m_backClip),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbAbstractViewTableRecord>> OdDbAbstractViewTableRecord::dxfUcsFields()
+{
+    using Field = OdDbDxfField<OdDbAbstractViewTableRecord>;
+    static const Field fields[] = {
+        // The file reader of viewport records sets the UCS of an orthographic type by hand.
+        KV_DXF_FIELD(79, kInt16, o.m_orthoView).onlyWritten(),
+        KV_DXF_FIELD(146, kReal, o.m_elevation),
+        // The file readers set the named UCS once the whole record is read.
+        KV_DXF_FIELD(345, kReference, o.m_ucsName).unlessDefault().onlyWritten(),
+        KV_DXF_FIELD(346, kReference, o.m_baseUcs).unlessDefault(),
+    };
+    return fields;
+}
+
 bool OdDbAbstractViewTableRecord::dxfInViewItem(OdDbDxfFiler* filer, int code, DxfUcs& ucs)
 {
+    if (OdDbDxf::inField(filer, *this, dxfLensFields(), code) || OdDbDxf::inField(filer, *this, dxfUcsFields(), code))
+        return true;
     switch (code) {
-    case 42:
-        setLensLength(filer->rdDouble());
-        return true;
-    case 43:
-        setFrontClipDistance(filer->rdDouble());
-        return true;
-    case 44:
-        setBackClipDistance(filer->rdDouble());
-        return true;
     case 71:
         setViewMode(static_cast<OdUInt16>(filer->rdInt16()));
         return true;
@@ -143,9 +163,6 @@ bool OdDbAbstractViewTableRecord::dxfInViewItem(OdDbDxfFiler* filer, int code, D
         ucs.yAxis = filer->rdVector3d();
         ucs.read = true;
         return true;
-    case 146:
-        setElevation(filer->rdDouble());
-        return true;
     default:
         return false;
     }
@@ -159,9 +176,7 @@ void OdDbAbstractViewTableRecord::dxfInUcsEnd(const DxfUcs& ucs)
 
 void OdDbAbstractViewTableRecord::dxfOutLensAndClipping(OdDbDxfFiler* filer) const
 {
-    filer->wrDouble(42, lensLength());
-    filer->wrDouble(43, frontClipDistance());
-    filer->wrDouble(44, backClipDistance());
+    OdDbDxf::outFields(filer, *this, dxfLensFields());
 }
 
 void OdDbAbstractViewTableRecord::dxfOutUcs(OdDbDxfFiler* filer) const
@@ -169,10 +184,7 @@ void OdDbAbstractViewTableRecord::dxfOutUcs(OdDbDxfFiler* filer) const
     filer->wrPoint3d(110, m_ucsOrigin);
     filer->wrVector3d(111, m_ucsX);
     filer->wrVector3d(112, m_ucsY);
-    filer->wrInt16(79, m_orthoView);
-    filer->wrDouble(146, elevation());
-    filer->wrObjectIdOpt(345, ucsName());
-    filer->wrObjectIdOpt(346, baseUcsName());
+    OdDbDxf::outFields(filer, *this, dxfUcsFields());
 }
 
 void OdDbAbstractViewTableRecord::dxfOutRendering(OdDbDxfFiler* filer) const

@@ -86,6 +86,12 @@ public:
     bool isUcsAssociatedToView() const { return m_ucsSaved; }
     void disassociateUcsFromView() { m_ucsSaved = false; }
 
+    // The DXF groups view and viewport records share: lens length and clipping distances (42, 43,
+    // 44), and the UCS's orthographic type, elevation and named and base records (79, 146, 345, 346)
+    // after its axes.
+    static std::span<const OdDbDxfField<OdDbAbstractViewTableRecord>> dxfLensFields();
+    static std::span<const OdDbDxfField<OdDbAbstractViewTableRecord>> dxfUcsFields();
+
 protected:
     OdDbAbstractViewTableRecord() = default;
 
@@ -97,8 +103,8 @@ protected:
         OdGeVector3d yAxis { 0.0, 1.0, 0.0 };
         bool read = false;
     };
-    // Reads lens length (42), clipping distances (43, 44), view mode (71), render mode (281), the UCS
-    // and its elevation (146); answers false, reading nothing, for any other group.
+    // Reads lens length and clipping distances, view mode (71), render mode (281), the UCS and the
+    // groups after it; answers false, reading nothing, for any other group.
     bool dxfInViewItem(OdDbDxfFiler* filer, int code, DxfUcs& ucs);
     void dxfInUcsEnd(const DxfUcs& ucs);
     // Writes lens length and clipping distances (42, 43, 44).
@@ -120,6 +126,9 @@ protected:
     };
 
 private:
+    // Their lists of DXF groups name the members of the view.
+    friend class OdDbViewTableRecord;
+    friend class OdDbViewportTableRecord;
     OdGePoint2d m_center;
     double m_height = 1.0;
     double m_width = 1.0;

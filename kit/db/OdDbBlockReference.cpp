@@ -2,7 +2,7 @@
 
 #include "kit/db/OdDbAttribute.h"
 #include "kit/db/OdDbBlockTableRecord.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbMInsertBlock.h"
 #include "kit/db/OdDbOcs.h"
@@ -77,18 +77,34 @@ void OdDbBlockReference::dxfOutFields(OdDbDxfFiler* filer) const
         attributes = filer->includesObject(it->objectId());
     if (attributes)
         filer->wrInt16(66, 1);
-    filer->wrString(2, OdDbDxfUtil::recordName(blockTableRecord()));
-    filer->wrPoint3d(10, m_position);
-    filer->wrDoubleOpt(41, m_scale.sx, 1.0);
-    filer->wrDoubleOpt(42, m_scale.sy, 1.0);
-    filer->wrDoubleOpt(43, m_scale.sz, 1.0);
-    if (m_rotation != 0.0)
-        filer->wrAngle(50, m_rotation);
-    if (minsert != nullptr) {
-        filer->wrInt16(70, static_cast<OdInt16>(minsert->columns()));
-        filer->wrInt16(71, static_cast<OdInt16>(minsert->rows()));
-        filer->wrDoubleOpt(44, minsert->columnSpacing());
-        filer->wrDoubleOpt(45, minsert->rowSpacing());
-    }
-    filer->wrNormalOpt(210, m_normal);
+    OdDbDxf::outFields(filer, *this, dxfFields());
+    if (minsert != nullptr)
+        OdDbDxf::outFields(filer, *minsert, OdDbMInsertBlock::dxfFields());
+    OdDbDxf::outFields(filer, *this, dxfNormalFields());
+}
+
+std::span<const OdDbDxfField<OdDbBlockReference>> OdDbBlockReference::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbBlockReference>;
+    static const Field fields[] = {
+        // The file reader waits for a block defined later in the file.
+        KV_DXF_FIELD(2, kRecordName, o.m_block).in(OdDbDxf::Table::kBlocks).byHand(),
+        // In the object coordinates of the normal.
+        KV_DXF_FIELD(10, kPoint3d, o.m_position),
+        // The file reader checks the three factors together once read.
+        KV_DXF_FIELD(41, kReal, o.m_scale.sx).unlessDefault(1.0),
+        KV_DXF_FIELD(42, kReal, o.m_scale.sy).unlessDefault(1.0),
+        KV_DXF_FIELD(43, kReal, o.m_scale.sz).unlessDefault(1.0),
+        KV_DXF_FIELD(50, kAngle, o.m_rotation).unlessDefault(),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbBlockReference>> OdDbBlockReference::dxfNormalFields()
+{
+    using Field = OdDbDxfField<OdDbBlockReference>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+    };
+    return fields;
 }

@@ -51,6 +51,10 @@ public:
     unsigned numAttributes() const { return subentities().size(); }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the block reference subclass: those before the rows and columns of a multiple
+    // reference, and the normal after them.
+    static std::span<const OdDbDxfField<OdDbBlockReference>> dxfFields();
+    static std::span<const OdDbDxfField<OdDbBlockReference>> dxfNormalFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

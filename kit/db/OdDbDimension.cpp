@@ -1,7 +1,7 @@
 #include "kit/db/OdDbDimension.h"
 
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/db/OdDbOrdinateDimension.h"
@@ -115,21 +115,27 @@ void OdDbDimension::dxfOutFields(OdDbDxfFiler* filer) const
         if (ordinate->isUsingXAxis())
             flags |= 64;
     filer->wrInt16(70, flags);
-    filer->wrInt16(71, m_attachment);
-    filer->wrInt16(72, m_spacingStyle);
-    filer->wrDouble(41, m_spacingFactor);
-    filer->wrDouble(42, m_measurement);
-    if (filer->holds(OdDb::vAC24)) {
-        filer->wrInt16(73, m_flag73 ? 1 : 0);
-        filer->wrInt16(74, m_flipArrow1 ? 1 : 0);
-        filer->wrInt16(75, m_flipArrow2 ? 1 : 0);
-    }
-    if (!m_text.isEmpty())
-        filer->wrString(1, m_text);
-    if (m_textRotation != 0.0)
-        filer->wrAngle(53, m_textRotation);
-    if (m_horizontalRotation != 0.0)
-        filer->wrAngle(51, m_horizontalRotation);
+    OdDbDxf::outFields(filer, *this, dxfFields());
     filer->wrNormalOpt(210, m_normal);
     filer->wrString(3, OdDbDxfUtil::recordName(dimensionStyle()));
+}
+
+std::span<const OdDbDxfField<OdDbDimension>> OdDbDimension::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbDimension>;
+    static const Field fields[] = {
+        // The file reader takes 71 and 41 only before the marker of the dimension's kind, whose
+        // data uses these codes for values of its own.
+        KV_DXF_FIELD(71, kInt16, o.m_attachment).values<OdDbMText::AttachmentPoint>().byHand(),
+        KV_DXF_FIELD(72, kInt16, o.m_spacingStyle).values<OdDb::LineSpacingStyle>(),
+        KV_DXF_FIELD(41, kReal, o.m_spacingFactor).byHand(),
+        KV_DXF_FIELD(42, kReal, o.m_measurement),
+        KV_DXF_FIELD(73, kInt16, o.m_flag73).from(OdDb::vAC24),
+        KV_DXF_FIELD(74, kInt16, o.m_flipArrow1).from(OdDb::vAC24),
+        KV_DXF_FIELD(75, kInt16, o.m_flipArrow2).from(OdDb::vAC24),
+        KV_DXF_FIELD(1, kText, o.m_text).unlessDefault(),
+        KV_DXF_FIELD(53, kAngle, o.m_textRotation).unlessDefault(),
+        KV_DXF_FIELD(51, kAngle, o.m_horizontalRotation).unlessDefault(),
+    };
+    return fields;
 }

@@ -97,6 +97,8 @@ public:
 
     // The AcDbDimension subclass; each kind adds its own after it.
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The plain groups of the AcDbDimension subclass, between its flags and its normal.
+    static std::span<const OdDbDxfField<OdDbDimension>> dxfFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

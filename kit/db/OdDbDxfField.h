@@ -6,6 +6,7 @@
 #include "kit/db/OdDbOcs.h"
 #include "kit/ge/OdGePoint2d.h"
 #include "kit/ge/OdGePoint3d.h"
+#include "kit/ge/OdGeVector2d.h"
 #include "kit/ge/OdGeVector3d.h"
 #include "kit/runtime/OdEnumRange.h"
 #include "kit/runtime/OdString.h"
@@ -35,6 +36,8 @@ enum class Kind : unsigned char {
     kPoint3d,
     // A point of two coordinates.
     kPoint2d,
+    // A 2D vector, in the file as a point of two coordinates.
+    kVector2d,
     kVector3d,
     // An extrusion direction: written only when it is not the z axis (unless the group is always
     // written); a read one is made usable (a zero direction becomes the z axis with one log line,
@@ -48,7 +51,7 @@ enum class Kind : unsigned char {
 };
 
 // The table a record name is looked up in.
-enum class Table : unsigned char { kLayers, kLinetypes, kTextStyles, kDimStyles };
+enum class Table : unsigned char { kLayers, kLinetypes, kTextStyles, kDimStyles, kBlocks };
 
 // What a number out of a group's range becomes.
 enum class OutOfRange : unsigned char {
@@ -63,8 +66,9 @@ enum class OutOfRange : unsigned char {
 
 template <class T> struct OdDbDxfField {
     // The member of the object the group holds.
-    typedef std::variant<double& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&), OdUInt16& (*)(T&), bool& (*)(T&),
-        OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector3d& (*)(T&), OdString& (*)(T&), OdDbStub*& (*)(T&)>
+    typedef std::variant<double& (*)(T&), OdInt8& (*)(T&), OdInt16& (*)(T&), OdInt32& (*)(T&), OdUInt8& (*)(T&),
+        OdUInt16& (*)(T&), bool& (*)(T&), OdGePoint3d& (*)(T&), OdGePoint2d& (*)(T&), OdGeVector2d& (*)(T&),
+        OdGeVector3d& (*)(T&), OdString& (*)(T&), OdDbStub*& (*)(T&)>
         Member;
 
     int code = 0;
@@ -96,6 +100,14 @@ template <class T> struct OdDbDxfField {
     bool writeOnly = false;
     OdDbDxf::Table table = OdDbDxf::Table::kLayers;
 
+    static OdDbDxfField of(int code, OdDbDxf::Kind kind, Member member)
+    {
+        OdDbDxfField f;
+        f.code = code;
+        f.kind = kind;
+        f.member = member;
+        return f;
+    }
     static OdDbDxfField computed(
         int code, OdDbDxf::Kind kind, std::int64_t (*make)(const T&), void (*takeApart)(T&, std::int64_t))
     {
@@ -199,7 +211,9 @@ template <class T> using OdDbDxfFieldList = std::span<const OdDbDxfField<T>>;
 // An entry of a list: KV_DXF_FIELD(code, kind, member) with member an expression on the object o
 // (o.m_thickness, o.m_points[2]); the list names its entry type Field
 // (using Field = OdDbDxfField<OdDbLine>).
-#define KV_DXF_FIELD(code, kind, member) Field{ code, OdDbDxf::Kind::kind, [](auto& o) -> auto& { return member; } }
+#define KV_DXF_FIELD(code, kind, member)                                                                               \
+    Field::of(                                                                                                         \
+        code, OdDbDxf::Kind::kind, [](auto& o) -> auto& { return member; })
 
 namespace OdDbDxf {
 
@@ -304,6 +318,11 @@ template <class T> void outFields(OdDbDxfFiler* filer, const T& constObject, OdD
         case Kind::kPoint2d:
             filer->wrPoint2d(f.code, valueOf<T, OdGePoint2d>(f, object));
             break;
+        case Kind::kVector2d: {
+            const OdGeVector2d& v = valueOf<T, OdGeVector2d>(f, object);
+            filer->wrPoint2d(f.code, OdGePoint2d(v.x, v.y));
+            break;
+        }
         case Kind::kVector3d:
             filer->wrVector3d(f.code, valueOf<T, OdGeVector3d>(f, object));
             break;
@@ -347,6 +366,8 @@ inline OdDbObjectId tableOf(OdDbDatabase* db, Table table)
         return db->getTextStyleTableId();
     case Table::kDimStyles:
         return db->getDimStyleTableId();
+    case Table::kBlocks:
+        return db->getBlockTableId();
     }
     return OdDbObjectId();
 }
@@ -357,82 +378,93 @@ inline OdGeVector3d usableNormal(const OdGeVector3d& normal)
     return odDbCheckNormal(normal);
 }
 
+// Reads the value of the filer's current item, of the code given, into the object when the list
+// holds the code (and the group is read at all); false, reading nothing, otherwise.
+template <class T> bool inField(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, int code)
+{
+    const OdDbDxfField<T>* field = nullptr;
+    for (const OdDbDxfField<T>& f : fields) {
+        if (f.code == code) {
+            field = &f;
+            break;
+        }
+    }
+    if (field == nullptr || field->writeOnly)
+        return false;
+    switch (field->kind) {
+    case Kind::kReal:
+        assign(*field, object, filer->rdDouble());
+        break;
+    case Kind::kAngle:
+        assign(*field, object, filer->rdAngle());
+        break;
+    case Kind::kInt8:
+    case Kind::kInt16:
+    case Kind::kInt32:
+    case Kind::kBool: {
+        const std::int64_t v = field->kind == Kind::kInt8 ? filer->rdInt8()
+            : field->kind == Kind::kInt16                 ? filer->rdInt16()
+            : field->kind == Kind::kInt32                 ? filer->rdInt32()
+                                                          : (filer->rdBool() ? 1 : 0);
+        const std::optional<std::int64_t> value = field->ranged(v);
+        if (value)
+            setInteger(*field, object, *value);
+        else
+            filer->warnOutOfRange(code, v);
+        break;
+    }
+    case Kind::kPoint3d:
+        valueOf<T, OdGePoint3d>(*field, object) = filer->rdPoint3d();
+        break;
+    case Kind::kPoint2d:
+        valueOf<T, OdGePoint2d>(*field, object) = filer->rdPoint2d();
+        break;
+    case Kind::kVector2d: {
+        const OdGePoint2d p = filer->rdPoint2d();
+        valueOf<T, OdGeVector2d>(*field, object) = OdGeVector2d(p.x, p.y);
+        break;
+    }
+    case Kind::kVector3d:
+        assign(*field, object, filer->rdVector3d());
+        break;
+    case Kind::kNormal:
+        valueOf<T, OdGeVector3d>(*field, object) = usableNormal(filer->rdVector3d());
+        break;
+    case Kind::kText:
+        valueOf<T, OdString>(*field, object) = filer->rdString();
+        break;
+    case Kind::kReference:
+        valueOf<T, OdDbStub*>(*field, object) = filer->rdObjectId();
+        break;
+    case Kind::kRecordName: {
+        // A name no record has leaves the reference as it is.
+        const OdString name = filer->rdString();
+        OdDbDatabase* db = object.database() != nullptr ? object.database() : filer->database();
+        if (db != nullptr) {
+            const OdDbObjectId id = OdDbDxfUtil::findRecord(tableOf(db, field->table), name);
+            if (!id.isNull())
+                valueOf<T, OdDbStub*>(*field, object) = id;
+        }
+        break;
+    }
+    }
+    return true;
+}
+
 // Reads the filer's items of the current subclass into the object, in any order; an item of a code
 // the list does not hold goes to other(code), which reads its value or passes it over.
-template <class T, class Other>
-void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other other)
+template <class T, class Other> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields, Other other)
 {
-    OdDbDatabase* db = object.database() != nullptr ? object.database() : filer->database();
     while (!filer->atEndOfSubclass()) {
         const int code = filer->nextItem();
-        const OdDbDxfField<T>* field = nullptr;
-        for (const OdDbDxfField<T>& f : fields) {
-            if (f.code == code) {
-                field = &f;
-                break;
-            }
-        }
-        if (field == nullptr || field->writeOnly) {
+        if (!inField(filer, object, fields, code))
             other(code);
-            continue;
-        }
-        switch (field->kind) {
-        case Kind::kReal:
-            assign(*field, object, filer->rdDouble());
-            break;
-        case Kind::kAngle:
-            assign(*field, object, filer->rdAngle());
-            break;
-        case Kind::kInt8:
-        case Kind::kInt16:
-        case Kind::kInt32:
-        case Kind::kBool: {
-            const std::int64_t v = field->kind == Kind::kInt8 ? filer->rdInt8()
-                : field->kind == Kind::kInt16                ? filer->rdInt16()
-                : field->kind == Kind::kInt32                 ? filer->rdInt32()
-                                                              : (filer->rdBool() ? 1 : 0);
-            const std::optional<std::int64_t> value = field->ranged(v);
-            if (value)
-                setInteger(*field, object, *value);
-            else
-                filer->warnOutOfRange(code, v);
-            break;
-        }
-        case Kind::kPoint3d:
-            valueOf<T, OdGePoint3d>(*field, object) = filer->rdPoint3d();
-            break;
-        case Kind::kPoint2d:
-            valueOf<T, OdGePoint2d>(*field, object) = filer->rdPoint2d();
-            break;
-        case Kind::kVector3d:
-            assign(*field, object, filer->rdVector3d());
-            break;
-        case Kind::kNormal:
-            valueOf<T, OdGeVector3d>(*field, object) = usableNormal(filer->rdVector3d());
-            break;
-        case Kind::kText:
-            valueOf<T, OdString>(*field, object) = filer->rdString();
-            break;
-        case Kind::kReference:
-            valueOf<T, OdDbStub*>(*field, object) = filer->rdObjectId();
-            break;
-        case Kind::kRecordName: {
-            // A name no record has leaves the reference as it is.
-            const OdString name = filer->rdString();
-            if (db != nullptr) {
-                const OdDbObjectId id = OdDbDxfUtil::findRecord(tableOf(db, field->table), name);
-                if (!id.isNull())
-                    valueOf<T, OdDbStub*>(*field, object) = id;
-            }
-            break;
-        }
-        }
     }
 }
 
 template <class T> void inFields(OdDbDxfFiler* filer, T& object, OdDbDxfFieldList<T> fields)
 {
-    inFields(filer, object, fields, [](int) { });
+    inFields(filer, object, fields, [](int) {});
 }
 
 } // namespace OdDbDxf

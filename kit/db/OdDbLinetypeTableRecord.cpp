@@ -1,7 +1,7 @@
 #include "kit/db/OdDbLinetypeTableRecord.h"
 
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -98,10 +98,7 @@ void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbSymbolTableRecord::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbLinetypeTableRecord");
     dxfOutNameAndFlags(filer, 0);
-    filer->wrString(3, m_comments);
-    filer->wrInt16(72, static_cast<OdInt16>(m_alignment));
-    filer->wrInt16(73, static_cast<OdInt16>(m_dashes.size()));
-    filer->wrDouble(40, m_patternLength);
+    OdDbDxf::outFields(filer, *this, dxfFields());
     for (const Dash& dash : m_dashes) {
         filer->wrDouble(49, dash.length);
         OdInt16 flags = 0;
@@ -126,6 +123,26 @@ void OdDbLinetypeTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     }
 }
 
+std::span<const OdDbDxfField<OdDbLinetypeTableRecord>> OdDbLinetypeTableRecord::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbLinetypeTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(3, kText, o.m_comments),
+        // The alignment character ('A').
+        Field::computed(
+            72, OdDbDxf::Kind::kInt16, [](const OdDbLinetypeTableRecord& r) -> std::int64_t { return r.m_alignment; },
+            [](OdDbLinetypeTableRecord& r, std::int64_t v) { r.m_alignment = static_cast<OdChar>(v); }),
+        // The number of dashes: the readers count the dashes themselves.
+        Field::computed(
+            73, OdDbDxf::Kind::kInt16,
+            [](const OdDbLinetypeTableRecord& r) -> std::int64_t { return static_cast<OdInt16>(r.m_dashes.size()); },
+            nullptr)
+            .onlyWritten(),
+        KV_DXF_FIELD(40, kReal, o.m_patternLength),
+    };
+    return fields;
+}
+
 OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
 {
     const OdResult res = OdDbSymbolTableRecord::dxfInFields(filer);
@@ -134,8 +151,8 @@ OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
     if (!filer->atSubclassData(L"AcDbLinetypeTableRecord"))
         return eBadDxfSequence;
     m_dashes.clear();
-    while (!filer->atEndOfSubclass()) {
-        const int code = filer->nextItem();
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        // The groups of a dash follow its length (49).
         Dash* dash = m_dashes.empty() ? nullptr : &m_dashes.back();
         switch (code) {
         case 2:
@@ -143,15 +160,6 @@ OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
             break;
         case 70:
             dxfInFlags(filer->rdInt16());
-            break;
-        case 3:
-            m_comments = filer->rdString();
-            break;
-        case 72:
-            m_alignment = static_cast<OdChar>(filer->rdInt16());
-            break;
-        case 40:
-            m_patternLength = filer->rdDouble();
             break;
         case 49:
             if (m_dashes.size() < static_cast<size_t>(kMaxDashes)) {
@@ -194,6 +202,6 @@ OdResult OdDbLinetypeTableRecord::dxfInFields(OdDbDxfFiler* filer)
         default:
             break;
         }
-    }
+    });
     return eOk;
 }

@@ -46,6 +46,8 @@ public:
     void setTextAt(int index, const OdString& text);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbLinetypeTableRecord subclass between its name and flags and its dashes.
+    static std::span<const OdDbDxfField<OdDbLinetypeTableRecord>> dxfFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

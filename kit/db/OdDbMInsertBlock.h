@@ -16,6 +16,9 @@ public:
     double rowSpacing() const { return m_rowSpacing; }
     void setRowSpacing(double spacing) { m_rowSpacing = spacing; }
 
+    // The groups of the rows and columns, within the block reference's subclass.
+    static std::span<const OdDbDxfField<OdDbMInsertBlock>> dxfFields();
+
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;
     OdDbMInsertBlock() = default;

@@ -2,7 +2,7 @@
 
 #include "kit/db/OdDbAnnotativeObjectPE.h"
 #include "kit/db/OdDbDatabase.h"
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfUtil.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/runtime/OdError.h"
@@ -79,25 +79,44 @@ void OdDbMText::dxfOutFields(OdDbDxfFiler* filer) const
     dxfOutContentFields(filer);
 }
 
+std::span<const OdDbDxfField<OdDbMText>> OdDbMText::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbMText>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(10, kPoint3d, o.m_d.location),
+        KV_DXF_FIELD(40, kReal, o.m_d.textHeight),
+        KV_DXF_FIELD(41, kReal, o.m_d.width),
+        KV_DXF_FIELD(46, kReal, o.m_d.definedHeight)
+            .onlyIf([](const OdDbMText& t) { return t.m_d.definedHeight != 0.0; })
+            .from(OdDb::vAC21),
+        KV_DXF_FIELD(71, kInt16, o.m_d.attachment).values<AttachmentPoint>(),
+        KV_DXF_FIELD(72, kInt16, o.m_d.flowDirection).values<FlowDirection>(),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbMText>> OdDbMText::dxfSpacingFields()
+{
+    using Field = OdDbDxfField<OdDbMText>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(42, kReal, o.m_d.actualWidth),
+        KV_DXF_FIELD(43, kReal, o.m_d.actualHeight),
+        KV_DXF_FIELD(73, kInt16, o.m_d.spacingStyle).values<OdDb::LineSpacingStyle>(),
+        KV_DXF_FIELD(44, kReal, o.m_d.spacingFactor),
+    };
+    return fields;
+}
+
 void OdDbMText::dxfOutContentFields(OdDbDxfFiler* filer) const
 {
-    filer->wrPoint3d(10, m_d.location);
-    filer->wrDouble(40, m_d.textHeight);
-    filer->wrDouble(41, m_d.width);
-    if (filer->holds(OdDb::vAC21) && m_d.definedHeight != 0.0)
-        filer->wrDouble(46, m_d.definedHeight);
-    filer->wrInt16(71, m_d.attachment);
-    filer->wrInt16(72, m_d.flowDirection);
+    OdDbDxf::outFields(filer, *this, dxfFields());
     filer->wrTextInPieces(3, 1, m_d.contents);
     const OdString style = OdDbDxfUtil::recordName(textStyle());
     if (!style.isEmpty())
         filer->wrString(7, style);
     filer->wrNormalOpt(210, m_d.normal);
     filer->wrVector3d(11, m_d.direction);
-    filer->wrDouble(42, m_d.actualWidth);
-    filer->wrDouble(43, m_d.actualHeight);
-    filer->wrInt16(73, m_d.spacingStyle);
-    filer->wrDouble(44, m_d.spacingFactor);
+    OdDbDxf::outFields(filer, *this, dxfSpacingFields());
     if (filer->holds(OdDb::vAC18) && m_d.backgroundFlags != 0) {
         filer->wrInt32(90, m_d.backgroundFlags);
         filer->wrInt16(63, static_cast<OdInt16>(m_d.backgroundColor.colorIndex()));

@@ -129,6 +129,10 @@ public:
     void subSetDatabaseDefaults(OdDbDatabase* database, bool doSubents) override;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The plain groups of the AcDbMText subclass: those before the contents, and those between the
+    // direction and the background (the rest is written by hand around them).
+    static std::span<const OdDbDxfField<OdDbMText>> dxfFields();
+    static std::span<const OdDbDxfField<OdDbMText>> dxfSpacingFields();
     // The groups of the AcDbMText subclass after its marker: also the embedded multiline text of
     // multiline attributes.
     void dxfOutContentFields(OdDbDxfFiler* filer) const;

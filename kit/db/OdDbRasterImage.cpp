@@ -1,6 +1,6 @@
 #include "kit/db/OdDbRasterImage.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -106,27 +106,45 @@ void OdDbRasterImage::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbRasterImage");
-    filer->wrInt32(90, m_classVersion);
-    filer->wrPoint3d(10, m_origin);
-    filer->wrVector3d(11, m_u);
-    filer->wrVector3d(12, m_v);
-    filer->wrPoint2d(13, OdGePoint2d(m_size.x, m_size.y));
-    filer->wrObjectId(340, imageDefId());
-    filer->wrInt16(70, static_cast<OdInt16>(m_displayOptions));
-    filer->wrInt8(280, m_clipped ? 1 : 0);
-    filer->wrInt8(281, m_brightness);
-    filer->wrInt8(282, m_contrast);
-    filer->wrInt8(283, m_fade);
-    filer->wrObjectIdOpt(360, reactorId());
+    OdDbDxf::outFields(filer, *this, dxfFields());
     if (m_clipType != kInvalid) {
         filer->wrInt16(71, static_cast<OdInt16>(m_clipType));
         filer->wrInt32(91, static_cast<OdInt32>(m_clipBoundary.size()));
         for (const OdGePoint2d& point : m_clipBoundary)
             filer->wrPoint2d(14, point);
     }
-    if (filer->holds(OdDb::vAC24))
-        filer->wrBool(290, m_clipInverted);
+    OdDbDxf::outFields(filer, *this, dxfClipFields());
     // A wipeout adds its own (empty) subclass.
     if (isA() != OdDbRasterImage::desc())
         filer->wrSubclassMarker(isA()->name());
+}
+
+std::span<const OdDbDxfField<OdDbRasterImage>> OdDbRasterImage::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbRasterImage>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(90, kInt32, o.m_classVersion),
+        KV_DXF_FIELD(10, kPoint3d, o.m_origin),
+        KV_DXF_FIELD(11, kVector3d, o.m_u),
+        KV_DXF_FIELD(12, kVector3d, o.m_v),
+        KV_DXF_FIELD(13, kVector2d, o.m_size),
+        KV_DXF_FIELD(340, kReference, o.m_imageDef),
+        KV_DXF_FIELD(70, kInt16, o.m_displayOptions),
+        // The file reader keeps the clipping once the boundary, which sets it, is read.
+        KV_DXF_FIELD(280, kInt8, o.m_clipped),
+        KV_DXF_FIELD(281, kInt8, o.m_brightness),
+        KV_DXF_FIELD(282, kInt8, o.m_contrast),
+        KV_DXF_FIELD(283, kInt8, o.m_fade),
+        KV_DXF_FIELD(360, kReference, o.m_reactor).unlessDefault(),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbRasterImage>> OdDbRasterImage::dxfClipFields()
+{
+    using Field = OdDbDxfField<OdDbRasterImage>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(290, kBool, o.m_clipInverted).from(OdDb::vAC24),
+    };
+    return fields;
 }

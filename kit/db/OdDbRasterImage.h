@@ -80,6 +80,10 @@ public:
     void setClassVersion(OdInt32 version) { m_classVersion = version; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The plain groups of the AcDbRasterImage subclass: those before the clip boundary, and the one
+    // after it.
+    static std::span<const OdDbDxfField<OdDbRasterImage>> dxfFields();
+    static std::span<const OdDbDxfField<OdDbRasterImage>> dxfClipFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

@@ -1,6 +1,6 @@
 #include "kit/db/OdDbViewTableRecord.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdRxClass.h"
 
 KV_DB_DEFINE_MEMBERS(OdDbViewTableRecord, OdDbAbstractViewTableRecord, L"AcDbViewTableRecord", L"VIEW", 0, 0, 0)
@@ -10,25 +10,47 @@ void OdDbViewTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbSymbolTableRecord::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbViewTableRecord");
     dxfOutNameAndFlags(filer, m_paperspace ? 1 : 0);
-    filer->wrDouble(40, height());
-    filer->wrPoint2d(10, centerPoint());
-    filer->wrDouble(41, width());
-    filer->wrVector3d(11, viewDirection());
-    filer->wrPoint3d(12, target());
+    OdDbDxf::outFields(filer, *this, dxfFields());
     dxfOutLensAndClipping(filer);
-    filer->wrAngle(50, viewTwist());
-    filer->wrInt16(71, static_cast<OdInt16>(viewMode()));
-    filer->wrInt8(281, static_cast<OdInt8>(renderMode()));
-    filer->wrInt16(72, isUcsAssociatedToView() ? 1 : 0);
-    filer->wrInt16(73, m_cameraPlottable ? 1 : 0);
-    if (filer->holds(OdDb::vAC21)) {
-        filer->wrObjectIdOpt(332, background());
-        filer->wrObjectIdOpt(334, liveSection());
-        filer->wrObjectIdOpt(348, visualStyle());
-        filer->wrObjectIdOpt(361, sunId());
-    }
+    OdDbDxf::outFields(filer, *this, dxfModeFields());
     if (isUcsAssociatedToView())
         dxfOutUcs(filer);
+}
+
+std::span<const OdDbDxfField<OdDbViewTableRecord>> OdDbViewTableRecord::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbViewTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(40, kReal, o.m_height).setBy([](OdDbViewTableRecord& r, double v) { r.setHeight(v); }),
+        KV_DXF_FIELD(10, kPoint2d, o.m_center),
+        KV_DXF_FIELD(41, kReal, o.m_width).setBy([](OdDbViewTableRecord& r, double v) { r.setWidth(v); }),
+        KV_DXF_FIELD(11, kVector3d, o.m_direction).setBy([](OdDbViewTableRecord& r, const OdGeVector3d& v) {
+            r.setViewDirection(v);
+        }),
+        KV_DXF_FIELD(12, kPoint3d, o.m_target),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbViewTableRecord>> OdDbViewTableRecord::dxfModeFields()
+{
+    using Field = OdDbDxfField<OdDbViewTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(50, kAngle, o.m_twist),
+        KV_DXF_FIELD(71, kInt16, o.m_viewMode),
+        KV_DXF_FIELD(281, kInt8, o.m_renderMode).values<OdDb::RenderMode>(),
+        // Whether the view has a UCS of its own; the readers drop it once the UCS is read.
+        Field::computed(
+            72, OdDbDxf::Kind::kInt16,
+            [](const OdDbViewTableRecord& r) -> std::int64_t { return r.isUcsAssociatedToView() ? 1 : 0; }, nullptr)
+            .onlyWritten(),
+        KV_DXF_FIELD(73, kInt16, o.m_cameraPlottable),
+        KV_DXF_FIELD(332, kReference, o.m_background).unlessDefault().from(OdDb::vAC21),
+        KV_DXF_FIELD(334, kReference, o.m_liveSection).unlessDefault().from(OdDb::vAC21),
+        KV_DXF_FIELD(348, kReference, o.m_visualStyle).unlessDefault().from(OdDb::vAC21),
+        KV_DXF_FIELD(361, kReference, o.m_sun).unlessDefault().from(OdDb::vAC21),
+    };
+    return fields;
 }
 
 OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
@@ -40,10 +62,9 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
         return eBadDxfSequence;
     DxfUcs ucs;
     bool ucsAssociated = true;
-    while (!filer->atEndOfSubclass()) {
-        const int code = filer->nextItem();
-        if (dxfInViewItem(filer, code, ucs))
-            continue;
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        if (OdDbDxf::inField(filer, *this, dxfModeFields(), code) || dxfInViewItem(filer, code, ucs))
+            return;
         switch (code) {
         case 2:
             setNameRaw(filer->rdString());
@@ -51,34 +72,13 @@ OdResult OdDbViewTableRecord::dxfInFields(OdDbDxfFiler* filer)
         case 70:
             m_paperspace = (dxfInFlags(filer->rdInt16()) & 1) != 0;
             break;
-        case 40:
-            setHeight(filer->rdDouble());
-            break;
-        case 10:
-            setCenterPoint(filer->rdPoint2d());
-            break;
-        case 41:
-            setWidth(filer->rdDouble());
-            break;
-        case 11:
-            setViewDirection(filer->rdVector3d());
-            break;
-        case 12:
-            setTarget(filer->rdPoint3d());
-            break;
-        case 50:
-            setViewTwist(filer->rdAngle());
-            break;
         case 72:
             ucsAssociated = filer->rdInt16() != 0;
-            break;
-        case 73:
-            m_cameraPlottable = filer->rdInt16() != 0;
             break;
         default:
             break;
         }
-    }
+    });
     dxfInUcsEnd(ucs);
     if (!ucsAssociated)
         disassociateUcsFromView();

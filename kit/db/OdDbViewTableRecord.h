@@ -19,6 +19,10 @@ public:
     void setLiveSection(OdDbObjectId sectionId) { m_liveSection = sectionId; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbViewTableRecord subclass: those of the view before its lens and clipping
+    // (dxfLensFields), and those after them up to the UCS (dxfUcsFields).
+    static std::span<const OdDbDxfField<OdDbViewTableRecord>> dxfFields();
+    static std::span<const OdDbDxfField<OdDbViewTableRecord>> dxfModeFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

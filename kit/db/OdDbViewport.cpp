@@ -1,6 +1,6 @@
 #include "kit/db/OdDbViewport.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -81,52 +81,96 @@ void OdDbViewport::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbEntity::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbViewport");
-    filer->wrPoint3d(10, m_center);
-    filer->wrDouble(40, m_width);
-    filer->wrDouble(41, m_height);
+    OdDbDxf::outFields(filer, *this, dxfFields());
     filer->wrInt16(68, isOn() ? 1 : 0);
-    filer->wrInt16(69, m_number);
-    filer->wrPoint2d(12, m_viewCenter);
-    filer->wrPoint2d(13, m_snapBase);
-    filer->wrPoint2d(14, OdGePoint2d(m_snapIncrement.x, m_snapIncrement.y));
-    filer->wrPoint2d(15, OdGePoint2d(m_gridIncrement.x, m_gridIncrement.y));
-    filer->wrVector3d(16, m_viewDirection);
-    filer->wrPoint3d(17, m_viewTarget);
-    filer->wrDouble(42, m_lensLength);
-    filer->wrDouble(43, m_frontClip);
-    filer->wrDouble(44, m_backClip);
-    filer->wrDouble(45, m_viewHeight);
-    filer->wrAngle(50, m_snapAngle);
-    filer->wrAngle(51, m_twist);
-    filer->wrInt16(72, static_cast<OdInt16>(m_circleSides));
+    OdDbDxf::outFields(filer, *this, dxfViewFields());
     for (OdDbStub* layer : m_frozenLayers)
         filer->wrObjectId(331, OdDbObjectId(layer));
     filer->wrInt32(90, static_cast<OdInt32>(m_status));
-    filer->wrObjectIdOpt(340, nonRectClipEntityId());
-    filer->wrString(1, m_plotStyleSheet);
-    filer->wrInt8(281, m_renderMode);
-    filer->wrInt16(71, m_ucsPerViewport ? 1 : 0);
+    OdDbDxf::outFields(filer, *this, dxfPlotFields());
     filer->wrPoint3d(110, m_ucsOrigin);
     filer->wrVector3d(111, m_ucsX);
     filer->wrVector3d(112, m_ucsY);
-    filer->wrObjectIdOpt(345, ucsName());
-    filer->wrObjectIdOpt(346, baseUcsName());
-    filer->wrInt16(79, m_orthoType);
-    filer->wrDouble(146, m_elevation);
-    if (filer->holds(OdDb::vAC18))
-        filer->wrInt16(170, m_shadePlot);
+    OdDbDxf::outFields(filer, *this, dxfUcsFields());
     if (filer->holds(OdDb::vAC21)) {
-        filer->wrInt16(61, static_cast<OdInt16>(m_gridMajor));
-        filer->wrObjectIdOpt(332, background());
-        filer->wrObjectIdOpt(333, shadePlotId());
-        filer->wrObjectIdOpt(348, visualStyle());
-        filer->wrBool(292, m_defaultLighting);
-        filer->wrInt8(282, m_lightingType);
-        filer->wrDouble(141, m_brightness);
-        filer->wrDouble(142, m_contrast);
         filer->wrInt16(63, static_cast<OdInt16>(m_ambientColor.colorIndex()));
         if (m_ambientColor.isByColor())
             filer->wrInt32(421, static_cast<OdInt32>(m_ambientColor.color() & 0xFFFFFF));
-        filer->wrObjectIdOpt(361, sunId());
     }
+    OdDbDxf::outFields(filer, *this, dxfSunFields());
+}
+
+std::span<const OdDbDxfField<OdDbViewport>> OdDbViewport::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbViewport>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(10, kPoint3d, o.m_center),
+        KV_DXF_FIELD(40, kReal, o.m_width),
+        KV_DXF_FIELD(41, kReal, o.m_height),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbViewport>> OdDbViewport::dxfViewFields()
+{
+    using Field = OdDbDxfField<OdDbViewport>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(69, kInt16, o.m_number),
+        KV_DXF_FIELD(12, kPoint2d, o.m_viewCenter),
+        KV_DXF_FIELD(13, kPoint2d, o.m_snapBase),
+        KV_DXF_FIELD(14, kVector2d, o.m_snapIncrement),
+        KV_DXF_FIELD(15, kVector2d, o.m_gridIncrement),
+        KV_DXF_FIELD(16, kVector3d, o.m_viewDirection),
+        KV_DXF_FIELD(17, kPoint3d, o.m_viewTarget),
+        KV_DXF_FIELD(42, kReal, o.m_lensLength),
+        KV_DXF_FIELD(43, kReal, o.m_frontClip),
+        KV_DXF_FIELD(44, kReal, o.m_backClip),
+        KV_DXF_FIELD(45, kReal, o.m_viewHeight),
+        KV_DXF_FIELD(50, kAngle, o.m_snapAngle),
+        KV_DXF_FIELD(51, kAngle, o.m_twist),
+        KV_DXF_FIELD(72, kInt16, o.m_circleSides),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbViewport>> OdDbViewport::dxfPlotFields()
+{
+    using Field = OdDbDxfField<OdDbViewport>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(340, kReference, o.m_clipEntity).unlessDefault(),
+        KV_DXF_FIELD(1, kText, o.m_plotStyleSheet),
+        KV_DXF_FIELD(281, kInt8, o.m_renderMode).values<OdDb::RenderMode>(),
+        KV_DXF_FIELD(71, kInt16, o.m_ucsPerViewport),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbViewport>> OdDbViewport::dxfUcsFields()
+{
+    using Field = OdDbDxfField<OdDbViewport>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(345, kReference, o.m_ucsName).unlessDefault(),
+        KV_DXF_FIELD(346, kReference, o.m_baseUcs).unlessDefault(),
+        KV_DXF_FIELD(79, kInt16, o.m_orthoType),
+        KV_DXF_FIELD(146, kReal, o.m_elevation),
+        KV_DXF_FIELD(170, kInt16, o.m_shadePlot).values<ShadePlotType>().from(OdDb::vAC18),
+        KV_DXF_FIELD(61, kInt16, o.m_gridMajor).from(OdDb::vAC21),
+        KV_DXF_FIELD(332, kReference, o.m_background).unlessDefault().from(OdDb::vAC21),
+        KV_DXF_FIELD(333, kReference, o.m_shadePlotId).unlessDefault().from(OdDb::vAC21),
+        KV_DXF_FIELD(348, kReference, o.m_visualStyle).unlessDefault().from(OdDb::vAC21),
+        KV_DXF_FIELD(292, kBool, o.m_defaultLighting).from(OdDb::vAC21),
+        KV_DXF_FIELD(282, kInt8, o.m_lightingType).from(OdDb::vAC21),
+        KV_DXF_FIELD(141, kReal, o.m_brightness).from(OdDb::vAC21),
+        KV_DXF_FIELD(142, kReal, o.m_contrast).from(OdDb::vAC21),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbViewport>> OdDbViewport::dxfSunFields()
+{
+    using Field = OdDbDxfField<OdDbViewport>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(361, kReference, o.m_sun).unlessDefault().from(OdDb::vAC21),
+    };
+    return fields;
 }

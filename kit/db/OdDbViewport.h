@@ -219,6 +219,13 @@ public:
     void setAmbientLightColor(const OdCmColor& color) { m_ambientColor = color; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbViewport subclass, in the runs between what is written by hand (the
+    // on flag, the frozen layers and status, the UCS axes, the ambient colour).
+    static std::span<const OdDbDxfField<OdDbViewport>> dxfFields();
+    static std::span<const OdDbDxfField<OdDbViewport>> dxfViewFields();
+    static std::span<const OdDbDxfField<OdDbViewport>> dxfPlotFields();
+    static std::span<const OdDbDxfField<OdDbViewport>> dxfUcsFields();
+    static std::span<const OdDbDxfField<OdDbViewport>> dxfSunFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

@@ -1,6 +1,6 @@
 #include "kit/db/OdDbViewportTableRecord.h"
 
-#include "kit/db/OdDbDxfFiler.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbLoading.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdRxClass.h"
@@ -34,39 +34,87 @@ void OdDbViewportTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbSymbolTableRecord::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbViewportTableRecord");
     dxfOutNameAndFlags(filer, 0);
-    filer->wrPoint2d(10, m_lowerLeft);
-    filer->wrPoint2d(11, m_upperRight);
-    filer->wrPoint2d(12, centerPoint());
-    filer->wrPoint2d(13, m_snapBase);
-    filer->wrPoint2d(14, OdGePoint2d(m_snapIncrements.x, m_snapIncrements.y));
-    filer->wrPoint2d(15, OdGePoint2d(m_gridIncrements.x, m_gridIncrements.y));
-    filer->wrVector3d(16, viewDirection());
-    filer->wrPoint3d(17, target());
+    OdDbDxf::outFields(filer, *this, dxfFields());
+    // The width is written as the aspect ratio.
     filer->wrDouble(40, height());
     filer->wrDouble(41, height() != 0.0 ? width() / height() : 1.0);
     dxfOutLensAndClipping(filer);
-    filer->wrAngle(50, m_snapAngle);
-    filer->wrAngle(51, viewTwist());
-    filer->wrInt16(71, static_cast<OdInt16>(viewMode()));
-    filer->wrInt16(72, static_cast<OdInt16>(m_circleSides));
-    filer->wrInt16(73, m_fastZoom ? 1 : 0);
-    filer->wrInt16(74, static_cast<OdInt16>((m_iconOn ? 1 : 0) | (m_iconAtOrigin ? 2 : 0)));
-    filer->wrInt16(75, m_snapOn ? 1 : 0);
-    filer->wrInt16(76, m_gridOn ? 1 : 0);
-    filer->wrInt16(77, m_isometricSnap ? 1 : 0);
-    filer->wrInt16(78, m_snapPair);
-    filer->wrInt8(281, static_cast<OdInt8>(renderMode()));
-    filer->wrInt16(65, m_ucsPerViewport ? 1 : 0);
+    OdDbDxf::outFields(filer, *this, dxfModeFields());
     dxfOutUcs(filer);
-    if (filer->holds(OdDb::vAC21)) {
-        // Grid bits as the files give them: adaptive 1, subdivision restricted 2, beyond the limits
-        // 4, following the dynamic UCS 8.
-        filer->wrInt16(60,
-            static_cast<OdInt16>((isGridAdaptive() ? 1 : 0) | (isGridSubdivisionRestricted() ? 2 : 0)
-                | (isGridBoundToLimits() ? 0 : 4) | (isGridFollow() ? 8 : 0)));
-        filer->wrInt16(61, static_cast<OdInt16>(m_gridMajor));
+    OdDbDxf::outFields(filer, *this, dxfGridFields());
+    if (filer->holds(OdDb::vAC21))
         dxfOutRendering(filer);
-    }
+}
+
+std::span<const OdDbDxfField<OdDbViewportTableRecord>> OdDbViewportTableRecord::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbViewportTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(10, kPoint2d, o.m_lowerLeft),
+        KV_DXF_FIELD(11, kPoint2d, o.m_upperRight),
+        KV_DXF_FIELD(12, kPoint2d, o.m_center),
+        KV_DXF_FIELD(13, kPoint2d, o.m_snapBase),
+        KV_DXF_FIELD(14, kVector2d, o.m_snapIncrements),
+        KV_DXF_FIELD(15, kVector2d, o.m_gridIncrements),
+        KV_DXF_FIELD(16, kVector3d, o.m_direction).setBy([](OdDbViewportTableRecord& r, const OdGeVector3d& v) {
+            r.setViewDirection(v);
+        }),
+        KV_DXF_FIELD(17, kPoint3d, o.m_target),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbViewportTableRecord>> OdDbViewportTableRecord::dxfModeFields()
+{
+    using Field = OdDbDxfField<OdDbViewportTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(50, kAngle, o.m_snapAngle),
+        KV_DXF_FIELD(51, kAngle, o.m_twist),
+        KV_DXF_FIELD(71, kInt16, o.m_viewMode),
+        KV_DXF_FIELD(72, kInt16, o.m_circleSides),
+        KV_DXF_FIELD(73, kInt16, o.m_fastZoom),
+        // The UCS icon: on (1), at the origin (2).
+        Field::computed(
+            74, OdDbDxf::Kind::kInt16,
+            [](const OdDbViewportTableRecord& r) -> std::int64_t {
+                return (r.m_iconOn ? 1 : 0) | (r.m_iconAtOrigin ? 2 : 0);
+            },
+            [](OdDbViewportTableRecord& r, std::int64_t v) {
+                r.m_iconOn = (v & 1) != 0;
+                r.m_iconAtOrigin = (v & 2) != 0;
+            }),
+        KV_DXF_FIELD(75, kInt16, o.m_snapOn),
+        KV_DXF_FIELD(76, kInt16, o.m_gridOn),
+        KV_DXF_FIELD(77, kInt16, o.m_isometricSnap),
+        KV_DXF_FIELD(78, kInt16, o.m_snapPair),
+        KV_DXF_FIELD(281, kInt8, o.m_renderMode).values<OdDb::RenderMode>(),
+        KV_DXF_FIELD(65, kInt16, o.m_ucsPerViewport),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbViewportTableRecord>> OdDbViewportTableRecord::dxfGridFields()
+{
+    using Field = OdDbDxfField<OdDbViewportTableRecord>;
+    static const Field fields[] = {
+        // Grid bits as the files give them: adaptive 1, subdivision restricted 2, beyond the limits 4,
+        // following the dynamic UCS 8.
+        Field::computed(
+            60, OdDbDxf::Kind::kInt16,
+            [](const OdDbViewportTableRecord& r) -> std::int64_t {
+                return (r.isGridAdaptive() ? 1 : 0) | (r.isGridSubdivisionRestricted() ? 2 : 0)
+                    | (r.isGridBoundToLimits() ? 0 : 4) | (r.isGridFollow() ? 8 : 0);
+            },
+            [](OdDbViewportTableRecord& r, std::int64_t v) {
+                r.setGridAdaptive((v & 1) != 0);
+                r.setGridSubdivisionRestricted((v & 2) != 0);
+                r.setGridBoundToLimits((v & 4) == 0);
+                r.setGridFollow((v & 8) != 0);
+            })
+            .from(OdDb::vAC21),
+        KV_DXF_FIELD(61, kInt16, o.m_gridMajor).from(OdDb::vAC21),
+    };
+    return fields;
 }
 
 OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
@@ -78,10 +126,10 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
         return eBadDxfSequence;
     double aspect = 1.0;
     DxfUcs ucs;
-    while (!filer->atEndOfSubclass()) {
-        const int code = filer->nextItem();
-        if (dxfInViewItem(filer, code, ucs))
-            continue;
+    OdDbDxf::inFields(filer, *this, dxfFields(), [&](int code) {
+        if (OdDbDxf::inField(filer, *this, dxfModeFields(), code)
+            || OdDbDxf::inField(filer, *this, dxfGridFields(), code) || dxfInViewItem(filer, code, ucs))
+            return;
         switch (code) {
         case 2:
             setNameRaw(filer->rdString());
@@ -89,83 +137,11 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
         case 70:
             dxfInFlags(filer->rdInt16());
             break;
-        case 10:
-            m_lowerLeft = filer->rdPoint2d();
-            break;
-        case 11:
-            m_upperRight = filer->rdPoint2d();
-            break;
-        case 12:
-            setCenterPoint(filer->rdPoint2d());
-            break;
-        case 13:
-            m_snapBase = filer->rdPoint2d();
-            break;
-        case 14: {
-            const OdGePoint2d p = filer->rdPoint2d();
-            m_snapIncrements = OdGeVector2d(p.x, p.y);
-            break;
-        }
-        case 15: {
-            const OdGePoint2d p = filer->rdPoint2d();
-            m_gridIncrements = OdGeVector2d(p.x, p.y);
-            break;
-        }
-        case 16:
-            setViewDirection(filer->rdVector3d());
-            break;
-        case 17:
-            setTarget(filer->rdPoint3d());
-            break;
         case 40:
             setHeight(filer->rdDouble());
             break;
         case 41:
             aspect = filer->rdDouble();
-            break;
-        case 50:
-            m_snapAngle = filer->rdAngle();
-            break;
-        case 51:
-            setViewTwist(filer->rdAngle());
-            break;
-        case 72:
-            m_circleSides = static_cast<OdUInt16>(filer->rdInt16());
-            break;
-        case 73:
-            m_fastZoom = filer->rdInt16() != 0;
-            break;
-        case 74: {
-            const OdInt16 icon = filer->rdInt16();
-            m_iconOn = (icon & 1) != 0;
-            m_iconAtOrigin = (icon & 2) != 0;
-            break;
-        }
-        case 75:
-            m_snapOn = filer->rdInt16() != 0;
-            break;
-        case 76:
-            m_gridOn = filer->rdInt16() != 0;
-            break;
-        case 77:
-            m_isometricSnap = filer->rdInt16() != 0;
-            break;
-        case 78:
-            m_snapPair = filer->rdInt16();
-            break;
-        case 65:
-            m_ucsPerViewport = filer->rdInt16() != 0;
-            break;
-        case 60: {
-            const OdInt16 grid = filer->rdInt16();
-            setGridAdaptive((grid & 1) != 0);
-            setGridSubdivisionRestricted((grid & 2) != 0);
-            setGridBoundToLimits((grid & 4) == 0);
-            setGridFollow((grid & 8) != 0);
-            break;
-        }
-        case 61:
-            m_gridMajor = static_cast<OdUInt16>(filer->rdInt16());
             break;
         case 292:
             setDefaultLightingOn(filer->rdInt16() != 0);
@@ -182,7 +158,7 @@ OdResult OdDbViewportTableRecord::dxfInFields(OdDbDxfFiler* filer)
         default:
             break;
         }
-    }
+    });
     setWidth(height() * aspect);
     dxfInUcsEnd(ucs);
     return eOk;

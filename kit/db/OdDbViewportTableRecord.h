@@ -58,6 +58,12 @@ public:
     void setGridMajor(OdUInt16 major);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbViewportTableRecord subclass: the corners and view before its height
+    // and aspect ratio, the snap, grid and modes after its lens and clipping (dxfLensFields), and
+    // the grid groups after the UCS (dxfUcsFields).
+    static std::span<const OdDbDxfField<OdDbViewportTableRecord>> dxfFields();
+    static std::span<const OdDbDxfField<OdDbViewportTableRecord>> dxfModeFields();
+    static std::span<const OdDbDxfField<OdDbViewportTableRecord>> dxfGridFields();
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
 
 protected:

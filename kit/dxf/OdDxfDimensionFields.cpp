@@ -9,6 +9,7 @@
 #include "kit/db/OdDbRadialDimension.h"
 #include "kit/db/OdDbRadialDimensionLarge.h"
 #include "kit/db/OdDbRotatedDimension.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 
@@ -52,6 +53,7 @@ void OdDxfDimensionFields::dimension(OdDxfReadContext& ctx, const OdDxfFields& f
             break;
         }
     }
+    OdDxfFieldReader::read(ctx, f, *dim, OdDbDimension::dxfFields());
     for (std::size_t i = 0; i < d.size(); ++i) {
         const OdDxfGroup& g = d[i];
         if (g.code >= 10 && g.code <= 17) {
@@ -78,45 +80,17 @@ void OdDxfDimensionFields::dimension(OdDxfReadContext& ctx, const OdDxfFields& f
             break;
         case 71:
             if (i < kindStart) {
-                if (const auto value = ctx.enumValue<OdDbMText::AttachmentPoint>(g)) {
-                    dim->setTextAttachment(*value);
-                }
+                OdDxfFieldReader::take(ctx, f, i, *dim, OdDbDimension::dxfFields());
             } else {
                 arcFlags[1] = g.integer;
             }
             break;
-        case 72:
-            if (const auto value = ctx.enumValue<OdDb::LineSpacingStyle>(g)) {
-                dim->setTextLineSpacingStyle(*value);
-            }
-            break;
         case 41:
             if (i < kindStart) {
-                dim->setTextLineSpacingFactor(g.real);
+                OdDxfFieldReader::take(ctx, f, i, *dim, OdDbDimension::dxfFields());
             } else {
                 params[1] = g.real;
             }
-            break;
-        case 42:
-            dim->setMeasurement(g.real);
-            break;
-        case 73:
-            dim->setDimensionFlag73(g.integer != 0);
-            break;
-        case 74:
-            dim->setFlipArrow1(g.integer != 0);
-            break;
-        case 75:
-            dim->setFlipArrow2(g.integer != 0);
-            break;
-        case 1:
-            dim->setDimensionText(ctx.text(g));
-            break;
-        case 53:
-            dim->setTextRotation(OdDxfFields::radians(g.real));
-            break;
-        case 51:
-            dim->setHorizontalRotation(OdDxfFields::radians(g.real));
             break;
         case 210:
             normal = ctx.normal(f, i);

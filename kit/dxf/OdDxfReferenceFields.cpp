@@ -4,6 +4,7 @@
 #include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbTable.h"
 #include "kit/db/OdDbViewport.h"
+#include "kit/dxf/OdDxfFieldReader.h"
 #include "kit/dxf/OdDxfFields.h"
 #include "kit/dxf/OdDxfReadContext.h"
 #include "kit/dxf/OdDxfUcsGroups.h"
@@ -23,59 +24,14 @@ void SetBlock(OdDbObject* object, OdDbObjectId blockId)
 // The block reference groups [begin, end) of INSERT and ACAD_TABLE.
 void ReadReference(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbBlockReference* ref, std::size_t end)
 {
-    OdGePoint3d position;
-    OdGeScale3d scale(1.0, 1.0, 1.0);
-    OdGeVector3d normal = OdGeVector3d::kZAxis;
+    OdDxfFieldReader::read(ctx, f, *ref, OdDbBlockReference::dxfFields(), 0, end);
+    OdDxfFieldReader::read(ctx, f, *ref, OdDbBlockReference::dxfNormalFields(), 0, end);
+    if (OdDbMInsertBlock* minsert = OdDbMInsertBlock::cast(ref).get()) {
+        OdDxfFieldReader::read(ctx, f, *minsert, OdDbMInsertBlock::dxfFields(), 0, end);
+    }
     const OdDxfGroup* name = nullptr;
-    OdDbMInsertBlock* minsert = OdDbMInsertBlock::cast(ref).get();
-    const auto& d = f.data();
-    for (std::size_t i = 0; i < end; ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 2:
-            name = &g;
-            break;
-        case 10:
-            position = f.point3d(i);
-            break;
-        case 41:
-            scale.sx = g.real;
-            break;
-        case 42:
-            scale.sy = g.real;
-            break;
-        case 43:
-            scale.sz = g.real;
-            break;
-        case 50:
-            ref->setRotation(OdDxfFields::radians(g.real));
-            break;
-        case 210:
-            normal = ctx.normal(f, i);
-            break;
-        case 70:
-            if (minsert != nullptr) {
-                minsert->setColumns(static_cast<OdUInt16>(g.integer));
-            }
-            break;
-        case 71:
-            if (minsert != nullptr) {
-                minsert->setRows(static_cast<OdUInt16>(g.integer));
-            }
-            break;
-        case 44:
-            if (minsert != nullptr) {
-                minsert->setColumnSpacing(g.real);
-            }
-            break;
-        case 45:
-            if (minsert != nullptr) {
-                minsert->setRowSpacing(g.real);
-            }
-            break;
-        default:
-            break;
-        }
+    for (std::size_t i = 0; i < end && i < f.data().size(); ++i) {
+        name = f.data()[i].code == 2 ? &f.data()[i] : name;
     }
     if (name != nullptr) {
         const OdDbObjectId blockId = ctx.record(OdDxfReadContext::kBlockName, *name);
@@ -85,8 +41,9 @@ void ReadReference(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbBlockReferen
             ref->setBlockTableRecord(blockId);
         }
     }
-    ref->setNormal(normal);
-    ref->setOcsPosition(position);
+    // The scale factors are taken only together, and only when none is zero.
+    const OdGeScale3d scale = ref->scaleFactors();
+    ref->setScaleFactors(OdGeScale3d(1.0));
     try {
         ref->setScaleFactors(scale);
     } catch (const OdError&) {
@@ -187,6 +144,10 @@ void OdDxfReferenceFields::table(OdDxfReadContext& ctx, const OdDxfFields& f, Od
 void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
     OdDbViewport* vp = static_cast<OdDbViewport*>(entity);
+    for (const auto fields : { OdDbViewport::dxfFields(), OdDbViewport::dxfViewFields(), OdDbViewport::dxfPlotFields(),
+             OdDbViewport::dxfUcsFields(), OdDbViewport::dxfSunFields() }) {
+        OdDxfFieldReader::read(ctx, f, *vp, fields);
+    }
     OdDxfUcsGroups ucs;
     bool hasFlags = false;
     std::int64_t status = 1;
@@ -200,63 +161,8 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
         }
         const OdDxfGroup& g = d[i];
         switch (g.code) {
-        case 10:
-            vp->setCenterPoint(f.point3d(i));
-            break;
-        case 40:
-            vp->setWidth(g.real);
-            break;
-        case 41:
-            vp->setHeight(g.real);
-            break;
         case 68:
             status = g.integer;
-            break;
-        case 69:
-            vp->setNumber(static_cast<OdInt16>(g.integer));
-            break;
-        case 12:
-            vp->setViewCenter(f.point2d(i));
-            break;
-        case 13:
-            vp->setSnapBasePoint(f.point2d(i));
-            break;
-        case 14: {
-            const OdGePoint2d p = f.point2d(i);
-            vp->setSnapIncrement(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 15: {
-            const OdGePoint2d p = f.point2d(i);
-            vp->setGridIncrement(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 16:
-            vp->setViewDirection(f.vector3d(i));
-            break;
-        case 17:
-            vp->setViewTarget(f.point3d(i));
-            break;
-        case 42:
-            vp->setLensLength(g.real);
-            break;
-        case 43:
-            vp->setFrontClipDistance(g.real);
-            break;
-        case 44:
-            vp->setBackClipDistance(g.real);
-            break;
-        case 45:
-            vp->setViewHeight(g.real);
-            break;
-        case 50:
-            vp->setSnapAngle(OdDxfFields::radians(g.real));
-            break;
-        case 51:
-            vp->setTwistAngle(OdDxfFields::radians(g.real));
-            break;
-        case 72:
-            vp->setCircleSides(static_cast<OdUInt16>(g.integer));
             break;
         case 331:
         case 341: {
@@ -266,67 +172,9 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
             }
             break;
         }
-        case 340:
-            vp->setNonRectClipEntityId(ctx.ref(g));
-            break;
         case 90:
             vp->setStatusFlags(static_cast<OdUInt32>(g.integer));
             hasFlags = true;
-            break;
-        case 1:
-            vp->setPlotStyleSheet(ctx.text(g));
-            break;
-        case 281:
-            if (const auto value = ctx.enumValue<OdDb::RenderMode>(g)) {
-                vp->setRenderMode(*value);
-            }
-            break;
-        case 71:
-            vp->setUcsPerViewport(g.integer != 0);
-            break;
-        case 345:
-            vp->setUcsName(ctx.ref(g));
-            break;
-        case 346:
-            vp->setBaseUcsName(ctx.ref(g));
-            break;
-        case 79:
-            vp->setUcsOrthoViewType(static_cast<OdInt16>(g.integer));
-            break;
-        case 146:
-            vp->setElevation(g.real);
-            break;
-        case 170:
-            if (const auto value = ctx.enumValue<OdDbViewport::ShadePlotType>(g)) {
-                vp->setShadePlot(*value);
-            }
-            break;
-        case 61:
-            vp->setGridMajor(static_cast<OdUInt16>(g.integer));
-            break;
-        case 332:
-            vp->setBackground(ctx.ref(g));
-            break;
-        case 333:
-            vp->setShadePlotId(ctx.ref(g));
-            break;
-        case 348:
-            vp->setVisualStyle(ctx.ref(g));
-            break;
-        case 361:
-            vp->setSunId(ctx.ref(g));
-            break;
-        case 292:
-            vp->setDefaultLightingOn(g.integer != 0);
-            break;
-        case 282:
-            vp->setDefaultLightingType(static_cast<OdInt8>(g.integer));
-            break;
-        case 141:
-            vp->setBrightness(g.real);
-            break;
-        case 142:
-            vp->setContrast(g.real);
             break;
         case 63:
             if (!trueAmbient) {
@@ -359,67 +207,19 @@ void OdDxfReferenceFields::viewport(OdDxfReadContext& ctx, const OdDxfFields& f,
 void OdDxfReferenceFields::image(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
     OdDbRasterImage* image = static_cast<OdDbRasterImage*>(entity);
-    OdGePoint3d origin;
-    OdGeVector3d u = OdGeVector3d::kXAxis;
-    OdGeVector3d v = OdGeVector3d::kYAxis;
+    OdDxfFieldReader::read(ctx, f, *image, OdDbRasterImage::dxfFields());
+    OdDxfFieldReader::read(ctx, f, *image, OdDbRasterImage::dxfClipFields());
+    // The clip boundary: its kind (71), then its points (14).
     OdGePoint2dArray clip;
     std::int64_t clipType = 0;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 90:
-            image->setClassVersion(static_cast<OdInt32>(g.integer));
-            break;
-        case 10:
-            origin = f.point3d(i);
-            break;
-        case 11:
-            u = f.vector3d(i);
-            break;
-        case 12:
-            v = f.vector3d(i);
-            break;
-        case 13: {
-            const OdGePoint2d size = f.point2d(i);
-            image->setImageSize(OdGeVector2d(size.x, size.y));
-            break;
-        }
-        case 340:
-            image->setImageDefId(ctx.ref(g));
-            break;
-        case 360:
-            image->setReactorId(ctx.ref(g));
-            break;
-        case 70:
-            image->setDisplayOptions(static_cast<OdUInt16>(g.integer));
-            break;
-        case 280:
-            image->setClipped(g.integer != 0);
-            break;
-        case 281:
-            image->setBrightness(static_cast<OdInt8>(g.integer));
-            break;
-        case 282:
-            image->setContrast(static_cast<OdInt8>(g.integer));
-            break;
-        case 283:
-            image->setFade(static_cast<OdInt8>(g.integer));
-            break;
-        case 71:
-            clipType = g.integer;
-            break;
-        case 14:
+        if (d[i].code == 71) {
+            clipType = d[i].integer;
+        } else if (d[i].code == 14) {
             clip.append(f.point2d(i));
-            break;
-        case 290:
-            image->setClipInverted(g.integer != 0);
-            break;
-        default:
-            break;
         }
     }
-    image->setPixelOrientation(origin, u, v);
     const bool clipped = image->isClipped();
     if (!clip.isEmpty() && (clipType == OdDbRasterImage::kRect || clipType == OdDbRasterImage::kPoly)) {
         image->setClipBoundary(static_cast<OdDbRasterImage::ClipBoundaryType>(clipType), clip);

@@ -375,20 +375,12 @@ void OdDxfTableReader::readLinetype(const OdDxfFields& f, OdDbSymbolTableRecord*
         dashes += g.code == 49 ? 1 : 0;
     }
     linetype->setNumDashes(dashes);
+    OdDxfFieldReader::read(m_ctx, f, *linetype, OdDbLinetypeTableRecord::dxfFields());
     int dash = -1;
     for (const OdDxfGroup& g : f.data()) {
         switch (g.code) {
         case 70:
             StandardFlags(record, g.integer);
-            break;
-        case 3:
-            linetype->setComments(m_ctx.text(g));
-            break;
-        case 72:
-            linetype->setAlignment(static_cast<OdChar>(g.integer));
-            break;
-        case 40:
-            linetype->setPatternLength(g.real);
             break;
         case 49:
             linetype->setDashLengthAt(++dash, g.real);
@@ -470,6 +462,11 @@ void OdDxfTableReader::readTextStyle(const OdDxfFields& f, OdDbSymbolTableRecord
 void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbViewTableRecord* view = static_cast<OdDbViewTableRecord*>(record);
+    OdDbAbstractViewTableRecord& abstractView = *view;
+    OdDxfFieldReader::read(m_ctx, f, *view, OdDbViewTableRecord::dxfFields());
+    OdDxfFieldReader::read(m_ctx, f, abstractView, OdDbAbstractViewTableRecord::dxfLensFields());
+    OdDxfFieldReader::read(m_ctx, f, *view, OdDbViewTableRecord::dxfModeFields());
+    OdDxfFieldReader::read(m_ctx, f, abstractView, OdDbAbstractViewTableRecord::dxfUcsFields());
     OdDxfUcsGroups ucs;
     bool ucsAssociated = true;
     const OdDxfGroup* ucsName = nullptr;
@@ -485,67 +482,11 @@ void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* rec
             view->setIsPaperspaceView((flags & 1) != 0);
             break;
         }
-        case 40:
-            view->setHeight(g.real);
-            break;
-        case 41:
-            view->setWidth(g.real);
-            break;
-        case 10:
-            view->setCenterPoint(f.point2d(i));
-            break;
-        case 11:
-            view->setViewDirection(f.vector3d(i));
-            break;
-        case 12:
-            view->setTarget(f.point3d(i));
-            break;
-        case 42:
-            view->setLensLength(g.real);
-            break;
-        case 43:
-            view->setFrontClipDistance(g.real);
-            break;
-        case 44:
-            view->setBackClipDistance(g.real);
-            break;
-        case 50:
-            view->setViewTwist(OdDxfFields::radians(g.real));
-            break;
-        case 71:
-            view->setViewMode(static_cast<OdUInt16>(g.integer));
-            break;
-        case 281:
-            if (const auto value = m_ctx.enumValue<OdDb::RenderMode>(g)) {
-                view->setRenderMode(*value);
-            }
-            break;
         case 72:
             ucsAssociated = g.integer != 0;
             break;
-        case 73:
-            view->setIsCameraPlottable(g.integer != 0);
-            break;
-        case 332:
-            view->setBackground(m_ctx.ref(g));
-            break;
-        case 334:
-            view->setLiveSection(m_ctx.ref(g));
-            break;
-        case 348:
-            view->setVisualStyle(m_ctx.ref(g));
-            break;
-        case 361:
-            view->setSunId(m_ctx.ref(g));
-            break;
-        case 146:
-            view->setElevation(g.real);
-            break;
         case 345:
             ucsName = &g;
-            break;
-        case 346:
-            view->setBaseUcsName(m_ctx.ref(g));
             break;
         default:
             break;
@@ -566,6 +507,12 @@ void OdDxfTableReader::readView(const OdDxfFields& f, OdDbSymbolTableRecord* rec
 void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
     OdDbViewportTableRecord* vp = static_cast<OdDbViewportTableRecord*>(record);
+    OdDbAbstractViewTableRecord& abstractView = *vp;
+    OdDxfFieldReader::read(m_ctx, f, *vp, OdDbViewportTableRecord::dxfFields());
+    OdDxfFieldReader::read(m_ctx, f, abstractView, OdDbAbstractViewTableRecord::dxfLensFields());
+    OdDxfFieldReader::read(m_ctx, f, *vp, OdDbViewportTableRecord::dxfModeFields());
+    OdDxfFieldReader::read(m_ctx, f, abstractView, OdDbAbstractViewTableRecord::dxfUcsFields());
+    OdDxfFieldReader::read(m_ctx, f, *vp, OdDbViewportTableRecord::dxfGridFields());
     double height = 1.0;
     double aspect = 1.0;
     bool hasHeight45 = false;
@@ -584,34 +531,6 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
         case 70:
             StandardFlags(record, g.integer);
             break;
-        case 10:
-            vp->setLowerLeftCorner(f.point2d(i));
-            break;
-        case 11:
-            vp->setUpperRightCorner(f.point2d(i));
-            break;
-        case 12:
-            vp->setCenterPoint(f.point2d(i));
-            break;
-        case 13:
-            vp->setSnapBase(f.point2d(i));
-            break;
-        case 14: {
-            const OdGePoint2d p = f.point2d(i);
-            vp->setSnapIncrements(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 15: {
-            const OdGePoint2d p = f.point2d(i);
-            vp->setGridIncrements(OdGeVector2d(p.x, p.y));
-            break;
-        }
-        case 16:
-            vp->setViewDirection(f.vector3d(i));
-            break;
-        case 17:
-            vp->setTarget(f.point3d(i));
-            break;
         case 40:
             if (!hasHeight45) {
                 height = g.real;
@@ -624,67 +543,13 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
         case 41:
             aspect = g.real;
             break;
-        case 42:
-            vp->setLensLength(g.real);
-            break;
-        case 43:
-            vp->setFrontClipDistance(g.real);
-            break;
-        case 44:
-            vp->setBackClipDistance(g.real);
-            break;
-        case 50:
-            vp->setSnapAngle(OdDxfFields::radians(g.real));
-            break;
-        case 51:
-            vp->setViewTwist(OdDxfFields::radians(g.real));
-            break;
-        case 71:
-            vp->setViewMode(static_cast<OdUInt16>(g.integer));
-            break;
-        case 72:
-            vp->setCircleSides(static_cast<OdUInt16>(g.integer));
-            break;
-        case 73:
-            vp->setFastZoomsEnabled(g.integer != 0);
-            break;
-        case 74:
-            vp->setIconEnabled((g.integer & 1) != 0);
-            vp->setIconAtOrigin((g.integer & 2) != 0);
-            break;
-        case 75:
-            vp->setSnapEnabled(g.integer != 0);
-            break;
-        case 76:
-            vp->setGridEnabled(g.integer != 0);
-            break;
-        case 77:
-            vp->setIsometricSnapEnabled(g.integer != 0);
-            break;
-        case 78:
-            vp->setSnapPair(static_cast<OdInt16>(g.integer));
-            break;
-        case 281:
-            if (const auto value = m_ctx.enumValue<OdDb::RenderMode>(g)) {
-                vp->setRenderMode(*value);
-            }
-            break;
-        case 65:
-            vp->setUcsPerViewport(g.integer != 0);
-            break;
         case 79:
             if (const auto view = m_ctx.enumValue<OdDb::OrthographicView>(g)) {
                 orthoType = *view;
             }
             break;
-        case 146:
-            vp->setElevation(g.real);
-            break;
         case 345:
             ucsName = &g;
-            break;
-        case 346:
-            vp->setBaseUcsName(m_ctx.ref(g));
             break;
         case 348:
             vp->setVisualStyle(m_ctx.ref(g));
@@ -694,15 +559,6 @@ void OdDxfTableReader::readViewport(const OdDxfFields& f, OdDbSymbolTableRecord*
             break;
         case 361:
             vp->setSunId(m_ctx.ref(g));
-            break;
-        case 60:
-            vp->setGridAdaptive((g.integer & 1) != 0);
-            vp->setGridSubdivisionRestricted((g.integer & 2) != 0);
-            vp->setGridBoundToLimits((g.integer & 4) == 0);
-            vp->setGridFollow((g.integer & 8) != 0);
-            break;
-        case 61:
-            vp->setGridMajor(static_cast<OdUInt16>(g.integer));
             break;
         case 292:
             vp->setDefaultLightingOn(g.integer != 0);

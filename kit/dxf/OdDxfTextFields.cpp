@@ -155,34 +155,16 @@ void OdDxfTextFields::readMText(
     OdGeDoubleArray heights;
     OdCmColor background;
     bool trueBackground = false;
-    for (std::size_t i = begin; i < end && i < d.size(); ++i) {
+    // The data of the text ends at the next embedded object.
+    std::size_t stop = begin;
+    while (stop < end && stop < d.size() && d[stop].code != 101) {
+        ++stop;
+    }
+    OdDxfFieldReader::read(ctx, f, *mtext, OdDbMText::dxfFields(), begin, stop);
+    OdDxfFieldReader::read(ctx, f, *mtext, OdDbMText::dxfSpacingFields(), begin, stop);
+    for (std::size_t i = begin; i < stop; ++i) {
         const OdDxfGroup& g = d[i];
-        if (g.code == 101) {
-            break;
-        }
         switch (g.code) {
-        case 10:
-            mtext->setLocation(f.point3d(i));
-            break;
-        case 40:
-            mtext->setTextHeight(g.real);
-            break;
-        case 41:
-            mtext->setWidth(g.real);
-            break;
-        case 46:
-            mtext->setHeight(g.real);
-            break;
-        case 71:
-            if (const auto value = ctx.enumValue<OdDbMText::AttachmentPoint>(g)) {
-                mtext->setAttachment(*value);
-            }
-            break;
-        case 72:
-            if (const auto value = ctx.enumValue<OdDbMText::FlowDirection>(g)) {
-                mtext->setFlowDirection(*value);
-            }
-            break;
         case 3:
         case 1:
             contents.append(g.text);
@@ -198,12 +180,6 @@ void OdDxfTextFields::readMText(
             direction = f.vector3d(i);
             hasDirection = true;
             break;
-        case 42:
-            mtext->setActualWidth(g.real);
-            break;
-        case 43:
-            mtext->setActualHeight(g.real);
-            break;
         case 50:
             if (columns) {
                 heights.append(g.real);
@@ -213,14 +189,6 @@ void OdDxfTextFields::readMText(
                 rotation = OdDxfFields::radians(g.real);
                 hasRotation = true;
             }
-            break;
-        case 73:
-            if (const auto value = ctx.enumValue<OdDb::LineSpacingStyle>(g)) {
-                mtext->setLineSpacingStyle(*value);
-            }
-            break;
-        case 44:
-            mtext->setLineSpacingFactor(g.real);
             break;
         case 90:
             mtext->setBackgroundFlags(static_cast<OdInt32>(g.integer));

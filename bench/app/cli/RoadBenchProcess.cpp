@@ -17,13 +17,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -54,37 +54,56 @@ struct Floor {
 };
 Floor g_floor;
 
-double seconds(const timeval& t)
-{
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-// Runs the program with its arguments, its output streams to /dev/null.
+// Runs the program with its arguments, its output streams to /dev/null, through road_child beside
+// this program: a child started straight from this process would count this process's peak
+// memory as its own (the kernel keeps the peak of the memory an exec replaces). The figures are
+// road_child's of its child alone, its wall time from its start to its reaping included.
 ChildFigures runChild(const std::vector<std::string>& arguments)
 {
+    const std::string starter = programFolder() + "/road_child";
     std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(starter.c_str()));
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int output[2];
+    if (pipe(output) != 0)
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addclose(&actions, output[1]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     ChildFigures figures;
-    const auto start = std::chrono::steady_clock::now();
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string line;
+    char buffer[256];
+    for (ssize_t got = 0; spawned == 0 && (got = read(output[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            line.append(buffer, static_cast<size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(output[0]);
     if (spawned != 0)
         return figures;
     int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return figures;
-    figures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int code = -1;
+    double cpu = 0.0;
+    long peakKiB = 0;
+    double wall = 0.0;
+    if (std::sscanf(line.c_str(), "%d %lf %ld %lf", &code, &cpu, &peakKiB, &wall) != 4 || code != 0)
+        return figures;
+    figures.wallSeconds = wall;
     figures.ran = true;
-    figures.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    figures.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    figures.cpuSeconds = cpu;
+    figures.peakMB = static_cast<double>(peakKiB) / 1024.0;
     return figures;
 }
 

@@ -1,7 +1,8 @@
-// The reading conversion lets each kit entity go from memory as it converts it: every shared
-// drawing converts to the same engine database as a conversion that keeps the kit's entities (both
-// written as plain web drawings, byte for byte), no later pass asks for an entity that has gone, and
-// the road through KvReadOpt lets them go.
+// The reading conversion lets each kit entity go from memory as it converts it, and each
+// dimension's block once it and its dimension have crossed: every shared drawing converts to the
+// same engine database as a conversion that keeps the kit's objects (both written as plain web
+// drawings, byte for byte), no later pass asks for an object that has gone, and the road through
+// KvReadOpt lets them go.
 #include "BridgeTestSupport.h"
 
 #include "app/oda/KvDwgInit.h"
@@ -13,7 +14,12 @@
 #include "database/core/KvArx.h"
 #include "database/core/TbDbDatabase.h"
 #include "fileformat/KvFileOpt.h"
+#include "kit/db/OdDbBlockTable.h"
+#include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDimension.h"
+#include "kit/db/OdDbObjectIterator.h"
+#include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/runtime/OdaFileModes.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +100,26 @@ TEST_P(KvReadOptUnloading, ConvertsAsAConversionThatKeepsTheKitEntities)
     OdSmartPtr<OdDbDatabase> unloaded = ReadKit(path);
     if (kept.isNull() || unloaded.isNull())
         GTEST_SKIP() << "the kit does not read this drawing";
+    // The kit's dimension blocks, as the dimensions name them.
+    std::vector<OdDbObjectId> blocks;
+    {
+        OdDbBlockTablePtr table = unloaded->getBlockTableId().openObject(OdDb::kForRead);
+        ASSERT_FALSE(table.isNull());
+        for (OdDbSymbolTableIteratorPtr it = table->newIterator(); !it->done(); it->step()) {
+            OdDbBlockTableRecordPtr record = it->getRecordId().openObject(OdDb::kForRead);
+            if (record.isNull())
+                continue;
+            for (OdDbObjectIteratorPtr entities = record->newIterator(); !entities->done(); entities->step()) {
+                OdDbDimensionPtr dimension = OdDbDimension::cast(entities->objectId().openObject().get());
+                if (!dimension.isNull() && !dimension->dimBlockId().isNull())
+                    blocks.push_back(dimension->dimBlockId());
+            }
+        }
+    }
     const KvStringA source(fs::path(path).parent_path().string());
     std::string written[2];
     size_t converted = 0;
+    std::vector<OdDbObjectId> convertedBlocks;
     for (int unload = 0; unload < 2; ++unload) {
         TbDbDatabase database;
         {
@@ -108,6 +131,13 @@ TEST_P(KvReadOptUnloading, ConvertsAsAConversionThatKeepsTheKitEntities)
             std::set<KvStringA> names;
             ASSERT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
             converted = context.m_entitiesOd2Tb.size();
+            if (unload != 0) {
+                for (const OdDbObjectId& block : blocks) {
+                    const auto found = context.m_blockRecordsOd2Tb.find(block);
+                    if (found != context.m_blockRecordsOd2Tb.end() && !found->second.isNull())
+                        convertedBlocks.push_back(block);
+                }
+            }
         }
         const std::string target = folder + (unload != 0 ? "/unloaded.kvweb" : "/kept.kvweb");
         ASSERT_EQ(KvFileOpt::saveAs(&database, target.c_str(), nullptr, 0, false, 0, nullptr, false, nullptr, nullptr), 0);
@@ -117,6 +147,8 @@ TEST_P(KvReadOptUnloading, ConvertsAsAConversionThatKeepsTheKitEntities)
     // Each converted entity left memory (and the records' BLOCK and ENDBLK entities besides).
     EXPECT_GE(unloaded->unloadedObjects(), converted);
     EXPECT_EQ(unloaded->unloadedObjectsAskedFor(), 0u);
+    for (const OdDbObjectId& block : convertedBlocks)
+        EXPECT_FALSE(block.isResident()) << "a converted dimension's block stayed in memory";
     ASSERT_FALSE(written[0].empty());
     EXPECT_TRUE(written[0] == written[1]) << "the web drawings differ";
 }

@@ -6,6 +6,8 @@
 #include "kit/db/OdDbLayerTable.h"
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbTextStyleTable.h"
+#include "kit/db/OdDbUCSTable.h"
+#include "kit/db/OdDbUCSTableRecord.h"
 #include "kit/db/OdDbViewTableRecord.h"
 #include "kit/db/OdDbViewportTable.h"
 #include "kit/runtime/OdError.h"
@@ -155,6 +157,26 @@ TEST(Records, DataListGroupsTakenInAnyOrder)
             rb->setInt16(500);
     EXPECT_EQ(oddbEntMod(layer, data), eOk);
     EXPECT_EQ(layer->lineWeight(), OdDb::kLnWt050);
+}
+
+// The references of a view record (its base coordinate system) go through its data list, as the
+// DXF writer and reader carry them.
+TEST(Records, ViewRecordKeepsItsBaseUcsThroughItsDataList)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbUCSTablePtr systems = db->getUCSTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbUCSTableRecordPtr tilted = OdDbUCSTableRecord::createObject();
+    tilted->setName(L"TILTED");
+    const OdDbObjectId tiltedId = systems->add(tilted);
+    OdDbViewTableRecordPtr view = OdDbViewTableRecord::createObject();
+    view->setName(L"SOUTH");
+    view->setBaseUcsName(tiltedId);
+    view->setIsCameraPlottable(true);
+    OdDbViewTableRecordPtr copy = OdDbViewTableRecord::createObject();
+    db->addOdDbObject(copy);
+    ASSERT_EQ(oddbEntMod(copy, oddbEntGet(view)), eOk);
+    EXPECT_EQ(copy->baseUcsName(), tiltedId);
+    EXPECT_TRUE(copy->isCameraPlottable());
 }
 
 TEST(Records, DimensionStyleVariablesAndArrowBlocks)

@@ -15,6 +15,7 @@
 #include "kit/db/OdDbDiametricDimension.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbEntGet.h"
+#include "kit/db/OdDbFace.h"
 #include "kit/db/OdDbHatch.h"
 #include "kit/db/OdDbLayerTable.h"
 #include "kit/db/OdDbLayerTableRecord.h"
@@ -29,6 +30,7 @@
 #include "kit/db/OdDbProxyObject.h"
 #include "kit/db/OdDbRadialDimension.h"
 #include "kit/db/OdDbRotatedDimension.h"
+#include "kit/db/OdDbSolid.h"
 #include "kit/db/OdDbSpatialFilter.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/db/OdDbText.h"
@@ -848,6 +850,47 @@ TEST(OdDxfReader, ReadsTheGroupsOfASubclassInAnyOrder)
     EXPECT_FALSE(layer->isPlottable());
     EXPECT_EQ(layer->lineWeight(), OdDb::kLnWt035);
     EXPECT_EQ(layer->linetypeObjectId(), shuffled->getLinetypeContinuousId());
+}
+
+// What a record's list of groups states beside the groups: the bits of a face's invisible edges
+// beyond the four edges are dropped, a solid of three corners repeats its third, and a block
+// reference with a zero scale factor keeps the scale 1 with one log line.
+TEST(OdDxfReader, ReadsTheRangesAndFinishingStepsOfAListOfGroups)
+{
+    const Groups entities = { { 0, "3DFACE" }, { 5, "40" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbFace" },
+        { 10, "0" }, { 20, "0" }, { 30, "0" }, { 11, "1" }, { 21, "0" }, { 31, "0" }, { 12, "1" }, { 22, "1" },
+        { 32, "0" }, { 70, "21" }, { 0, "SOLID" }, { 5, "41" }, { 100, "AcDbEntity" }, { 8, "0" },
+        { 100, "AcDbTrace" }, { 12, "4" }, { 22, "5" }, { 32, "0" }, { 10, "0" }, { 20, "0" }, { 30, "0" },
+        { 11, "2" }, { 21, "0" }, { 31, "0" }, { 0, "INSERT" }, { 5, "42" }, { 100, "AcDbEntity" }, { 8, "0" },
+        { 100, "AcDbBlockReference" }, { 2, "*Model_Space" }, { 10, "1" }, { 20, "2" }, { 30, "0" }, { 41, "2" },
+        { 42, "0" } };
+    const std::string dxf = Dxf(Join({
+        Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" }, { 9, "$HANDSEED" }, { 5, "100" } }),
+        Section("ENTITIES", entities),
+    }));
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dxftest::readDxf(dxf, &log);
+    const auto open = [&db](OdUInt64 handle) { return db->getOdDbObjectId(OdDbHandle(handle)).openObject(); };
+
+    OdDbFacePtr face = OdDbFace::cast(open(0x40).get());
+    ASSERT_FALSE(face.isNull());
+    EXPECT_EQ(face->invisibleEdgeFlags(), 5);
+    OdGePoint3d fourth;
+    face->getVertexAt(3, fourth);
+    EXPECT_EQ(fourth, OdGePoint3d(1, 1, 0));
+
+    OdDbSolidPtr solid = OdDbSolid::cast(open(0x41).get());
+    ASSERT_FALSE(solid.isNull());
+    OdGePoint3d corner;
+    solid->getPointAt(3, corner);
+    EXPECT_EQ(corner, OdGePoint3d(4, 5, 0));
+
+    OdDbBlockReferencePtr insert = OdDbBlockReference::cast(open(0x42).get());
+    ASSERT_FALSE(insert.isNull());
+    EXPECT_EQ(insert->scaleFactors().sx, 1.0);
+    EXPECT_EQ(insert->scaleFactors().sy, 1.0);
+    EXPECT_EQ(insert->ocsPosition(), OdGePoint3d(1, 2, 0));
+    EXPECT_EQ(LinesContaining(log.lines, "INSERT: scale (2, 0, 1) refused; the scale stays 1"), 1);
 }
 
 // Model space written as the anonymous block record "*U2" (its true name only in extended data):
