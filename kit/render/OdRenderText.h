@@ -125,8 +125,9 @@ public:
     // is written, after the fonts are gone); null when cairo cannot make it.
     _cairo_font_face* outlineFace(const OdRenderFont& font, const std::vector<OdRenderGlyph>& glyphs);
     // The glyph space units of an outline face per text unit: a page's reader takes its numbers to
-    // three decimals, a hundred-thousandth of the height.
-    static constexpr double kOutlineUnitsPerText = 100.0;
+    // three decimals, a ten-thousandth of the height (far below what a printer or a screen shows),
+    // and small numbers keep the glyphs' procedures short.
+    static constexpr double kOutlineUnitsPerText = 10.0;
     // Whether a text of the font was drawn with the same size and direction (the frame without its
     // move) before; notes it. Cairo writes the glyphs of each such size and direction as a font of
     // their own, which pays only when more than one text uses it.
