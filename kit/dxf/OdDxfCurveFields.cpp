@@ -189,28 +189,14 @@ void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, O
         double endWidth = 0.0;
         OdInt32 id = 0;
     };
+    OdDxfFieldReader::read(ctx, f, *pline, OdDbPolyline::dxfFields());
+    OdDxfFieldReader::read(ctx, f, *pline, OdDbPolyline::dxfNormalFields());
     std::vector<Vertex> vertices;
     bool widths = false;
-    std::int64_t flags = 0;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
         const OdDxfGroup& g = d[i];
         switch (g.code) {
-        case 70:
-            flags = g.integer;
-            break;
-        case 43:
-            pline->setConstantWidth(g.real);
-            break;
-        case 38:
-            pline->setElevation(g.real);
-            break;
-        case 39:
-            pline->setThickness(g.real);
-            break;
-        case 210:
-            pline->setNormal(ctx.normal(f, i));
-            break;
         case 10:
             vertices.emplace_back().point = f.point2d(i);
             break;
@@ -246,8 +232,6 @@ void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, O
         pline->addVertexAt(pline->numVerts(), v.point, v.bulge, widths ? v.startWidth : -1.0,
             widths ? v.endWidth : -1.0, v.id);
     }
-    pline->setClosed((flags & 1) != 0);
-    pline->setPlinegen((flags & 128) != 0);
 }
 
 void OdDxfCurveFields::polyline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
