@@ -383,46 +383,7 @@ void OdDxfCurveFields::helix(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
     OdDbHelix* helix = static_cast<OdDbHelix*>(entity);
     const std::size_t mark = f.markerIndex("AcDbHelix");
     ReadSpline(ctx, f, helix, 0, mark);
-    const auto& d = f.data();
-    for (std::size_t i = mark; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 90:
-            helix->setMajorVersion(static_cast<OdInt32>(g.integer));
-            break;
-        case 91:
-            helix->setMaintenanceVersion(static_cast<OdInt32>(g.integer));
-            break;
-        case 10:
-            helix->setAxisPoint(f.point3d(i));
-            break;
-        case 11:
-            helix->setStartPoint(f.point3d(i));
-            break;
-        case 12:
-            helix->setAxisVector(f.vector3d(i));
-            break;
-        case 40:
-            helix->setTopRadius(g.real);
-            break;
-        case 41:
-            helix->setTurns(g.real);
-            break;
-        case 42:
-            helix->setTurnHeight(g.real);
-            break;
-        case 290:
-            helix->setTwist(g.integer != 0 ? OdDbHelix::kCCW : OdDbHelix::kCW);
-            break;
-        case 280:
-            if (const auto value = ctx.enumValue<OdDbHelix::ConstrainType>(g)) {
-                helix->setConstrain(*value);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfFieldReader::read(ctx, f, *helix, OdDbHelix::dxfFields(), mark);
     // The radius the file gives (40) is the top radius; the base radius follows from the start point.
     helix->setBaseRadiusFromStartPoint();
 }
