@@ -478,69 +478,12 @@ void OdDxfCurveFields::mline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
 void OdDxfCurveFields::leader(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
     OdDbLeader* leader = static_cast<OdDbLeader*>(entity);
+    OdDxfFieldReader::read(ctx, f, *leader, OdDbLeader::dxfFields());
     OdGePoint3dArray vertices;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 3:
-            leader->setDimensionStyle(ctx.record(OdDxfReadContext::kDimStyleName, g));
-            break;
-        case 71:
-            if (g.integer != 0) {
-                leader->enableArrowHead();
-            } else {
-                leader->disableArrowHead();
-            }
-            break;
-        case 72:
-            if (g.integer != 0) {
-                leader->setToSplineLeader();
-            } else {
-                leader->setToStraightLeader();
-            }
-            break;
-        case 73:
-            if (const auto value = ctx.enumValue<OdDbLeader::AnnoType>(g)) {
-                leader->setAnnoType(*value);
-            }
-            break;
-        case 74:
-            leader->setHookLineOnXDir(g.integer != 0);
-            break;
-        case 75:
-            leader->setHasHookLine(g.integer != 0);
-            break;
-        case 40:
-            leader->setAnnoHeight(g.real);
-            break;
-        case 41:
-            leader->setAnnoWidth(g.real);
-            break;
-        case 10:
+        if (d[i].code == 10)
             vertices.append(f.point3d(i));
-            break;
-        case 77:
-            leader->setByBlockColor(static_cast<OdInt16>(g.integer));
-            break;
-        case 340:
-            leader->setAnnotationObjId(ctx.ref(g));
-            break;
-        case 210:
-            leader->setNormal(ctx.normal(f, i));
-            break;
-        case 211:
-            leader->setHorizontalDirection(f.vector3d(i));
-            break;
-        case 212:
-            leader->setBlockOffset(f.vector3d(i));
-            break;
-        case 213:
-            leader->setAnnotationOffset(f.vector3d(i));
-            break;
-        default:
-            break;
-        }
     }
     ctx.checkCount(f, 76, vertices.size(), "vertices");
     leader->setVertices(vertices);
