@@ -397,30 +397,12 @@ void OdDxfCurveFields::mline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
         OdGeVector3d miter;
         OdMLSegmentArray parameters;
     };
+    OdDxfFieldReader::read(ctx, f, *mline, OdDbMline::dxfFields());
     std::vector<Vertex> vertices;
-    std::int64_t flags = 0;
-    OdGeVector3d normal = OdGeVector3d::kZAxis;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
         const OdDxfGroup& g = d[i];
         switch (g.code) {
-        case 340:
-            mline->setStyle(ctx.ref(g));
-            break;
-        case 40:
-            mline->setScale(g.real);
-            break;
-        case 70:
-            if (const auto value = ctx.enumValue<Mline::MlineJustification>(g)) {
-                mline->setJustification(*value);
-            }
-            break;
-        case 71:
-            flags = g.integer;
-            break;
-        case 210:
-            normal = ctx.normal(f, i);
-            break;
         case 11:
             vertices.emplace_back().point = f.point3d(i);
             break;
@@ -456,10 +438,6 @@ void OdDxfCurveFields::mline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
         }
     }
     ctx.checkCount(f, 72, vertices.size(), "vertices");
-    mline->setNormal(normal);
-    mline->setClosedMline((flags & 2) != 0);
-    mline->setSupressStartCaps((flags & 4) != 0);
-    mline->setSupressEndCaps((flags & 8) != 0);
     for (const Vertex& v : vertices) {
         mline->appendSeg(v.point);
     }
