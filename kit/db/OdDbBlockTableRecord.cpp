@@ -5,6 +5,7 @@
 #include "kit/db/OdDbBlockEnd.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbDictionary.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbSortentsTable.h"
 #include "kit/db/OdDbSymUtil.h"
@@ -153,12 +154,19 @@ void OdDbBlockTableRecord::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbSymbolTableRecord::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbBlockTableRecord");
     filer->wrString(2, getName());
-    filer->wrObjectId(340, getLayoutId());
-    if (filer->holds(OdDb::vAC21)) {
-        filer->wrInt16(70, static_cast<OdInt16>(m_insertUnits));
-        filer->wrInt8(280, m_explodable ? 1 : 0);
-        filer->wrInt8(281, static_cast<OdInt8>(m_blockScaling));
-    }
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbBlockTableRecord>> OdDbBlockTableRecord::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbBlockTableRecord>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(340, kReference, o.m_layout),
+        KV_DXF_FIELD(70, kInt16, o.m_insertUnits).values<OdDb::UnitsValue>().from(OdDb::vAC21),
+        KV_DXF_FIELD(280, kInt8, o.m_explodable).from(OdDb::vAC21),
+        KV_DXF_FIELD(281, kInt8, o.m_blockScaling).from(OdDb::vAC21),
+    };
+    return fields;
 }
 
 OdResult OdDbBlockTableRecord::dxfInFields(OdDbDxfFiler* filer)
@@ -169,26 +177,14 @@ OdResult OdDbBlockTableRecord::dxfInFields(OdDbDxfFiler* filer)
     if (!filer->atSubclassData(L"AcDbBlockTableRecord"))
         return eBadDxfSequence;
     while (!filer->atEndOfSubclass()) {
-        switch (filer->nextItem()) {
-        case 2:
+        const int code = filer->nextItem();
+        if (code == 2)
             setNameRaw(filer->rdString());
-            break;
-        case 340:
-            m_layout = filer->rdObjectId();
-            break;
-        case 70:
-            if (const auto units = filer->enumValue<OdDb::UnitsValue>(70, filer->rdInt16()))
-                m_insertUnits = static_cast<OdUInt8>(*units);
-            break;
-        case 280:
+        // Any of the 16 bits this call has always read for the flag counts (the list reads 8).
+        else if (code == 280)
             m_explodable = filer->rdInt16() != 0;
-            break;
-        case 281:
-            m_blockScaling = static_cast<OdUInt8>(filer->rdInt16());
-            break;
-        default:
-            break;
-        }
+        else
+            OdDbDxf::inField(filer, *this, dxfFields(), code);
     }
     return eOk;
 }

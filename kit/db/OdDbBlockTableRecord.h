@@ -73,6 +73,8 @@ public:
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
     OdResult dxfInFields(OdDbDxfFiler* filer) override;
+    // The groups of the AcDbBlockTableRecord subclass after its name.
+    static std::span<const OdDbDxfField<OdDbBlockTableRecord>> dxfFields();
     // The groups of the definition that its BLOCK record carries (name, flags, base point, path and
     // description).
     void dxfOutBlockBegin(OdDbDxfFiler* filer) const;

@@ -1,5 +1,6 @@
 #include "kit/db/OdDbHelix.h"
 
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/runtime/OdRxClass.h"
 
@@ -25,14 +26,25 @@ void OdDbHelix::dxfOutFields(OdDbDxfFiler* filer) const
     if (!filer->holds(static_cast<OdDb::DwgVersion>(isA()->getClassVersion(maintenance))))
         return;
     filer->wrSubclassMarker(L"AcDbHelix");
-    filer->wrInt32(90, m_majorVersion);
-    filer->wrInt32(91, m_maintVersion);
-    filer->wrPoint3d(10, m_axisPoint);
-    filer->wrPoint3d(11, m_startPoint);
-    filer->wrVector3d(12, m_axisVector);
-    filer->wrDouble(40, m_topRadius);
-    filer->wrDouble(41, m_turns);
-    filer->wrDouble(42, m_turnHeight);
-    filer->wrBool(290, m_twist == kCCW);
-    filer->wrInt8(280, static_cast<OdInt8>(m_constrain));
+    OdDbDxf::outFields(filer, *this, dxfFields());
+}
+
+std::span<const OdDbDxfField<OdDbHelix>> OdDbHelix::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbHelix>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(90, kInt32, o.m_majorVersion),
+        KV_DXF_FIELD(91, kInt32, o.m_maintVersion),
+        KV_DXF_FIELD(10, kPoint3d, o.m_axisPoint),
+        KV_DXF_FIELD(11, kPoint3d, o.m_startPoint),
+        KV_DXF_FIELD(12, kVector3d, o.m_axisVector),
+        KV_DXF_FIELD(40, kReal, o.m_topRadius),
+        KV_DXF_FIELD(41, kReal, o.m_turns),
+        KV_DXF_FIELD(42, kReal, o.m_turnHeight),
+        Field::computed(
+            290, OdDbDxf::Kind::kBool, [](const OdDbHelix& o) -> std::int64_t { return o.m_twist == kCCW ? 1 : 0; },
+            [](OdDbHelix& o, std::int64_t v) { o.m_twist = static_cast<OdUInt8>(v != 0 ? kCCW : kCW); }),
+        KV_DXF_FIELD(280, kInt8, o.m_constrain).values<ConstrainType>(),
+    };
+    return fields;
 }

@@ -42,6 +42,8 @@ public:
     void setMaintenanceVersion(OdInt32 version) { m_maintVersion = version; }
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbHelix subclass.
+    static std::span<const OdDbDxfField<OdDbHelix>> dxfFields();
 
 protected:
     OdDbHelix() = default;

@@ -66,6 +66,10 @@ public:
     void setNormal(const OdGeVector3d& normal);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbLeader subclass; the run of vertices is written before entry
+    // kDxfFieldsBeforeVertices.
+    static std::span<const OdDbDxfField<OdDbLeader>> dxfFields();
+    static constexpr std::size_t kDxfFieldsBeforeVertices = 8;
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

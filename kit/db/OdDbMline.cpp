@@ -1,6 +1,7 @@
 #include "kit/db/OdDbMline.h"
 
 #include "kit/db/OdDbDatabase.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbMlineStyle.h"
 #include "kit/db/OdDbOcs.h"
@@ -150,17 +151,15 @@ void OdDbMline::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbMlineStylePtr mlineStyle = OdDbMlineStyle::cast(style().openObject(OdDb::kForRead, true).get());
     if (!mlineStyle.isNull())
         styleName = mlineStyle->name();
+    // The style's name, from the style object; a reader takes the style by its handle.
     filer->wrString(2, styleName);
-    filer->wrObjectId(340, style());
-    filer->wrDouble(40, m_scale);
-    filer->wrInt16(70, m_justification);
-    filer->wrInt16(71,
-        static_cast<OdInt16>((m_vertices.empty() ? 0 : 1) | (m_closed ? 2 : 0) | (m_suppressStartCaps ? 4 : 0)
-            | (m_suppressEndCaps ? 8 : 0)));
+    const OdDbDxfFieldList<OdDbMline> fields = dxfFields();
+    OdDbDxf::outFields(filer, *this, fields.first(kDxfFieldsBeforeCounts));
+    // The counts of vertices and of elements and the first point, all of the vertex run.
     filer->wrInt16(72, static_cast<OdInt16>(m_vertices.size()));
     filer->wrInt16(73, static_cast<OdInt16>(m_vertices.empty() ? 0 : m_vertices.front().parameters.size()));
     filer->wrPoint3d(10, m_vertices.empty() ? OdGePoint3d() : m_vertices.front().point);
-    filer->wrVector3d(210, m_normal);
+    OdDbDxf::outFields(filer, *this, fields.subspan(kDxfFieldsBeforeCounts));
     // Each vertex: its point, segment direction and miter direction, then for each element of the
     // style its segment parameters (74, 41) and area-fill parameters (75, 42).
     for (const Vertex& v : m_vertices) {
@@ -176,4 +175,30 @@ void OdDbMline::dxfOutFields(OdDbDxfFiler* filer) const
                 filer->wrDouble(42, value);
         }
     }
+}
+
+std::span<const OdDbDxfField<OdDbMline>> OdDbMline::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbMline>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(340, kReference, o.m_style),
+        KV_DXF_FIELD(40, kReal, o.m_scale),
+        KV_DXF_FIELD(70, kInt16, o.m_justification).values<Mline::MlineJustification>(),
+        // Bit 1 tells that there are vertices: it follows from them and is not read.
+        Field::computed(
+            71, OdDbDxf::Kind::kInt16,
+            [](const OdDbMline& o) -> std::int64_t {
+                return (o.m_vertices.empty() ? 0 : 1) | (o.m_closed ? 2 : 0) | (o.m_suppressStartCaps ? 4 : 0)
+                    | (o.m_suppressEndCaps ? 8 : 0);
+            },
+            [](OdDbMline& o, std::int64_t v) {
+                o.m_closed = (v & 2) != 0;
+                o.m_suppressStartCaps = (v & 4) != 0;
+                o.m_suppressEndCaps = (v & 8) != 0;
+            }),
+        // The counts and the first point stand here.
+        KV_DXF_FIELD(210, kNormal, o.m_normal),
+    };
+    static_assert(kDxfFieldsBeforeCounts < std::size(fields));
+    return fields;
 }

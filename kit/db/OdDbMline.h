@@ -65,6 +65,10 @@ public:
     void subSetDatabaseDefaults(OdDbDatabase* database, bool doSubents) override;
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbMline subclass after the style's name; the counts of the vertex run and
+    // its first point are written before entry kDxfFieldsBeforeCounts.
+    static std::span<const OdDbDxfField<OdDbMline>> dxfFields();
+    static constexpr std::size_t kDxfFieldsBeforeCounts = 4;
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

@@ -2,6 +2,7 @@
 
 #include "kit/db/OdDb2dPolyline.h"
 #include "kit/db/OdDb2dVertex.h"
+#include "kit/db/OdDbDxfField.h"
 #include "kit/db/OdDbDxfFiler.h"
 #include "kit/db/OdDbOcs.h"
 #include "kit/runtime/OdError.h"
@@ -231,14 +232,11 @@ void OdDbPolyline::dxfOutFields(OdDbDxfFiler* filer) const
 {
     OdDbCurve::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbPolyline");
+    // The count of the vertex run.
     filer->wrInt32(90, static_cast<OdInt32>(m_vertices.size()));
-    filer->wrInt16(70, static_cast<OdInt16>((m_closed ? 1 : 0) | (m_plinegen ? 128 : 0)));
-    // Widths per vertex, or one constant width for all.
+    OdDbDxf::outFields(filer, *this, dxfFields());
+    // The run of vertices, each a point and its widths, bulge and identifier: no list says it.
     const bool widths = hasVertexWidths();
-    if (!widths)
-        filer->wrDouble(43, m_constantWidth);
-    filer->wrDoubleOpt(38, m_elevation);
-    filer->wrDoubleOpt(39, m_thickness);
     const bool identifiers = filer->holds(OdDb::vAC24) && hasVertexIdentifiers();
     for (std::size_t i = 0; i < m_vertices.size(); ++i) {
         const Vertex& v = m_vertices[i];
@@ -252,5 +250,35 @@ void OdDbPolyline::dxfOutFields(OdDbDxfFiler* filer) const
         if (identifiers)
             filer->wrInt32(91, v.identifier);
     }
-    filer->wrNormalOpt(210, m_normal);
+    OdDbDxf::outFields(filer, *this, dxfNormalFields());
+}
+
+std::span<const OdDbDxfField<OdDbPolyline>> OdDbPolyline::dxfFields()
+{
+    using Field = OdDbDxfField<OdDbPolyline>;
+    static const Field fields[] = {
+        Field::computed(
+            70, OdDbDxf::Kind::kInt16,
+            [](const OdDbPolyline& o) -> std::int64_t { return (o.m_closed ? 1 : 0) | (o.m_plinegen ? 128 : 0); },
+            [](OdDbPolyline& o, std::int64_t v) {
+                o.m_closed = (v & 1) != 0;
+                o.m_plinegen = (v & 128) != 0;
+            }),
+        // Widths per vertex, or one constant width for all.
+        KV_DXF_FIELD(43, kReal, o.m_constantWidth)
+            .onlyIf([](const OdDbPolyline& o) { return !o.hasVertexWidths(); })
+            .setBy([](OdDbPolyline& o, double v) { o.setConstantWidth(v); }),
+        KV_DXF_FIELD(38, kReal, o.m_elevation).unlessDefault(),
+        KV_DXF_FIELD(39, kReal, o.m_thickness).unlessDefault(),
+    };
+    return fields;
+}
+
+std::span<const OdDbDxfField<OdDbPolyline>> OdDbPolyline::dxfNormalFields()
+{
+    using Field = OdDbDxfField<OdDbPolyline>;
+    static const Field fields[] = {
+        KV_DXF_FIELD(210, kNormal, o.m_normal).unlessZAxis(),
+    };
+    return fields;
 }

@@ -80,6 +80,9 @@ public:
     OdResult convertFrom(OdDbEntity* source, bool transferId = true);
 
     void dxfOutFields(OdDbDxfFiler* filer) const override;
+    // The groups of the AcDbPolyline subclass before its vertices, and the normal after them.
+    static std::span<const OdDbDxfField<OdDbPolyline>> dxfFields();
+    static std::span<const OdDbDxfField<OdDbPolyline>> dxfNormalFields();
 
 protected:
     bool subWorldDraw(OdGiWorldDraw* worldDraw) const override;

@@ -189,28 +189,14 @@ void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, O
         double endWidth = 0.0;
         OdInt32 id = 0;
     };
+    OdDxfFieldReader::read(ctx, f, *pline, OdDbPolyline::dxfFields());
+    OdDxfFieldReader::read(ctx, f, *pline, OdDbPolyline::dxfNormalFields());
     std::vector<Vertex> vertices;
     bool widths = false;
-    std::int64_t flags = 0;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
         const OdDxfGroup& g = d[i];
         switch (g.code) {
-        case 70:
-            flags = g.integer;
-            break;
-        case 43:
-            pline->setConstantWidth(g.real);
-            break;
-        case 38:
-            pline->setElevation(g.real);
-            break;
-        case 39:
-            pline->setThickness(g.real);
-            break;
-        case 210:
-            pline->setNormal(ctx.normal(f, i));
-            break;
         case 10:
             vertices.emplace_back().point = f.point2d(i);
             break;
@@ -246,8 +232,6 @@ void OdDxfCurveFields::lwpolyline(OdDxfReadContext& ctx, const OdDxfFields& f, O
         pline->addVertexAt(pline->numVerts(), v.point, v.bulge, widths ? v.startWidth : -1.0,
             widths ? v.endWidth : -1.0, v.id);
     }
-    pline->setClosed((flags & 1) != 0);
-    pline->setPlinegen((flags & 128) != 0);
 }
 
 void OdDxfCurveFields::polyline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
@@ -399,46 +383,7 @@ void OdDxfCurveFields::helix(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
     OdDbHelix* helix = static_cast<OdDbHelix*>(entity);
     const std::size_t mark = f.markerIndex("AcDbHelix");
     ReadSpline(ctx, f, helix, 0, mark);
-    const auto& d = f.data();
-    for (std::size_t i = mark; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 90:
-            helix->setMajorVersion(static_cast<OdInt32>(g.integer));
-            break;
-        case 91:
-            helix->setMaintenanceVersion(static_cast<OdInt32>(g.integer));
-            break;
-        case 10:
-            helix->setAxisPoint(f.point3d(i));
-            break;
-        case 11:
-            helix->setStartPoint(f.point3d(i));
-            break;
-        case 12:
-            helix->setAxisVector(f.vector3d(i));
-            break;
-        case 40:
-            helix->setTopRadius(g.real);
-            break;
-        case 41:
-            helix->setTurns(g.real);
-            break;
-        case 42:
-            helix->setTurnHeight(g.real);
-            break;
-        case 290:
-            helix->setTwist(g.integer != 0 ? OdDbHelix::kCCW : OdDbHelix::kCW);
-            break;
-        case 280:
-            if (const auto value = ctx.enumValue<OdDbHelix::ConstrainType>(g)) {
-                helix->setConstrain(*value);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfFieldReader::read(ctx, f, *helix, OdDbHelix::dxfFields(), mark);
     // The radius the file gives (40) is the top radius; the base radius follows from the start point.
     helix->setBaseRadiusFromStartPoint();
 }
@@ -452,30 +397,12 @@ void OdDxfCurveFields::mline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
         OdGeVector3d miter;
         OdMLSegmentArray parameters;
     };
+    OdDxfFieldReader::read(ctx, f, *mline, OdDbMline::dxfFields());
     std::vector<Vertex> vertices;
-    std::int64_t flags = 0;
-    OdGeVector3d normal = OdGeVector3d::kZAxis;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
         const OdDxfGroup& g = d[i];
         switch (g.code) {
-        case 340:
-            mline->setStyle(ctx.ref(g));
-            break;
-        case 40:
-            mline->setScale(g.real);
-            break;
-        case 70:
-            if (const auto value = ctx.enumValue<Mline::MlineJustification>(g)) {
-                mline->setJustification(*value);
-            }
-            break;
-        case 71:
-            flags = g.integer;
-            break;
-        case 210:
-            normal = ctx.normal(f, i);
-            break;
         case 11:
             vertices.emplace_back().point = f.point3d(i);
             break;
@@ -511,10 +438,6 @@ void OdDxfCurveFields::mline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
         }
     }
     ctx.checkCount(f, 72, vertices.size(), "vertices");
-    mline->setNormal(normal);
-    mline->setClosedMline((flags & 2) != 0);
-    mline->setSupressStartCaps((flags & 4) != 0);
-    mline->setSupressEndCaps((flags & 8) != 0);
     for (const Vertex& v : vertices) {
         mline->appendSeg(v.point);
     }
@@ -533,69 +456,12 @@ void OdDxfCurveFields::mline(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEn
 void OdDxfCurveFields::leader(OdDxfReadContext& ctx, const OdDxfFields& f, OdDbEntity* entity)
 {
     OdDbLeader* leader = static_cast<OdDbLeader*>(entity);
+    OdDxfFieldReader::read(ctx, f, *leader, OdDbLeader::dxfFields());
     OdGePoint3dArray vertices;
     const auto& d = f.data();
     for (std::size_t i = 0; i < d.size(); ++i) {
-        const OdDxfGroup& g = d[i];
-        switch (g.code) {
-        case 3:
-            leader->setDimensionStyle(ctx.record(OdDxfReadContext::kDimStyleName, g));
-            break;
-        case 71:
-            if (g.integer != 0) {
-                leader->enableArrowHead();
-            } else {
-                leader->disableArrowHead();
-            }
-            break;
-        case 72:
-            if (g.integer != 0) {
-                leader->setToSplineLeader();
-            } else {
-                leader->setToStraightLeader();
-            }
-            break;
-        case 73:
-            if (const auto value = ctx.enumValue<OdDbLeader::AnnoType>(g)) {
-                leader->setAnnoType(*value);
-            }
-            break;
-        case 74:
-            leader->setHookLineOnXDir(g.integer != 0);
-            break;
-        case 75:
-            leader->setHasHookLine(g.integer != 0);
-            break;
-        case 40:
-            leader->setAnnoHeight(g.real);
-            break;
-        case 41:
-            leader->setAnnoWidth(g.real);
-            break;
-        case 10:
+        if (d[i].code == 10)
             vertices.append(f.point3d(i));
-            break;
-        case 77:
-            leader->setByBlockColor(static_cast<OdInt16>(g.integer));
-            break;
-        case 340:
-            leader->setAnnotationObjId(ctx.ref(g));
-            break;
-        case 210:
-            leader->setNormal(ctx.normal(f, i));
-            break;
-        case 211:
-            leader->setHorizontalDirection(f.vector3d(i));
-            break;
-        case 212:
-            leader->setBlockOffset(f.vector3d(i));
-            break;
-        case 213:
-            leader->setAnnotationOffset(f.vector3d(i));
-            break;
-        default:
-            break;
-        }
     }
     ctx.checkCount(f, 76, vertices.size(), "vertices");
     leader->setVertices(vertices);

@@ -694,25 +694,5 @@ void OdDxfTableReader::readDimStyle(const OdDxfFields& f, OdDbSymbolTableRecord*
 
 void OdDxfTableReader::readBlockRecord(const OdDxfFields& f, OdDbSymbolTableRecord* record)
 {
-    OdDbBlockTableRecord* block = static_cast<OdDbBlockTableRecord*>(record);
-    for (const OdDxfGroup& g : f.data()) {
-        switch (g.code) {
-        case 340:
-            block->setLayoutId(m_ctx.ref(g));
-            break;
-        case 70:
-            if (const auto value = m_ctx.enumValue<OdDb::UnitsValue>(g)) {
-                block->setBlockInsertUnits(*value);
-            }
-            break;
-        case 280:
-            block->setExplodable(g.integer != 0);
-            break;
-        case 281:
-            block->setBlockScaling(static_cast<int>(g.integer));
-            break;
-        default:
-            break;
-        }
-    }
+    OdDxfFieldReader::read(m_ctx, f, *static_cast<OdDbBlockTableRecord*>(record), OdDbBlockTableRecord::dxfFields());
 }

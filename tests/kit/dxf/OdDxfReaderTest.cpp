@@ -20,7 +20,9 @@
 #include "kit/db/OdDbLayerTable.h"
 #include "kit/db/OdDbLayerTableRecord.h"
 #include "kit/db/OdDbLayout.h"
+#include "kit/db/OdDbLeader.h"
 #include "kit/db/OdDbLine.h"
+#include "kit/db/OdDbMline.h"
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/db/OdDbOpaqueEntity.h"
@@ -850,6 +852,94 @@ TEST(OdDxfReader, ReadsTheGroupsOfASubclassInAnyOrder)
     EXPECT_FALSE(layer->isPlottable());
     EXPECT_EQ(layer->lineWeight(), OdDb::kLnWt035);
     EXPECT_EQ(layer->linetypeObjectId(), shuffled->getLinetypeContinuousId());
+}
+
+// The plain groups of a record with a run of vertices may stand before, between or after the run:
+// a polyline, a leader and a multiline whose header groups follow their vertices read to the same
+// objects, with the same log lines, as the usual order.
+TEST(OdDxfReader, ReadsTheHeaderGroupsOfARecordWithVerticesInAnyOrder)
+{
+    const Groups usual = { { 0, "LWPOLYLINE" }, { 5, "40" }, { 100, "AcDbEntity" }, { 8, "0" },
+        { 100, "AcDbPolyline" }, { 90, "2" }, { 70, "129" }, { 43, "0.5" }, { 38, "2" }, { 39, "3" }, { 10, "0" },
+        { 20, "0" }, { 10, "5" }, { 20, "1" }, { 42, "0.25" }, { 210, "0" }, { 220, "0" }, { 230, "-1" },
+        { 0, "LEADER" }, { 5, "41" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbLeader" }, { 71, "0" },
+        { 72, "1" }, { 73, "9" }, { 74, "0" }, { 75, "1" }, { 40, "2.5" }, { 41, "4" }, { 76, "2" }, { 10, "0" },
+        { 20, "0" }, { 30, "0" }, { 10, "5" }, { 20, "5" }, { 30, "0" }, { 77, "3" }, { 210, "0" }, { 220, "0" },
+        { 230, "0" }, { 211, "0" }, { 221, "1" }, { 231, "0" }, { 212, "1" }, { 222, "2" }, { 232, "0" },
+        { 213, "3" }, { 223, "4" }, { 233, "0" }, { 0, "MLINE" }, { 5, "42" }, { 100, "AcDbEntity" }, { 8, "0" },
+        { 100, "AcDbMline" }, { 40, "2" }, { 70, "2" }, { 71, "11" }, { 72, "2" }, { 73, "0" }, { 10, "0" },
+        { 20, "0" }, { 30, "0" }, { 210, "0" }, { 220, "0" }, { 230, "1" }, { 11, "0" }, { 21, "0" }, { 31, "0" },
+        { 12, "1" }, { 22, "0" }, { 32, "0" }, { 13, "0" }, { 23, "1" }, { 33, "0" }, { 11, "4" }, { 21, "0" },
+        { 31, "0" }, { 12, "1" }, { 22, "0" }, { 32, "0" }, { 13, "0" }, { 23, "1" }, { 33, "0" } };
+    const Groups shuffled = { { 0, "LWPOLYLINE" }, { 5, "40" }, { 100, "AcDbEntity" }, { 8, "0" },
+        { 100, "AcDbPolyline" }, { 210, "0" }, { 220, "0" }, { 230, "-1" }, { 10, "0" }, { 20, "0" }, { 39, "3" },
+        { 10, "5" }, { 20, "1" }, { 42, "0.25" }, { 38, "2" }, { 90, "2" }, { 43, "0.5" }, { 70, "129" },
+        { 0, "LEADER" }, { 5, "41" }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbLeader" }, { 76, "2" },
+        { 10, "0" }, { 20, "0" }, { 30, "0" }, { 41, "4" }, { 10, "5" }, { 20, "5" }, { 30, "0" }, { 213, "3" },
+        { 223, "4" }, { 233, "0" }, { 40, "2.5" }, { 75, "1" }, { 212, "1" }, { 222, "2" }, { 232, "0" },
+        { 74, "0" }, { 211, "0" }, { 221, "1" }, { 231, "0" }, { 73, "9" }, { 210, "0" }, { 220, "0" },
+        { 230, "0" }, { 72, "1" }, { 77, "3" }, { 71, "0" }, { 0, "MLINE" }, { 5, "42" }, { 100, "AcDbEntity" },
+        { 8, "0" }, { 100, "AcDbMline" }, { 72, "2" }, { 73, "0" }, { 10, "0" }, { 20, "0" }, { 30, "0" },
+        { 11, "0" }, { 21, "0" }, { 31, "0" }, { 12, "1" }, { 22, "0" }, { 32, "0" }, { 13, "0" }, { 23, "1" },
+        { 33, "0" }, { 71, "11" }, { 11, "4" }, { 21, "0" }, { 31, "0" }, { 12, "1" }, { 22, "0" }, { 32, "0" },
+        { 13, "0" }, { 23, "1" }, { 33, "0" }, { 210, "0" }, { 220, "0" }, { 230, "1" }, { 70, "2" },
+        { 40, "2" } };
+    const auto drawing = [](const Groups& entities) {
+        return Dxf(Join({
+            Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" }, { 9, "$HANDSEED" }, { 5, "100" } }),
+            Section("ENTITIES", entities),
+        }));
+    };
+    OdStaticRxObject<dxftest::LogServices> usualLog;
+    OdStaticRxObject<dxftest::LogServices> shuffledLog;
+    OdDbDatabasePtr read = dxftest::readDxf(drawing(usual), &usualLog);
+    OdDbDatabasePtr db = dxftest::readDxf(drawing(shuffled), &shuffledLog);
+    // The leader's annotation type 9 and its zero normal are told once each, in both orders (at
+    // the lines the groups stand on).
+    const auto withoutPlace = [](std::vector<std::string> lines) {
+        for (std::string& line : lines)
+            line = line.substr(line.find(": ") + 2);
+        return lines;
+    };
+    EXPECT_EQ(withoutPlace(shuffledLog.lines), withoutPlace(usualLog.lines));
+    EXPECT_EQ(usualLog.lines.size(), 2u);
+    EXPECT_EQ(dxftest::writeDxf(db, OdDb::kDHL_1015), dxftest::writeDxf(read, OdDb::kDHL_1015));
+
+    const auto open = [&db](OdUInt64 handle) { return db->getOdDbObjectId(OdDbHandle(handle)).openObject(); };
+    OdDbPolylinePtr pline = OdDbPolyline::cast(open(0x40).get());
+    ASSERT_FALSE(pline.isNull());
+    EXPECT_TRUE(pline->isClosed());
+    EXPECT_TRUE(pline->hasPlinegen());
+    EXPECT_EQ(pline->getConstantWidth(), 0.5);
+    EXPECT_EQ(pline->elevation(), 2.0);
+    EXPECT_EQ(pline->thickness(), 3.0);
+    EXPECT_EQ(pline->normal(), OdGeVector3d(0, 0, -1));
+    EXPECT_EQ(pline->numVerts(), 2u);
+
+    OdDbLeaderPtr leader = OdDbLeader::cast(open(0x41).get());
+    ASSERT_FALSE(leader.isNull());
+    EXPECT_FALSE(leader->hasArrowHead());
+    EXPECT_TRUE(leader->isSplined());
+    EXPECT_EQ(leader->annoType(), OdDbLeader::kNoAnno);
+    EXPECT_FALSE(leader->isHookLineOnXDir());
+    EXPECT_TRUE(leader->hasHookLine());
+    EXPECT_EQ(leader->annoHeight(), 2.5);
+    EXPECT_EQ(leader->annoWidth(), 4.0);
+    EXPECT_EQ(leader->numVertices(), 2);
+    EXPECT_EQ(leader->byBlockColor(), 3);
+    EXPECT_EQ(leader->normal(), OdGeVector3d::kZAxis);
+    EXPECT_EQ(leader->horizontalDirection(), OdGeVector3d(0, 1, 0));
+    EXPECT_EQ(leader->blockOffset(), OdGeVector3d(1, 2, 0));
+    EXPECT_EQ(leader->annotationOffset(), OdGeVector3d(3, 4, 0));
+
+    OdDbMlinePtr mline = OdDbMline::cast(open(0x42).get());
+    ASSERT_FALSE(mline.isNull());
+    EXPECT_EQ(mline->scale(), 2.0);
+    EXPECT_EQ(mline->justification(), Mline::kBottom);
+    EXPECT_TRUE(mline->closedMline());
+    EXPECT_FALSE(mline->supressStartCaps());
+    EXPECT_TRUE(mline->supressEndCaps());
+    EXPECT_EQ(mline->numVertices(), 2);
 }
 
 // What a record's list of groups states beside the groups: the bits of a face's invisible edges
