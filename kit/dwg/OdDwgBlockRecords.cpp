@@ -7,9 +7,8 @@
 #include "kit/db/OdDbBlockBegin.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbMInsertBlock.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
 #include "kit/dwg/OdDwgOwnedEntities.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 #include <cstring>
 
@@ -105,9 +104,7 @@ template <class Io> void fields(Io& io, InsertRecord& r, bool minsert)
 
 void ReadInsert(OdDwgObjectIn& in, OdDbBlockReference* ref, bool minsert)
 {
-    InsertRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r, minsert);
+    InsertRecord r = odDwgReadRecord<InsertRecord>(in, minsert);
     if (minsert) {
         OdDbMInsertBlock* m = static_cast<OdDbMInsertBlock*>(ref);
         m->setColumns(static_cast<OdUInt16>(r.columns));
@@ -143,8 +140,7 @@ void WriteInsert(OdDwgObjectOut& out, const OdDbBlockReference* ref, bool minser
         r.rowSpacing = m->rowSpacing();
     }
     r.block = ref->blockTableRecord();
-    OdDwgFieldOut io(out);
-    fields(io, r, minsert);
+    odDwgWriteRecord(out, r, minsert);
     if (r.hasAttributes) {
         odDwgWriteOwnedEntities(out, owned);
     }
@@ -156,9 +152,7 @@ namespace OdDwgBlockRecords {
 
 void readBlockBegin(OdDwgObjectIn& in, OdDbObject*)
 {
-    BlockBeginRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    BlockBeginRecord r = odDwgReadRecord<BlockBeginRecord>(in);
     // The block record keeps the name; anonymous records keep it without its number, which only
     // this name gives.
     in.links.blockName = r.name;
@@ -169,13 +163,16 @@ void writeBlockBegin(OdDwgObjectOut& out, const OdDbObject* object)
     OdDbBlockTableRecordPtr block
         = OdDbBlockTableRecord::cast(object->ownerId().openObject(OdDb::kForRead, true).get());
     BlockBeginRecord r { block.isNull() ? OdString() : block->getName() };
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, r);
 }
 
-void readNothing(OdDwgObjectIn&, OdDbObject*) { }
+void readNothing(OdDwgObjectIn&, OdDbObject*)
+{
+}
 
-void writeNothing(OdDwgObjectOut&, const OdDbObject*) { }
+void writeNothing(OdDwgObjectOut&, const OdDbObject*)
+{
+}
 
 void readInsert(OdDwgObjectIn& in, OdDbObject* object)
 {

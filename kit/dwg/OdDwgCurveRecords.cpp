@@ -15,15 +15,7 @@
 #include "kit/db/OdDbSolid.h"
 #include "kit/dwg/OdDwgRecordIo.h"
 
-#include <cmath>
-
 namespace {
-
-// Whether a z value is stored as "no z": a positive zero (a negative zero keeps its sign).
-bool IsPlainZero(double z)
-{
-    return z == 0.0 && !std::signbit(z);
-}
 
 // --- ARC and CIRCLE -------------------------------------------------------------------------------
 
@@ -66,7 +58,7 @@ template <class Io> void fields(Io& io, LineRecord& r)
     } else {
         // From 2000 on: a flag for both z values zero, then each coordinate of the end against the
         // same coordinate of the start.
-        bool zeroZ = IsPlainZero(r.start.z) && IsPlainZero(r.end.z);
+        bool zeroZ = odDwgIsPlainZero(r.start.z) && odDwgIsPlainZero(r.end.z);
         io.b(zeroZ);
         io.rd(r.start.x);
         io.dd(r.end.x, r.start.x);
@@ -117,7 +109,7 @@ template <class Io> void fields(Io& io, FaceRecord& r)
     // From 2000 on: flags for "no invisible edges" and "first corner at z zero", then the first
     // corner and each further corner against the one before it.
     bool noFlags = r.invisible == 0;
-    bool zeroZ = IsPlainZero(r.corners[0].z);
+    bool zeroZ = odDwgIsPlainZero(r.corners[0].z);
     io.b(noFlags);
     io.b(zeroZ);
     io.rd(r.corners[0].x);

@@ -5,8 +5,7 @@
 #include "kit/dwg/OdDwgImageRecords.h"
 
 #include "kit/db/OdDbRasterImage.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 namespace {
 
@@ -67,9 +66,7 @@ namespace OdDwgImageRecords {
 void readImage(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbRasterImage* image = static_cast<OdDbRasterImage*>(object);
-    ImageRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    ImageRecord r = odDwgReadRecord<ImageRecord>(in);
     image->setClassVersion(r.classVersion);
     image->setPixelOrientation(r.origin, r.pixelU, r.pixelV);
     image->setImageSize(OdGeVector2d(r.size.x, r.size.y));
@@ -112,8 +109,7 @@ void writeImage(OdDwgObjectOut& out, const OdDbObject* object)
     r.boundaryType = !usable || (image->clipBoundaryType() == OdDbRasterImage::kRect && r.boundary.size() == 2) ? 1 : 2;
     r.imageDef = image->imageDefId();
     r.reactor = image->reactorId();
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgImageRecords

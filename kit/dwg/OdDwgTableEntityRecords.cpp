@@ -5,8 +5,7 @@
 
 #include "kit/db/OdDbTable.h"
 #include "kit/dwg/OdDwgBlockRecords.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 namespace {
 
@@ -27,9 +26,7 @@ void readTable(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbTable* table = static_cast<OdDbTable*>(object);
     OdDwgBlockRecords::readInsert(in, table);
-    TableRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    TableRecord r = odDwgReadRecord<TableRecord>(in);
     table->setTableData(r.data);
 }
 
@@ -38,8 +35,7 @@ void writeTable(OdDwgObjectOut& out, const OdDbObject* object)
     const OdDbTable* table = static_cast<const OdDbTable*>(object);
     OdDwgBlockRecords::writeInsert(out, table);
     TableRecord r { table->tableData() };
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgTableEntityRecords

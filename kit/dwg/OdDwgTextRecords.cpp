@@ -10,8 +10,7 @@
 #include "kit/db/OdDbMText.h"
 #include "kit/db/OdDbText.h"
 #include "kit/db/OdDbWritePlan.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 #include <cmath>
 #include <cstring>
@@ -57,12 +56,11 @@ template <class Io> void fields(Io& io, TextRecord& r)
         io.bs(r.vertical);
     } else {
         // From 2000 on: a flag bit for each field at its default, which the field then leaves out.
-        const auto plainZero = [](double v) { return v == 0.0 && !std::signbit(v); };
         unsigned bits = 0;
-        bits |= plainZero(r.elevation) ? 0x01 : 0;
+        bits |= odDwgIsPlainZero(r.elevation) ? 0x01 : 0;
         bits |= std::memcmp(&r.alignment, &r.position, sizeof r.position) == 0 ? 0x02 : 0;
-        bits |= plainZero(r.oblique) ? 0x04 : 0;
-        bits |= plainZero(r.rotation) ? 0x08 : 0;
+        bits |= odDwgIsPlainZero(r.oblique) ? 0x04 : 0;
+        bits |= odDwgIsPlainZero(r.rotation) ? 0x08 : 0;
         bits |= r.widthFactor == 1.0 ? 0x10 : 0;
         bits |= r.generation == 0 ? 0x20 : 0;
         bits |= r.horizontal == 0 ? 0x40 : 0;
@@ -486,9 +484,7 @@ template <class Io> void fields(Io& io, AttributeRecord& r, bool definition)
 
 AttributeRecord ReadAttributeRecord(OdDwgObjectIn& in, OdDbAttributeText* attribute, bool definition)
 {
-    AttributeRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r, definition);
+    AttributeRecord r = odDwgReadRecord<AttributeRecord>(in, definition);
     SetText(attribute, r.text);
     if (in.version() >= OdDb::vAC24) {
         attribute->setAttributeVersion(r.version);
@@ -536,8 +532,7 @@ void WriteAttributeRecord(OdDwgObjectOut& out, const OdDbAttributeText* attribut
     if (prompt != nullptr) {
         r.prompt = *prompt;
     }
-    OdDwgFieldOut io(out);
-    fields(io, r, prompt != nullptr);
+    odDwgWriteRecord(out, r, prompt != nullptr);
 }
 
 // --- TOLERANCE --------------------------------------------------------------------------------
@@ -573,17 +568,14 @@ namespace OdDwgTextRecords {
 
 void readText(OdDwgObjectIn& in, OdDbObject* object)
 {
-    TextRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    TextRecord r = odDwgReadRecord<TextRecord>(in);
     SetText(static_cast<OdDbText*>(object), r);
 }
 
 void writeText(OdDwgObjectOut& out, const OdDbObject* object)
 {
     TextRecord r = TextRecordOf(static_cast<const OdDbText*>(object));
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readAttribute(OdDwgObjectIn& in, OdDbObject* object)
@@ -613,25 +605,20 @@ void writeAttributeDefinition(OdDwgObjectOut& out, const OdDbObject* object)
 
 void readMText(OdDwgObjectIn& in, OdDbObject* object)
 {
-    MTextRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    MTextRecord r = odDwgReadRecord<MTextRecord>(in);
     SetMText(in, static_cast<OdDbMText*>(object), r);
 }
 
 void writeMText(OdDwgObjectOut& out, const OdDbObject* object)
 {
     MTextRecord r = MTextRecordOf(static_cast<const OdDbMText*>(object));
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, r);
 }
 
 void readTolerance(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbFcf* fcf = static_cast<OdDbFcf*>(object);
-    ToleranceRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    ToleranceRecord r = odDwgReadRecord<ToleranceRecord>(in);
     if (in.version() <= OdDb::vAC14) {
         fcf->setTextHeight(r.textHeight);
         fcf->setDimgap(r.dimgap);
@@ -648,8 +635,7 @@ void writeTolerance(OdDwgObjectOut& out, const OdDbObject* object)
     const OdDbFcf* fcf = static_cast<const OdDbFcf*>(object);
     ToleranceRecord r { 0, fcf->textHeight(), fcf->dimgap(), fcf->location(), fcf->direction(), fcf->normal(),
         fcf->text(), fcf->dimensionStyle() };
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgTextRecords

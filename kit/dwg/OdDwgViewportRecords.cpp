@@ -5,8 +5,7 @@
 #include "kit/dwg/OdDwgViewportRecords.h"
 
 #include "kit/db/OdDbViewport.h"
-#include "kit/dwg/OdDwgFieldIn.h"
-#include "kit/dwg/OdDwgFieldOut.h"
+#include "kit/dwg/OdDwgRecordIo.h"
 
 namespace {
 
@@ -135,9 +134,7 @@ void readViewport(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbViewport* vp = static_cast<OdDbViewport*>(object);
     const OdDb::DwgVersion v = in.version();
-    ViewportRecord r;
-    OdDwgFieldIn io(in);
-    fields(io, r);
+    ViewportRecord r = odDwgReadRecord<ViewportRecord>(in);
     vp->setCenterPoint(r.centerPoint);
     vp->setWidth(r.width);
     vp->setHeight(r.height);
@@ -248,8 +245,7 @@ void writeViewport(OdDwgObjectOut& out, const OdDbObject* object)
     r.visualStyle = vp->visualStyle();
     r.shadePlotId = vp->shadePlotId();
     r.sun = vp->sunId();
-    OdDwgFieldOut io(out);
-    fields(io, r);
+    odDwgWriteRecord(out, r);
 }
 
 } // namespace OdDwgViewportRecords
