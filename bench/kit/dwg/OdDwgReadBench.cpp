@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -116,6 +117,32 @@ const bool g_realworld = [] {
     for (const std::string& path : files) {
         benchmark::RegisterBenchmark(("BM_ReadRealworld/" + std::filesystem::path(path).stem().string()).c_str(),
             [path](benchmark::State& state) { ReadDwg(state, path); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+// Drawings named by the environment (KV_DWG_BENCH_FILES, separated by ':'), such as the large
+// generated drawing of the road benchmark, which is no shared drawing.
+const bool g_named = [] {
+    const char* list = std::getenv("KV_DWG_BENCH_FILES");
+    if (list == nullptr) {
+        return false;
+    }
+    std::stringstream s(list);
+    std::string path;
+    while (std::getline(s, path, ':')) {
+        if (path.empty()) {
+            continue;
+        }
+        benchmark::RegisterBenchmark(("BM_ReadNamed/" + std::filesystem::path(path).stem().string()).c_str(),
+            [path](benchmark::State& state) {
+                if (!std::filesystem::exists(path)) {
+                    state.SkipWithError("no such drawing");
+                    return;
+                }
+                ReadDwg(state, path);
+            })
             ->Unit(benchmark::kMillisecond);
     }
     return true;
