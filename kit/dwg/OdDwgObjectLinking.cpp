@@ -189,13 +189,13 @@ void OdDwgObjectReader::linkTables()
             db.addOdDbObject(table);
         }
         db.setWellKnownId(t.kind, table->objectId());
-        const auto it = m_links.find(control);
-        if (it == m_links.end()) {
+        const OdDwgLinks* controlLinks = findLinks(control);
+        if (controlLinks == nullptr) {
             continue;
         }
         unsigned index = 0;
         std::unordered_set<OdUInt64> added;
-        for (OdUInt64 h : it->second.owned) {
+        for (OdUInt64 h : controlLinks->owned) {
             OdDbSymbolTableRecordPtr record
                 = OdDbSymbolTableRecord::cast(m_ctx.idOf(h).openObject(OdDb::kForWrite).get());
             const unsigned position = index++;
@@ -208,9 +208,9 @@ void OdDwgObjectReader::linkTables()
             if (t.kind == OdDbDatabase::kBlockTable && h != m_modelSpace && h != m_paperSpace) {
                 const OdString name = record->getName();
                 if (name.getLength() >= 2 && name.c_str()[0] == L'*' && !iswdigit(name.c_str()[name.getLength() - 1])) {
-                    const auto own = m_links.find(h);
-                    const auto begin = own == m_links.end() ? m_links.end() : m_links.find(own->second.blockBegin);
-                    const OdString whole = begin == m_links.end() ? OdString() : begin->second.blockName;
+                    const OdDwgLinks* own = findLinks(h);
+                    const OdDwgLinks* begin = own == nullptr ? nullptr : findLinks(own->blockBegin);
+                    const OdString whole = begin == nullptr ? OdString() : begin->blockName;
                     const bool numbered = whole.getLength() > name.getLength()
                         && whole.left(name.getLength()).iCompare(name) == 0
                         && iswdigit(whole.c_str()[whole.getLength() - 1]);
@@ -234,6 +234,13 @@ void OdDwgObjectReader::linkTables()
     }
 }
 
+bool OdDwgObjectReader::isBlockEntity(const OdDbEntity* entity)
+{
+    // Vertices, attributes and SEQENDs belong to their polyline or reference.
+    return !entity->isKindOf(OdDbVertex::desc()) && !entity->isKindOf(OdDbAttribute::desc())
+        && !entity->isKindOf(OdDbSequenceEnd::desc()) && !entity->isKindOf(OdDbFaceRecord::desc());
+}
+
 void OdDwgObjectReader::linkBlocks()
 {
     const std::size_t limit = m_read;
@@ -243,20 +250,16 @@ void OdDwgObjectReader::linkBlocks()
     OdDwgHandleSet listed;
     listed.reserveLike(m_ctx.fileObjects());
     auto append = [](OdDbBlockTableRecord* block, OdDbEntity* entity) {
-        // Vertices, attributes and SEQENDs belong to their polyline or reference.
-        if (entity->isKindOf(OdDbVertex::desc()) || entity->isKindOf(OdDbAttribute::desc())
-            || entity->isKindOf(OdDbSequenceEnd::desc()) || entity->isKindOf(OdDbFaceRecord::desc())) {
-            return;
+        if (isBlockEntity(entity)) {
+            block->appendOdDbEntity(entity);
         }
-        block->appendOdDbEntity(entity);
     };
-    for (OdUInt64 handle : m_linked) {
+    for (const auto& [handle, links] : m_links) {
         OdDbBlockTableRecordPtr block
             = OdDbBlockTableRecord::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (block.isNull()) {
             continue;
         }
-        const OdDwgLinks& links = linksOf(handle);
         const OdDbObjectId begin = m_ctx.idOf(links.blockBegin);
         const OdDbObjectId end = m_ctx.idOf(links.blockEnd);
         if (!begin.isNull()) {
@@ -286,7 +289,8 @@ void OdDwgObjectReader::linkBlocks()
         }
     }
     forEachFileObject([&](const OdDwgObjectMap::Entry& e) {
-        if (listed.contains(e.handle)) {
+        // Only entities a block takes are appended: the others are not looked at.
+        if (listed.contains(e.handle) || !m_blockEntities.contains(e.handle)) {
             return;
         }
         OdDbObjectPtr object = m_ctx.idOf(e.handle).openObject();
@@ -313,12 +317,11 @@ void OdDwgObjectReader::linkBlocks()
 void OdDwgObjectReader::linkSequences()
 {
     const std::size_t limit = m_read;
-    for (OdUInt64 handle : m_linked) {
+    for (const auto& [handle, links] : m_links) {
         OdDbEntityPtr parent = OdDbEntity::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (parent.isNull()) {
             continue;
         }
-        const OdDwgLinks& links = linksOf(handle);
         if (links.sequenceEnd == 0 && links.first == 0 && links.owned.empty()) {
             continue;
         }
@@ -351,8 +354,7 @@ void OdDwgObjectReader::linkSequences()
 
 void OdDwgObjectReader::linkDictionaries()
 {
-    for (OdUInt64 handle : m_linked) {
-        const OdDwgLinks& links = linksOf(handle);
+    for (const auto& [handle, links] : m_links) {
         if (links.entries.empty()) {
             continue;
         }

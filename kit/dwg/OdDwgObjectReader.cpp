@@ -140,7 +140,11 @@ void OdDwgObjectReader::frameObjects()
         largest = std::max(largest, e.handle);
     });
     m_ctx.reserveFileObjects(count, largest);
+    // About one object in five names others (blocks, their BLOCK entities, references with
+    // attributes, dictionaries).
+    m_linkAt.reserve(count / 4);
     m_walked.reserveLike(m_ctx.fileObjects());
+    m_blockEntities.reserveLike(m_ctx.fileObjects());
     if (m_ctx.version() <= OdDb::vAC15) {
         m_nextIsFollowing.reserveLike(m_ctx.fileObjects());
     }
@@ -177,7 +181,16 @@ const OdDwgObjectType* OdDwgObjectReader::typeOf(int type, bool& isEntity, const
         }
         isEntity = info->isEntity;
         *dxfName = &info->dxfNameAscii;
-        const OdDwgObjectType* t = odDwgTypeByDxfName(info->dxfNameAscii);
+        // The type of each class is looked up by its name once.
+        const std::size_t index = static_cast<std::size_t>(type - 500);
+        if (index >= m_classTypes.size()) {
+            m_classTypes.resize(index + 1, { false, nullptr });
+        }
+        auto& [known, t] = m_classTypes[index];
+        if (!known) {
+            t = odDwgTypeByDxfName(info->dxfNameAscii);
+            known = true;
+        }
         if (t != nullptr && t->entity != isEntity) {
             return nullptr;
         }
@@ -318,7 +331,8 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
         readCommon(in);
         in.ownDataStart = in.data.position();
         in.ownHandlesStart = in.handles.position();
-        if (std::strcmp(typeName, "DBCOLOR") == 0) {
+        // (Only a class names the book colours.)
+        if (in.type >= 500 && std::strcmp(typeName, "DBCOLOR") == 0) {
             // A book colour: its colour with the names; the object itself is kept as it is.
             OdDwgStreams colour(in);
             m_colorObjects[frame.handle] = colour.cmc();
@@ -384,6 +398,12 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
     }
     if (!in.xDictionary.isNull()) {
         object->setExtensionDictionary(in.xDictionary);
+    }
+    const OdDbEntity* asEntity = in.isEntity ? static_cast<OdDbEntity*>(object) : OdDbEntity::cast(object).get();
+    if (asEntity != nullptr && isBlockEntity(asEntity)) {
+        m_blockEntities.insert(in.handle);
+    } else {
+        m_blockEntities.erase(in.handle);
     }
     if (in.isEntity) {
         OdDbEntity* entity = static_cast<OdDbEntity*>(object);
@@ -452,9 +472,11 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
         }
     }
     if (links.namesOthers()) {
-        const auto [it, added] = m_links.insert_or_assign(in.handle, std::move(links));
+        const auto [it, added] = m_linkAt.try_emplace(in.handle, m_links.size());
         if (added) {
-            m_linked.push_back(in.handle);
+            m_links.emplace_back(in.handle, std::move(links));
+        } else {
+            m_links[it->second].second = std::move(links);
         }
     }
 }
@@ -521,8 +543,14 @@ std::vector<std::string> OdDwgObjectReader::checkFieldOrder(OdDwgReadContext& ct
 const OdDwgLinks& OdDwgObjectReader::linksOf(OdUInt64 handle) const
 {
     static const OdDwgLinks kNone;
-    const auto it = m_links.find(handle);
-    return it == m_links.end() ? kNone : it->second;
+    const OdDwgLinks* links = findLinks(handle);
+    return links == nullptr ? kNone : *links;
+}
+
+const OdDwgLinks* OdDwgObjectReader::findLinks(OdUInt64 handle) const
+{
+    const auto it = m_linkAt.find(handle);
+    return it == m_linkAt.end() ? nullptr : &m_links[it->second].second;
 }
 
 bool OdDwgObjectReader::wasRead(OdUInt64 handle) const

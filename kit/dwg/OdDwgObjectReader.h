@@ -5,6 +5,7 @@
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgObjectMap.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,8 @@ private:
     // The links an object read gave beyond its owner and its neighbours; empty links for one
     // that gave none.
     const OdDwgLinks& linksOf(OdUInt64 handle) const;
+    // The links of a handle, or null for one whose object gave none.
+    const OdDwgLinks* findLinks(OdUInt64 handle) const;
     // Whether the object of a handle was read into the database.
     bool wasRead(OdUInt64 handle) const;
     std::vector<OdUInt64> chain(const OdDwgLinks& links, std::size_t limit);
@@ -77,14 +80,20 @@ private:
     const OdDwgFile& m_file;
     const OdDwgHeaderReader& m_header;
     // The links of the objects that name more than their owner (tables, blocks, BLOCK entities,
-    // entities with sub-entities, dictionaries), with their handles in the order they were read.
-    // The owner of every object is its owner in the database.
-    std::unordered_map<OdUInt64, OdDwgLinks> m_links;
-    std::vector<OdUInt64> m_linked;
+    // entities with sub-entities, dictionaries) with their handles, in the order they were read
+    // (the linking walks them in that order), and where each handle's links are. The owner of
+    // every object is its owner in the database.
+    std::deque<std::pair<OdUInt64, OdDwgLinks>> m_links;
+    std::unordered_map<OdUInt64, std::size_t> m_linkAt;
     // Files before 2004 chain the entities of a block: the entities whose next entity is the one of
     // the next handle, and the next entity of the others.
     OdDwgHandleSet m_nextIsFollowing;
     std::unordered_map<OdUInt64, OdUInt64> m_next;
+    // The entities read that a block may take among its own (all but vertices, attributes, SEQENDs
+    // and face records, which belong to their polyline or reference).
+    OdDwgHandleSet m_blockEntities;
+    // Whether a block takes the entity among its own.
+    static bool isBlockEntity(const OdDbEntity* entity);
     // Sets for the walks of the linking, emptied after each.
     OdDwgHandleSet m_walked;
     // Extended data by object, in the order the objects were read.
@@ -92,6 +101,8 @@ private:
     // Book colours: the colour objects by handle, and the entities that name one.
     std::unordered_map<OdUInt64, OdDwgColor> m_colorObjects;
     std::vector<std::pair<OdUInt64, OdUInt64>> m_bookColored;
+    // The type of each class of the file (by its number less 500), once looked up.
+    mutable std::vector<std::pair<bool, const OdDwgObjectType*>> m_classTypes;
     std::size_t m_read = 0;
     OdUInt64 m_modelSpace = 0;
     OdUInt64 m_paperSpace = 0;

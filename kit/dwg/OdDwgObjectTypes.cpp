@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,8 @@ template <class F> void ForEachType(F f)
 }
 
 struct Index {
-    std::unordered_map<int, const OdDwgObjectType*> byNumber;
+    // The fixed type numbers are below 512.
+    std::vector<const OdDwgObjectType*> byNumber = std::vector<const OdDwgObjectType*>(512, nullptr);
     std::unordered_map<std::string, const OdDwgObjectType*> byName;
 };
 
@@ -28,8 +30,10 @@ const Index& TheIndex()
     static const Index index = [] {
         Index i;
         ForEachType([&i](const OdDwgObjectType& t) {
-            if (t.type != 0) {
-                i.byNumber.emplace(t.type, &t);
+            if (t.type > 0 && static_cast<std::size_t>(t.type) < i.byNumber.size()) {
+                if (i.byNumber[static_cast<std::size_t>(t.type)] == nullptr) {
+                    i.byNumber[static_cast<std::size_t>(t.type)] = &t;
+                }
             } else {
                 i.byName.emplace(t.dxfName, &t);
             }
@@ -43,9 +47,9 @@ const Index& TheIndex()
 
 const OdDwgObjectType* odDwgTypeByNumber(int type)
 {
-    const auto& map = TheIndex().byNumber;
-    const auto it = map.find(type);
-    return it == map.end() ? nullptr : it->second;
+    const auto& byNumber = TheIndex().byNumber;
+    return type > 0 && static_cast<std::size_t>(type) < byNumber.size() ? byNumber[static_cast<std::size_t>(type)]
+                                                                         : nullptr;
 }
 
 const OdDwgObjectType* odDwgTypeByDxfName(const std::string& dxfName)
