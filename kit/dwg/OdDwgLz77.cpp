@@ -40,7 +40,7 @@ private:
     {
         std::uint8_t* to = nullptr;
         const std::uint8_t* from = OdDwgLzStream::literal(count, to);
-        std::memcpy(to, from, count);
+        copyBytes(to, from, count);
     }
 };
 

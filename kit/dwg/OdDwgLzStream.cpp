@@ -34,6 +34,11 @@ void OdDwgLzStream::copy(std::size_t distance, std::size_t count)
     if (count > m_dstSize - m_out) {
         fail("a copy past the end of the output");
     }
+    if (count <= distance) {
+        copyBytes(m_dst + m_out, m_dst + m_out - distance, count);
+        m_out += count;
+        return;
+    }
     // The output is periodic from `distance` back on, so each step may copy from as far back as
     // it has already written.
     std::size_t step = distance;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 
 // The input and output of a section decompressor, with every access bounded: input bytes, literal
@@ -35,6 +36,33 @@ public:
     void copy(std::size_t distance, std::size_t count);
 
     std::size_t written() const { return m_out; }
+
+    // Copies count bytes between buffers that do not overlap; the short copies the streams are
+    // made of go through two words each instead of a call.
+    static void copyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
+    {
+        if (count >= 8 && count <= 16) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + count - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + count - 8, &b, 8);
+        } else if (count >= 4 && count < 8) {
+            std::uint32_t a;
+            std::uint32_t b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + count - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + count - 4, &b, 4);
+        } else if (count < 4) {
+            for (std::size_t i = 0; i < count; ++i) {
+                to[i] = from[i];
+            }
+        } else {
+            std::memcpy(to, from, count);
+        }
+    }
     std::size_t outputSize() const { return m_dstSize; }
 
 private:

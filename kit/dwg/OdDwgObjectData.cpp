@@ -18,6 +18,7 @@ OdDwgObjectData& OdDwgObjectData::operator=(const OdDwgSlice& whole)
     for (Decoded& d : m_cache) {
         d = Decoded();
     }
+    m_last = kNoSlot;
     return *this;
 }
 
@@ -48,6 +49,7 @@ const std::vector<std::uint8_t>& OdDwgObjectData::decoded(std::size_t page) cons
     for (Decoded& d : m_cache) {
         if (d.valid && d.page == page) {
             d.lastUse = ++m_uses;
+            m_last = static_cast<std::size_t>(&d - m_cache.data());
             return d.bytes;
         }
         if (!d.valid || d.lastUse < slot->lastUse) {
@@ -57,9 +59,13 @@ const std::vector<std::uint8_t>& OdDwgObjectData::decoded(std::size_t page) cons
     const Page& p = m_pages[page];
     ++m_decodes;
     slot->valid = false;
-    slot->bytes.assign(static_cast<std::size_t>(std::max(p.size, p.capacity)), 0);
+    // The bytes the page does not fill read as zero.
+    slot->bytes.resize(static_cast<std::size_t>(std::max(p.size, p.capacity)));
     try {
-        odDwgLz77Decompress(p.stored, p.storedSize, slot->bytes.data(), static_cast<std::size_t>(p.capacity));
+        const std::size_t got = odDwgLz77Decompress(
+            p.stored, p.storedSize, slot->bytes.data(), static_cast<std::size_t>(p.capacity));
+        std::fill(slot->bytes.begin() + static_cast<std::ptrdiff_t>(std::min(got, slot->bytes.size())),
+            slot->bytes.end(), std::uint8_t(0));
         slot->bytes.resize(static_cast<std::size_t>(p.size));
     } catch (const OdDwgDamage& d) {
         OdDwgReadContext::structure("section \"AcDb:AcDbObjects\" page %d at byte offset %llu: %s", p.id,
@@ -68,12 +74,22 @@ const std::vector<std::uint8_t>& OdDwgObjectData::decoded(std::size_t page) cons
     slot->page = page;
     slot->valid = true;
     slot->lastUse = ++m_uses;
+    m_last = static_cast<std::size_t>(slot - m_cache.data());
     return slot->bytes;
 }
 
 const std::uint8_t* OdDwgObjectData::view(std::size_t offset, std::size_t length, std::size_t& got) const
 {
     got = offset < m_size ? std::min(length, m_size - offset) : 0;
+    // Most views lie in the page of the view before.
+    if (m_last != kNoSlot && m_cache[m_last].valid && got != 0) {
+        Decoded& last = m_cache[m_last];
+        const Page& p = m_pages[last.page];
+        if (offset >= p.start && offset + got - p.start <= p.size) {
+            last.lastUse = ++m_uses;
+            return last.bytes.data() + (offset - p.start);
+        }
+    }
     // The reader passes over the data twice (framing the objects, reading them), and once more
     // for the entities its blocks miss: more decompressions than that say the objects lie
     // scattered over the pages.
@@ -133,6 +149,7 @@ void OdDwgObjectData::decodeWhole() const
         for (Decoded& d : m_cache) {
             d = Decoded();
         }
+        m_last = kNoSlot;
         m_scratch = std::vector<std::uint8_t>();
     }
 }

@@ -72,6 +72,9 @@ private:
     // The pages decompressed last, and the bytes of a view across pages.
     mutable std::array<Decoded, 16> m_cache;
     mutable std::uint64_t m_uses = 0;
+    // The slot of the cache decompressed or asked for last.
+    static constexpr std::size_t kNoSlot = ~std::size_t(0);
+    mutable std::size_t m_last = kNoSlot;
     mutable std::size_t m_decodes = 0;
     mutable std::vector<std::uint8_t> m_scratch;
 };

@@ -399,8 +399,16 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
     if (!in.xDictionary.isNull()) {
         object->setExtensionDictionary(in.xDictionary);
     }
-    const OdDbEntity* asEntity = in.isEntity ? static_cast<OdDbEntity*>(object) : OdDbEntity::cast(object).get();
-    if (asEntity != nullptr && isBlockEntity(asEntity)) {
+    // Whether a block may take the object, once for each class.
+    const OdRxClass* objectClass = object->isA();
+    auto known = std::find_if(m_blockEntityClasses.begin(), m_blockEntityClasses.end(),
+        [objectClass](const auto& c) { return c.first == objectClass; });
+    if (known == m_blockEntityClasses.end()) {
+        const OdDbEntity* asEntity = OdDbEntity::cast(object).get();
+        m_blockEntityClasses.emplace_back(objectClass, asEntity != nullptr && isBlockEntity(asEntity));
+        known = m_blockEntityClasses.end() - 1;
+    }
+    if (known->second) {
         m_blockEntities.insert(in.handle);
     } else {
         m_blockEntities.erase(in.handle);

@@ -92,6 +92,7 @@ private:
     // The entities read that a block may take among its own (all but vertices, attributes, SEQENDs
     // and face records, which belong to their polyline or reference).
     OdDwgHandleSet m_blockEntities;
+    std::vector<std::pair<const OdRxClass*, bool>> m_blockEntityClasses;
     // Whether a block takes the entity among its own.
     static bool isBlockEntity(const OdDbEntity* entity);
     // Sets for the walks of the linking, emptied after each.
