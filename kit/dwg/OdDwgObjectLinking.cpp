@@ -189,13 +189,13 @@ void OdDwgObjectReader::linkTables()
             db.addOdDbObject(table);
         }
         db.setWellKnownId(t.kind, table->objectId());
-        const OdDwgLinks* controlLinks = findLinks(control);
+        const StoredLinks* controlLinks = findLinks(control);
         if (controlLinks == nullptr) {
             continue;
         }
         unsigned index = 0;
         std::unordered_set<OdUInt64> added;
-        for (OdUInt64 h : controlLinks->owned) {
+        for (OdUInt64 h : ownedOf(*controlLinks)) {
             OdDbSymbolTableRecordPtr record
                 = OdDbSymbolTableRecord::cast(m_ctx.idOf(h).openObject(OdDb::kForWrite).get());
             const unsigned position = index++;
@@ -208,9 +208,9 @@ void OdDwgObjectReader::linkTables()
             if (t.kind == OdDbDatabase::kBlockTable && h != m_modelSpace && h != m_paperSpace) {
                 const OdString name = record->getName();
                 if (name.getLength() >= 2 && name.c_str()[0] == L'*' && !iswdigit(name.c_str()[name.getLength() - 1])) {
-                    const OdDwgLinks* own = findLinks(h);
-                    const OdDwgLinks* begin = own == nullptr ? nullptr : findLinks(own->blockBegin);
-                    const OdString whole = begin == nullptr ? OdString() : begin->blockName;
+                    const StoredLinks* own = findLinks(h);
+                    const StoredLinks* begin = own == nullptr ? nullptr : findLinks(own->blockBegin);
+                    const OdString whole = begin == nullptr ? OdString() : blockNameOf(*begin);
                     const bool numbered = whole.getLength() > name.getLength()
                         && whole.left(name.getLength()).iCompare(name) == 0
                         && iswdigit(whole.c_str()[whole.getLength() - 1]);
@@ -254,7 +254,8 @@ void OdDwgObjectReader::linkBlocks()
             block->appendOdDbEntity(entity);
         }
     };
-    for (const auto& [handle, links] : m_links) {
+    for (const StoredLinks& links : m_links) {
+        const OdUInt64 handle = links.handle;
         OdDbBlockTableRecordPtr block
             = OdDbBlockTableRecord::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (block.isNull()) {
@@ -301,7 +302,7 @@ void OdDwgObjectReader::linkBlocks()
         if (owner.isNull() || OdDbBlockTableRecord::cast(owner.openObject().get()).isNull()) {
             return;
         }
-        const OdDwgLinks& links = linksOf(owner.getHandle().value());
+        const StoredLinks& links = linksOf(owner.getHandle().value());
         if (e.handle == links.blockBegin || e.handle == links.blockEnd) {
             return;
         }
@@ -317,12 +318,13 @@ void OdDwgObjectReader::linkBlocks()
 void OdDwgObjectReader::linkSequences()
 {
     const std::size_t limit = m_read;
-    for (const auto& [handle, links] : m_links) {
+    for (const StoredLinks& links : m_links) {
+        const OdUInt64 handle = links.handle;
         OdDbEntityPtr parent = OdDbEntity::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (parent.isNull()) {
             continue;
         }
-        if (links.sequenceEnd == 0 && links.first == 0 && links.owned.empty()) {
+        if (links.sequenceEnd == 0 && links.first == 0 && links.ownedCount == 0) {
             continue;
         }
         for (OdUInt64 h : chain(links, limit)) {
@@ -354,15 +356,16 @@ void OdDwgObjectReader::linkSequences()
 
 void OdDwgObjectReader::linkDictionaries()
 {
-    for (const auto& [handle, links] : m_links) {
-        if (links.entries.empty()) {
+    for (const StoredLinks& links : m_links) {
+        const OdUInt64 handle = links.handle;
+        if (links.entryCount == 0) {
             continue;
         }
         OdDbDictionaryPtr dictionary = OdDbDictionary::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (dictionary.isNull()) {
             continue;
         }
-        for (const auto& entry : links.entries) {
+        for (const auto& entry : entriesOf(links)) {
             OdDbObjectPtr object = m_ctx.idOf(entry.second).openObject(OdDb::kForWrite, true);
             if (object.isNull()) {
                 m_ctx.warn(KvLoss::kEntriesDropped,

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -480,12 +481,7 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
         }
     }
     if (links.namesOthers()) {
-        const auto [it, added] = m_linkAt.try_emplace(in.handle, m_links.size());
-        if (added) {
-            m_links.emplace_back(in.handle, std::move(links));
-        } else {
-            m_links[it->second].second = std::move(links);
-        }
+        keepLinks(in.handle, links);
     }
 }
 
@@ -548,17 +544,50 @@ std::vector<std::string> OdDwgObjectReader::checkFieldOrder(OdDwgReadContext& ct
     return out;
 }
 
-const OdDwgLinks& OdDwgObjectReader::linksOf(OdUInt64 handle) const
+void OdDwgObjectReader::keepLinks(OdUInt64 handle, OdDwgLinks& links)
 {
-    static const OdDwgLinks kNone;
-    const OdDwgLinks* links = findLinks(handle);
+    const auto [it, added] = m_linkAt.try_emplace(handle, static_cast<std::uint32_t>(m_links.size()));
+    if (added) {
+        m_links.emplace_back();
+    }
+    StoredLinks& kept = m_links[it->second];
+    kept = StoredLinks();
+    kept.handle = handle;
+    kept.first = links.first;
+    kept.last = links.last;
+    kept.sequenceEnd = links.sequenceEnd;
+    kept.blockBegin = links.blockBegin;
+    kept.blockEnd = links.blockEnd;
+    kept.ownsList = links.ownsList;
+    kept.ownedAt = m_ownedHandles.size();
+    kept.ownedCount = static_cast<std::uint32_t>(links.owned.size());
+    m_ownedHandles.insert(m_ownedHandles.end(), links.owned.begin(), links.owned.end());
+    if (!links.blockName.isEmpty()) {
+        kept.blockName = static_cast<std::uint32_t>(m_blockNames.size());
+        m_blockNames.push_back(std::move(links.blockName));
+    }
+    kept.entriesAt = m_entries.size();
+    kept.entryCount = static_cast<std::uint32_t>(links.entries.size());
+    std::move(links.entries.begin(), links.entries.end(), std::back_inserter(m_entries));
+}
+
+const OdString& OdDwgObjectReader::blockNameOf(const StoredLinks& links) const
+{
+    static const OdString kNoBlockName;
+    return links.blockName == kNoName ? kNoBlockName : m_blockNames[links.blockName];
+}
+
+const OdDwgObjectReader::StoredLinks& OdDwgObjectReader::linksOf(OdUInt64 handle) const
+{
+    static const StoredLinks kNone;
+    const StoredLinks* links = findLinks(handle);
     return links == nullptr ? kNone : *links;
 }
 
-const OdDwgLinks* OdDwgObjectReader::findLinks(OdUInt64 handle) const
+const OdDwgObjectReader::StoredLinks* OdDwgObjectReader::findLinks(OdUInt64 handle) const
 {
     const auto it = m_linkAt.find(handle);
-    return it == m_linkAt.end() ? nullptr : &m_links[it->second].second;
+    return it == m_linkAt.end() ? nullptr : &m_links[it->second];
 }
 
 bool OdDwgObjectReader::wasRead(OdUInt64 handle) const
@@ -566,11 +595,12 @@ bool OdDwgObjectReader::wasRead(OdUInt64 handle) const
     return m_ctx.idOf(handle).isResident();
 }
 
-std::vector<OdUInt64> OdDwgObjectReader::chain(const OdDwgLinks& links, std::size_t limit)
+std::vector<OdUInt64> OdDwgObjectReader::chain(const StoredLinks& links, std::size_t limit)
 {
     std::vector<OdUInt64> out;
     if (links.ownsList) {
-        return links.owned;
+        const std::span<const OdUInt64> owned = ownedOf(links);
+        return std::vector<OdUInt64>(owned.begin(), owned.end());
     }
     // Files before 2004 chain the owned objects from the first to the last through their links;
     // the walk stops at the last, at a missing or repeated object and after as many steps as

@@ -5,8 +5,9 @@
 #include "kit/dwg/OdDwgObjectIn.h"
 #include "kit/dwg/OdDwgObjectMap.h"
 
-#include <deque>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,24 @@ public:
     static std::vector<std::string> checkFieldOrder(OdDwgReadContext& ctx, const OdDwgFile& file);
 
 private:
+    // What the linking needs of the links of an object (OdDwgLinks): the handles it names, and
+    // where its owned handles, its block name and its entries lie in the reader's lists.
+    struct StoredLinks {
+        OdUInt64 handle = 0;
+        OdUInt64 first = 0;
+        OdUInt64 last = 0;
+        OdUInt64 sequenceEnd = 0;
+        OdUInt64 blockBegin = 0;
+        OdUInt64 blockEnd = 0;
+        std::size_t ownedAt = 0;
+        std::uint32_t ownedCount = 0;
+        std::uint32_t entryCount = 0;
+        std::size_t entriesAt = 0;
+        std::uint32_t blockName = kNoName;
+        bool ownsList = false;
+    };
+    static constexpr std::uint32_t kNoName = ~std::uint32_t(0);
+
     struct Frame {
         OdUInt64 handle = 0;
         std::size_t offset = 0; // of the size field, in the object data
@@ -69,22 +88,37 @@ private:
     void applyBookColors();
     // The links an object read gave beyond its owner and its neighbours; empty links for one
     // that gave none.
-    const OdDwgLinks& linksOf(OdUInt64 handle) const;
+    const StoredLinks& linksOf(OdUInt64 handle) const;
     // The links of a handle, or null for one whose object gave none.
-    const OdDwgLinks* findLinks(OdUInt64 handle) const;
+    const StoredLinks* findLinks(OdUInt64 handle) const;
+    // Keeps the links of an object until the linking (those given again replace the first).
+    void keepLinks(OdUInt64 handle, OdDwgLinks& links);
+    std::span<const OdUInt64> ownedOf(const StoredLinks& links) const
+    {
+        return { m_ownedHandles.data() + links.ownedAt, links.ownedCount };
+    }
+    std::span<const std::pair<OdString, OdUInt64>> entriesOf(const StoredLinks& links) const
+    {
+        return { m_entries.data() + links.entriesAt, links.entryCount };
+    }
+    const OdString& blockNameOf(const StoredLinks& links) const;
     // Whether the object of a handle was read into the database.
     bool wasRead(OdUInt64 handle) const;
-    std::vector<OdUInt64> chain(const OdDwgLinks& links, std::size_t limit);
+    std::vector<OdUInt64> chain(const StoredLinks& links, std::size_t limit);
 
     OdDwgReadContext& m_ctx;
     const OdDwgFile& m_file;
     const OdDwgHeaderReader& m_header;
     // The links of the objects that name more than their owner (tables, blocks, BLOCK entities,
-    // entities with sub-entities, dictionaries) with their handles, in the order they were read
-    // (the linking walks them in that order), and where each handle's links are. The owner of
-    // every object is its owner in the database.
-    std::deque<std::pair<OdUInt64, OdDwgLinks>> m_links;
-    std::unordered_map<OdUInt64, std::size_t> m_linkAt;
+    // entities with sub-entities, dictionaries) as kept until the linking, in the order they were
+    // read (the linking walks them in that order), and where each handle's links are. The owner of
+    // every object is its owner in the database. The owned handles, block names and dictionary
+    // entries of all of them lie in lists of their own.
+    std::vector<StoredLinks> m_links;
+    std::unordered_map<OdUInt64, std::uint32_t> m_linkAt;
+    std::vector<OdUInt64> m_ownedHandles;
+    std::vector<OdString> m_blockNames;
+    std::vector<std::pair<OdString, OdUInt64>> m_entries;
     // Files before 2004 chain the entities of a block: the entities whose next entity is the one of
     // the next handle, and the next entity of the others.
     OdDwgHandleSet m_nextIsFollowing;
