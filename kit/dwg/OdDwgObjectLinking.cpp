@@ -171,6 +171,18 @@ OdResBufPtr EedItem(OdDwgBitReader& r, OdDwgReadContext& ctx)
     return rb;
 }
 
+// The linking looks at objects in the order of the lists, which is seldom the order they lie in
+// memory: the object some steps ahead is asked for early.
+constexpr std::size_t kAhead = 8;
+
+void Prefetch(const OdDbObjectId& id)
+{
+    const OdDbStub* stub = id;
+    if (stub != nullptr && stub->object != nullptr) {
+        __builtin_prefetch(stub->object);
+    }
+}
+
 } // namespace
 
 void OdDwgObjectReader::linkTables()
@@ -249,8 +261,9 @@ void OdDwgObjectReader::linkBlocks()
     // marked, so that the walk over the file's objects after the lists adds only the missed ones.
     OdDwgHandleSet listed;
     listed.reserveLike(m_ctx.fileObjects());
-    auto append = [](OdDbBlockTableRecord* block, OdDbEntity* entity) {
-        if (isBlockEntity(entity)) {
+    // (The entities a block takes are known by handle since they were read.)
+    auto append = [this](OdDbBlockTableRecord* block, OdDbEntity* entity, OdUInt64 h) {
+        if (m_blockEntities.contains(h)) {
             block->appendOdDbEntity(entity);
         }
     };
@@ -269,7 +282,12 @@ void OdDwgObjectReader::linkBlocks()
         if (!end.isNull()) {
             block->setBlockEndId(end);
         }
-        for (OdUInt64 h : chain(links, limit)) {
+        const std::vector<OdUInt64> members = chain(links, limit);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const OdUInt64 h = members[i];
+            if (i + kAhead < members.size()) {
+                Prefetch(m_ctx.idOf(members[i + kAhead]));
+            }
             if (h != 0 && !m_ctx.isFileObject(h)) {
                 m_ctx.dropReference(handle, h);
                 continue;
@@ -286,7 +304,7 @@ void OdDwgObjectReader::linkBlocks()
                 continue;
             }
             listed.insert(h);
-            append(block.get(), entity.get());
+            append(block.get(), entity.get(), h);
         }
     }
     forEachFileObject([&](const OdDwgObjectMap::Entry& e) {
@@ -311,15 +329,19 @@ void OdDwgObjectReader::linkBlocks()
             return;
         }
         OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject(OdDb::kForWrite).get());
-        append(block.get(), entity.get());
+        append(block.get(), entity.get(), e.handle);
     });
 }
 
 void OdDwgObjectReader::linkSequences()
 {
     const std::size_t limit = m_read;
-    for (const StoredLinks& links : m_links) {
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        const StoredLinks& links = m_links[i];
         const OdUInt64 handle = links.handle;
+        if (i + kAhead < m_links.size()) {
+            Prefetch(m_ctx.idOf(m_links[i + kAhead].handle));
+        }
         OdDbEntityPtr parent = OdDbEntity::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (parent.isNull()) {
             continue;

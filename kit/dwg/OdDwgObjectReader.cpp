@@ -141,9 +141,10 @@ void OdDwgObjectReader::frameObjects()
         largest = std::max(largest, e.handle);
     });
     m_ctx.reserveFileObjects(count, largest);
-    // About one object in five names others (blocks, their BLOCK entities, references with
-    // attributes, dictionaries).
-    m_linkAt.reserve(count / 4);
+    // At most four entries for each object.
+    if (largest < OdUInt64(count) * 4 + 65536) {
+        m_linkAtDense.assign(static_cast<std::size_t>(largest) + 1, 0);
+    }
     m_walked.reserveLike(m_ctx.fileObjects());
     m_blockEntities.reserveLike(m_ctx.fileObjects());
     if (m_ctx.version() <= OdDb::vAC15) {
@@ -546,11 +547,17 @@ std::vector<std::string> OdDwgObjectReader::checkFieldOrder(OdDwgReadContext& ct
 
 void OdDwgObjectReader::keepLinks(OdUInt64 handle, OdDwgLinks& links)
 {
-    const auto [it, added] = m_linkAt.try_emplace(handle, static_cast<std::uint32_t>(m_links.size()));
-    if (added) {
-        m_links.emplace_back();
+    std::uint32_t* at = nullptr;
+    if (handle < m_linkAtDense.size()) {
+        at = &m_linkAtDense[static_cast<std::size_t>(handle)];
+    } else {
+        at = &m_linkAt.try_emplace(handle, 0).first->second;
     }
-    StoredLinks& kept = m_links[it->second];
+    if (*at == 0) {
+        m_links.emplace_back();
+        *at = static_cast<std::uint32_t>(m_links.size());
+    }
+    StoredLinks& kept = m_links[*at - 1];
     kept = StoredLinks();
     kept.handle = handle;
     kept.first = links.first;
@@ -586,8 +593,13 @@ const OdDwgObjectReader::StoredLinks& OdDwgObjectReader::linksOf(OdUInt64 handle
 
 const OdDwgObjectReader::StoredLinks* OdDwgObjectReader::findLinks(OdUInt64 handle) const
 {
-    const auto it = m_linkAt.find(handle);
-    return it == m_linkAt.end() ? nullptr : &m_links[it->second];
+    std::uint32_t at = 0;
+    if (handle < m_linkAtDense.size()) {
+        at = m_linkAtDense[static_cast<std::size_t>(handle)];
+    } else if (const auto it = m_linkAt.find(handle); it != m_linkAt.end()) {
+        at = it->second;
+    }
+    return at == 0 ? nullptr : &m_links[at - 1];
 }
 
 bool OdDwgObjectReader::wasRead(OdUInt64 handle) const

@@ -115,6 +115,9 @@ private:
     // every object is its owner in the database. The owned handles, block names and dictionary
     // entries of all of them lie in lists of their own.
     std::vector<StoredLinks> m_links;
+    // Where the links of a handle are (their place plus one, zero for none): an array by handle for
+    // the handles of a nearly dense file, a map for those beyond it.
+    std::vector<std::uint32_t> m_linkAtDense;
     std::unordered_map<OdUInt64, std::uint32_t> m_linkAt;
     std::vector<OdUInt64> m_ownedHandles;
     std::vector<OdString> m_blockNames;
