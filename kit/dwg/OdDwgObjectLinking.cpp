@@ -207,7 +207,7 @@ void OdDwgObjectReader::linkTables()
         }
         unsigned index = 0;
         std::unordered_set<OdUInt64> added;
-        for (OdUInt64 h : ownedOf(*controlLinks)) {
+        for (OdUInt64 h : controlLinks->owned) {
             OdDbSymbolTableRecordPtr record
                 = OdDbSymbolTableRecord::cast(m_ctx.idOf(h).openObject(OdDb::kForWrite).get());
             const unsigned position = index++;
@@ -222,7 +222,7 @@ void OdDwgObjectReader::linkTables()
                 if (name.getLength() >= 2 && name.c_str()[0] == L'*' && !iswdigit(name.c_str()[name.getLength() - 1])) {
                     const StoredLinks* own = findLinks(h);
                     const StoredLinks* begin = own == nullptr ? nullptr : findLinks(own->blockBegin);
-                    const OdString whole = begin == nullptr ? OdString() : blockNameOf(*begin);
+                    const OdString whole = begin == nullptr ? OdString() : begin->blockName;
                     const bool numbered = whole.getLength() > name.getLength()
                         && whole.left(name.getLength()).iCompare(name) == 0
                         && iswdigit(whole.c_str()[whole.getLength() - 1]);
@@ -346,7 +346,7 @@ void OdDwgObjectReader::linkSequences()
         if (parent.isNull()) {
             continue;
         }
-        if (links.sequenceEnd == 0 && links.first == 0 && links.ownedCount == 0) {
+        if (links.sequenceEnd == 0 && links.first == 0 && links.owned.empty()) {
             continue;
         }
         for (OdUInt64 h : chain(links, limit)) {
@@ -380,14 +380,14 @@ void OdDwgObjectReader::linkDictionaries()
 {
     for (const StoredLinks& links : m_links) {
         const OdUInt64 handle = links.handle;
-        if (links.entryCount == 0) {
+        if (links.entries.empty()) {
             continue;
         }
         OdDbDictionaryPtr dictionary = OdDbDictionary::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (dictionary.isNull()) {
             continue;
         }
-        for (const auto& entry : entriesOf(links)) {
+        for (const auto& entry : links.entries) {
             OdDbObjectPtr object = m_ctx.idOf(entry.second).openObject(OdDb::kForWrite, true);
             if (object.isNull()) {
                 m_ctx.warn(KvLoss::kEntriesDropped,

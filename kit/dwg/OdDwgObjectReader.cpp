@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -566,22 +565,9 @@ void OdDwgObjectReader::keepLinks(OdUInt64 handle, OdDwgLinks& links)
     kept.blockBegin = links.blockBegin;
     kept.blockEnd = links.blockEnd;
     kept.ownsList = links.ownsList;
-    kept.ownedAt = m_ownedHandles.size();
-    kept.ownedCount = static_cast<std::uint32_t>(links.owned.size());
-    m_ownedHandles.insert(m_ownedHandles.end(), links.owned.begin(), links.owned.end());
-    if (!links.blockName.isEmpty()) {
-        kept.blockName = static_cast<std::uint32_t>(m_blockNames.size());
-        m_blockNames.push_back(std::move(links.blockName));
-    }
-    kept.entriesAt = m_entries.size();
-    kept.entryCount = static_cast<std::uint32_t>(links.entries.size());
-    std::move(links.entries.begin(), links.entries.end(), std::back_inserter(m_entries));
-}
-
-const OdString& OdDwgObjectReader::blockNameOf(const StoredLinks& links) const
-{
-    static const OdString kNoBlockName;
-    return links.blockName == kNoName ? kNoBlockName : m_blockNames[links.blockName];
+    kept.owned = std::move(links.owned);
+    kept.blockName = std::move(links.blockName);
+    kept.entries = std::move(links.entries);
 }
 
 const OdDwgObjectReader::StoredLinks& OdDwgObjectReader::linksOf(OdUInt64 handle) const
@@ -611,8 +597,7 @@ std::vector<OdUInt64> OdDwgObjectReader::chain(const StoredLinks& links, std::si
 {
     std::vector<OdUInt64> out;
     if (links.ownsList) {
-        const std::span<const OdUInt64> owned = ownedOf(links);
-        return std::vector<OdUInt64>(owned.begin(), owned.end());
+        return links.owned;
     }
     // Files before 2004 chain the owned objects from the first to the last through their links;
     // the walk stops at the last, at a missing or repeated object and after as many steps as

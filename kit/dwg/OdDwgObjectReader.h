@@ -6,8 +6,8 @@
 #include "kit/dwg/OdDwgObjectMap.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,8 +39,8 @@ public:
     static std::vector<std::string> checkFieldOrder(OdDwgReadContext& ctx, const OdDwgFile& file);
 
 private:
-    // What the linking needs of the links of an object (OdDwgLinks): the handles it names, and
-    // where its owned handles, its block name and its entries lie in the reader's lists.
+    // What the linking needs of the links of an object (OdDwgLinks): the handles it names, its
+    // owned handles, its block name and its entries (taken over from the links read).
     struct StoredLinks {
         OdUInt64 handle = 0;
         OdUInt64 first = 0;
@@ -48,14 +48,11 @@ private:
         OdUInt64 sequenceEnd = 0;
         OdUInt64 blockBegin = 0;
         OdUInt64 blockEnd = 0;
-        std::size_t ownedAt = 0;
-        std::uint32_t ownedCount = 0;
-        std::uint32_t entryCount = 0;
-        std::size_t entriesAt = 0;
-        std::uint32_t blockName = kNoName;
         bool ownsList = false;
+        std::vector<OdUInt64> owned;
+        OdString blockName;
+        std::vector<std::pair<OdString, OdUInt64>> entries;
     };
-    static constexpr std::uint32_t kNoName = ~std::uint32_t(0);
 
     struct Frame {
         OdUInt64 handle = 0;
@@ -93,15 +90,7 @@ private:
     const StoredLinks* findLinks(OdUInt64 handle) const;
     // Keeps the links of an object until the linking (those given again replace the first).
     void keepLinks(OdUInt64 handle, OdDwgLinks& links);
-    std::span<const OdUInt64> ownedOf(const StoredLinks& links) const
-    {
-        return { m_ownedHandles.data() + links.ownedAt, links.ownedCount };
-    }
-    std::span<const std::pair<OdString, OdUInt64>> entriesOf(const StoredLinks& links) const
-    {
-        return { m_entries.data() + links.entriesAt, links.entryCount };
-    }
-    const OdString& blockNameOf(const StoredLinks& links) const;
+
     // Whether the object of a handle was read into the database.
     bool wasRead(OdUInt64 handle) const;
     std::vector<OdUInt64> chain(const StoredLinks& links, std::size_t limit);
@@ -112,16 +101,13 @@ private:
     // The links of the objects that name more than their owner (tables, blocks, BLOCK entities,
     // entities with sub-entities, dictionaries) as kept until the linking, in the order they were
     // read (the linking walks them in that order), and where each handle's links are. The owner of
-    // every object is its owner in the database. The owned handles, block names and dictionary
-    // entries of all of them lie in lists of their own.
-    std::vector<StoredLinks> m_links;
+    // every object is its owner in the database. (Kept in small pieces: the memory they free at the
+    // read's end serves the objects made after it.)
+    std::deque<StoredLinks> m_links;
     // Where the links of a handle are (their place plus one, zero for none): an array by handle for
     // the handles of a nearly dense file, a map for those beyond it.
     std::vector<std::uint32_t> m_linkAtDense;
     std::unordered_map<OdUInt64, std::uint32_t> m_linkAt;
-    std::vector<OdUInt64> m_ownedHandles;
-    std::vector<OdString> m_blockNames;
-    std::vector<std::pair<OdString, OdUInt64>> m_entries;
     // Files before 2004 chain the entities of a block: the entities whose next entity is the one of
     // the next handle, and the next entity of the others.
     OdDwgHandleSet m_nextIsFollowing;
