@@ -51,10 +51,8 @@ void OdDbPolyline::removeVertexAt(unsigned index)
 void OdDbPolyline::reset(bool reuse, unsigned numVerts)
 {
     if (!reuse) {
-        // Room for the vertices to come.
         m_vertices.clear();
         m_widths.clear();
-        m_vertices.reserve(numVerts);
         return;
     }
     if (numVerts < m_vertices.size()) {

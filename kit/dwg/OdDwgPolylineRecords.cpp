@@ -574,9 +574,6 @@ void readLwPolylineFields(OdDwgBitReader& data, OdDbPolyline* pline)
         pline->setNormal(r.normal);
     }
     // A list shorter than the vertices leaves the rest at their defaults; a longer one is passed over.
-    if (pline->numVerts() == 0) {
-        pline->reset(false, static_cast<unsigned>(r.points.size()));
-    }
     for (std::size_t i = 0; i < r.points.size(); ++i) {
         const double bulge = i < r.bulges.size() ? r.bulges[i] : 0.0;
         const std::pair<double, double> width = i < r.widths.size() ? r.widths[i] : std::make_pair(-1.0, -1.0);
