@@ -27,7 +27,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -79,10 +82,9 @@ OdDwgObjectReader::OdDwgObjectReader(OdDwgReadContext& ctx, const OdDwgFile& fil
     m_paperSpace = header.handle("PAPER_SPACE");
 }
 
-bool OdDwgObjectReader::frameAt(const OdDwgObjectMap::Entry& entry, Frame& f, bool check)
+OdDwgObjectReader::FrameCheck OdDwgObjectReader::checkFrame(const OdDwgObjectData& objects,
+    OdDb::DwgVersion version, const OdDwgObjectMap::Entry& entry, Frame& f, bool check)
 {
-    const OdDwgObjectData& objects = m_file.objects;
-    const OdDb::DwgVersion version = m_ctx.version();
     f = Frame();
     f.handle = entry.handle;
     f.offset = static_cast<std::size_t>(entry.offset);
@@ -109,35 +111,69 @@ bool OdDwgObjectReader::frameAt(const OdDwgObjectMap::Entry& entry, Frame& f, bo
         OdDwgBitReader t(bytes + (f.start - f.offset), f.size, version);
         t.ot();
     } catch (const OdDwgDamage& d) {
-        m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: %s", static_cast<unsigned long long>(f.handle),
-            objects.fileOffset() + f.offset, d.text.c_str());
-        return false;
+        return { FrameCheck::kDamaged, d.text };
     }
     if (!check) {
-        return true;
+        return {};
     }
     // An object whose check value fails may hold wrong values anywhere: it is left out.
     const std::size_t crcAt = f.start + f.size - f.offset;
     const std::uint16_t stored = static_cast<std::uint16_t>(bytes[crcAt] | (bytes[crcAt + 1] << 8));
     if (odDwgCrc16(bytes, crcAt, 0xC0C1) != stored) {
+        return { FrameCheck::kCheckValueFails, std::string() };
+    }
+    return {};
+}
+
+bool OdDwgObjectReader::reportFrame(const OdDwgObjectMap::Entry& entry, const FrameCheck& result)
+{
+    const std::size_t at = m_file.objects.fileOffset() + static_cast<std::size_t>(entry.offset);
+    switch (result.kind) {
+    case FrameCheck::kSound:
+        return true;
+    case FrameCheck::kDamaged:
+        m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: %s",
+            static_cast<unsigned long long>(entry.handle), at, result.text.c_str());
+        return false;
+    case FrameCheck::kCheckValueFails: {
         char what[32];
-        std::snprintf(what, sizeof what, "object %llX", static_cast<unsigned long long>(f.handle));
-        m_ctx.checkValueFailed(what, objects.fileOffset() + f.offset);
+        std::snprintf(what, sizeof what, "object %llX", static_cast<unsigned long long>(entry.handle));
+        m_ctx.checkValueFailed(what, at);
         m_ctx.skipObjects(1, "object %llX at byte offset %zu is skipped: its check value does not match",
-            static_cast<unsigned long long>(f.handle), objects.fileOffset() + f.offset);
+            static_cast<unsigned long long>(entry.handle), at);
         return false;
     }
-    return true;
+    }
+    return false;
 }
+
+bool OdDwgObjectReader::frameAt(const OdDwgObjectMap::Entry& entry, Frame& f, bool check)
+{
+    return reportFrame(entry, checkFrame(m_file.objects, m_ctx.version(), entry, f, check));
+}
+
+namespace {
+
+// The frames of a run of map entries checked: the failed ones by their place, and where the run
+// stopped on a failure of the whole data (a page that does not decompress), with that failure.
+struct CheckedRun {
+    std::vector<std::pair<std::size_t, OdDwgObjectReader::FrameCheck>> failed;
+    std::size_t stoppedAt = ~std::size_t(0);
+    std::exception_ptr failure;
+};
+
+} // namespace
 
 void OdDwgObjectReader::frameObjects()
 {
     const OdDwgObjectData& objects = m_file.objects;
     std::size_t count = 0;
     OdUInt64 largest = 0;
+    std::deque<OdDwgObjectMap::Entry> entries;
     OdDwgObjectMap::forEach(m_file.handles, objects.size(), m_ctx, true, [&](const OdDwgObjectMap::Entry& e) {
         ++count;
         largest = std::max(largest, e.handle);
+        entries.push_back(e);
     });
     m_ctx.reserveFileObjects(count, largest);
     // At most four entries for each object.
@@ -149,14 +185,61 @@ void OdDwgObjectReader::frameObjects()
     if (m_ctx.version() <= OdDb::vAC15) {
         m_nextIsFollowing.reserveLike(m_ctx.fileObjects());
     }
-    OdDwgObjectMap::forEach(m_file.handles, objects.size(), m_ctx, false, [&](const OdDwgObjectMap::Entry& e) {
-        Frame f;
-        if (!frameAt(e, f, true)) {
-            return;
+    // The frames are checked (decompressing the data and computing each object's check value) in
+    // two halves at once for a large file, the second with data of its own; what they found is
+    // then taken in the map's order, as one walk would have.
+    const OdDb::DwgVersion version = m_ctx.version();
+    auto checkRun = [&entries, version](const OdDwgObjectData& data, std::size_t from, std::size_t to) {
+        CheckedRun run;
+        try {
+            for (std::size_t i = from; i < to; ++i) {
+                run.stoppedAt = i;
+                Frame f;
+                FrameCheck result = checkFrame(data, version, entries[i], f, true);
+                if (result.kind != FrameCheck::kSound) {
+                    run.failed.emplace_back(i, std::move(result));
+                }
+            }
+            run.stoppedAt = ~std::size_t(0);
+        } catch (...) {
+            run.failure = std::current_exception();
         }
-        m_ctx.addFileObject(f.handle);
-        m_ctx.db().getOdDbObjectId(OdDbHandle(f.handle), true);
-    });
+        return run;
+    };
+    constexpr std::size_t kParallelFrom = 20000;
+    const std::size_t half = entries.size() >= kParallelFrom ? entries.size() / 2 : entries.size();
+    CheckedRun second;
+    CheckedRun first;
+    {
+        std::optional<OdDwgObjectData> ownData;
+        std::thread worker;
+        if (half < entries.size()) {
+            ownData.emplace(objects);
+            worker = std::thread([&] { second = checkRun(*ownData, half, entries.size()); });
+        }
+        first = checkRun(objects, 0, half);
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
+    auto take = [&](const CheckedRun& run, std::size_t from, std::size_t to) {
+        std::size_t next = 0;
+        const std::size_t end = std::min(to, run.stoppedAt);
+        for (std::size_t i = from; i < end; ++i) {
+            const OdDwgObjectMap::Entry& e = entries[i];
+            if (next < run.failed.size() && run.failed[next].first == i) {
+                reportFrame(e, run.failed[next++].second);
+                continue;
+            }
+            m_ctx.addFileObject(e.handle);
+            m_ctx.db().getOdDbObjectId(OdDbHandle(e.handle), true);
+        }
+        if (run.failure) {
+            std::rethrow_exception(run.failure);
+        }
+    };
+    take(first, 0, half);
+    take(second, half, entries.size());
     // The linetypes entities name by a flag, looked up once the objects of the file are known.
     m_byLayerLinetype = m_ctx.idOf(m_header.handle("BYLAYER"));
     m_byBlockLinetype = m_ctx.idOf(m_header.handle("BYBLOCK"));

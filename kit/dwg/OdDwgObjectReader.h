@@ -68,6 +68,20 @@ private:
     // The frame of the object at the entry; false with a log line when it is damaged (check: its
     // check value is compared too).
     bool frameAt(const OdDwgObjectMap::Entry& entry, Frame& frame, bool check);
+
+public:
+    // What the check of a frame found (the text of the damage for a damaged one).
+    struct FrameCheck {
+        enum Kind { kSound, kDamaged, kCheckValueFails } kind = kSound;
+        std::string text;
+    };
+
+private:
+    // The check of frameAt on the given data, without its log lines (it may run beside the read).
+    static FrameCheck checkFrame(const OdDwgObjectData& objects, OdDb::DwgVersion version,
+        const OdDwgObjectMap::Entry& entry, Frame& frame, bool check);
+    // The log lines of a frame found damaged; true for a sound one.
+    bool reportFrame(const OdDwgObjectMap::Entry& entry, const FrameCheck& result);
     // Hands the handle and the map entry of each file object to visit, in the map's order.
     void forEachFileObject(const std::function<void(const OdDwgObjectMap::Entry&)>& visit);
     bool readObject(const Frame& frame, std::string* check);
