@@ -120,6 +120,57 @@ TEST(OdDwgReader, DamagedObjectsAreSkippedWithOneLineAndCounted)
     }
 }
 
+// A file of many objects has its frames checked in parts: objects damaged early and late in it are
+// each told once, in the order of the file, and every other object reads.
+TEST(OdDwgReader, DamagedObjectsOfALargeFileAreToldInTheFilesOrder)
+{
+    constexpr int kLines = 24000;
+    OdDbDatabasePtr db = OdDbDatabase::createObject();
+    db->initialize();
+    {
+        OdDbBlockTableRecordPtr model
+            = OdDbBlockTableRecord::cast(db->getModelSpaceId().openObject(OdDb::kForWrite).get());
+        for (int i = 0; i < kLines; ++i) {
+            OdDbLinePtr line = OdDbLine::createObject();
+            line->setStartPoint(OdGePoint3d(i, 0, 0));
+            line->setEndPoint(OdGePoint3d(i, 1, 0));
+            model->appendOdDbEntity(line);
+        }
+    }
+    const std::string bytes = dwgtest::writeDwg(db, OdDb::kDHL_1015);
+    auto linesIn = [](OdDbDatabase* read) {
+        OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(read->getModelSpaceId().openObject().get());
+        int count = 0;
+        for (OdDbObjectIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
+            count += OdDbLine::cast(it->entity().get()).isNull() ? 0 : 1;
+        }
+        return count;
+    };
+    OdStaticRxObject<dxftest::LogServices> clean;
+    EXPECT_EQ(linesIn(dwgtest::readDwg(bytes, &clean)), kLines);
+    EXPECT_EQ(clean.lines, std::vector<std::string>());
+
+    // A byte of an object near the start of the objects and one near their end.
+    std::string changed = bytes;
+    for (const std::size_t at : { bytes.size() / 10, bytes.size() * 8 / 10 }) {
+        changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+    }
+    OdStaticRxObject<dxftest::LogServices> services;
+    OdDbDatabasePtr read = dwgtest::readDwg(changed, &services);
+    EXPECT_EQ(linesIn(read), kLines - 2);
+    std::vector<unsigned long long> skipped;
+    for (const std::string& line : services.lines) {
+        const std::size_t at = line.find("object ");
+        if (line.find("is skipped") != std::string::npos && at != std::string::npos) {
+            skipped.push_back(std::stoull(line.substr(at + 7), nullptr, 16));
+        }
+    }
+    ASSERT_EQ(skipped.size(), 2u) << ::testing::PrintToString(services.lines);
+    EXPECT_LT(skipped[0], skipped[1]);
+    EXPECT_EQ(Count(services.lines, "is skipped: its check value does not match"), 2u);
+    EXPECT_EQ(std::count(services.groups.begin(), services.groups.end(), "objects skipped"), 2);
+}
+
 TEST(OdDwgReader, PreviewBecomesTheThumbnail)
 {
     const std::string bytes = dwgtest::corpusBytes("libredwg/sample_2000.dwg");
