@@ -74,23 +74,13 @@ public:
     std::size_t written() const { return m_out; }
 
     // Copies count bytes between buffers that do not overlap; the short copies the streams are
-    // made of go through two words each instead of a call.
+    // made of go through two words each (the first and the last, overlapping) instead of a call.
     static void copyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
     {
         if (count >= 8 && count <= 16) {
-            std::uint64_t a;
-            std::uint64_t b;
-            std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + count - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + count - 8, &b, 8);
+            copyTwoWords<std::uint64_t>(to, from, count);
         } else if (count >= 4 && count < 8) {
-            std::uint32_t a;
-            std::uint32_t b;
-            std::memcpy(&a, from, 4);
-            std::memcpy(&b, from + count - 4, 4);
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + count - 4, &b, 4);
+            copyTwoWords<std::uint32_t>(to, from, count);
         } else if (count < 4) {
             for (std::size_t i = 0; i < count; ++i) {
                 to[i] = from[i];
@@ -102,6 +92,17 @@ public:
     std::size_t outputSize() const { return m_dstSize; }
 
 private:
+    // count bytes (one to two words long) as the first and the last word.
+    template <class Word> static void copyTwoWords(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
+    {
+        Word first;
+        Word last;
+        std::memcpy(&first, from, sizeof(Word));
+        std::memcpy(&last, from + count - sizeof(Word), sizeof(Word));
+        std::memcpy(to, &first, sizeof(Word));
+        std::memcpy(to + count - sizeof(Word), &last, sizeof(Word));
+    }
+
     const std::uint8_t* m_src;
     std::size_t m_srcSize;
     std::uint8_t* m_dst;

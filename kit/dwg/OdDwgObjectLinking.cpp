@@ -201,7 +201,7 @@ void OdDwgObjectReader::linkTables()
             db.addOdDbObject(table);
         }
         db.setWellKnownId(t.kind, table->objectId());
-        const StoredLinks* controlLinks = findLinks(control);
+        const OdDwgLinks* controlLinks = findLinks(control);
         if (controlLinks == nullptr) {
             continue;
         }
@@ -220,8 +220,8 @@ void OdDwgObjectReader::linkTables()
             if (t.kind == OdDbDatabase::kBlockTable && h != m_modelSpace && h != m_paperSpace) {
                 const OdString name = record->getName();
                 if (name.getLength() >= 2 && name.c_str()[0] == L'*' && !iswdigit(name.c_str()[name.getLength() - 1])) {
-                    const StoredLinks* own = findLinks(h);
-                    const StoredLinks* begin = own == nullptr ? nullptr : findLinks(own->blockBegin);
+                    const OdDwgLinks* own = findLinks(h);
+                    const OdDwgLinks* begin = own == nullptr ? nullptr : findLinks(own->blockBegin);
                     const OdString whole = begin == nullptr ? OdString() : begin->blockName;
                     const bool numbered = whole.getLength() > name.getLength()
                         && whole.left(name.getLength()).iCompare(name) == 0
@@ -267,8 +267,7 @@ void OdDwgObjectReader::linkBlocks()
             block->appendOdDbEntity(entity);
         }
     };
-    for (const StoredLinks& links : m_links) {
-        const OdUInt64 handle = links.handle;
+    for (const auto& [handle, links] : m_links) {
         OdDbBlockTableRecordPtr block
             = OdDbBlockTableRecord::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (block.isNull()) {
@@ -320,7 +319,7 @@ void OdDwgObjectReader::linkBlocks()
         if (owner.isNull() || OdDbBlockTableRecord::cast(owner.openObject().get()).isNull()) {
             return;
         }
-        const StoredLinks& links = linksOf(owner.getHandle().value());
+        const OdDwgLinks& links = linksOf(owner.getHandle().value());
         if (e.handle == links.blockBegin || e.handle == links.blockEnd) {
             return;
         }
@@ -337,10 +336,9 @@ void OdDwgObjectReader::linkSequences()
 {
     const std::size_t limit = m_read;
     for (std::size_t i = 0; i < m_links.size(); ++i) {
-        const StoredLinks& links = m_links[i];
-        const OdUInt64 handle = links.handle;
+        const auto& [handle, links] = m_links[i];
         if (i + kAhead < m_links.size()) {
-            Prefetch(m_ctx.idOf(m_links[i + kAhead].handle));
+            Prefetch(m_ctx.idOf(m_links[i + kAhead].first));
         }
         OdDbEntityPtr parent = OdDbEntity::cast(m_ctx.idOf(handle).openObject(OdDb::kForWrite).get());
         if (parent.isNull()) {
@@ -378,8 +376,7 @@ void OdDwgObjectReader::linkSequences()
 
 void OdDwgObjectReader::linkDictionaries()
 {
-    for (const StoredLinks& links : m_links) {
-        const OdUInt64 handle = links.handle;
+    for (const auto& [handle, links] : m_links) {
         if (links.entries.empty()) {
             continue;
         }

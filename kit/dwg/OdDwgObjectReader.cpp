@@ -639,28 +639,17 @@ void OdDwgObjectReader::keepLinks(OdUInt64 handle, OdDwgLinks& links)
         m_links.emplace_back();
         *at = static_cast<std::uint32_t>(m_links.size());
     }
-    StoredLinks& kept = m_links[*at - 1];
-    kept = StoredLinks();
-    kept.handle = handle;
-    kept.first = links.first;
-    kept.last = links.last;
-    kept.sequenceEnd = links.sequenceEnd;
-    kept.blockBegin = links.blockBegin;
-    kept.blockEnd = links.blockEnd;
-    kept.ownsList = links.ownsList;
-    kept.owned = std::move(links.owned);
-    kept.blockName = std::move(links.blockName);
-    kept.entries = std::move(links.entries);
+    m_links[*at - 1] = { handle, std::move(links) };
 }
 
-const OdDwgObjectReader::StoredLinks& OdDwgObjectReader::linksOf(OdUInt64 handle) const
+const OdDwgLinks& OdDwgObjectReader::linksOf(OdUInt64 handle) const
 {
-    static const StoredLinks kNone;
-    const StoredLinks* links = findLinks(handle);
+    static const OdDwgLinks kNone;
+    const OdDwgLinks* links = findLinks(handle);
     return links == nullptr ? kNone : *links;
 }
 
-const OdDwgObjectReader::StoredLinks* OdDwgObjectReader::findLinks(OdUInt64 handle) const
+const OdDwgLinks* OdDwgObjectReader::findLinks(OdUInt64 handle) const
 {
     std::uint32_t at = 0;
     if (handle < m_linkAtDense.size()) {
@@ -668,7 +657,7 @@ const OdDwgObjectReader::StoredLinks* OdDwgObjectReader::findLinks(OdUInt64 hand
     } else if (const auto it = m_linkAt.find(handle); it != m_linkAt.end()) {
         at = it->second;
     }
-    return at == 0 ? nullptr : &m_links[at - 1];
+    return at == 0 ? nullptr : &m_links[at - 1].second;
 }
 
 bool OdDwgObjectReader::wasRead(OdUInt64 handle) const
@@ -676,7 +665,7 @@ bool OdDwgObjectReader::wasRead(OdUInt64 handle) const
     return m_ctx.idOf(handle).isResident();
 }
 
-std::vector<OdUInt64> OdDwgObjectReader::chain(const StoredLinks& links, std::size_t limit)
+std::vector<OdUInt64> OdDwgObjectReader::chain(const OdDwgLinks& links, std::size_t limit)
 {
     std::vector<OdUInt64> out;
     if (links.ownsList) {

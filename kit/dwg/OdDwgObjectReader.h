@@ -39,21 +39,6 @@ public:
     static std::vector<std::string> checkFieldOrder(OdDwgReadContext& ctx, const OdDwgFile& file);
 
 private:
-    // What the linking needs of the links of an object (OdDwgLinks): the handles it names, its
-    // owned handles, its block name and its entries (taken over from the links read).
-    struct StoredLinks {
-        OdUInt64 handle = 0;
-        OdUInt64 first = 0;
-        OdUInt64 last = 0;
-        OdUInt64 sequenceEnd = 0;
-        OdUInt64 blockBegin = 0;
-        OdUInt64 blockEnd = 0;
-        bool ownsList = false;
-        std::vector<OdUInt64> owned;
-        OdString blockName;
-        std::vector<std::pair<OdString, OdUInt64>> entries;
-    };
-
     struct Frame {
         OdUInt64 handle = 0;
         std::size_t offset = 0; // of the size field, in the object data
@@ -99,25 +84,25 @@ private:
     void applyBookColors();
     // The links an object read gave beyond its owner and its neighbours; empty links for one
     // that gave none.
-    const StoredLinks& linksOf(OdUInt64 handle) const;
+    const OdDwgLinks& linksOf(OdUInt64 handle) const;
     // The links of a handle, or null for one whose object gave none.
-    const StoredLinks* findLinks(OdUInt64 handle) const;
+    const OdDwgLinks* findLinks(OdUInt64 handle) const;
     // Keeps the links of an object until the linking (those given again replace the first).
     void keepLinks(OdUInt64 handle, OdDwgLinks& links);
 
     // Whether the object of a handle was read into the database.
     bool wasRead(OdUInt64 handle) const;
-    std::vector<OdUInt64> chain(const StoredLinks& links, std::size_t limit);
+    std::vector<OdUInt64> chain(const OdDwgLinks& links, std::size_t limit);
 
     OdDwgReadContext& m_ctx;
     const OdDwgFile& m_file;
     const OdDwgHeaderReader& m_header;
     // The links of the objects that name more than their owner (tables, blocks, BLOCK entities,
-    // entities with sub-entities, dictionaries) as kept until the linking, in the order they were
-    // read (the linking walks them in that order), and where each handle's links are. The owner of
+    // entities with sub-entities, dictionaries) with their handles, in the order they were read
+    // (the linking walks them in that order), and where each handle's links are. The owner of
     // every object is its owner in the database. (Kept in small pieces: the memory they free at the
     // read's end serves the objects made after it.)
-    std::deque<StoredLinks> m_links;
+    std::deque<std::pair<OdUInt64, OdDwgLinks>> m_links;
     // Where the links of a handle are (their place plus one, zero for none): an array by handle for
     // the handles of a nearly dense file, a map for those beyond it.
     std::vector<std::uint32_t> m_linkAtDense;
