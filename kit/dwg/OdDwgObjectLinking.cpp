@@ -281,7 +281,7 @@ void OdDwgObjectReader::linkBlocks()
         if (!end.isNull()) {
             block->setBlockEndId(end);
         }
-        const std::vector<OdUInt64> members = chain(links, limit);
+        const std::vector<OdUInt64>& members = chain(links, limit);
         for (std::size_t i = 0; i < members.size(); ++i) {
             const OdUInt64 h = members[i];
             if (i + kAhead < members.size()) {

@@ -665,12 +665,13 @@ bool OdDwgObjectReader::wasRead(OdUInt64 handle) const
     return m_ctx.idOf(handle).isResident();
 }
 
-std::vector<OdUInt64> OdDwgObjectReader::chain(const OdDwgLinks& links, std::size_t limit)
+const std::vector<OdUInt64>& OdDwgObjectReader::chain(const OdDwgLinks& links, std::size_t limit)
 {
-    std::vector<OdUInt64> out;
     if (links.ownsList) {
         return links.owned;
     }
+    std::vector<OdUInt64>& out = m_chained;
+    out.clear();
     // Files before 2004 chain the owned objects from the first to the last through their links;
     // the walk stops at the last, at a missing or repeated object and after as many steps as
     // there are objects.

@@ -92,7 +92,8 @@ private:
 
     // Whether the object of a handle was read into the database.
     bool wasRead(OdUInt64 handle) const;
-    std::vector<OdUInt64> chain(const OdDwgLinks& links, std::size_t limit);
+    // (The list is the links' own or the reader's, valid until the next chain.)
+    const std::vector<OdUInt64>& chain(const OdDwgLinks& links, std::size_t limit);
 
     OdDwgReadContext& m_ctx;
     const OdDwgFile& m_file;
@@ -117,6 +118,8 @@ private:
     std::vector<std::pair<const OdRxClass*, bool>> m_blockEntityClasses;
     // Whether a block takes the entity among its own.
     static bool isBlockEntity(const OdDbEntity* entity);
+    // The objects of the last chain walked.
+    std::vector<OdUInt64> m_chained;
     // Sets for the walks of the linking, emptied after each.
     OdDwgHandleSet m_walked;
     // Extended data by object, in the order the objects were read.
