@@ -354,11 +354,22 @@ const OdRenderFont& OdRenderFonts::fontOf(const OdGiTextStyle& style)
 
 const OdRenderPath& OdRenderFonts::outline(const OdRenderFont& font, unsigned glyphIndex)
 {
+    return outlineOf(font, glyphIndex).path;
+}
+
+const OdRenderBox& OdRenderFonts::outlineBounds(const OdRenderFont& font, unsigned glyphIndex)
+{
+    return outlineOf(font, glyphIndex).bounds;
+}
+
+OdRenderFonts::Outline& OdRenderFonts::outlineOf(const OdRenderFont& font, unsigned glyphIndex)
+{
     const auto key = std::make_pair(&font, glyphIndex);
     auto found = m_outlines.find(key);
     if (found != m_outlines.end())
         return found->second;
-    OdRenderPath& path = m_outlines[key];
+    Outline& made = m_outlines[key];
+    OdRenderPath& path = made.path;
     FT_Face face = font.face;
     if (face != nullptr
         && FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0
@@ -369,7 +380,8 @@ const OdRenderPath& OdRenderFonts::outline(const OdRenderFont& font, unsigned gl
             path.clear();
         path.close();
     }
-    return path;
+    made.bounds = path.bounds();
+    return made;
 }
 
 const IKvShxFilesManage::GlyphStrokes* OdRenderFonts::strokes(const OdRenderFont& font, char32_t code)

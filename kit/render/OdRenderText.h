@@ -107,6 +107,8 @@ public:
 
     // A TrueType glyph's outline in text units (1 is the font's cap height), origin at the pen.
     const OdRenderPath& outline(const OdRenderFont& font, unsigned glyphIndex);
+    // The box of that outline's points (not valid when the glyph has none).
+    const OdRenderBox& outlineBounds(const OdRenderFont& font, unsigned glyphIndex);
     // An SHX character's strokes in text units; null when the font lacks it.
     const IKvShxFilesManage::GlyphStrokes* strokes(const OdRenderFont& font, char32_t code);
     // The '?' placeholder's strokes in text units; null when the SHX font manager has none.
@@ -147,7 +149,12 @@ private:
     std::map<std::string, std::unique_ptr<OdRenderFont>> m_trueType;
     std::vector<std::unique_ptr<OdRenderFont>> m_shxFonts;
     std::map<std::string, bool> m_shxExists;
-    std::map<std::pair<const OdRenderFont*, unsigned>, OdRenderPath> m_outlines;
+    struct Outline {
+        OdRenderPath path;
+        OdRenderBox bounds;
+    };
+    Outline& outlineOf(const OdRenderFont& font, unsigned glyphIndex);
+    std::map<std::pair<const OdRenderFont*, unsigned>, Outline> m_outlines;
     // A TrueType glyph's advance and the right end of its ink (inked false without an outline).
     struct Metrics {
         double advance = 0.0;
