@@ -294,9 +294,27 @@ const OdRenderFont& OdRenderFonts::fontOf(const OdGiTextStyle& style)
     int charset = 0;
     int pitch = 0;
     style.font(typeface, bold, italic, charset, pitch);
-    const bool shx = style.isShxFont();
-    const std::string file = utf8(style.fileName());
-    const std::string bigFont = utf8(style.bigFontFileName());
+    // Texts of one style mostly follow one another: the font of the style asked for last is taken
+    // without building the style's key.
+    StyleAsked asked { style.fileName(), style.bigFontFileName(), typeface, style.isShxFont(), style.isShape(), bold,
+        italic };
+    if (m_lastFont != nullptr && asked == m_lastStyle)
+        return *m_lastFont;
+    const OdRenderFont& font = fontOfStyle(style, asked, charset, pitch);
+    m_lastStyle = std::move(asked);
+    m_lastFont = &font;
+    return font;
+}
+
+const OdRenderFont& OdRenderFonts::fontOfStyle(
+    const OdGiTextStyle& style, const StyleAsked& asked, int charset, int pitch)
+{
+    const OdString& typeface = asked.typeface;
+    const bool bold = asked.bold;
+    const bool italic = asked.italic;
+    const bool shx = asked.shx;
+    const std::string file = utf8(asked.file);
+    const std::string bigFont = utf8(asked.bigFont);
     const std::string key = std::string(shx ? "S" : "T") + (style.isShape() ? "s|" : "|") + file + "|" + bigFont + "|"
         + utf8(typeface) + (bold ? "|b" : "|") + (italic ? "i" : "");
     auto found = m_byStyle.find(key);

@@ -136,6 +136,22 @@ public:
     bool frameRepeats(const OdRenderFont& font, const OdRenderAffine& frame);
 
 private:
+    // What the font of a style is found by.
+    struct StyleAsked {
+        OdString file;
+        OdString bigFont;
+        OdString typeface;
+        bool shx = false;
+        bool shape = false;
+        bool bold = false;
+        bool italic = false;
+        bool operator==(const StyleAsked& other) const
+        {
+            return shx == other.shx && shape == other.shape && bold == other.bold && italic == other.italic
+                && file == other.file && bigFont == other.bigFont && typeface == other.typeface;
+        }
+    };
+    const OdRenderFont& fontOfStyle(const OdGiTextStyle& style, const StyleAsked& asked, int charset, int pitch);
     const OdRenderFont* trueTypeFont(const std::string& path);
     std::string trueTypeFileFor(const OdString& typeface, bool bold, bool italic, int charset, int pitch);
     bool shxFontExists(const std::string& file);
@@ -146,6 +162,8 @@ private:
     OdDbDatabase* m_database;
     OdDbHostAppServices* m_services;
     std::map<std::string, const OdRenderFont*> m_byStyle;
+    StyleAsked m_lastStyle;
+    const OdRenderFont* m_lastFont = nullptr;
     std::map<std::string, std::unique_ptr<OdRenderFont>> m_trueType;
     std::vector<std::unique_ptr<OdRenderFont>> m_shxFonts;
     std::map<std::string, bool> m_shxExists;
