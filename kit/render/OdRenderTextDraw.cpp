@@ -276,7 +276,8 @@ bool OdRenderDevice::outlinesClippedAway(
     if (!box.valid || !std::isfinite(box.minX) || !std::isfinite(box.maxX) || !std::isfinite(box.minY)
         || !std::isfinite(box.maxY))
         return false;
-    const double slack = 1e-9 * (std::max({ std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY) }) + 1.0);
+    const double slack = 1e-9
+        * (std::max({ std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY) }) + 1.0);
     box.minX -= slack;
     box.minY -= slack;
     box.maxX += slack;
