@@ -9,7 +9,7 @@
 
 #include <cairo.h>
 
-#include <cmath>
+#include <numbers>
 
 using namespace rendertest;
 
@@ -69,8 +69,8 @@ TEST(TextClip, TextWhollyOutsideLeavesNoInkAndTextReachingInIsDrawn)
         // Only the last glyphs of a long text reach in from the left.
         { "last glyphs reaching in", L"WWWWWWWWWWWWWWWWWWWW", { -60, 10, 0 }, 0.0, true },
         // Turned a quarter, the text runs up from below into the clip.
-        { "turned up into the clip", L"WWWWWWWWWWWWWWWWWWWW", { 10, -60, 0 }, M_PI / 2, true },
-        { "turned down away from it", L"WWWWWWWWWWWWWWWWWWWW", { 10, -20, 0 }, -M_PI / 2, false },
+        { "turned up into the clip", L"WWWWWWWWWWWWWWWWWWWW", { 10, -60, 0 }, std::numbers::pi / 2, true },
+        { "turned down away from it", L"WWWWWWWWWWWWWWWWWWWW", { 10, -20, 0 }, -std::numbers::pi / 2, false },
         // Descenders below the baseline reach into the clip's top.
         { "descenders reaching in", L"gjpqy", { 10, 100.5, 0 }, 0.0, true },
     };
