@@ -136,26 +136,28 @@ int decodeStream(KvFileReadStream& in, KvFile& out, KvFileProgress* progress)
         return resultOf(ret);
 
     lzma_stream& stream = decoder.stream;
-    std::vector<uint8_t> input(kStep), output(kStep);
+    // Left unset, like the encoder's: only what is read and decoded touches them.
+    const std::unique_ptr<uint8_t[]> input = std::make_unique_for_overwrite<uint8_t[]>(kStep);
+    const std::unique_ptr<uint8_t[]> output = std::make_unique_for_overwrite<uint8_t[]>(kStep);
     uint64_t produced = 0;
     for (;;) {
         if (stream.avail_in == 0 && in.GetBytesLeft() != 0) {
             const unsigned count = static_cast<unsigned>(std::min<uint64_t>(kStep, in.GetBytesLeft()));
-            if (in.Read(input.data(), count) != 0)
+            if (in.Read(input.get(), count) != 0)
                 return kReadError;
-            stream.next_in = input.data();
+            stream.next_in = input.get();
             stream.avail_in = count;
             if (progress != nullptr)
                 progress->meterProgress(count);
         }
         const bool lastInput = stream.avail_in == 0 && in.GetBytesLeft() == 0;
         const size_t inputBefore = stream.avail_in;
-        stream.next_out = output.data();
+        stream.next_out = output.get();
         stream.avail_out = static_cast<size_t>(std::min<uint64_t>(kStep, limit - produced));
         const size_t room = stream.avail_out;
         ret = lzma_code(&stream, lastInput ? LZMA_FINISH : LZMA_RUN);
         const size_t count = room - stream.avail_out;
-        if (count != 0 && !out.Write(output.data(), static_cast<unsigned>(count)))
+        if (count != 0 && !out.Write(output.get(), static_cast<unsigned>(count)))
             return kWriteError;
         produced += count;
         // The announced length is all there is to read: what may follow it is not looked at.
@@ -188,7 +190,8 @@ int CompressProgressFun(void*, unsigned long long inSize, unsigned long long)
 struct KvFile7Z::Encoder {
     LzmaStream lzma;
     KvFile out;
-    std::vector<uint8_t> output = std::vector<uint8_t>(kStep);
+    // Left unset: the pages of the buffer are touched only as far as the encoder writes.
+    std::unique_ptr<uint8_t[]> output = std::make_unique_for_overwrite<uint8_t[]>(kStep);
     // Where the header's length field lies in the file.
     long lengthAt = 0;
     uint64_t consumed = 0;
@@ -201,9 +204,9 @@ struct KvFile7Z::Encoder {
         if (lzma.stream.avail_out != 0 && !end)
             return true;
         const unsigned count = static_cast<unsigned>(kStep - lzma.stream.avail_out);
-        lzma.stream.next_out = output.data();
+        lzma.stream.next_out = output.get();
         lzma.stream.avail_out = kStep;
-        return count == 0 || out.Write(output.data(), count);
+        return count == 0 || out.Write(output.get(), count);
     }
 };
 
@@ -275,7 +278,7 @@ int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* p
     encoder->lengthAt = static_cast<long>(blocks.GetPosition()) + 5;
     if (!encoder->out.Write(header, kHeaderSize))
         return m_result = kWriteError;
-    encoder->lzma.stream.next_out = encoder->output.data();
+    encoder->lzma.stream.next_out = encoder->output.get();
     encoder->lzma.stream.avail_out = kStep;
     pGlobProgress = progress;
     m_encoder = std::move(encoder);
