@@ -189,6 +189,9 @@ int CompressProgressFun(void*, unsigned long long inSize, unsigned long long)
 // The state of one encode between Begin and End.
 struct KvFile7Z::Encoder {
     LzmaStream lzma;
+    lzma_options_lzma options {};
+    // Whether the library's encoder is set up (at the first input, see Start).
+    bool started = false;
     KvFile out;
     // Left unset: the pages of the buffer are touched only as far as the encoder writes.
     std::unique_ptr<uint8_t[]> output = std::make_unique_for_overwrite<uint8_t[]>(kStep);
@@ -262,14 +265,8 @@ int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* p
 
     if (progress != nullptr)
         progress->start("proc file data...");
-    const lzma_options_lzma options = encoderOptions(compression);
-    const lzma_filter filters[]
-        = { { LZMA_FILTER_LZMA1EXT, const_cast<lzma_options_lzma*>(&options) }, { LZMA_VLI_UNKNOWN, nullptr } };
-    const lzma_ret ret = lzma_raw_encoder(&encoder->lzma.stream, filters);
-    if (ret == LZMA_MEM_ERROR)
-        return m_result = kMemoryError;
-    if (resultOf(ret) != 0)
-        return m_result = resultOf(ret);
+    encoder->options = encoderOptions(compression);
+    const lzma_options_lzma& options = encoder->options;
 
     // The length is not known yet: End writes it over the placeholder.
     uint8_t header[kHeaderSize] = {};
@@ -278,10 +275,26 @@ int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* p
     encoder->lengthAt = static_cast<long>(blocks.GetPosition()) + 5;
     if (!encoder->out.Write(header, kHeaderSize))
         return m_result = kWriteError;
-    encoder->lzma.stream.next_out = encoder->output.get();
-    encoder->lzma.stream.avail_out = kStep;
     pGlobProgress = progress;
     m_encoder = std::move(encoder);
+    return 0;
+}
+
+// The library's encoder takes about 1.4 MB with the fast settings, most of it zeroed or filled at
+// its set-up; made at the first input, on the thread that compresses, that work runs while the
+// writer produces the records.
+int KvFile7Z::Start()
+{
+    if (m_encoder->started)
+        return 0;
+    lzma_stream& stream = m_encoder->lzma.stream;
+    const lzma_filter filters[] = { { LZMA_FILTER_LZMA1EXT, &m_encoder->options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    const lzma_ret ret = lzma_raw_encoder(&stream, filters);
+    if (ret != LZMA_OK)
+        return m_result = resultOf(ret) != 0 ? resultOf(ret) : kDataError;
+    m_encoder->started = true;
+    stream.next_out = m_encoder->output.get();
+    stream.avail_out = kStep;
     return 0;
 }
 
@@ -302,6 +315,8 @@ int KvFile7Z::Compress(const void* data, size_t count)
 {
     if (m_result != 0 || m_encoder == nullptr)
         return m_result != 0 ? m_result : kDataError;
+    if (Start() != 0)
+        return m_result;
     lzma_stream& stream = m_encoder->lzma.stream;
     stream.next_in = static_cast<const uint8_t*>(data);
     stream.avail_in = count;
@@ -321,6 +336,10 @@ int KvFile7Z::End()
     if (m_result != 0 || m_encoder == nullptr) {
         m_encoder.reset();
         return m_result != 0 ? m_result : kDataError;
+    }
+    if (Start() != 0) {
+        m_encoder.reset();
+        return m_result;
     }
     std::unique_ptr<Encoder> encoder = std::move(m_encoder);
     lzma_stream& stream = encoder->lzma.stream;

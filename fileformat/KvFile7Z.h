@@ -34,7 +34,8 @@ public:
         KvFilePrvViewImageData* preview);
 
     // The same file from an inner stream handed over in pieces while it is written, never held
-    // whole: Begin creates outPath, writes the outer blocks and the header and starts the encoder;
+    // whole: Begin creates outPath and writes the outer blocks and the header (the encoder itself is
+    // set up at the first Feed or Compress, or at End);
     // Feed compresses the next count bytes; End finishes the stream, puts the length fed into the
     // header and closes the file. The encoder's output does not depend on how the stream is cut
     // into pieces, so the file is the one Encode writes from the same bytes. Each step answers 0 or
@@ -60,6 +61,8 @@ public:
 
 private:
     struct Encoder;
+    // Sets up the library's encoder of the running encode once, before its first input.
+    int Start();
     // The running encode between Begin and End.
     std::unique_ptr<Encoder> m_encoder;
     // The first failure of Begin, Feed or End.
