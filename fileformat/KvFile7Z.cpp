@@ -281,10 +281,12 @@ int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* p
 }
 
 // The library's encoder takes about 1.4 MB with the fast settings, most of it zeroed or filled at
-// its set-up; made at the first input, on the thread that compresses, that work runs while the
-// writer produces the records.
-int KvFile7Z::Start()
+// its set-up; made on the thread that compresses, that work runs while the writer produces the
+// records.
+int KvFile7Z::Prepare()
 {
+    if (m_result != 0 || m_encoder == nullptr)
+        return m_result != 0 ? m_result : kDataError;
     if (m_encoder->started)
         return 0;
     lzma_stream& stream = m_encoder->lzma.stream;
@@ -315,7 +317,7 @@ int KvFile7Z::Compress(const void* data, size_t count)
 {
     if (m_result != 0 || m_encoder == nullptr)
         return m_result != 0 ? m_result : kDataError;
-    if (Start() != 0)
+    if (Prepare() != 0)
         return m_result;
     lzma_stream& stream = m_encoder->lzma.stream;
     stream.next_in = static_cast<const uint8_t*>(data);
@@ -337,7 +339,7 @@ int KvFile7Z::End()
         m_encoder.reset();
         return m_result != 0 ? m_result : kDataError;
     }
-    if (Start() != 0) {
+    if (Prepare() != 0) {
         m_encoder.reset();
         return m_result;
     }

@@ -48,6 +48,9 @@ public:
     // Feed without the progress report, for a caller that compresses on a thread of its own and
     // reports from its own (ReportFed). Calls of one encode must not overlap.
     int Compress(const void* data, size_t count);
+    // Sets up the library's encoder of the running encode, which Feed, Compress and End otherwise do
+    // at their first call; 0 or the failure, which the later steps answer too.
+    int Prepare();
     // Hands the bytes fed so far to the running encode's progress object.
     static void ReportFed(unsigned long long fed);
     // Writes the inner stream of the web file inPath to innerPath. -1 with the head reader's code in
@@ -61,8 +64,6 @@ public:
 
 private:
     struct Encoder;
-    // Sets up the library's encoder of the running encode once, before its first input.
-    int Start();
     // The running encode between Begin and End.
     std::unique_ptr<Encoder> m_encoder;
     // The first failure of Begin, Feed or End.

@@ -152,6 +152,8 @@ void KvFileWriteStream7Z::StopThread()
 
 void KvFileWriteStream7Z::EncodeQueued()
 {
+    // The encoder is set up while the first piece is written; a failure answers at the first piece.
+    m_encoder.Prepare();
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
