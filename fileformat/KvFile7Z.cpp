@@ -190,7 +190,7 @@ int CompressProgressFun(void*, unsigned long long inSize, unsigned long long)
 struct KvFile7Z::Encoder {
     LzmaStream lzma;
     lzma_options_lzma options {};
-    // Whether the library's encoder is set up (at the first input, see Start).
+    // Whether the library's encoder is set up (Prepare).
     bool started = false;
     KvFile out;
     // Left unset: the pages of the buffer are touched only as far as the encoder writes.

@@ -34,13 +34,13 @@ public:
         KvFilePrvViewImageData* preview);
 
     // The same file from an inner stream handed over in pieces while it is written, never held
-    // whole: Begin creates outPath and writes the outer blocks and the header (the encoder itself is
-    // set up at the first Feed or Compress, or at End);
-    // Feed compresses the next count bytes; End finishes the stream, puts the length fed into the
-    // header and closes the file. The encoder's output does not depend on how the stream is cut
-    // into pieces, so the file is the one Encode writes from the same bytes. Each step answers 0 or
-    // a result above; after a failure the later steps do nothing and answer it again, and the
-    // output is incomplete (the caller removes it).
+    // whole: Begin creates outPath and writes the outer blocks and the header (the encoder itself
+    // is set up by Prepare, or else at the first Feed or Compress, or at End); Feed compresses the
+    // next count bytes; End finishes the stream, puts the length fed into the header and closes the
+    // file. The encoder's output does not depend on how the stream is cut into pieces, so the file
+    // is the one Encode writes from the same bytes. Each step answers 0 or a result above; after a
+    // failure the later steps do nothing and answer it again, and the output is incomplete (the
+    // caller removes it).
     int Begin(const KvStringA& outPath, int compression, KvFileProgress* progress, KvFileHead* head,
         KvFilePrvViewImageData* preview);
     int Feed(const void* data, size_t count);
