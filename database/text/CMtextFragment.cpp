@@ -90,11 +90,10 @@ int CMtextFragment::getBB(int, bool last)
         ascent = height;
         return 1;
     }
-    const double width = drawer.ComputeShxTextWidth(false, &firstCharOffset, &glyphTop);
     // The box ends where the ink ends, so that a line that ends with this run is aligned by its ink,
     // not by the spaces after it.
-    drawer.init(characters, &shx, height);
-    const double inked = drawer.ComputeShxTextWidth(true, nullptr, nullptr);
+    double inked = 0.0;
+    const double width = drawer.ComputeShxTextWidths(inked, &firstCharOffset, &glyphTop);
     advance[0] = width;
     advance[1] = height;
     box[0] = inked;
