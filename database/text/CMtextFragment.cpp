@@ -1,5 +1,6 @@
 #include "database/text/CMtextFragment.h"
 
+#include "database/text/CMtextMeasureCache.h"
 #include "database/text/KvShxFilesManage.h"
 #include "database/text/KvTextDraw.h"
 #include "database/text/KvTextStyle.h"
@@ -76,11 +77,31 @@ int CMtextFragment::getBB(int, bool last)
     shx.widthFactor = style.widthFactor;
     shx.obliqueAngle = style.obliqueAngle;
     shx.codePage = style.codePage;
+    firstCharOffset = 0.0;
+    glyphTop = 0.0;
+    const auto fill = [&](const CMtextMeasureCache::Widths& widths) {
+        firstCharOffset = widths.firstOffset;
+        glyphTop = widths.glyphTop;
+        advance[0] = widths.width;
+        advance[1] = height;
+        box[0] = widths.trimmed;
+        box[1] = height;
+        ascent = height;
+    };
+    CMtextMeasureCache::Key key;
+    const bool remembered = style.vertical != 1 && CMtextMeasureCache::Active();
+    if (remembered) {
+        const KvShxFilesManage* registry = KvShxFilesManage::Instance();
+        key = { registry, registry != nullptr ? registry->Generation() : 0, shx.font, shx.bigFont, height,
+            style.widthFactor, style.codePage, text };
+        if (const CMtextMeasureCache::Widths* known = CMtextMeasureCache::Find(key)) {
+            fill(*known);
+            return 1;
+        }
+    }
     KvTextDraw drawer;
     std::wstring characters = text;
     drawer.init(characters, &shx, height);
-    firstCharOffset = 0.0;
-    glyphTop = 0.0;
     if (style.vertical == 1) {
         // A column: as wide as its widest character, each character under the one before.
         double widest = 0.0;
@@ -92,13 +113,11 @@ int CMtextFragment::getBB(int, bool last)
     }
     // The box ends where the ink ends, so that a line that ends with this run is aligned by its ink,
     // not by the spaces after it.
-    double inked = 0.0;
-    const double width = drawer.ComputeShxTextWidths(inked, &firstCharOffset, &glyphTop);
-    advance[0] = width;
-    advance[1] = height;
-    box[0] = inked;
-    box[1] = height;
-    ascent = height;
+    CMtextMeasureCache::Widths widths;
+    widths.width = drawer.ComputeShxTextWidths(widths.trimmed, &widths.firstOffset, &widths.glyphTop);
+    fill(widths);
+    if (remembered)
+        CMtextMeasureCache::Store(std::move(key), widths);
     return 1;
 }
 
