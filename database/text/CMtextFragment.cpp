@@ -4,7 +4,9 @@
 #include "database/text/KvShxFilesManage.h"
 #include "database/text/KvTextDraw.h"
 #include "database/text/KvTextStyle.h"
+#include "foundation/IKvTrueTypeFontManager.h"
 #include "foundation/KvIconv.h"
+#include "foundation/KvKernel.h"
 #include "geometry/facade/KvExtents.h"
 #include "geometry/facade/KvTDrawing.h"
 
@@ -31,6 +33,35 @@ KvShxFile* shxFont(const KvStringA& name, bool bigFont)
     return KvShxFilesManage::isOpened(font) ? font : nullptr;
 }
 
+// The widths of a TrueType run: the space alone takes a quarter more room; the box ends with the last
+// character that is not a space.
+CMtextMeasureCache::Widths trueTypeWidths(const CMtextFragment& run)
+{
+    CMtextMeasureCache::Widths widths;
+    const CTextFragmentStyle& style = run.style;
+    const double height = style.height;
+    std::string bytes;
+    KvIconv::wideCharToMultiByte(run.text, bytes, style.codePage);
+    KvExtents extents;
+    double top = 0.0;
+    KvT::CalceTrueTypeFontSize(bytes.c_str(), height, style.widthFactor, style.typeface.c_str(), extents, &top);
+    const double width = extents.maxX - extents.minX;
+    widths.width = width;
+    widths.trimmed = width;
+    widths.boxHeight = extents.maxY - extents.minY;
+    widths.glyphTop = top;
+    if (bytes == " ") {
+        widths.width *= kTrueTypeSpaceFactor;
+        widths.trimmed *= kTrueTypeSpaceFactor;
+    } else if (const size_t end = bytes.find_last_not_of(' '); end != std::string::npos && end + 1 < bytes.size()) {
+        KvExtents inked;
+        KvT::CalceTrueTypeFontSize(
+            bytes.substr(0, end + 1).c_str(), height, style.widthFactor, style.typeface.c_str(), inked, nullptr);
+        widths.trimmed = inked.maxX - inked.minX;
+    }
+    return widths;
+}
+
 } // namespace
 
 int CMtextFragment::getBB(int, bool last)
@@ -45,29 +76,30 @@ int CMtextFragment::getBB(int, bool last)
         return 1;
     const double height = style.height;
     if (!style.typeface.empty()) {
-        std::string bytes;
-        KvIconv::wideCharToMultiByte(text, bytes, style.codePage);
-        KvExtents extents;
-        double top = 0.0;
-        KvT::CalceTrueTypeFontSize(bytes.c_str(), height, style.widthFactor, style.typeface.c_str(), extents, &top);
-        double width = extents.maxX - extents.minX;
-        advance[0] = width;
-        advance[1] = height;
-        box[0] = width;
-        box[1] = extents.maxY - extents.minY;
-        if (bytes == " ") {
-            advance[0] *= kTrueTypeSpaceFactor;
-            box[0] *= kTrueTypeSpaceFactor;
-        } else if (const size_t end = bytes.find_last_not_of(' '); end != std::string::npos && end + 1 < bytes.size()) {
-            // The box ends with the last character that is not a space.
-            KvExtents inked;
-            KvT::CalceTrueTypeFontSize(
-                bytes.substr(0, end + 1).c_str(), height, style.widthFactor, style.typeface.c_str(), inked, nullptr);
-            box[0] = inked.maxX - inked.minX;
+        CMtextMeasureCache::Key key;
+        const bool remembered = CMtextMeasureCache::Active();
+        if (remembered) {
+            const KvShxFilesManage* registry = KvShxFilesManage::Instance();
+            IKvTrueTypeFontManager* fonts = Kv::TTFFilesManage();
+            key = { registry, registry != nullptr ? registry->Generation() : 0,
+                fonts != nullptr ? fonts->getTrueTypeFont(KvStringA(style.typeface)) : nullptr, fonts, height,
+                style.widthFactor, style.codePage, true, text };
         }
+        CMtextMeasureCache::Widths widths;
+        if (const CMtextMeasureCache::Widths* known = remembered ? CMtextMeasureCache::Find(key) : nullptr) {
+            widths = *known;
+        } else {
+            widths = trueTypeWidths(*this);
+            if (remembered)
+                CMtextMeasureCache::Store(std::move(key), widths);
+        }
+        advance[0] = widths.width;
+        advance[1] = height;
+        box[0] = widths.trimmed;
+        box[1] = widths.boxHeight;
         ascent = height;
         firstCharOffset = 0.0;
-        glyphTop = top;
+        glyphTop = widths.glyphTop;
         return 1;
     }
     KvTextStyle shx;
@@ -93,7 +125,7 @@ int CMtextFragment::getBB(int, bool last)
     if (remembered) {
         const KvShxFilesManage* registry = KvShxFilesManage::Instance();
         key = { registry, registry != nullptr ? registry->Generation() : 0, shx.font, shx.bigFont, height,
-            style.widthFactor, style.codePage, text };
+            style.widthFactor, style.codePage, false, text };
         if (const CMtextMeasureCache::Widths* known = CMtextMeasureCache::Find(key)) {
             fill(*known);
             return 1;

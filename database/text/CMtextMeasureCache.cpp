@@ -18,7 +18,7 @@ bool CMtextMeasureCache::Key::operator==(const Key& other) const
 {
     return registry == other.registry && generation == other.generation && font == other.font
         && bigFont == other.bigFont && height == other.height && widthFactor == other.widthFactor
-        && codePage == other.codePage && text == other.text;
+        && codePage == other.codePage && trueType == other.trueType && text == other.text;
 }
 
 size_t CMtextMeasureCache::KeyHash::operator()(const Key& key) const
@@ -31,6 +31,7 @@ size_t CMtextMeasureCache::KeyHash::operator()(const Key& key) const
     seed = mix(seed, std::bit_cast<uint64_t>(key.height));
     seed = mix(seed, std::bit_cast<uint64_t>(key.widthFactor));
     seed = mix(seed, static_cast<size_t>(key.codePage));
+    seed = mix(seed, key.trueType ? 1u : 0u);
     return seed;
 }
 
