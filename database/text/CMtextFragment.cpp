@@ -21,9 +21,8 @@ constexpr double kTrueTypeSpaceFactor = 1.25;
 
 // The font of the file name, read from the font folder when it is first named, as the drawing reads
 // it; null (the default font) when the file does not open.
-KvShxFile* shxFont(const KvStringA& name, bool bigFont)
+KvShxFile* shxFont(KvShxFilesManage* registry, const KvStringA& name, bool bigFont)
 {
-    KvShxFilesManage* registry = KvShxFilesManage::Instance();
     if (registry == nullptr || name.empty())
         return nullptr;
     KvShxFile* font = reinterpret_cast<KvShxFile*>(
@@ -102,9 +101,10 @@ int CMtextFragment::getBB(int, bool last)
         glyphTop = widths.glyphTop;
         return 1;
     }
+    KvShxFilesManage* registry = KvShxFilesManage::Instance();
     KvTextStyle shx;
-    shx.font = shxFont(style.fontFile, false);
-    shx.bigFont = shxFont(style.bigFontFile, true);
+    shx.font = shxFont(registry, style.fontFile, false);
+    shx.bigFont = shxFont(registry, style.bigFontFile, true);
     shx.height = height;
     shx.widthFactor = style.widthFactor;
     shx.obliqueAngle = style.obliqueAngle;
@@ -123,7 +123,6 @@ int CMtextFragment::getBB(int, bool last)
     CMtextMeasureCache::Key key;
     const bool remembered = style.vertical != 1 && CMtextMeasureCache::Active();
     if (remembered) {
-        const KvShxFilesManage* registry = KvShxFilesManage::Instance();
         key = { registry, registry != nullptr ? registry->Generation() : 0, shx.font, shx.bigFont, height,
             style.widthFactor, style.codePage, false, text };
         if (const CMtextMeasureCache::Widths* known = CMtextMeasureCache::Find(key)) {
