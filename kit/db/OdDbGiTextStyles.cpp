@@ -5,12 +5,22 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 #include "kit/runtime/OdRxClass.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace {
 
-// A key of every field of a look; doubles by their bits.
+// Appends a number of up to 64 bits as four 16-bit units: numbers take a fixed width after the
+// texts, so that no two looks share a key.
+void appendBits(std::wstring& key, std::uint64_t bits)
+{
+    for (int shift = 0; shift < 64; shift += 16)
+        key.push_back(static_cast<wchar_t>((bits >> shift) & 0xffffu));
+}
+
+// A key of every field of a look; doubles by their bits. Texts draw their fragments through it each
+// time they are drawn, so it is built without formatting numbers.
 std::wstring lookKey(const OdGiTextStyle& style)
 {
     OdString typeface;
@@ -19,24 +29,30 @@ std::wstring lookKey(const OdGiTextStyle& style)
     int charset = 0;
     int pitch = 0;
     style.font(typeface, bold, italic, charset, pitch);
+    const OdString texts[] = { style.fileName(), style.bigFontFileName(), typeface, style.styleName() };
     std::wstring key;
-    for (const OdString& text : { style.fileName(), style.bigFontFileName(), typeface, style.styleName() }) {
+    std::size_t length = 0;
+    for (const OdString& text : texts)
+        length += static_cast<std::size_t>(text.getLength()) + 1;
+    key.reserve(length + 4 * 6 + 1);
+    for (const OdString& text : texts) {
         key.append(text.c_str());
         key.push_back(L'\x1');
     }
     for (double value : { style.textSize(), style.xScale(), style.obliquingAngle(), style.trackingPercent() }) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        key.append(std::to_wstring(bits));
-        key.push_back(L'\x1');
+        appendBits(key, bits);
     }
+    appendBits(key, static_cast<std::uint32_t>(charset));
+    appendBits(key, static_cast<std::uint32_t>(pitch));
     const bool flags[] = { bold, italic, style.isShape(), style.isVertical(), style.isBackward(), style.isUpsideDown(),
         style.isUnderlined(), style.isOverlined(), style.isStriked() };
-    for (bool flag : flags)
-        key.push_back(flag ? L'1' : L'0');
-    key.append(std::to_wstring(charset));
-    key.push_back(L'\x1');
-    key.append(std::to_wstring(pitch));
+    wchar_t mask = 0;
+    for (std::size_t i = 0; i < sizeof flags / sizeof flags[0]; ++i)
+        if (flags[i])
+            mask = static_cast<wchar_t>(mask | (1u << i));
+    key.push_back(mask);
     return key;
 }
 

@@ -284,6 +284,8 @@ private:
         bool copyable, const Pen& p);
     void drawText(const OdRenderAffine& frame, const OdGiTextStyle& style, const std::u32string& text, bool underlined,
         bool overlined, bool striked);
+    // Whether the outlines of a laid-out TrueType text lie wholly outside the clip in force.
+    bool outlinesClippedAway(const OdRenderAffine& frame, const OdRenderFont& font, const OdRenderTextLayout& layout);
     void drawInfiniteLine(const OdRenderPoint& base, const OdRenderPoint& direction, bool bothWays);
 
     OdRenderResources& m_resources;

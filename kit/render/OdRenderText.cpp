@@ -294,9 +294,27 @@ const OdRenderFont& OdRenderFonts::fontOf(const OdGiTextStyle& style)
     int charset = 0;
     int pitch = 0;
     style.font(typeface, bold, italic, charset, pitch);
-    const bool shx = style.isShxFont();
-    const std::string file = utf8(style.fileName());
-    const std::string bigFont = utf8(style.bigFontFileName());
+    // Texts of one style mostly follow one another: the font of the style asked for last is taken
+    // without building the style's key.
+    StyleAsked asked { style.fileName(), style.bigFontFileName(), typeface, style.isShxFont(), style.isShape(), bold,
+        italic };
+    if (m_lastFont != nullptr && asked == m_lastStyle)
+        return *m_lastFont;
+    const OdRenderFont& font = fontOfStyle(style, asked, charset, pitch);
+    m_lastStyle = std::move(asked);
+    m_lastFont = &font;
+    return font;
+}
+
+const OdRenderFont& OdRenderFonts::fontOfStyle(
+    const OdGiTextStyle& style, const StyleAsked& asked, int charset, int pitch)
+{
+    const OdString& typeface = asked.typeface;
+    const bool bold = asked.bold;
+    const bool italic = asked.italic;
+    const bool shx = asked.shx;
+    const std::string file = utf8(asked.file);
+    const std::string bigFont = utf8(asked.bigFont);
     const std::string key = std::string(shx ? "S" : "T") + (style.isShape() ? "s|" : "|") + file + "|" + bigFont + "|"
         + utf8(typeface) + (bold ? "|b" : "|") + (italic ? "i" : "");
     auto found = m_byStyle.find(key);
@@ -354,11 +372,22 @@ const OdRenderFont& OdRenderFonts::fontOf(const OdGiTextStyle& style)
 
 const OdRenderPath& OdRenderFonts::outline(const OdRenderFont& font, unsigned glyphIndex)
 {
+    return outlineOf(font, glyphIndex).path;
+}
+
+const OdRenderBox& OdRenderFonts::outlineBounds(const OdRenderFont& font, unsigned glyphIndex)
+{
+    return outlineOf(font, glyphIndex).bounds;
+}
+
+OdRenderFonts::Outline& OdRenderFonts::outlineOf(const OdRenderFont& font, unsigned glyphIndex)
+{
     const auto key = std::make_pair(&font, glyphIndex);
     auto found = m_outlines.find(key);
     if (found != m_outlines.end())
         return found->second;
-    OdRenderPath& path = m_outlines[key];
+    Outline& made = m_outlines[key];
+    OdRenderPath& path = made.path;
     FT_Face face = font.face;
     if (face != nullptr
         && FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0
@@ -369,7 +398,8 @@ const OdRenderPath& OdRenderFonts::outline(const OdRenderFont& font, unsigned gl
             path.clear();
         path.close();
     }
-    return path;
+    made.bounds = path.bounds();
+    return made;
 }
 
 const IKvShxFilesManage::GlyphStrokes* OdRenderFonts::strokes(const OdRenderFont& font, char32_t code)

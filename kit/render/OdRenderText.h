@@ -107,6 +107,8 @@ public:
 
     // A TrueType glyph's outline in text units (1 is the font's cap height), origin at the pen.
     const OdRenderPath& outline(const OdRenderFont& font, unsigned glyphIndex);
+    // The box of that outline's points (not valid when the glyph has none).
+    const OdRenderBox& outlineBounds(const OdRenderFont& font, unsigned glyphIndex);
     // An SHX character's strokes in text units; null when the font lacks it.
     const IKvShxFilesManage::GlyphStrokes* strokes(const OdRenderFont& font, char32_t code);
     // The '?' placeholder's strokes in text units; null when the SHX font manager has none.
@@ -134,6 +136,22 @@ public:
     bool frameRepeats(const OdRenderFont& font, const OdRenderAffine& frame);
 
 private:
+    // What the font of a style is found by.
+    struct StyleAsked {
+        OdString file;
+        OdString bigFont;
+        OdString typeface;
+        bool shx = false;
+        bool shape = false;
+        bool bold = false;
+        bool italic = false;
+        bool operator==(const StyleAsked& other) const
+        {
+            return shx == other.shx && shape == other.shape && bold == other.bold && italic == other.italic
+                && file == other.file && bigFont == other.bigFont && typeface == other.typeface;
+        }
+    };
+    const OdRenderFont& fontOfStyle(const OdGiTextStyle& style, const StyleAsked& asked, int charset, int pitch);
     const OdRenderFont* trueTypeFont(const std::string& path);
     std::string trueTypeFileFor(const OdString& typeface, bool bold, bool italic, int charset, int pitch);
     bool shxFontExists(const std::string& file);
@@ -144,10 +162,17 @@ private:
     OdDbDatabase* m_database;
     OdDbHostAppServices* m_services;
     std::map<std::string, const OdRenderFont*> m_byStyle;
+    StyleAsked m_lastStyle;
+    const OdRenderFont* m_lastFont = nullptr;
     std::map<std::string, std::unique_ptr<OdRenderFont>> m_trueType;
     std::vector<std::unique_ptr<OdRenderFont>> m_shxFonts;
     std::map<std::string, bool> m_shxExists;
-    std::map<std::pair<const OdRenderFont*, unsigned>, OdRenderPath> m_outlines;
+    struct Outline {
+        OdRenderPath path;
+        OdRenderBox bounds;
+    };
+    Outline& outlineOf(const OdRenderFont& font, unsigned glyphIndex);
+    std::map<std::pair<const OdRenderFont*, unsigned>, Outline> m_outlines;
     // A TrueType glyph's advance and the right end of its ink (inked false without an outline).
     struct Metrics {
         double advance = 0.0;

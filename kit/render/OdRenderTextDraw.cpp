@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -194,6 +195,18 @@ void OdRenderDevice::drawText(const OdRenderAffine& frame, const OdGiTextStyle& 
             const double height = std::hypot(frame.xy, frame.yy);
             if (!clippedAway(box, height))
                 showGlyphs(frame, outlined, 1.0 / OdRenderFonts::kOutlineUnitsPerText, layout, false, p);
+        } else if (drawing && outlinesClippedAway(frame, font, layout)) {
+            // Outlines wholly outside the clip are not built; their points drawn within blocks still
+            // count.
+            OdUInt64 points = 0;
+            bool inked = false;
+            for (const OdRenderGlyph& glyph : layout.glyphs) {
+                const OdRenderPath& outline = fonts.outline(font, glyph.glyphIndex);
+                points += outline.points().size();
+                inked = inked || !outline.isEmpty();
+            }
+            if (inked)
+                spendBlockPoints(points);
         } else {
             OdRenderPath outlines;
             for (const OdRenderGlyph& glyph : layout.glyphs)
@@ -242,6 +255,34 @@ void OdRenderDevice::drawText(const OdRenderAffine& frame, const OdGiTextStyle& 
     }
     if (!lines.isEmpty())
         emitStroke(lines, p);
+}
+
+bool OdRenderDevice::outlinesClippedAway(
+    const OdRenderAffine& frame, const OdRenderFont& font, const OdRenderTextLayout& layout)
+{
+    // Each glyph's points lie in the box of its outline; mapped, within the box of its mapped
+    // corners (the map is computed alike for both, and rounding keeps its order).
+    OdRenderBox box;
+    for (const OdRenderGlyph& glyph : layout.glyphs) {
+        const OdRenderBox& cell = m_resources.fonts().outlineBounds(font, glyph.glyphIndex);
+        if (!cell.valid)
+            continue;
+        for (const auto& [u, v] : { std::pair { cell.minX, cell.minY }, { cell.maxX, cell.minY },
+                 { cell.maxX, cell.maxY }, { cell.minX, cell.maxY } }) {
+            const OdRenderPoint corner = frame.apply(u + glyph.x, v + glyph.y);
+            box.add(corner.x, corner.y);
+        }
+    }
+    if (!box.valid || !std::isfinite(box.minX) || !std::isfinite(box.maxX) || !std::isfinite(box.minY)
+        || !std::isfinite(box.maxY))
+        return false;
+    const double slack = 1e-9
+        * (std::max({ std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY) }) + 1.0);
+    box.minX -= slack;
+    box.minY -= slack;
+    box.maxX += slack;
+    box.maxY += slack;
+    return clippedAway(box, 0.0);
 }
 
 void OdRenderDevice::showGlyphs(const OdRenderAffine& frame, cairo_font_face_t* face, double em,
