@@ -259,13 +259,17 @@ TEST(MTextMeasure, TrueTypeRunsMeasureThroughTheFaces)
         KvShxFilesManage registry;
         KernelData::Instance()->m_pTrueTypeFontManager = &manager;
         KernelData::Instance()->m_pShxFilesManage = &registry;
-        for (const wchar_t* text : { L" ", L"ab" }) {
+        const auto measured = [](const wchar_t* text) {
             CMtextFragment run;
             run.text = text;
             run.style.typeface = "dejavusans";
             run.style.height = 2;
             run.style.widthFactor = 1;
             run.getBB(0, false);
+            return run;
+        };
+        for (const wchar_t* text : { L" ", L"ab" }) {
+            const CMtextFragment run = measured(text);
             KvExtents box;
             double top = 0;
             const std::string bytes(run.text.begin(), run.text.end());
@@ -280,15 +284,6 @@ TEST(MTextMeasure, TrueTypeRunsMeasureThroughTheFaces)
             EXPECT_EQ(run.firstCharOffset, 0.0);
         }
         // Remembered while a scope is open, the runs measure as fresh ones, each wording on its own.
-        const auto measured = [](const wchar_t* text) {
-            CMtextFragment run;
-            run.text = text;
-            run.style.typeface = "dejavusans";
-            run.style.height = 2;
-            run.style.widthFactor = 1;
-            run.getBB(0, false);
-            return run;
-        };
         const wchar_t* const texts[] = { L" ", L"ab", L"ab ", L"b" };
         std::vector<CMtextFragment> fresh;
         for (const wchar_t* text : texts)
