@@ -65,9 +65,11 @@ OdResBufPtr textNode(int code, const char* text)
 
 // The group of one application, or null when there is none or the kit refuses to answer; a refusal
 // is reported when asked (a probe for the next numbered group is not: its absence ends the data).
-OdResBufPtr groupOf(OdDbEntity* entity, const char* name, bool report)
+OdResBufPtr groupOf(OdDbEntity* entity, const char* name, bool report, const OdString* application = nullptr)
 {
     try {
+        if (application != nullptr)
+            return entity->xData(*application);
         return entity->xData(OdString(name, KvOdStringCodePage::s_cp));
     } catch (...) {
         if (report) {
@@ -165,8 +167,11 @@ TbDbEntity* CreatorKvCustomEntity::GetKvEntity(OdDbEntity* source, TbDbBlockTabl
     if (context == nullptr)
         return nullptr;
     // The class part names the class; the data group may be absent (an entity of no items).
-    OdResBufPtr data = groupOf(source, kDataAppName, true);
-    OdResBufPtr classPart = groupOf(source, kClassAppName, true);
+    // The names are ASCII: the same in every code page, made once.
+    static const OdString dataApplication(kDataAppName);
+    static const OdString classApplication(kClassAppName);
+    OdResBufPtr data = groupOf(source, kDataAppName, true, &dataApplication);
+    OdResBufPtr classPart = groupOf(source, kClassAppName, true, &classApplication);
     if (classPart.isNull())
         return nullptr;
     OdResBufPtr nameNode = classPart->next();

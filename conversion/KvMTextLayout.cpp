@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +40,33 @@ OdString wide(const KvStringVariable& text, OdCodePageId codePage)
         OdCharMapper::multiByteToWide(codePage, bytes, static_cast<int>(length), out);
     return OdString(out.c_str());
 }
+
+// The fragments of a text mostly share their font names: a name is widened again only when it
+// differs from the one before.
+class WideName {
+public:
+    explicit WideName(OdCodePageId codePage)
+        : m_codePage(codePage)
+    {
+    }
+    const OdString& of(const KvStringVariable& text)
+    {
+        const char* bytes = text.GetString();
+        const std::string_view now = bytes != nullptr ? bytes : "";
+        if (!m_known || now != m_bytes) {
+            m_bytes.assign(now);
+            m_wide = wide(text, m_codePage);
+            m_known = true;
+        }
+        return m_wide;
+    }
+
+private:
+    OdCodePageId m_codePage;
+    bool m_known = false;
+    std::string m_bytes;
+    OdString m_wide;
+};
 
 // The engine colour word of a kit colour.
 TbCmColor engineColour(const OdCmEntityColor& colour)
@@ -125,13 +153,16 @@ OdResult KvMTextLayout::Layout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextE
     // Laid out top to bottom, the fragments are drawn so: a character under the one before.
     const bool vertical = KvNewText::CMtextParse::LaysOutVertically(own.flowDirection(), style);
 
+    WideName font(codePage);
+    WideName bigFont(codePage);
+    WideName typeface(codePage);
     for (const TbDbMTextFragment& record : own.mtextImp()->fragments()) {
         OdDbMTextFragment fragment;
         fragment.location = kitPoint(record.location);
         fragment.text = wide(record.text, codePage);
-        fragment.font = wide(record.fontFile, codePage);
-        fragment.bigfont = wide(record.bigFontFile, codePage);
-        fragment.fontname = wide(record.typeface, codePage);
+        fragment.font = font.of(record.fontFile);
+        fragment.bigfont = bigFont.of(record.bigFontFile);
+        fragment.fontname = typeface.of(record.typeface);
         fragment.capsHeight = record.height;
         fragment.widthFactor = record.widthFactor;
         fragment.obliqueAngle = record.obliqueAngle;

@@ -27,6 +27,7 @@
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "database/tables/TbDbViewportTable.h"
 #include "database/tables/TbDbViewportTableRecord.h"
+#include "database/text/CMtextMeasureCache.h"
 #include "display/KvDocArx.h"
 #include "display/view/KvDisplay.h"
 #include "display/view/KvViewData.h"
@@ -516,6 +517,8 @@ bool KvOptDatabase::Od2TbImp(std::set<KvStringA>&, int flags, const std::functio
     }
     KvConversionReport report("read", m_fileName);
     KvOdStringCodePageScope codePage(ReadingCodePage());
+    // The runs of the drawing's multiline texts are measured once for each font, size and wording.
+    KvNewText::CMtextMeasureCache::Scope measured;
     bool result = false;
     const uint64_t askedBefore = m_pOdDb->unloadedObjectsAskedFor();
     try {

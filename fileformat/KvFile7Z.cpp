@@ -136,26 +136,28 @@ int decodeStream(KvFileReadStream& in, KvFile& out, KvFileProgress* progress)
         return resultOf(ret);
 
     lzma_stream& stream = decoder.stream;
-    std::vector<uint8_t> input(kStep), output(kStep);
+    // Left unset, like the encoder's: only what is read and decoded touches them.
+    const std::unique_ptr<uint8_t[]> input = std::make_unique_for_overwrite<uint8_t[]>(kStep);
+    const std::unique_ptr<uint8_t[]> output = std::make_unique_for_overwrite<uint8_t[]>(kStep);
     uint64_t produced = 0;
     for (;;) {
         if (stream.avail_in == 0 && in.GetBytesLeft() != 0) {
             const unsigned count = static_cast<unsigned>(std::min<uint64_t>(kStep, in.GetBytesLeft()));
-            if (in.Read(input.data(), count) != 0)
+            if (in.Read(input.get(), count) != 0)
                 return kReadError;
-            stream.next_in = input.data();
+            stream.next_in = input.get();
             stream.avail_in = count;
             if (progress != nullptr)
                 progress->meterProgress(count);
         }
         const bool lastInput = stream.avail_in == 0 && in.GetBytesLeft() == 0;
         const size_t inputBefore = stream.avail_in;
-        stream.next_out = output.data();
+        stream.next_out = output.get();
         stream.avail_out = static_cast<size_t>(std::min<uint64_t>(kStep, limit - produced));
         const size_t room = stream.avail_out;
         ret = lzma_code(&stream, lastInput ? LZMA_FINISH : LZMA_RUN);
         const size_t count = room - stream.avail_out;
-        if (count != 0 && !out.Write(output.data(), static_cast<unsigned>(count)))
+        if (count != 0 && !out.Write(output.get(), static_cast<unsigned>(count)))
             return kWriteError;
         produced += count;
         // The announced length is all there is to read: what may follow it is not looked at.
@@ -187,8 +189,12 @@ int CompressProgressFun(void*, unsigned long long inSize, unsigned long long)
 // The state of one encode between Begin and End.
 struct KvFile7Z::Encoder {
     LzmaStream lzma;
+    lzma_options_lzma options {};
+    // Whether the library's encoder is set up (Prepare).
+    bool started = false;
     KvFile out;
-    std::vector<uint8_t> output = std::vector<uint8_t>(kStep);
+    // Left unset: the pages of the buffer are touched only as far as the encoder writes.
+    std::unique_ptr<uint8_t[]> output = std::make_unique_for_overwrite<uint8_t[]>(kStep);
     // Where the header's length field lies in the file.
     long lengthAt = 0;
     uint64_t consumed = 0;
@@ -201,9 +207,9 @@ struct KvFile7Z::Encoder {
         if (lzma.stream.avail_out != 0 && !end)
             return true;
         const unsigned count = static_cast<unsigned>(kStep - lzma.stream.avail_out);
-        lzma.stream.next_out = output.data();
+        lzma.stream.next_out = output.get();
         lzma.stream.avail_out = kStep;
-        return count == 0 || out.Write(output.data(), count);
+        return count == 0 || out.Write(output.get(), count);
     }
 };
 
@@ -259,14 +265,8 @@ int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* p
 
     if (progress != nullptr)
         progress->start("proc file data...");
-    const lzma_options_lzma options = encoderOptions(compression);
-    const lzma_filter filters[]
-        = { { LZMA_FILTER_LZMA1EXT, const_cast<lzma_options_lzma*>(&options) }, { LZMA_VLI_UNKNOWN, nullptr } };
-    const lzma_ret ret = lzma_raw_encoder(&encoder->lzma.stream, filters);
-    if (ret == LZMA_MEM_ERROR)
-        return m_result = kMemoryError;
-    if (resultOf(ret) != 0)
-        return m_result = resultOf(ret);
+    encoder->options = encoderOptions(compression);
+    const lzma_options_lzma& options = encoder->options;
 
     // The length is not known yet: End writes it over the placeholder.
     uint8_t header[kHeaderSize] = {};
@@ -275,10 +275,28 @@ int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* p
     encoder->lengthAt = static_cast<long>(blocks.GetPosition()) + 5;
     if (!encoder->out.Write(header, kHeaderSize))
         return m_result = kWriteError;
-    encoder->lzma.stream.next_out = encoder->output.data();
-    encoder->lzma.stream.avail_out = kStep;
     pGlobProgress = progress;
     m_encoder = std::move(encoder);
+    return 0;
+}
+
+// The library's encoder takes about 1.4 MB with the fast settings, most of it zeroed or filled at
+// its set-up; made on the thread that compresses, that work runs while the writer produces the
+// records.
+int KvFile7Z::Prepare()
+{
+    if (m_result != 0 || m_encoder == nullptr)
+        return m_result != 0 ? m_result : kDataError;
+    if (m_encoder->started)
+        return 0;
+    lzma_stream& stream = m_encoder->lzma.stream;
+    const lzma_filter filters[] = { { LZMA_FILTER_LZMA1EXT, &m_encoder->options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    const lzma_ret ret = lzma_raw_encoder(&stream, filters);
+    if (ret != LZMA_OK)
+        return m_result = resultOf(ret) != 0 ? resultOf(ret) : kDataError;
+    m_encoder->started = true;
+    stream.next_out = m_encoder->output.get();
+    stream.avail_out = kStep;
     return 0;
 }
 
@@ -299,6 +317,8 @@ int KvFile7Z::Compress(const void* data, size_t count)
 {
     if (m_result != 0 || m_encoder == nullptr)
         return m_result != 0 ? m_result : kDataError;
+    if (Prepare() != 0)
+        return m_result;
     lzma_stream& stream = m_encoder->lzma.stream;
     stream.next_in = static_cast<const uint8_t*>(data);
     stream.avail_in = count;
@@ -318,6 +338,10 @@ int KvFile7Z::End()
     if (m_result != 0 || m_encoder == nullptr) {
         m_encoder.reset();
         return m_result != 0 ? m_result : kDataError;
+    }
+    if (Prepare() != 0) {
+        m_encoder.reset();
+        return m_result;
     }
     std::unique_ptr<Encoder> encoder = std::move(m_encoder);
     lzma_stream& stream = encoder->lzma.stream;

@@ -34,12 +34,13 @@ public:
         KvFilePrvViewImageData* preview);
 
     // The same file from an inner stream handed over in pieces while it is written, never held
-    // whole: Begin creates outPath, writes the outer blocks and the header and starts the encoder;
-    // Feed compresses the next count bytes; End finishes the stream, puts the length fed into the
-    // header and closes the file. The encoder's output does not depend on how the stream is cut
-    // into pieces, so the file is the one Encode writes from the same bytes. Each step answers 0 or
-    // a result above; after a failure the later steps do nothing and answer it again, and the
-    // output is incomplete (the caller removes it).
+    // whole: Begin creates outPath and writes the outer blocks and the header (the encoder itself
+    // is set up by Prepare, or else at the first Feed or Compress, or at End); Feed compresses the
+    // next count bytes; End finishes the stream, puts the length fed into the header and closes the
+    // file. The encoder's output does not depend on how the stream is cut into pieces, so the file
+    // is the one Encode writes from the same bytes. Each step answers 0 or a result above; after a
+    // failure the later steps do nothing and answer it again, and the output is incomplete (the
+    // caller removes it).
     int Begin(const KvStringA& outPath, int compression, KvFileProgress* progress, KvFileHead* head,
         KvFilePrvViewImageData* preview);
     int Feed(const void* data, size_t count);
@@ -47,6 +48,9 @@ public:
     // Feed without the progress report, for a caller that compresses on a thread of its own and
     // reports from its own (ReportFed). Calls of one encode must not overlap.
     int Compress(const void* data, size_t count);
+    // Sets up the library's encoder of the running encode, which Feed, Compress and End otherwise do
+    // at their first call; 0 or the failure, which the later steps answer too.
+    int Prepare();
     // Hands the bytes fed so far to the running encode's progress object.
     static void ReportFed(unsigned long long fed);
     // Writes the inner stream of the web file inPath to innerPath. -1 with the head reader's code in

@@ -116,8 +116,9 @@ KvFileWriteStream7Z::Piece KvFileWriteStream7Z::FreeBuffer()
             return piece;
         }
     }
+    // Left unset: a small drawing touches only the pages it fills.
     Piece piece;
-    piece.bytes = std::make_unique<unsigned char[]>(kBufferSize);
+    piece.bytes = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
     piece.capacity = kBufferSize;
     return piece;
 }
@@ -151,6 +152,8 @@ void KvFileWriteStream7Z::StopThread()
 
 void KvFileWriteStream7Z::EncodeQueued()
 {
+    // The encoder is set up while the first piece is written; a failure answers at the first piece.
+    m_encoder.Prepare();
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
@@ -197,7 +200,7 @@ int KvFileWriteStream7Z::Write(const void* data, unsigned int count)
     const unsigned rest = count - head;
     if (rest >= kBufferSize) {
         Piece piece;
-        piece.bytes = std::make_unique<unsigned char[]>(rest);
+        piece.bytes = std::make_unique_for_overwrite<unsigned char[]>(rest);
         std::memcpy(piece.bytes.get(), bytes + head, rest);
         piece.count = rest;
         piece.capacity = rest;

@@ -1,9 +1,12 @@
 #include "database/text/CMtextFragment.h"
 
+#include "database/text/CMtextMeasureCache.h"
 #include "database/text/KvShxFilesManage.h"
 #include "database/text/KvTextDraw.h"
 #include "database/text/KvTextStyle.h"
+#include "foundation/IKvTrueTypeFontManager.h"
 #include "foundation/KvIconv.h"
+#include "foundation/KvKernel.h"
 #include "geometry/facade/KvExtents.h"
 #include "geometry/facade/KvTDrawing.h"
 
@@ -18,9 +21,8 @@ constexpr double kTrueTypeSpaceFactor = 1.25;
 
 // The font of the file name, read from the font folder when it is first named, as the drawing reads
 // it; null (the default font) when the file does not open.
-KvShxFile* shxFont(const KvStringA& name, bool bigFont)
+KvShxFile* shxFont(KvShxFilesManage* registry, const KvStringA& name, bool bigFont)
 {
-    KvShxFilesManage* registry = KvShxFilesManage::Instance();
     if (registry == nullptr || name.empty())
         return nullptr;
     KvShxFile* font = reinterpret_cast<KvShxFile*>(
@@ -28,6 +30,35 @@ KvShxFile* shxFont(const KvStringA& name, bool bigFont)
     if (font == nullptr)
         font = registry->LoadShxFile(name.c_str(), bigFont, false);
     return KvShxFilesManage::isOpened(font) ? font : nullptr;
+}
+
+// The widths of a TrueType run: the space alone takes a quarter more room; the box ends with the last
+// character that is not a space.
+CMtextMeasureCache::Widths trueTypeWidths(const CMtextFragment& run)
+{
+    CMtextMeasureCache::Widths widths;
+    const CTextFragmentStyle& style = run.style;
+    const double height = style.height;
+    std::string bytes;
+    KvIconv::wideCharToMultiByte(run.text, bytes, style.codePage);
+    KvExtents extents;
+    double top = 0.0;
+    KvT::CalceTrueTypeFontSize(bytes.c_str(), height, style.widthFactor, style.typeface.c_str(), extents, &top);
+    const double width = extents.maxX - extents.minX;
+    widths.width = width;
+    widths.trimmed = width;
+    widths.boxHeight = extents.maxY - extents.minY;
+    widths.glyphTop = top;
+    if (bytes == " ") {
+        widths.width *= kTrueTypeSpaceFactor;
+        widths.trimmed *= kTrueTypeSpaceFactor;
+    } else if (const size_t end = bytes.find_last_not_of(' '); end != std::string::npos && end + 1 < bytes.size()) {
+        KvExtents inked;
+        KvT::CalceTrueTypeFontSize(
+            bytes.substr(0, end + 1).c_str(), height, style.widthFactor, style.typeface.c_str(), inked, nullptr);
+        widths.trimmed = inked.maxX - inked.minX;
+    }
+    return widths;
 }
 
 } // namespace
@@ -44,43 +75,64 @@ int CMtextFragment::getBB(int, bool last)
         return 1;
     const double height = style.height;
     if (!style.typeface.empty()) {
-        std::string bytes;
-        KvIconv::wideCharToMultiByte(text, bytes, style.codePage);
-        KvExtents extents;
-        double top = 0.0;
-        KvT::CalceTrueTypeFontSize(bytes.c_str(), height, style.widthFactor, style.typeface.c_str(), extents, &top);
-        double width = extents.maxX - extents.minX;
-        advance[0] = width;
-        advance[1] = height;
-        box[0] = width;
-        box[1] = extents.maxY - extents.minY;
-        if (bytes == " ") {
-            advance[0] *= kTrueTypeSpaceFactor;
-            box[0] *= kTrueTypeSpaceFactor;
-        } else if (const size_t end = bytes.find_last_not_of(' '); end != std::string::npos && end + 1 < bytes.size()) {
-            // The box ends with the last character that is not a space.
-            KvExtents inked;
-            KvT::CalceTrueTypeFontSize(
-                bytes.substr(0, end + 1).c_str(), height, style.widthFactor, style.typeface.c_str(), inked, nullptr);
-            box[0] = inked.maxX - inked.minX;
+        CMtextMeasureCache::Key key;
+        const bool remembered = CMtextMeasureCache::Active();
+        if (remembered) {
+            const KvShxFilesManage* registry = KvShxFilesManage::Instance();
+            IKvTrueTypeFontManager* fonts = Kv::TTFFilesManage();
+            key = { registry, registry != nullptr ? registry->Generation() : 0,
+                fonts != nullptr ? fonts->getTrueTypeFont(KvStringA(style.typeface)) : nullptr, fonts, height,
+                style.widthFactor, style.codePage, true, text };
         }
+        CMtextMeasureCache::Widths widths;
+        if (const CMtextMeasureCache::Widths* known = remembered ? CMtextMeasureCache::Find(key) : nullptr) {
+            widths = *known;
+        } else {
+            widths = trueTypeWidths(*this);
+            if (remembered)
+                CMtextMeasureCache::Store(std::move(key), widths);
+        }
+        advance[0] = widths.width;
+        advance[1] = height;
+        box[0] = widths.trimmed;
+        box[1] = widths.boxHeight;
         ascent = height;
         firstCharOffset = 0.0;
-        glyphTop = top;
+        glyphTop = widths.glyphTop;
         return 1;
     }
+    KvShxFilesManage* registry = KvShxFilesManage::Instance();
     KvTextStyle shx;
-    shx.font = shxFont(style.fontFile, false);
-    shx.bigFont = shxFont(style.bigFontFile, true);
+    shx.font = shxFont(registry, style.fontFile, false);
+    shx.bigFont = shxFont(registry, style.bigFontFile, true);
     shx.height = height;
     shx.widthFactor = style.widthFactor;
     shx.obliqueAngle = style.obliqueAngle;
     shx.codePage = style.codePage;
+    firstCharOffset = 0.0;
+    glyphTop = 0.0;
+    const auto fill = [&](const CMtextMeasureCache::Widths& widths) {
+        firstCharOffset = widths.firstOffset;
+        glyphTop = widths.glyphTop;
+        advance[0] = widths.width;
+        advance[1] = height;
+        box[0] = widths.trimmed;
+        box[1] = height;
+        ascent = height;
+    };
+    CMtextMeasureCache::Key key;
+    const bool remembered = style.vertical != 1 && CMtextMeasureCache::Active();
+    if (remembered) {
+        key = { registry, registry != nullptr ? registry->Generation() : 0, shx.font, shx.bigFont, height,
+            style.widthFactor, style.codePage, false, text };
+        if (const CMtextMeasureCache::Widths* known = CMtextMeasureCache::Find(key)) {
+            fill(*known);
+            return 1;
+        }
+    }
     KvTextDraw drawer;
     std::wstring characters = text;
     drawer.init(characters, &shx, height);
-    firstCharOffset = 0.0;
-    glyphTop = 0.0;
     if (style.vertical == 1) {
         // A column: as wide as its widest character, each character under the one before.
         double widest = 0.0;
@@ -90,16 +142,13 @@ int CMtextFragment::getBB(int, bool last)
         ascent = height;
         return 1;
     }
-    const double width = drawer.ComputeShxTextWidth(false, &firstCharOffset, &glyphTop);
     // The box ends where the ink ends, so that a line that ends with this run is aligned by its ink,
     // not by the spaces after it.
-    drawer.init(characters, &shx, height);
-    const double inked = drawer.ComputeShxTextWidth(true, nullptr, nullptr);
-    advance[0] = width;
-    advance[1] = height;
-    box[0] = inked;
-    box[1] = height;
-    ascent = height;
+    CMtextMeasureCache::Widths widths;
+    widths.width = drawer.ComputeShxTextWidths(widths.trimmed, &widths.firstOffset, &widths.glyphTop);
+    fill(widths);
+    if (remembered)
+        CMtextMeasureCache::Store(std::move(key), widths);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "database/text/TbDbMText.h"
 #include "foundation/KvIconv.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <deque>
@@ -466,6 +467,10 @@ int gr_mtextparse(std::vector<CMtextFragment>& fragments, std::vector<CMtextPara
     if (height <= -kHeightEpsilon || height >= kHeightEpsilon)
         style.height = height;
 
+    // About a run for every few characters: the fragments grow without being moved for most texts.
+    constexpr size_t kCharactersPerRun = 4;
+    constexpr size_t kMostRunsReserved = 256;
+    fragments.reserve(fragments.size() + std::min(wide.size() / kCharactersPerRun + 1, kMostRunsReserved));
     Parser parser(wide, fragments, paragraphStyles, paragraphs, working);
     return parser.run();
 }

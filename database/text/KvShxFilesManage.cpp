@@ -94,6 +94,7 @@ int KvShxFilesManage::Init()
         Kv::writeLog(text.c_str(), Kv::kLogWarn);
         d.font = emptyFont.get();
     }
+    ++generation;
     return 1;
 }
 
@@ -116,6 +117,7 @@ void KvShxFilesManage::Clear()
     defTextFont = emptyFont.get();
     defBigFont = emptyFont.get();
     sampleFont = nullptr;
+    ++generation;
 }
 
 KvShxFilesManage* KvShxFilesManage::Instance()
@@ -138,6 +140,7 @@ void KvShxFilesManage::registerFont(const KvStringA& key, KvShxFile* font, bool 
 {
     fontMap.emplace(key, std::make_pair(font, replaced));
     nameLookups.clear();
+    ++generation;
     knownFonts.insert(font);
 }
 
@@ -301,6 +304,7 @@ bool KvShxFilesManage::setDefault(const KvStringA& name, bool bigFont)
         return false;
     (bigFont ? defBigFont : defTextFont) = font;
     (bigFont ? defaultBigName() : defaultTextName()) = font->fileName;
+    ++generation;
     return true;
 }
 

@@ -161,6 +161,10 @@ public:
     // Whether the font's file opened (a font that failed has no index).
     static bool isOpened(const KvShxFile* font);
 
+    // Counts the changes of what a text measures with: a font registered, the fonts forgotten, a default
+    // font or the placeholder set. Equal generations measure a text alike.
+    uint64_t Generation() const { return generation; }
+
 private:
     // The registry's font of the id, or null.
     KvShxFile* fontOf(long long id) const;
@@ -192,5 +196,6 @@ private:
     std::unique_ptr<KvShxFile> emptyFont;
     KvShxFile* sampleFont = nullptr;
     bool sampleFontFailed = false;
+    uint64_t generation = 0;
     std::set<KvStringA> networkLoaded;
 };

@@ -78,6 +78,14 @@ int KvTextDraw::init(std::wstring& text, KvTextStyle* style, double size)
 
 double KvTextDraw::ComputeShxTextWidth(bool trimLast, double* firstOffset, double* glyphTop)
 {
+    double inked = 0.0;
+    const double width = ComputeShxTextWidths(inked, firstOffset, glyphTop);
+    return trimLast ? inked : width;
+}
+
+double KvTextDraw::ComputeShxTextWidths(double& trimmed, double* firstOffset, double* glyphTop)
+{
+    trimmed = 0.0;
     if (glyphTop != nullptr)
         *glyphTop = 0.0;
     if (firstOffset != nullptr)
@@ -110,8 +118,7 @@ double KvTextDraw::ComputeShxTextWidth(bool trimLast, double* firstOffset, doubl
     }
     // Trimmed, the text ends where its ink ends: the blank right of its last glyph with strokes and
     // the spaces after it are left out.
-    if (trimLast && !first)
-        return inked ? inkEnd : 0.0;
+    trimmed = first ? width : inked ? inkEnd : 0.0;
     return width;
 }
 

@@ -35,6 +35,8 @@ public:
     // with strokes ends (its blank and the spaces after it left out; 0 for a text without ink);
     // firstOffset receives the first glyph's ink left and glyphTop the highest ink top, both scaled.
     double ComputeShxTextWidth(bool trimLast, double* firstOffset, double* glyphTop);
+    // Both widths of one measurement: answers the untrimmed width, trimmed receives the trimmed one.
+    double ComputeShxTextWidths(double& trimmed, double* firstOffset, double* glyphTop);
     // The column of the text drawn vertically, from the iterator's position to its end: each character
     // under the one before in a cell as high as the text font (its height above and below the
     // baseline, scaled to the style's height). Answers the column's height; widest receives the widest

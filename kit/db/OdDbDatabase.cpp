@@ -216,7 +216,7 @@ bool OdDbDatabase::unloadObject(const OdDbObjectId& id)
     }
     // What the object owns through its list of sub-entities goes with it.
     std::vector<OdDbObjectId> owned;
-    if (object->isKindOf(OdDbEntity::desc())) {
+    if (object->isKindOf(OdDbEntity::desc()) && odDbKeepsSubentityList(static_cast<OdDbEntity*>(object))) {
         OdDbEntity* entity = static_cast<OdDbEntity*>(object);
         for (OdDbObjectIteratorPtr it = odDbSubentityIterator(entity); !it.isNull() && !it->done(); it->step()) {
             owned.push_back(it->objectId());

@@ -12,6 +12,7 @@
 #include "kit/db/OdDbPolygonMesh.h"
 #include "kit/db/OdDbPolygonMeshVertex.h"
 #include "kit/db/OdDbSequenceEnd.h"
+#include "kit/runtime/OdRxClass.h"
 
 bool odDbAppendSubentity(OdDbEntity* parent, OdDbEntity* child)
 {
@@ -64,6 +65,22 @@ bool odDbSetSequenceEnd(OdDbEntity* parent, OdDbSequenceEnd* end)
         return false;
     }
     return true;
+}
+
+bool odDbKeepsSubentityList(const OdDbEntity* parent)
+{
+    if (parent == nullptr)
+        return false;
+    const OdRxClass* const kinds[] = { OdDb2dPolyline::desc(), OdDb3dPolyline::desc(), OdDbPolygonMesh::desc(),
+        OdDbPolyFaceMesh::desc(), OdDbBlockReference::desc() };
+    // One walk up the class chain instead of a cast to each kind.
+    for (const OdRxClass* c = parent->isA(); c != nullptr; c = c->myParent()) {
+        for (const OdRxClass* kind : kinds) {
+            if (c == kind)
+                return true;
+        }
+    }
+    return false;
 }
 
 OdDbObjectIteratorPtr odDbSubentityIterator(const OdDbEntity* parent)

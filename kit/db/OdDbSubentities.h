@@ -14,6 +14,8 @@ class OdDbSequenceEnd;
 bool odDbAppendSubentity(OdDbEntity* parent, OdDbEntity* child);
 // Sets the SEQEND that closes the parent's list; false when the parent keeps no list.
 bool odDbSetSequenceEnd(OdDbEntity* parent, OdDbSequenceEnd* end);
+// Whether the parent is of a kind that keeps a list (what the other calls answer nothing for when not).
+bool odDbKeepsSubentityList(const OdDbEntity* parent);
 // The members of the parent's list (erased ones passed over), or null when it keeps no list.
 OdDbObjectIteratorPtr odDbSubentityIterator(const OdDbEntity* parent);
 // The SEQEND the parent's list has, without making one: null when it has none or keeps no list.

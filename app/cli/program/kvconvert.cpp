@@ -1,6 +1,6 @@
 // The converter program: starts the log and reads the configuration, runs the command of its
-// arguments (which starts the engine when it converts) and stops the engine. The exit status is
-// always 0: the outcome is in the result line.
+// arguments (which starts the engine when it converts) and ends. The exit status is always 0: the
+// outcome is in the result line.
 #include "app/cli/mainimp.h"
 #include "app/engine/Korvel.h"
 #include "database/core/KvToolFunctions.h"
@@ -10,6 +10,7 @@
 #include "foundation/KvSingleton.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -23,9 +24,18 @@ int main(int argc, char** argv)
     // Without a configuration file the defaults stay.
     KvSingleton<KvInIData>::getInstance()->readIni();
     const int result = mainimp(argc, argv);
-    // The engine's stop ends the log with the kernel; a job that started no engine ends it here, so
-    // that the writer writes every queued line before the process goes.
+#if KV_EXIT_FREES
+    // The sanitizer builds stop the engine and free every object, so that the leak check sees what
+    // the stop leaves behind.
     Korvel::UnInitKorvel();
     KvNewLog::destroyInstance();
     return result;
+#else
+    // Every output is closed and the result line is printed: the log's writer writes every queued
+    // line and stops, and the process ends without freeing the engine's and the kit's objects one by
+    // one, which the system takes back at once.
+    KvNewLog::destroyInstance();
+    std::fflush(nullptr);
+    _exit(result);
+#endif
 }

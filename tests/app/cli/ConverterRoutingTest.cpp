@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,6 +272,53 @@ TEST(Program, JobsWithoutTheEngineWriteTheirDayLogLines)
             EXPECT_EQ(texts.back(), c.lastText) << c.command;
         else
             EXPECT_EQ(texts.size(), 3u) << c.command;
+    }
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The program ends a conversion without stopping the engine: the output is whole (the bytes the same
+// conversion writes in this process, nothing left beside it), and the day log still ends with the
+// conversion's own line.
+TEST(Program, AConversionEndsWithItsOutputAndDayLogWhole)
+{
+    const std::string sample
+        = (std::filesystem::path(clitest::programFolder()) / KV_SAMPLE_DIR / "sample.dxf").lexically_normal();
+    const struct {
+        const char* name;
+        std::string lastText;
+    } cases[] = {
+        { "a.kvweb", "conversion write %s: no failures" },
+        { "a.dxf", "conversion convert " + sample + " to %s: no failures" },
+    };
+    for (const auto& c : cases) {
+        const char* name = c.name;
+        clitest::TempFolder program, here;
+        const auto command = [&](const std::string& folder) {
+            return "{\"srcpath\":\"" + sample + "\",\"outpath\":\"" + folder + "\",\"outname\":\"" + name + "\"}";
+        };
+        const std::streamoff before = dayLogSize();
+        const clitest::ProgramRun run = clitest::runProgram({ command(program.path()) });
+        ASSERT_EQ(run.status, 0) << name;
+        EXPECT_EQ(run.out, "{\"code\":0,\"message\":\"true\"}") << name;
+        const std::vector<std::string> texts = dayLogTextsOf(run.pid, before);
+        ASSERT_FALSE(texts.empty()) << name;
+        std::string last = c.lastText;
+        last.replace(last.find("%s"), 2, program.path() + "/" + name);
+        EXPECT_EQ(texts.back(), last) << name;
+        const std::vector<std::filesystem::path> left(
+            std::filesystem::directory_iterator(program.path()), std::filesystem::directory_iterator());
+        ASSERT_EQ(left.size(), 1u) << name;
+        EXPECT_EQ(left.front().filename(), name);
+
+        ASSERT_EQ(runCommand({ command(here.path()) }), run.out) << name;
+        const std::string written = fileBytes(program.path() + "/" + name);
+        EXPECT_FALSE(written.empty()) << name;
+        EXPECT_TRUE(written == fileBytes(here.path() + "/" + name)) << name;
     }
 }
 

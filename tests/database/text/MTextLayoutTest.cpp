@@ -1,5 +1,6 @@
 #include "MTextLayoutFixture.h"
 
+#include "database/text/CMtextMeasureCache.h"
 #include "database/text/CMtextParse.h"
 #include "database/text/KvShxFilesManage.h"
 #include "database/text/MTextFragmentOutput.h"
@@ -258,13 +259,17 @@ TEST(MTextMeasure, TrueTypeRunsMeasureThroughTheFaces)
         KvShxFilesManage registry;
         KernelData::Instance()->m_pTrueTypeFontManager = &manager;
         KernelData::Instance()->m_pShxFilesManage = &registry;
-        for (const wchar_t* text : { L" ", L"ab" }) {
+        const auto measured = [](const wchar_t* text) {
             CMtextFragment run;
             run.text = text;
             run.style.typeface = "dejavusans";
             run.style.height = 2;
             run.style.widthFactor = 1;
             run.getBB(0, false);
+            return run;
+        };
+        for (const wchar_t* text : { L" ", L"ab" }) {
+            const CMtextFragment run = measured(text);
             KvExtents box;
             double top = 0;
             const std::string bytes(run.text.begin(), run.text.end());
@@ -277,6 +282,23 @@ TEST(MTextMeasure, TrueTypeRunsMeasureThroughTheFaces)
             EXPECT_EQ(run.ascent, 2.0);
             EXPECT_EQ(run.glyphTop, top);
             EXPECT_EQ(run.firstCharOffset, 0.0);
+        }
+        // Remembered while a scope is open, the runs measure as fresh ones, each wording on its own.
+        const wchar_t* const texts[] = { L" ", L"ab", L"ab ", L"b" };
+        std::vector<CMtextFragment> fresh;
+        for (const wchar_t* text : texts)
+            fresh.push_back(measured(text));
+        EXPECT_LT(fresh[2].box[0], fresh[2].advance[0]);
+        CMtextMeasureCache::Scope scope;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < std::size(texts); ++i) {
+                const CMtextFragment run = measured(texts[i]);
+                EXPECT_EQ(run.advance[0], fresh[i].advance[0]) << i;
+                EXPECT_EQ(run.box[0], fresh[i].box[0]) << i;
+                EXPECT_EQ(run.box[1], fresh[i].box[1]) << i;
+                EXPECT_EQ(run.glyphTop, fresh[i].glyphTop) << i;
+            }
+            EXPECT_EQ(CMtextMeasureCache::Size(), std::size(texts));
         }
         KernelData::Instance()->m_pTrueTypeFontManager = nullptr;
         KernelData::Instance()->m_pShxFilesManage = nullptr;

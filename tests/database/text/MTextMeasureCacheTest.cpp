@@ -1,0 +1,106 @@
+#include "MTextLayoutFixture.h"
+
+#include "database/text/CMtextFragment.h"
+#include "database/text/CMtextMeasureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace KvNewText;
+
+namespace {
+
+// A run of the text in the font file at the height, measured.
+CMtextFragment measured(const std::wstring& text, const char* fontFile, double height)
+{
+    CMtextFragment run;
+    run.text = text;
+    run.style.fontFile = fontFile;
+    run.style.height = height;
+    run.style.widthFactor = 1.0;
+    run.getBB(0, false);
+    return run;
+}
+
+// A shape font whose every sign is a square of ink one cell wide that advances two cells.
+ShxFixtures::Bytes wideSquareFont()
+{
+    std::vector<KvShxWriter::Entry> shapes;
+    for (int code = 0x21; code < 0x7F; ++code)
+        shapes.push_back(ShxFixtures::Shape(uint16_t(code), { 0x01, 0xA4, 0xA0, 0x02, 0xAC, 0xA0, 0x00 }));
+    shapes.push_back(ShxFixtures::Shape(' ', { 0x02, 0xA0, 0x00 }));
+    return ShxFixtures::ShapeFontWith(shapes);
+}
+
+using MTextMeasureCacheTest = MTextLayoutTest;
+
+} // namespace
+
+// Remembered runs measure as runs measured afresh, each size and wording on its own.
+TEST_F(MTextMeasureCacheTest, RememberedRunsMeasureAsFreshOnes)
+{
+    struct Case {
+        std::wstring text;
+        double height;
+    } cases[] = { { L"ab", 1.0 }, { L"ab", 2.5 }, { L"ab ", 1.0 }, { L"a b", 1.0 }, { L" ", 1.0 } };
+    std::vector<CMtextFragment> fresh;
+    for (const Case& c : cases)
+        fresh.push_back(measured(c.text, "fix.shx", c.height));
+    EXPECT_NEAR(fresh[0].advance[0], 2.0, 1e-12);
+    EXPECT_NEAR(fresh[2].box[0], 2.0, 1e-12); // the trailing space is not ink
+    EXPECT_NEAR(fresh[2].advance[0], 3.0, 1e-12);
+
+    CMtextMeasureCache::Scope scope;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const CMtextFragment run = measured(cases[i].text, "fix.shx", cases[i].height);
+            EXPECT_EQ(run.advance[0], fresh[i].advance[0]) << i;
+            EXPECT_EQ(run.advance[1], fresh[i].advance[1]) << i;
+            EXPECT_EQ(run.box[0], fresh[i].box[0]) << i;
+            EXPECT_EQ(run.box[1], fresh[i].box[1]) << i;
+            EXPECT_EQ(run.ascent, fresh[i].ascent) << i;
+            EXPECT_EQ(run.firstCharOffset, fresh[i].firstCharOffset) << i;
+            EXPECT_EQ(run.glyphTop, fresh[i].glyphTop) << i;
+        }
+        EXPECT_EQ(CMtextMeasureCache::Size(), std::size(cases));
+    }
+}
+
+// A font replaced under the same name while runs are remembered: the runs measure with the new font.
+TEST_F(MTextMeasureCacheTest, AReplacedFontIsMeasuredAfresh)
+{
+    CMtextMeasureCache::Scope scope;
+    EXPECT_NEAR(measured(L"ab", "fix.shx", 1.0).advance[0], 2.0, 1e-12);
+
+    testing::internal::CaptureStderr();
+    registry.Init(); // every font forgotten, the old one deleted
+    testing::internal::GetCapturedStderr();
+    OpenedShxFont font = openShxFont(wideSquareFont(), "fix.shx");
+    ASSERT_TRUE(font.opened);
+    registry.AddShxFile("fix.shx", font.font.release(), false);
+
+    const CMtextFragment run = measured(L"ab", "fix.shx", 1.0);
+    EXPECT_NEAR(run.advance[0], 4.0, 1e-12);
+    EXPECT_NEAR(run.box[0], 3.0, 1e-12); // the last square's blank after its ink left out
+}
+
+// Nothing is remembered outside a scope, and the last scope to close forgets what it remembered.
+TEST_F(MTextMeasureCacheTest, OnlyAnOpenScopeRemembers)
+{
+    EXPECT_FALSE(CMtextMeasureCache::Active());
+    measured(L"ab", "fix.shx", 1.0);
+    EXPECT_EQ(CMtextMeasureCache::Size(), 0u);
+    {
+        CMtextMeasureCache::Scope outer;
+        {
+            CMtextMeasureCache::Scope inner;
+            measured(L"ab", "fix.shx", 1.0);
+        }
+        EXPECT_TRUE(CMtextMeasureCache::Active());
+        EXPECT_EQ(CMtextMeasureCache::Size(), 1u);
+    }
+    EXPECT_FALSE(CMtextMeasureCache::Active());
+    EXPECT_EQ(CMtextMeasureCache::Size(), 0u);
+}
