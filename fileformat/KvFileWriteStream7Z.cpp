@@ -39,10 +39,13 @@ int KvFileWriteStream7Z::Create(
     if (m_current.bytes == nullptr)
         m_current = FreeBuffer();
     m_current.count = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_encoderFailed = false;
+    }
     const int result = m_encoder.Begin(path, compression, progress, head, preview);
     m_running = result == 0;
     if (m_running) {
-        StartThread();
         OpenRoom();
     } else {
         Fail();
@@ -55,7 +58,9 @@ int KvFileWriteStream7Z::Close()
     if (!m_running)
         return IsFailed() ? kWriteError : 0;
     m_running = false;
-    const bool fed = IsFailed() || FeedBuffered();
+    // A stream that never filled a buffer is compressed here at once: a thread would only add its
+    // start and its own heap to a small drawing.
+    const bool fed = IsFailed() || (m_thread.joinable() ? FeedBuffered() : CompressBuffered());
     SetRoom(nullptr, nullptr);
     StopThread();
     const int result = m_encoder.End();
@@ -92,8 +97,22 @@ bool KvFileWriteStream7Z::FeedBuffered()
     return handed;
 }
 
+bool KvFileWriteStream7Z::CompressBuffered()
+{
+    const unsigned count = Buffered();
+    if (count == 0)
+        return true;
+    m_fed += count;
+    if (m_encoder.Compress(m_current.bytes.get(), count) != 0)
+        return false;
+    KvFile7Z::ReportFed(m_fed);
+    return true;
+}
+
 bool KvFileWriteStream7Z::Hand(Piece piece)
 {
+    if (!m_thread.joinable())
+        StartThread();
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_queue.size() < kQueued || m_encoderFailed; });

@@ -18,7 +18,8 @@ class KvFilePrvViewImageData;
 // Writes a stream straight into the LZMA form of a web drawing file (see KvFile7Z): the bytes are
 // gathered in buffers of 64 KiB (the free part of the current one is the room Put copies into), and
 // each full buffer (or a write at least that long, copied as it is) goes to the encoder, which runs
-// on a thread of its own while the stream is written: at most four pieces wait for it, so the
+// on a thread of its own, started with the first full buffer, while the stream is written (a
+// stream shorter than one buffer is compressed when it is closed): at most four pieces wait for it, so the
 // writer waits when the encoder falls behind. The encoder takes the pieces in the order they were
 // written and in the same cuts as a stream without the thread, so the file's bytes do not depend on
 // it. Neither the stream nor a copy of it is held whole, nor written anywhere else first. Writing
@@ -65,8 +66,11 @@ private:
     void OpenRoom();
     // Hands the buffered bytes to the encoder and opens a free buffer: false when the encoder failed.
     bool FeedBuffered();
-    // Queues a piece for the encoder thread, waiting while four wait already: false when the
-    // encoder has failed.
+    // Compresses the buffered bytes on the calling thread (no encoder thread has started): false
+    // when the encoder failed.
+    bool CompressBuffered();
+    // Queues a piece for the encoder thread (started at the first piece), waiting while four wait
+    // already: false when the encoder has failed.
     bool Hand(Piece piece);
     // A buffer of 64 KiB, one the encoder is done with when there is one.
     Piece FreeBuffer();

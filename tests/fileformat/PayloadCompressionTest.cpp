@@ -168,16 +168,20 @@ TEST_F(PayloadCompressionTest, LzmaFormLayoutAndSettings)
 // file writes, however the stream comes in pieces; a stream the output does not take fails.
 TEST_F(PayloadCompressionTest, LzmaFormWrittenWhileStreamingIsTheSameFile)
 {
-    const Bytes inner = patterned(300000);
+    const Bytes whole = patterned(300000);
     const std::vector<std::string> fonts { "txt.shx" };
     struct Case {
         int compression;
         std::vector<unsigned> pieces; // repeated until the stream is written
+        size_t size = 300000;
     };
-    // The thorough settings are slow to start: one case of them.
-    const Case cases[] = { { 1, { 1, 7, 65535, 3, 70000, 131072 } }, { 2, { 200000, 5, 65536 } }, { 1, { 300000 } } };
+    // The thorough settings are slow to start: one case of them. A stream shorter than the 64 KiB
+    // buffer is compressed at its close, one of exactly a buffer by the encoder thread.
+    const Case cases[] = { { 1, { 1, 7, 65535, 3, 70000, 131072 } }, { 2, { 200000, 5, 65536 } }, { 1, { 300000 } },
+        { 1, { 3, 4000, 1 }, 11000 }, { 1, { 65535, 1 }, 65536 }, { 1, { 65535 }, 65535 } };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.compression);
+        SCOPED_TRACE(testing::Message() << c.compression << " " << c.size);
+        const Bytes inner(whole.begin(), whole.begin() + static_cast<long>(c.size));
         ASSERT_EQ(encode(inner, false, c.compression, fonts), 0);
         const Bytes expected = readFileBytes(m_dir.file("out.kvweb"));
 
@@ -225,10 +229,14 @@ TEST_F(PayloadCompressionTest, LzmaFormWrittenWhileStreamingIsTheSameFile)
         ASSERT_EQ(stream.Create("/dev/full", 1, nullptr, &head, &preview), 0);
         bool failed = false;
         for (int i = 0; i < 8 && !failed; ++i)
-            failed = stream.Write(inner.data(), static_cast<unsigned>(inner.size())) != 0;
+            failed = stream.Write(whole.data(), static_cast<unsigned>(whole.size())) != 0;
         if (failed) {
             EXPECT_EQ(stream.Put("x", 1), KvStream::kWriteFailed); // a failed stream keeps no room
         }
+        EXPECT_EQ(stream.Close(), 9);
+        // A stream shorter than a buffer, compressed at its close, fails there.
+        ASSERT_EQ(stream.Create("/dev/full", 1, nullptr, &head, &preview), 0);
+        ASSERT_EQ(stream.Write(whole.data(), 1000), 0);
         EXPECT_EQ(stream.Close(), 9);
     }
 }
