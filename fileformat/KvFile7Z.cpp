@@ -10,6 +10,7 @@
 #include "foundation/KvFile.h"
 
 #include <lzma.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -79,6 +80,47 @@ lzma_options_lzma encoderOptions(int compression)
     }
     return options;
 }
+
+// The encoder's large blocks (its window and match tables, about 1.1 MB with the fast settings)
+// come straight from the system as fresh zero pages, which are touched only as the encoder uses
+// them; the heap would hand out pages it first writes over itself. Smaller blocks come from the
+// heap. Each block carries its length in a head of kBlockHead bytes, which keeps the alignment the
+// library relies on.
+constexpr size_t kLargeBlock = 128 * 1024;
+constexpr size_t kBlockHead = 64;
+
+void* allocateBlock(void*, size_t count, size_t size)
+{
+    if (size != 0 && count > (SIZE_MAX - kBlockHead) / size)
+        return nullptr;
+    const size_t bytes = count * size + kBlockHead;
+    void* block = nullptr;
+    if (bytes >= kLargeBlock) {
+        block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            return nullptr;
+    } else {
+        block = std::malloc(bytes);
+        if (block == nullptr)
+            return nullptr;
+    }
+    *static_cast<size_t*>(block) = bytes;
+    return static_cast<char*>(block) + kBlockHead;
+}
+
+void freeBlock(void*, void* address)
+{
+    if (address == nullptr)
+        return;
+    void* block = static_cast<char*>(address) - kBlockHead;
+    const size_t bytes = *static_cast<size_t*>(block);
+    if (bytes >= kLargeBlock)
+        munmap(block, bytes);
+    else
+        std::free(block);
+}
+
+const lzma_allocator kEncoderAllocator { allocateBlock, freeBlock, nullptr };
 
 // Ends the library's stream on every path.
 struct LzmaStream {
@@ -280,8 +322,8 @@ int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* p
     return 0;
 }
 
-// The library's encoder takes about 1.4 MB with the fast settings, most of it zeroed or filled at
-// its set-up; made on the thread that compresses, that work runs while the writer produces the
+// The library's encoder takes about 1.4 MB with the fast settings, its match table zeroed at its
+// set-up; made on the thread that compresses, that work runs while the writer produces the
 // records.
 int KvFile7Z::Prepare()
 {
@@ -290,6 +332,7 @@ int KvFile7Z::Prepare()
     if (m_encoder->started)
         return 0;
     lzma_stream& stream = m_encoder->lzma.stream;
+    stream.allocator = &kEncoderAllocator;
     const lzma_filter filters[] = { { LZMA_FILTER_LZMA1EXT, &m_encoder->options }, { LZMA_VLI_UNKNOWN, nullptr } };
     const lzma_ret ret = lzma_raw_encoder(&stream, filters);
     if (ret != LZMA_OK)
