@@ -104,6 +104,16 @@ void KvNewLog::destroyInstance()
     delete log;
 }
 
+void KvNewLog::flushInstance()
+{
+    KvNewLog* log = s_pInstance.load();
+    if (log == nullptr)
+        return;
+    std::unique_lock<std::mutex> lock(log->m_stateMutex);
+    const uint64_t queued = log->m_queued;
+    log->m_doneChanged.wait(lock, [log, queued] { return !log->m_thread || log->m_done >= queued; });
+}
+
 void KvNewLog::stopWriter()
 {
     std::unique_ptr<std::thread> thread;
@@ -299,6 +309,9 @@ std::unique_ptr<KvNewLog::stuWaitWrite> KvNewLog::getWrite(int& id)
         return nullptr;
     std::unique_ptr<stuWaitWrite> record = std::move(m_queue.front());
     m_queue.pop_front();
+    // The caller takes the line over: a flush does not wait for it.
+    ++m_done;
+    m_doneChanged.notify_all();
     return record;
 }
 
@@ -325,6 +338,7 @@ void KvNewLog::queue(const char* text, size_t length, Kv::LogType level)
     if (!m_thread || m_folder.empty() || !m_folderUsable)
         return;
     m_queue.push_back(std::move(record));
+    ++m_queued;
     m_semaphore.post();
 }
 
@@ -390,6 +404,9 @@ void KvNewLog::drain()
             m_queue.pop_front();
         }
         Write(record->text, static_cast<unsigned int>(record->threadId), 0, record->level);
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        ++m_done;
+        m_doneChanged.notify_all();
     }
 }
 

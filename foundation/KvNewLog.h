@@ -49,6 +49,9 @@ public:
     static KvNewLog* getInstance();
     // Writes every line still queued, stops the writer and deletes the instance. No-op without one.
     static void destroyInstance();
+    // Waits until the writer has written every line queued before the call; the writer goes on
+    // running. For a process that ends at once afterwards. No-op without an instance.
+    static void flushInstance();
 
     void setLogPath(const std::string& folder, const std::string& prefix);
     std::string getLogPath();
@@ -113,6 +116,10 @@ private:
     std::string m_folder;
     std::string m_day;
     std::deque<std::unique_ptr<stuWaitWrite>> m_queue;
+    // Lines queued, and lines taken from the queue and done with (written or lost), since the start.
+    uint64_t m_queued = 0;
+    uint64_t m_done = 0;
+    std::condition_variable m_doneChanged;
     int m_appInstanceId = -1;
     std::atomic<Kv::LogOutLevel> m_outLevel { 1 };
     bool m_folderUsable = false;

@@ -155,6 +155,29 @@ TEST_F(KvNewLogTest, DestroyDrainsTheQueueAndSecondCallDoesNothing)
     fallback->setLogPath("", "");
 }
 
+// A flush returns once every line queued before it is in the file, and the writer goes on: lines
+// queued after it are written too, and a flush with nothing queued returns at once.
+TEST_F(KvNewLogTest, FlushWaitsForTheQueuedLinesAndKeepsTheWriter)
+{
+    Kv::setLogPath(m_folder, "tabrek_");
+    KvNewLog::flushInstance();
+    std::string expected;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 200; ++i) {
+            const std::string text = "line " + std::to_string(round) + "." + std::to_string(i);
+            m_log->pushWrite(text, Kv::kLogAlways);
+            expected += "\n{always:time:5 .7  14:3 :9 ),tid:12345  }" + text;
+        }
+        KvNewLog::flushInstance();
+        EXPECT_EQ(readAll(dayFile("2024_5_7")), expected) << round;
+    }
+    // A line taken from the queue by its caller is not waited for.
+    m_log->pushWrite("taken", Kv::kLogAlways);
+    int id = 0;
+    m_log->getWrite(id);
+    KvNewLog::flushInstance();
+}
+
 TEST_F(KvNewLogTest, NewDayStartsANewFileAndExistingFilesAreAppendedTo)
 {
     Kv::setLogPath(m_folder, "tabrek_");

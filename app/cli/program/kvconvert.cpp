@@ -32,9 +32,9 @@ int main(int argc, char** argv)
     return result;
 #else
     // Every output is closed and the result line is printed: the log's writer writes every queued
-    // line and stops, and the process ends without freeing the engine's and the kit's objects one by
-    // one, which the system takes back at once.
-    KvNewLog::destroyInstance();
+    // line, and the process ends without stopping it and without freeing the engine's and the kit's
+    // objects one by one, which the system takes back at once.
+    KvNewLog::flushInstance();
     std::fflush(nullptr);
     _exit(result);
 #endif
