@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 KvFileProgress* pGlobProgress = nullptr;
@@ -128,6 +130,55 @@ struct LzmaStream {
     ~LzmaStream() { lzma_end(&stream); }
 };
 
+// An encoder set up ahead on a thread of its own (KvFile7Z::Warm), for the next encode of the same
+// settings to take over.
+struct WarmEncoder {
+    std::mutex mutex;
+    std::thread thread;
+    int compression = 0;
+    std::unique_ptr<LzmaStream> lzma;
+    ~WarmEncoder()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+WarmEncoder& warmEncoder()
+{
+    static WarmEncoder warm;
+    return warm;
+}
+
+// Sets up the library's encoder of the settings in lzma: LZMA_OK or the library's failure.
+lzma_ret setUpEncoder(LzmaStream& lzma, const lzma_options_lzma& options)
+{
+    lzma.stream.allocator = &kEncoderAllocator;
+    const lzma_filter filters[] = { { LZMA_FILTER_LZMA1EXT, const_cast<lzma_options_lzma*>(&options) },
+        { LZMA_VLI_UNKNOWN, nullptr } };
+    return lzma_raw_encoder(&lzma.stream, filters);
+}
+
+// The encoder set up ahead for compression, waited for; null when none was, or one of other
+// settings (which is then dropped).
+std::unique_ptr<LzmaStream> takeWarmEncoder(int compression)
+{
+    WarmEncoder& warm = warmEncoder();
+    std::thread running;
+    {
+        std::lock_guard lock(warm.mutex);
+        running = std::move(warm.thread);
+    }
+    if (running.joinable())
+        running.join();
+    std::lock_guard lock(warm.mutex);
+    std::unique_ptr<LzmaStream> taken = std::move(warm.lzma);
+    // The settings are the fast ones for 1 and the thorough ones for any other value.
+    if (taken != nullptr && (warm.compression == 1) != (compression == 1))
+        taken.reset();
+    return taken;
+}
+
 void putLittleEndian(uint8_t* out, uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -230,7 +281,8 @@ int CompressProgressFun(void*, unsigned long long inSize, unsigned long long)
 
 // The state of one encode between Begin and End.
 struct KvFile7Z::Encoder {
-    LzmaStream lzma;
+    std::unique_ptr<LzmaStream> lzma = std::make_unique<LzmaStream>();
+    int compression = 0;
     lzma_options_lzma options {};
     // Whether the library's encoder is set up (Prepare).
     bool started = false;
@@ -246,11 +298,11 @@ struct KvFile7Z::Encoder {
     // Hands the encoder's output to the file once the output buffer is full, or at the end.
     bool drain(bool end)
     {
-        if (lzma.stream.avail_out != 0 && !end)
+        if (lzma->stream.avail_out != 0 && !end)
             return true;
-        const unsigned count = static_cast<unsigned>(kStep - lzma.stream.avail_out);
-        lzma.stream.next_out = output.get();
-        lzma.stream.avail_out = kStep;
+        const unsigned count = static_cast<unsigned>(kStep - lzma->stream.avail_out);
+        lzma->stream.next_out = output.get();
+        lzma->stream.avail_out = kStep;
         return count == 0 || out.Write(output.get(), count);
     }
 };
@@ -307,6 +359,7 @@ int KvFile7Z::Begin(const KvStringA& outPath, int compression, KvFileProgress* p
 
     if (progress != nullptr)
         progress->start("proc file data...");
+    encoder->compression = compression;
     encoder->options = encoderOptions(compression);
     const lzma_options_lzma& options = encoder->options;
 
@@ -331,16 +384,35 @@ int KvFile7Z::Prepare()
         return m_result != 0 ? m_result : kDataError;
     if (m_encoder->started)
         return 0;
-    lzma_stream& stream = m_encoder->lzma.stream;
-    stream.allocator = &kEncoderAllocator;
-    const lzma_filter filters[] = { { LZMA_FILTER_LZMA1EXT, &m_encoder->options }, { LZMA_VLI_UNKNOWN, nullptr } };
-    const lzma_ret ret = lzma_raw_encoder(&stream, filters);
-    if (ret != LZMA_OK)
-        return m_result = resultOf(ret) != 0 ? resultOf(ret) : kDataError;
+    if (std::unique_ptr<LzmaStream> warm = takeWarmEncoder(m_encoder->compression)) {
+        m_encoder->lzma = std::move(warm);
+    } else {
+        const lzma_ret ret = setUpEncoder(*m_encoder->lzma, m_encoder->options);
+        if (ret != LZMA_OK)
+            return m_result = resultOf(ret) != 0 ? resultOf(ret) : kDataError;
+    }
+    lzma_stream& stream = m_encoder->lzma->stream;
     m_encoder->started = true;
     stream.next_out = m_encoder->output.get();
     stream.avail_out = kStep;
     return 0;
+}
+
+void KvFile7Z::Warm(int compression)
+{
+    WarmEncoder& warm = warmEncoder();
+    std::lock_guard lock(warm.mutex);
+    if (warm.thread.joinable() || warm.lzma != nullptr)
+        return;
+    warm.compression = compression;
+    warm.thread = std::thread([compression] {
+        auto lzma = std::make_unique<LzmaStream>();
+        if (setUpEncoder(*lzma, encoderOptions(compression)) != LZMA_OK)
+            return;
+        WarmEncoder& ready = warmEncoder();
+        std::lock_guard done(ready.mutex);
+        ready.lzma = std::move(lzma);
+    });
 }
 
 int KvFile7Z::Feed(const void* data, size_t count)
@@ -362,7 +434,7 @@ int KvFile7Z::Compress(const void* data, size_t count)
         return m_result != 0 ? m_result : kDataError;
     if (Prepare() != 0)
         return m_result;
-    lzma_stream& stream = m_encoder->lzma.stream;
+    lzma_stream& stream = m_encoder->lzma->stream;
     stream.next_in = static_cast<const uint8_t*>(data);
     stream.avail_in = count;
     while (stream.avail_in != 0) {
@@ -387,7 +459,7 @@ int KvFile7Z::End()
         return m_result;
     }
     std::unique_ptr<Encoder> encoder = std::move(m_encoder);
-    lzma_stream& stream = encoder->lzma.stream;
+    lzma_stream& stream = encoder->lzma->stream;
     for (;;) {
         const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
         if (ret != LZMA_OK && ret != LZMA_STREAM_END)

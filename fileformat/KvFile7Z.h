@@ -51,6 +51,10 @@ public:
     // Sets up the library's encoder of the running encode, which Feed, Compress and End otherwise do
     // at their first call; 0 or the failure, which the later steps answer too.
     int Prepare();
+    // Sets up the library's encoder of the settings of compression on a thread of its own, while
+    // the caller goes on (reads and converts a drawing); the next encode of those settings in this
+    // process takes it over at its set-up instead of making its own. The bytes written are the same.
+    static void Warm(int compression);
     // Hands the bytes fed so far to the running encode's progress object.
     static void ReportFed(unsigned long long fed);
     // Writes the inner stream of the web file inPath to innerPath. -1 with the head reader's code in

@@ -11,6 +11,8 @@
 #include "database/core/KcadErrorStatus.h"
 #include "database/core/KvToolFunctions.h"
 #include "database/core/sutWriteFileParam.h"
+#include "fileformat/KvFile7Z.h"
+#include "fileformat/KvFileZip.h"
 #include "foundation/KvKernel.h"
 #include "foundation/KvLog.h"
 #include "foundation/KvLossKind.h"
@@ -58,6 +60,9 @@ std::string fileName(std::string path)
 int plainConversion(const std::string& source, const std::string& output, int targetType, KvOcxObject* object)
 {
     ImpConverParam* param = ImpConverParam::getInstance();
+    // The compressor of a web drawing in the LZMA form is set up beside the read.
+    if (targetType == KvT::kFileWeb && !KvFileZip::WritesSnappy())
+        KvFile7Z::Warm(param->compression());
     // Each step has its report, which the engine's joins: the failure lines below count in its end
     // line.
     {

@@ -276,6 +276,35 @@ TEST_F(PayloadCompressionTest, StreamedLzmaEncoderThreadEndsOnEveryPath)
     EXPECT_EQ(readFileBytes(m_dir.file("again.kvweb")), expected);
 }
 
+// An encoder set up ahead is taken over by the next encode of its settings and writes the file a
+// fresh one writes; one of other settings is dropped, and each is taken once.
+TEST_F(PayloadCompressionTest, EncoderSetUpAheadWritesTheSameFile)
+{
+    const Bytes inner = patterned(100000);
+    ASSERT_EQ(encode(inner, false, 1), 0);
+    const Bytes fast = readFileBytes(m_dir.file("out.kvweb"));
+    ASSERT_EQ(encode(inner, false, 2), 0);
+    const Bytes thorough = readFileBytes(m_dir.file("out.kvweb"));
+    ASSERT_NE(fast, thorough);
+    const struct {
+        int warm;
+        int compression;
+        const Bytes& expected;
+    } cases[] = { { 1, 1, fast }, { 1, 2, thorough }, { 2, 2, thorough }, { 2, 1, fast }, { 1, 1, fast } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.warm << " " << c.compression);
+        KvFile7Z::Warm(c.warm);
+        KvFile7Z::Warm(c.warm); // a second call while one waits does nothing
+        ASSERT_EQ(encode(inner, false, c.compression), 0);
+        EXPECT_EQ(readFileBytes(m_dir.file("out.kvweb")), c.expected);
+        // The next encode sets up its own.
+        ASSERT_EQ(encode(inner, false, c.compression), 0);
+        EXPECT_EQ(readFileBytes(m_dir.file("out.kvweb")), c.expected);
+    }
+    // Left unused: the process's end takes it down.
+    KvFile7Z::Warm(1);
+}
+
 TEST_F(PayloadCompressionTest, SnappyFormLayout)
 {
     const Bytes inner = patterned(100000);
