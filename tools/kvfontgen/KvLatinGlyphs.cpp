@@ -315,7 +315,8 @@ private:
             break;
         }
         case Mark::Breve:
-            s.push_back({ { cx - u(3), bottom + ht }, { cx - u(1), bottom }, { cx + u(1), bottom }, { cx + u(3), bottom + ht } });
+            s.push_back({ { cx - u(3), bottom + ht }, { cx - u(2), bottom + ht / 3 }, { cx - u(1), bottom }, { cx + u(1), bottom },
+                { cx + u(2), bottom + ht / 3 }, { cx + u(3), bottom + ht } });
             break;
         case Mark::DoubleAcute:
             s.push_back({ { cx - w - u(1), bottom }, { cx - u(1), bottom + h } });
@@ -405,7 +406,7 @@ private:
 
     Letter ordinal(char c) const
     {
-        Letter l = scaled(ascii(c), 0.5, cap - u(8));
+        Letter l = scaled(ascii(c), 0.6, cap - int(std::lround(xHeight * 0.6)));
         const Box b = boxOf(l);
         l.strokes.push_back({ { b.minX, cap - u(10) }, { b.maxX, cap - u(10) } });
         return l;
