@@ -302,11 +302,14 @@ private:
             s.push_back(dot(cx, bottom + h / 2));
             break;
         case Mark::Ring: {
+            // Over a capital a flatter ring fills what is left of the ascent.
             const int r = u(2);
-            const int cy = tall ? std::min(bottom, ascent - r) : bottom + r;
-            s.push_back({ { cx - r / 2, cy + r }, { cx + r / 2, cy + r }, { cx + r, cy + r / 2 }, { cx + r, cy - r / 2 },
-                { cx + r / 2, cy - r }, { cx - r / 2, cy - r }, { cx - r, cy - r / 2 }, { cx - r, cy + r / 2 },
-                { cx - r / 2, cy + r } });
+            const int y0 = tall ? std::max(b.maxY + u(1), ascent - u(3)) : bottom;
+            const int y1 = tall ? ascent : bottom + 2 * r;
+            const int m0 = y0 + (y1 - y0) / 3;
+            const int m1 = y1 - (y1 - y0) / 3;
+            s.push_back({ { cx - r / 2, y1 }, { cx + r / 2, y1 }, { cx + r, m1 }, { cx + r, m0 }, { cx + r / 2, y0 },
+                { cx - r / 2, y0 }, { cx - r, m0 }, { cx - r, m1 }, { cx - r / 2, y1 } });
             break;
         }
         case Mark::Macron: {
@@ -337,7 +340,7 @@ private:
             break;
         }
         case Mark::CommaBelow:
-            s.push_back(commaAt('\'', cx, std::min(b.minY, 0) - u(2), false));
+            s.push_back(commaAt('\'', cx, std::min(b.minY, 0) - u(1), false));
             break;
         case Mark::TurnedComma:
             s.push_back(commaAt('\'', cx, bottom + h, true));

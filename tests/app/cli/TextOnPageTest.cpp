@@ -230,7 +230,7 @@ TEST(TextOnPage, CharactersNoFontHasAreDrawnAsThePlaceholder)
             maxX = std::max(maxX, x);
         }
     // The standard style: the text font txt.shx and no big font.
-    for (const wchar_t* string : { L"A\u4E2DC", L"A\u20ACC", L"A\u0100C" }) {
+    for (const wchar_t* string : { L"A\u4E2DC", L"A\u20ACC", L"A\u0416C" }) {
         SCOPED_TRACE(unsigned(string[1]));
         const double height = 2.0;
         OdDbTextPtr text = OdDbText::createObject();
@@ -267,13 +267,13 @@ TEST(TextOnPage, PlaceholdersAreCountedInTheLog)
     clitest::LogCapture log;
     ASSERT_EQ(runCommand({ conversionCommand(textData("utf8_2018.dxf"), folder.path(), "t.pdf") }), kSucceeded);
     const std::string logged = log.finish();
-    // "A中€ĀC" and "한글ひら" as a text and a multiline text each in the standard style: seven characters
-    // txt.shx lacks, fourteen drawn; with gbcbig.shx as the big font, € and Ā and the Hangul are lacking.
+    // "A中€ԱC" and "한글ひら" as a text and a multiline text each in the standard style: seven characters
+    // txt.shx lacks, fourteen drawn; with gbcbig.shx as the big font, € and Ա and the Hangul are lacking.
     EXPECT_NE(kvtest::lineWith(logged,
-                  "Texts: 14 characters drawn as the '?' placeholder, as font \"txt.shx\" lacks U+0100 U+20AC U+3072 "
+                  "Texts: 14 characters drawn as the '?' placeholder, as font \"txt.shx\" lacks U+0531 U+20AC U+3072 "
                   "U+3089 U+4E2D U+AE00 U+D55C"),
         "");
-    EXPECT_NE(kvtest::lineWith(logged, "as font \"txt.shx,gbcbig.shx\" lacks U+0100 U+20AC"), "");
+    EXPECT_NE(kvtest::lineWith(logged, "as font \"txt.shx,gbcbig.shx\" lacks U+0531 U+20AC"), "");
 }
 
 TEST(TextOnPage, CodePageDrawingsInkEveryCharacter)
@@ -285,7 +285,7 @@ TEST(TextOnPage, CodePageDrawingsInkEveryCharacter)
         { "gbk_2000.dxf", { L"A\u4E2D\u6587C", L"\u7B80\u4F53\u5B57", L"A\u4E2DC", L"A\u554AC" } },
         { "sjis_2000.dxf", { L"A\u30AB\u30CA\u6F22C", L"\u3072\u3089\u304C\u306A", L"A\u4E2DC", L"A\u554AC" } },
         { "korean_2000.dxf", { L"A\uD55C\uAE00C", L"\uB300\uD55C\uBBFC\uAD6D", L"A\u4E2DC", L"A\u554AC" } },
-        { "utf8_2018.dxf", { L"A\u4E2D\u20AC\u0100C", L"\uD55C\uAE00\u3072\u3089" } },
+        { "utf8_2018.dxf", { L"A\u4E2D\u20AC\u0531C", L"\uD55C\uAE00\u3072\u3089" } },
     };
     for (const auto& [name, strings] : drawings) {
         SCOPED_TRACE(name);
@@ -314,6 +314,64 @@ TEST(TextOnPage, CodePageDrawingsInkEveryCharacter)
                     laid += fragment.text.c_str();
                     expectInkInEveryCell(ink,
                         cellsOf(db, OdDbTextDrawing::fragmentStyle(fragment), fragment.text, fragment.location.x, fragment.capsHeight),
+                        fragment.location.y, fragment.capsHeight);
+                }
+                const int row = int(std::lround(-multiline->location().y)) % 50 / 10;
+                ASSERT_LT(row, int(strings.size()));
+                EXPECT_EQ(laid, strings[row]);
+                ++multilines;
+            }
+        }
+        EXPECT_EQ(texts, 2 * int(strings.size()));
+        EXPECT_EQ(multilines, 2 * int(strings.size()));
+    }
+}
+
+TEST(TextOnPage, LatinLettersDrawFromTheTextFonts)
+{
+    // The texts of each drawing (tests/data/text/make_text_drawings.py), in txt.shx and in simplex.shx;
+    // the drawings of 2000 hold them in their code pages, with \U+ escapes for the letters outside.
+    const std::vector<std::wstring> strings
+        = { L"\u00F8\u00D8\u0160\u010D\u00DF\u00E9", L"\u0160ola", L"Gr\u00F6\u00DFe", L"\u00C7\u00E9" };
+    for (const char* name : { "latin_2018.dxf", "latin1250_2000.dxf", "latin1252_2000.dxf" }) {
+        SCOPED_TRACE(name);
+        {
+            clitest::TempFolder folder;
+            clitest::LogCapture log;
+            ASSERT_EQ(runCommand({ conversionCommand(textData(name), folder.path(), "t.pdf") }), kSucceeded);
+            const std::string logged = log.finish();
+            EXPECT_EQ(kvtest::lineWith(logged, "placeholder"), "");
+            EXPECT_NE(kvtest::lineWith(logged, "t.pdf: no failures"), "");
+        }
+        OdDbDatabasePtr db = services()->readFile(OdString(textData(name).string().c_str(), CP_UTF_8));
+        ASSERT_FALSE(db.isNull());
+        const auto expectLetters = [&](const OdRenderPath& ink, const std::vector<Cell>& cells, double y, double height) {
+            for (const Cell& cell : cells)
+                EXPECT_FALSE(cell.placeholder);
+            expectInkInEveryCell(ink, cells, y, height);
+        };
+        int texts = 0;
+        int multilines = 0;
+        OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+        for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+            const OdDbEntityPtr entity = it->entity();
+            if (const OdDbTextPtr text = OdDbText::cast(entity.get()); !text.isNull()) {
+                const int row = int(std::lround(-text->position().y)) % 50 / 10;
+                ASSERT_LT(row, int(strings.size()));
+                EXPECT_EQ(std::wstring(text->textString().c_str()), strings[row]);
+                expectLetters(inkOf(db, text.get()),
+                    cellsOf(db, odDbGiTextStyle(text->textStyle()), text->textString(), text->position().x,
+                        text->height()),
+                    text->position().y, text->height());
+                ++texts;
+            } else if (const OdDbMTextPtr multiline = OdDbMText::cast(entity.get()); !multiline.isNull()) {
+                const OdRenderPath ink = inkOf(db, multiline.get());
+                std::wstring laid;
+                for (const OdDbMTextFragment& fragment : fragmentsOf(*multiline)) {
+                    laid += fragment.text.c_str();
+                    expectLetters(ink,
+                        cellsOf(db, OdDbTextDrawing::fragmentStyle(fragment), fragment.text, fragment.location.x,
+                            fragment.capsHeight),
                         fragment.location.y, fragment.capsHeight);
                 }
                 const int row = int(std::lround(-multiline->location().y)) % 50 / 10;
