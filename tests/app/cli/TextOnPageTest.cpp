@@ -22,6 +22,10 @@
 #include "kit/gi/OdGiTextStyle.h"
 #include "kit/render/OdRenderDevice.h"
 #include "kit/runtime/OdError.h"
+#include "kit/runtime/OdStaticRxObject.h"
+#include "kit/runtime/OdStreamBuf.h"
+#include "kit/runtime/OdaFileModes.h"
+#include "kit/runtime/RxSystemServicesImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -330,26 +334,27 @@ TEST(TextOnPage, CodePageDrawingsInkEveryCharacter)
 TEST(TextOnPage, LatinLettersDrawFromTheTextFonts)
 {
     // The texts of each drawing (tests/data/text/make_text_drawings.py), in txt.shx and in simplex.shx;
-    // the drawings of 2000 hold them in their code pages, with \U+ escapes for the letters outside.
+    // the drawings of 2000 hold them in their code pages, with \U+ escapes for the letters outside, and
+    // are also checked as DWG 2000 drawings written from them.
     const std::vector<std::wstring> strings
         = { L"\u00F8\u00D8\u0160\u010D\u00DF\u00E9", L"\u0160ola", L"Gr\u00F6\u00DFe", L"\u00C7\u00E9" };
-    for (const char* name : { "latin_2018.dxf", "latin1250_2000.dxf", "latin1252_2000.dxf" }) {
-        SCOPED_TRACE(name);
+    const auto expectLetters = [](const OdRenderPath& ink, const std::vector<Cell>& cells, double y, double height) {
+        for (const Cell& cell : cells)
+            EXPECT_FALSE(cell.placeholder);
+        expectInkInEveryCell(ink, cells, y, height);
+    };
+    const auto check = [&](const fs::path& drawing) {
+        SCOPED_TRACE(drawing.filename().string());
         {
             clitest::TempFolder folder;
             clitest::LogCapture log;
-            ASSERT_EQ(runCommand({ conversionCommand(textData(name), folder.path(), "t.pdf") }), kSucceeded);
+            ASSERT_EQ(runCommand({ conversionCommand(drawing, folder.path(), "t.pdf") }), kSucceeded);
             const std::string logged = log.finish();
             EXPECT_EQ(kvtest::lineWith(logged, "placeholder"), "");
             EXPECT_NE(kvtest::lineWith(logged, "t.pdf: no failures"), "");
         }
-        OdDbDatabasePtr db = services()->readFile(OdString(textData(name).string().c_str(), CP_UTF_8));
+        OdDbDatabasePtr db = services()->readFile(OdString(drawing.string().c_str(), CP_UTF_8));
         ASSERT_FALSE(db.isNull());
-        const auto expectLetters = [&](const OdRenderPath& ink, const std::vector<Cell>& cells, double y, double height) {
-            for (const Cell& cell : cells)
-                EXPECT_FALSE(cell.placeholder);
-            expectInkInEveryCell(ink, cells, y, height);
-        };
         int texts = 0;
         int multilines = 0;
         OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
@@ -382,6 +387,21 @@ TEST(TextOnPage, LatinLettersDrawFromTheTextFonts)
         }
         EXPECT_EQ(texts, 2 * int(strings.size()));
         EXPECT_EQ(multilines, 2 * int(strings.size()));
+    };
+    check(textData("latin_2018.dxf"));
+    for (const char* name : { "latin1250_2000", "latin1252_2000" }) {
+        check(textData(std::string(name) + ".dxf"));
+        clitest::TempFolder folder;
+        const fs::path dwg = fs::path(folder.path()) / (std::string(name) + ".dwg");
+        {
+            OdDbDatabasePtr db = services()->readFile(OdString(textData(std::string(name) + ".dxf").string().c_str(), CP_UTF_8));
+            ASSERT_FALSE(db.isNull());
+            OdStaticRxObject<RxSystemServicesImpl> system;
+            OdStreamBufPtr out
+                = system.createFile(OdString(dwg.string().c_str(), CP_UTF_8), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+            db->writeFile(out.get(), OdDb::kDwg, OdDb::kDHL_1015);
+        }
+        check(dwg);
     }
 }
 
