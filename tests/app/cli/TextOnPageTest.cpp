@@ -177,6 +177,50 @@ std::vector<OdDbMTextFragment> fragmentsOf(const OdDbMText& text)
     return out;
 }
 
+// The texts and multiline texts of a drawing of rows (tests/data/text/make_text_drawings.py): one of each
+// per row of ten units, a second block of rows 50 lower. Each holds its row's string and draws ink in
+// the cell of every character, none of them the placeholder where placeholders is false.
+void expectRowsInkEveryCharacter(OdDbDatabase* db, const std::vector<std::wstring>& strings, bool placeholders)
+{
+    const auto expectCells = [&](const OdRenderPath& ink, const std::vector<Cell>& cells, double y, double height) {
+        if (!placeholders)
+            for (const Cell& cell : cells)
+                EXPECT_FALSE(cell.placeholder);
+        expectInkInEveryCell(ink, cells, y, height);
+    };
+    int texts = 0;
+    int multilines = 0;
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+        const OdDbEntityPtr entity = it->entity();
+        if (const OdDbTextPtr text = OdDbText::cast(entity.get()); !text.isNull()) {
+            const int row = int(std::lround(-text->position().y)) % 50 / 10;
+            ASSERT_LT(row, int(strings.size()));
+            EXPECT_EQ(std::wstring(text->textString().c_str()), strings[row]);
+            expectCells(inkOf(db, text.get()),
+                cellsOf(db, odDbGiTextStyle(text->textStyle()), text->textString(), text->position().x, text->height()),
+                text->position().y, text->height());
+            ++texts;
+        } else if (const OdDbMTextPtr multiline = OdDbMText::cast(entity.get()); !multiline.isNull()) {
+            const OdRenderPath ink = inkOf(db, multiline.get());
+            std::wstring laid;
+            for (const OdDbMTextFragment& fragment : fragmentsOf(*multiline)) {
+                laid += fragment.text.c_str();
+                expectCells(ink,
+                    cellsOf(db, OdDbTextDrawing::fragmentStyle(fragment), fragment.text, fragment.location.x,
+                        fragment.capsHeight),
+                    fragment.location.y, fragment.capsHeight);
+            }
+            const int row = int(std::lround(-multiline->location().y)) % 50 / 10;
+            ASSERT_LT(row, int(strings.size()));
+            EXPECT_EQ(laid, strings[row]);
+            ++multilines;
+        }
+    }
+    EXPECT_EQ(texts, 2 * int(strings.size()));
+    EXPECT_EQ(multilines, 2 * int(strings.size()));
+}
+
 OdDbDatabasePtr newDrawing()
 {
     return services()->createDatabase(true, OdDb::kMetric);
@@ -295,39 +339,7 @@ TEST(TextOnPage, CodePageDrawingsInkEveryCharacter)
         SCOPED_TRACE(name);
         OdDbDatabasePtr db = services()->readFile(OdString(textData(name).string().c_str(), CP_UTF_8));
         ASSERT_FALSE(db.isNull());
-        int texts = 0;
-        int multilines = 0;
-        OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
-        for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-            const OdDbEntityPtr entity = it->entity();
-            if (const OdDbTextPtr text = OdDbText::cast(entity.get()); !text.isNull()) {
-                // The row names the text: every row of ten units, the big font's 50 lower.
-                const int row = int(std::lround(-text->position().y)) % 50 / 10;
-                ASSERT_LT(row, int(strings.size()));
-                EXPECT_EQ(std::wstring(text->textString().c_str()), strings[row]);
-                const OdRenderPath ink = inkOf(db, text.get());
-                expectInkInEveryCell(ink,
-                    cellsOf(db, odDbGiTextStyle(text->textStyle()), text->textString(), text->position().x,
-                        text->height()),
-                    text->position().y, text->height());
-                ++texts;
-            } else if (const OdDbMTextPtr multiline = OdDbMText::cast(entity.get()); !multiline.isNull()) {
-                const OdRenderPath ink = inkOf(db, multiline.get());
-                std::wstring laid;
-                for (const OdDbMTextFragment& fragment : fragmentsOf(*multiline)) {
-                    laid += fragment.text.c_str();
-                    expectInkInEveryCell(ink,
-                        cellsOf(db, OdDbTextDrawing::fragmentStyle(fragment), fragment.text, fragment.location.x, fragment.capsHeight),
-                        fragment.location.y, fragment.capsHeight);
-                }
-                const int row = int(std::lround(-multiline->location().y)) % 50 / 10;
-                ASSERT_LT(row, int(strings.size()));
-                EXPECT_EQ(laid, strings[row]);
-                ++multilines;
-            }
-        }
-        EXPECT_EQ(texts, 2 * int(strings.size()));
-        EXPECT_EQ(multilines, 2 * int(strings.size()));
+        expectRowsInkEveryCharacter(db, strings, true);
     }
 }
 
@@ -338,11 +350,6 @@ TEST(TextOnPage, LatinLettersDrawFromTheTextFonts)
     // are also checked as DWG 2000 drawings written from them.
     const std::vector<std::wstring> strings
         = { L"\u00F8\u00D8\u0160\u010D\u00DF\u00E9", L"\u0160ola", L"Gr\u00F6\u00DFe", L"\u00C7\u00E9" };
-    const auto expectLetters = [](const OdRenderPath& ink, const std::vector<Cell>& cells, double y, double height) {
-        for (const Cell& cell : cells)
-            EXPECT_FALSE(cell.placeholder);
-        expectInkInEveryCell(ink, cells, y, height);
-    };
     const auto check = [&](const fs::path& drawing) {
         SCOPED_TRACE(drawing.filename().string());
         {
@@ -355,38 +362,7 @@ TEST(TextOnPage, LatinLettersDrawFromTheTextFonts)
         }
         OdDbDatabasePtr db = services()->readFile(OdString(drawing.string().c_str(), CP_UTF_8));
         ASSERT_FALSE(db.isNull());
-        int texts = 0;
-        int multilines = 0;
-        OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
-        for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-            const OdDbEntityPtr entity = it->entity();
-            if (const OdDbTextPtr text = OdDbText::cast(entity.get()); !text.isNull()) {
-                const int row = int(std::lround(-text->position().y)) % 50 / 10;
-                ASSERT_LT(row, int(strings.size()));
-                EXPECT_EQ(std::wstring(text->textString().c_str()), strings[row]);
-                expectLetters(inkOf(db, text.get()),
-                    cellsOf(db, odDbGiTextStyle(text->textStyle()), text->textString(), text->position().x,
-                        text->height()),
-                    text->position().y, text->height());
-                ++texts;
-            } else if (const OdDbMTextPtr multiline = OdDbMText::cast(entity.get()); !multiline.isNull()) {
-                const OdRenderPath ink = inkOf(db, multiline.get());
-                std::wstring laid;
-                for (const OdDbMTextFragment& fragment : fragmentsOf(*multiline)) {
-                    laid += fragment.text.c_str();
-                    expectLetters(ink,
-                        cellsOf(db, OdDbTextDrawing::fragmentStyle(fragment), fragment.text, fragment.location.x,
-                            fragment.capsHeight),
-                        fragment.location.y, fragment.capsHeight);
-                }
-                const int row = int(std::lround(-multiline->location().y)) % 50 / 10;
-                ASSERT_LT(row, int(strings.size()));
-                EXPECT_EQ(laid, strings[row]);
-                ++multilines;
-            }
-        }
-        EXPECT_EQ(texts, 2 * int(strings.size()));
-        EXPECT_EQ(multilines, 2 * int(strings.size()));
+        expectRowsInkEveryCharacter(db, strings, false);
     };
     check(textData("latin_2018.dxf"));
     for (const char* name : { "latin1250_2000", "latin1252_2000" }) {
