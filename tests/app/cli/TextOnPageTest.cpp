@@ -492,6 +492,33 @@ TEST(TextOnPage, MultilineTextsBreakAlignTurnAndFrameAsDefined)
         EXPECT_GT(pointsIn(ink, box.maxX - tolerance, box.maxY - tolerance, box.maxX + tolerance, box.maxY + tolerance),
             0);
     }
+
+    // A word longer than the column reaches out of it on the side away from the attachment (both
+    // sides when centred): the frame takes the word in, and keeps the column's side where the word
+    // stays inside it.
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        const auto attachment = static_cast<OdDbMText::AttachmentPoint>(1 + column);
+        OdDbMTextPtr plain = mtext(db, L"OVERLONGWORD\Pab", OdGePoint3d(0, 0, 0), h);
+        plain->setWidth(10);
+        plain->setAttachment(attachment);
+        const OdRenderBox text = inkOf(db, plain.get()).bounds();
+        ASSERT_GT(text.maxX - text.minX, 10.0 + 2 * h);
+        OdDbMTextPtr framed = mtext(db, L"OVERLONGWORD\Pab", OdGePoint3d(0, 0, 0), h);
+        framed->setWidth(10);
+        framed->setAttachment(attachment);
+        framed->setBackgroundFlags(OdDbMText::kTextFrame);
+        framed->setBackgroundScaleFactor(1.5);
+        const double border = 0.25 * h;
+        const OdRenderBox box = inkOf(db, framed.get()).bounds();
+        EXPECT_LT(box.minX, text.minX - border + tolerance);
+        EXPECT_GT(box.maxX, text.maxX + border - tolerance);
+        if (column == 0)
+            EXPECT_NEAR(box.minX, -border, tolerance);
+        if (column == 2)
+            EXPECT_NEAR(box.maxX, border, tolerance);
+        EXPECT_LT(box.maxX - box.minX, text.maxX - text.minX + 2 * border + 0.5 * h);
+    }
 }
 
 TEST(TextOnPage, FeatureControlFramesDrawTheirRowsAndSymbols)
