@@ -235,11 +235,7 @@ private:
         if (turned)
             for (auto& q : s)
                 q = { -q.first, -q.second };
-        Box b;
-        {
-            Letter only { 0, 0, { s } };
-            b = boxOf(only);
-        }
+        const Box b = boxOf(Letter { 0, 0, { s } });
         translate(s, x - b.centre(), top - b.maxY);
         return s;
     }
@@ -567,8 +563,7 @@ private:
         case 0xD7: { // multiplication sign, on the middle of "+"
             const Box plus = boxOf(ascii('+'));
             const int y = (plus.minY + plus.maxY) / 2;
-            l = own(-9, 9, {});
-            l.strokes = { { { u(-4), y - u(4) }, { u(4), y + u(4) } }, { { u(-4), y + u(4) }, { u(4), y - u(4) } } };
+            l = own(-9, 9, { { { u(-4), y - u(4) }, { u(4), y + u(4) } }, { { u(-4), y + u(4) }, { u(4), y - u(4) } } });
             return true;
         }
         case 0xD8: // O and o with a stroke, from below the letter to above it
