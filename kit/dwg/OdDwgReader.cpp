@@ -28,7 +28,7 @@ namespace {
 
 void ReadDwgFile(OdDbDatabase& database, OdStreamBuf& stream, bool, const OdString&)
 {
-    const std::string data = odStreamReadRest(stream);
+    const OdStreamBytes data = odStreamReadRest(stream);
     OdDwgReader::read(database, data.data(), data.size());
 }
 

@@ -713,7 +713,7 @@ void Reader::endBlock()
 
 void ReadDxfFile(OdDbDatabase& database, OdStreamBuf& stream, bool, const OdString&)
 {
-    const std::string data = odStreamReadRest(stream);
+    const OdStreamBytes data = odStreamReadRest(stream);
     OdDxfReader::read(database, data.data(), data.size());
 }
 

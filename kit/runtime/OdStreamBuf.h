@@ -4,6 +4,8 @@
 #include "kit/runtime/OdString.h"
 #include "kit/runtime/OdTypes.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 class OdStreamBuf;
@@ -38,6 +40,15 @@ public:
     void rewind() { seek(0, OdDb::kSeekFromStart); }
 };
 
+// Bytes read whole from a stream: a buffer of their length, with a zero byte after them, that
+// nothing fills before the read does.
+struct OdStreamBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t length = 0;
+    const char* data() const { return bytes.get(); }
+    std::size_t size() const { return length; }
+};
+
 // The bytes from the stream's position to its end (what a codec reads whole). OdError(eOutOfMemory)
 // for a stream too long to hold.
-std::string odStreamReadRest(OdStreamBuf& stream);
+OdStreamBytes odStreamReadRest(OdStreamBuf& stream);
