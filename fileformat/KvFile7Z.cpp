@@ -83,12 +83,11 @@ lzma_options_lzma encoderOptions(int compression)
     return options;
 }
 
-// The encoder's large blocks (its window and match tables, about 1.1 MB with the fast settings)
-// come straight from the system as fresh zero pages, which are touched only as the encoder uses
-// them; the heap would hand out pages it first writes over itself. Smaller blocks come from the
-// heap. Each block carries its length in a head of kBlockHead bytes, which keeps the alignment the
-// library relies on.
-constexpr size_t kLargeBlock = 128 * 1024;
+// The encoder's blocks (its window and match tables, about 1.1 MB with the fast settings) come
+// straight from the system as fresh zero pages, which are touched only as the encoder uses them;
+// the heap would hand out pages it first writes over itself, and a thread that sets the encoder up
+// ahead (KvFile7Z::Warm) would need a heap of its own. Each block carries its length in a head of
+// kBlockHead bytes, which keeps the alignment the library relies on.
 constexpr size_t kBlockHead = 64;
 
 void* allocateBlock(void*, size_t count, size_t size)
@@ -96,16 +95,9 @@ void* allocateBlock(void*, size_t count, size_t size)
     if (size != 0 && count > (SIZE_MAX - kBlockHead) / size)
         return nullptr;
     const size_t bytes = count * size + kBlockHead;
-    void* block = nullptr;
-    if (bytes >= kLargeBlock) {
-        block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED)
-            return nullptr;
-    } else {
-        block = std::malloc(bytes);
-        if (block == nullptr)
-            return nullptr;
-    }
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
     *static_cast<size_t*>(block) = bytes;
     return static_cast<char*>(block) + kBlockHead;
 }
@@ -115,11 +107,7 @@ void freeBlock(void*, void* address)
     if (address == nullptr)
         return;
     void* block = static_cast<char*>(address) - kBlockHead;
-    const size_t bytes = *static_cast<size_t*>(block);
-    if (bytes >= kLargeBlock)
-        munmap(block, bytes);
-    else
-        std::free(block);
+    munmap(block, *static_cast<size_t*>(block));
 }
 
 const lzma_allocator kEncoderAllocator { allocateBlock, freeBlock, nullptr };
@@ -405,8 +393,9 @@ void KvFile7Z::Warm(int compression)
     if (warm.thread.joinable() || warm.lzma != nullptr)
         return;
     warm.compression = compression;
-    warm.thread = std::thread([compression] {
-        auto lzma = std::make_unique<LzmaStream>();
+    // Made here: the thread allocates nothing from the heap.
+    auto made = std::make_unique<LzmaStream>();
+    warm.thread = std::thread([compression, lzma = std::move(made)]() mutable {
         if (setUpEncoder(*lzma, encoderOptions(compression)) != LZMA_OK)
             return;
         WarmEncoder& ready = warmEncoder();
