@@ -21,6 +21,8 @@ constexpr uint32_t kMaxPosition = std::numeric_limits<uint32_t>::max();
 KvFileWriteStream7Z::KvFileWriteStream7Z(bool floatReals, bool points2d)
     : KvStream(floatReals, points2d)
 {
+    // The encoder thread hands buffers back without allocating: it then needs no heap of its own.
+    m_free.reserve(kQueued + 1);
 }
 
 KvFileWriteStream7Z::~KvFileWriteStream7Z()
