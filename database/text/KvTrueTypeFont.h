@@ -131,6 +131,9 @@ public:
     int getAvailableChars(std::vector<wchar_t>& out) const;
     // The flat outline of a character into info; false when it cannot be built.
     bool createPpgForGlyph(KvFTData* data, KvTtfInfo& info, wchar_t c);
+    // The box and advance of a character from the face's metrics alone, without its outline, into info
+    // (outlineBuilt false); false when the glyph's outline must be built to know them.
+    bool measureGlyph(KvFTData* data, KvTtfInfo& info, wchar_t c);
     // The outline keeping its curves into info's curve outline.
     bool createPpgForSmoothGlyph(KvFTData* data, KvTtfInfo& info, wchar_t c);
     // Builds and caches the character: 0, 4 when its outline cannot be built, 5 without a face.
@@ -189,6 +192,8 @@ private:
     KvTtfInfo* cached(wchar_t c) const;
     // The cached glyph of the character, built first when missing; null when it cannot be built.
     KvTtfInfo* glyph(wchar_t c);
+    // Builds the outline of a glyph measured from its metrics alone; box and advance stay as measured.
+    void buildOutline(KvTtfInfo& info, wchar_t c);
     static bool hasContoursToFill(const KvTtfInfo& info);
 };
 
