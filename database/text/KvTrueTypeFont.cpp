@@ -128,12 +128,23 @@ int KvTrueTypeFont::initialize(const KvStringA& path, const KvTrueTypeContent& c
     auto source = std::make_unique<KvFile>();
     if (!source->Open(path.c_str(), kOpenFlags))
         return 1;
-    return initialize(std::move(source), content);
+    KvMappedFile mapped(path.c_str());
+    // The mapping must hold the file just opened, whole.
+    if (!mapped.empty() && long(mapped.size()) != source->GetLength())
+        mapped = KvMappedFile();
+    return initialize(std::move(source), content, std::move(mapped));
 }
 
 int KvTrueTypeFont::initialize(std::unique_ptr<KvFile> source, const KvTrueTypeContent& content)
 {
+    return initialize(std::move(source), content, KvMappedFile());
+}
+
+int KvTrueTypeFont::initialize(std::unique_ptr<KvFile> source, const KvTrueTypeContent& content, KvMappedFile mapped)
+{
     ftData = std::make_unique<KvFTData>();
+    // The former face is gone with its data: its mapping may go too.
+    mapping = std::move(mapped);
     ftData->flags = content.flags;
     ftData->unused = content.unused;
     ftData->faceName = content.faceName;
@@ -164,8 +175,14 @@ int KvTrueTypeFont::initialize()
     d.stream->size = length > 0 ? static_cast<unsigned long>(length) : 0;
     d.stream->pos = 0;
     d.stream->descriptor.pointer = file.get();
-    d.stream->read = &FT_StreamIO;
     d.stream->close = &StreamClose;
+    if (!mapping.empty() && mapping.size() == d.stream->size) {
+        // A stream without a read function is read from its base in memory.
+        d.stream->base = const_cast<unsigned char*>(mapping.data());
+        d.stream->read = nullptr;
+    } else {
+        d.stream->read = &FT_StreamIO;
+    }
     file->Seek(0, KvFile::begin);
     d.memory = static_cast<FT_Memory>(std::malloc(sizeof(FT_MemoryRec_)));
     if (d.memory == nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/text/KvMappedFile.h"
 #include "database/text/KvTtfInfo.h"
 #include "foundation/IKvTrueTypeFont.h"
 #include "foundation/KvStringA.h"
@@ -183,8 +184,13 @@ public:
     bool isNotTrueTypeFormat = false;
     double fullToReferenceRatio = 0.0;
     std::unique_ptr<KvFile> file;
+    // The font's file in memory when it could be mapped: FreeType then reads it without a seek and a
+    // read for every table it visits. Outlives the face (ftData is released first).
+    KvMappedFile mapping;
 
 private:
+    // initialize over source, FreeType reading the font from mapped when that holds the file.
+    int initialize(std::unique_ptr<KvFile> source, const KvTrueTypeContent& content, KvMappedFile mapped);
     // The glyph index of the character with the symbol offset.
     unsigned glyphIndex(wchar_t c) const;
     // Scale and metrics of the face; false when they would divide by zero.

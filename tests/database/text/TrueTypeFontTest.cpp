@@ -294,6 +294,45 @@ TEST(TrueTypeFont, MeasuringFromMetricsMatchesTheBuiltOutline)
     }
 }
 
+// A font opened by its path is read from the file mapped into memory, one opened over a file object
+// through seeks and reads: both give the same face, boxes, advances and outlines.
+TEST(TrueTypeFont, MappedAndStreamedFontsReadTheSame)
+{
+    std::vector<fs::path> files = { fixture("shapes.ttf"), fixture("cff.otf") };
+    if (fs::exists(kDejaVu))
+        files.push_back(kDejaVu);
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.string());
+        KvTrueTypeFont mapped;
+        ASSERT_EQ(open(mapped, path), 0);
+        EXPECT_FALSE(mapped.mapping.empty());
+        auto file = std::make_unique<KvFile>();
+        ASSERT_TRUE(file->Open(path.string().c_str(), 0x8040));
+        KvTrueTypeFont streamed;
+        ASSERT_EQ(streamed.initialize(std::move(file), KvTrueTypeContent {}), 0);
+        EXPECT_TRUE(streamed.mapping.empty());
+        EXPECT_EQ(mapped.above, streamed.above);
+        EXPECT_EQ(mapped.height, streamed.height);
+        EXPECT_EQ(mapped.isNotTrueTypeFormat, streamed.isNotTrueTypeFormat);
+        for (const wchar_t c : std::wstring(L"AMRqwz0% ")) {
+            const Outline a = outlineOf(mapped, c);
+            const Outline b = outlineOf(streamed, c);
+            ASSERT_TRUE(a.raw.box != nullptr && b.raw.box != nullptr);
+            EXPECT_EQ(a.raw.box->minX(), b.raw.box->minX()) << int(c);
+            EXPECT_EQ(a.raw.box->maxY(), b.raw.box->maxY()) << int(c);
+            EXPECT_EQ(a.raw.advance->x, b.raw.advance->x) << int(c);
+            ASSERT_EQ(a.points.size(), b.points.size()) << int(c);
+            for (std::size_t i = 0; i < a.points.size(); ++i) {
+                EXPECT_EQ(a.points[i].x, b.points[i].x);
+                EXPECT_EQ(a.points[i].y, b.points[i].y);
+            }
+        }
+        // Opened again, the font leaves its former mapping for the new one.
+        ASSERT_EQ(open(mapped, fixture("shapes.ttf")), 0);
+        EXPECT_EQ(mapped.mapping.size(), std::size_t(fs::file_size(fixture("shapes.ttf"))));
+    }
+}
+
 TEST(TrueTypeFont, CollectionFacesAndVerticalText)
 {
     if (!fs::exists(collection()))
