@@ -285,8 +285,9 @@ bool OdDbMText::subWorldDraw(OdGiWorldDraw* worldDraw) const
 namespace {
 
 // The frame of a text with one: a rectangle about the box its fragments fill, as wide as the text's
-// column when it has a width, its border as far out as the background's (half the factor above 1 of
-// the text height).
+// column when it has a width and wider only where a word longer than the column reaches out of it
+// (to the right of a left-attached text, to the left of a right-attached one, both ways when
+// centred), its border as far out as the background's (half the factor above 1 of the text height).
 void drawFrame(OdGiWorldDraw* worldDraw, const OdDbMText& text, const FragmentDrawer& drawer)
 {
     if (!drawer.boxed)
@@ -295,12 +296,11 @@ void drawFrame(OdGiWorldDraw* worldDraw, const OdDbMText& text, const FragmentDr
     double maxU = drawer.maxU;
     const double width = text.width();
     if (width > 0.0 && std::isfinite(width)) {
-        // The column, and past its right side only a word longer than the column.
         const int attachment = text.attachment();
         const int column = attachment >= 1 && attachment <= 9 ? (attachment - 1) % 3 : 0;
         const double left = column == 1 ? -width / 2.0 : column == 2 ? -width : 0.0;
-        minU = left;
-        maxU = std::max(maxU, left + width);
+        minU = column == 0 ? left : std::min(minU, left);
+        maxU = column == 2 ? left + width : std::max(maxU, left + width);
     }
     const double factor = text.backgroundScaleFactor();
     const double border

@@ -1,6 +1,7 @@
 #include "tools/kvfontgen/KvHersheyFont.h"
 
 #include "tools/kvfontgen/KvFontGenShape.h"
+#include "tools/kvfontgen/KvLatinGlyphs.h"
 #include "tools/shxwriter/KvShxWriter.h"
 
 #include <algorithm>
@@ -83,6 +84,19 @@ std::vector<uint8_t> KvHersheyFont::ShapeFont(
     if (above < 1 || above > 255 || below > 255)
         throw std::runtime_error("a Hershey font whose height does not fit the font information");
 
+    // A glyph's commands: flipped upright on the baseline, from its left margin to its right one.
+    const auto upright = [baseline](const Glyph& glyph) {
+        KvFontGenShape shape;
+        for (const auto& stroke : glyph.strokes) {
+            std::vector<KvFontGenShape::Point> points;
+            for (const auto& p : stroke)
+                points.emplace_back(p.first - glyph.left, baseline - p.second);
+            shape.Stroke(points);
+        }
+        shape.MoveTo({ glyph.right - glyph.left, 0 });
+        return shape.Commands();
+    };
+
     std::vector<KvShxWriter::Entry> entries;
     entries.push_back({ 0, KvShxWriter::FontInfo(name, uint8_t(above), uint8_t(below), 0) });
     for (int i = 0; i < kCodeCount; ++i) {
@@ -94,16 +108,7 @@ std::vector<uint8_t> KvHersheyFont::ShapeFont(
                 continue;
             }
         }
-        const Glyph& glyph = glyphs[i];
-        KvFontGenShape shape;
-        for (const auto& stroke : glyph.strokes) {
-            std::vector<KvFontGenShape::Point> points;
-            for (const auto& p : stroke)
-                points.emplace_back(p.first - glyph.left, baseline - p.second);
-            shape.Stroke(points);
-        }
-        shape.MoveTo({ glyph.right - glyph.left, 0 });
-        entries.push_back({ code, KvShxWriter::Definition("", shape.Commands()) });
+        entries.push_back({ code, KvShxWriter::Definition("", upright(glyphs[i])) });
     }
 
     // Our own signs, sized on the font's height: a raised small circle, a plus over a bar and a circle
@@ -134,6 +139,18 @@ std::vector<uint8_t> KvHersheyFont::ShapeFont(
         diameter.Stroke({ { 1, -1 }, { 2 * c - 1, 2 * r + 1 } });
         diameter.MoveTo({ 2 * c + 2, 0 });
         entries.push_back({ 129, KvShxWriter::Definition("", diameter.Commands()) });
+    }
+
+    // The Latin letters and signs of U+00A0 to U+017F, numbered by their code points; the degree and
+    // plus-minus signs among them are the signs above.
+    const std::vector<uint8_t> degreeSign = entries[entries.size() - 3].definition;
+    const std::vector<uint8_t> plusMinusSign = entries[entries.size() - 2].definition;
+    for (const auto& [code, glyph] : KvLatinGlyphs::Compose(glyphs, baseline)) {
+        if (code > 0xB1 && entries.back().code < 0xB0) {
+            entries.push_back({ 0xB0, degreeSign });
+            entries.push_back({ 0xB1, plusMinusSign });
+        }
+        entries.push_back({ code, KvShxWriter::Definition("", upright(glyph)) });
     }
     return KvShxWriter::ShapeFile(entries, '0');
 }

@@ -30,7 +30,8 @@ public:
     using OwnShape = std::function<std::vector<uint8_t>(uint16_t code, int capitals)>;
 
     // The shapes 1.0 font of the first 95 glyphs as codes 32 to 126, with our degree, plus-minus and
-    // diameter signs as 127, 128 and 129. Glyphs are flipped upright on the baseline (the bottom of "H"),
+    // diameter signs as 127, 128 and 129, and the Latin letters and signs KvLatinGlyphs composes from the
+    // glyphs as the codes of their characters (U+00A0 to U+017F; 0xB0 and 0xB1 are the signs again). Glyphs are flipped upright on the baseline (the bottom of "H"),
     // start at their left margin and advance by right less left margin. The font information gives as
     // above the top of "H" and as below the lowest bottom of any glyph. A code own gives a shape of
     // takes it instead of its glyph.

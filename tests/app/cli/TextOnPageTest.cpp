@@ -22,6 +22,10 @@
 #include "kit/gi/OdGiTextStyle.h"
 #include "kit/render/OdRenderDevice.h"
 #include "kit/runtime/OdError.h"
+#include "kit/runtime/OdStaticRxObject.h"
+#include "kit/runtime/OdStreamBuf.h"
+#include "kit/runtime/OdaFileModes.h"
+#include "kit/runtime/RxSystemServicesImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,50 @@ std::vector<OdDbMTextFragment> fragmentsOf(const OdDbMText& text)
     return out;
 }
 
+// The texts and multiline texts of a drawing of rows (tests/data/text/make_text_drawings.py): one of each
+// per row of ten units, a second block of rows 50 lower. Each holds its row's string and draws ink in
+// the cell of every character, none of them the placeholder where placeholders is false.
+void expectRowsInkEveryCharacter(OdDbDatabase* db, const std::vector<std::wstring>& strings, bool placeholders)
+{
+    const auto expectCells = [&](const OdRenderPath& ink, const std::vector<Cell>& cells, double y, double height) {
+        if (!placeholders)
+            for (const Cell& cell : cells)
+                EXPECT_FALSE(cell.placeholder);
+        expectInkInEveryCell(ink, cells, y, height);
+    };
+    int texts = 0;
+    int multilines = 0;
+    OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
+    for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+        const OdDbEntityPtr entity = it->entity();
+        if (const OdDbTextPtr text = OdDbText::cast(entity.get()); !text.isNull()) {
+            const int row = int(std::lround(-text->position().y)) % 50 / 10;
+            ASSERT_LT(row, int(strings.size()));
+            EXPECT_EQ(std::wstring(text->textString().c_str()), strings[row]);
+            expectCells(inkOf(db, text.get()),
+                cellsOf(db, odDbGiTextStyle(text->textStyle()), text->textString(), text->position().x, text->height()),
+                text->position().y, text->height());
+            ++texts;
+        } else if (const OdDbMTextPtr multiline = OdDbMText::cast(entity.get()); !multiline.isNull()) {
+            const OdRenderPath ink = inkOf(db, multiline.get());
+            std::wstring laid;
+            for (const OdDbMTextFragment& fragment : fragmentsOf(*multiline)) {
+                laid += fragment.text.c_str();
+                expectCells(ink,
+                    cellsOf(db, OdDbTextDrawing::fragmentStyle(fragment), fragment.text, fragment.location.x,
+                        fragment.capsHeight),
+                    fragment.location.y, fragment.capsHeight);
+            }
+            const int row = int(std::lround(-multiline->location().y)) % 50 / 10;
+            ASSERT_LT(row, int(strings.size()));
+            EXPECT_EQ(laid, strings[row]);
+            ++multilines;
+        }
+    }
+    EXPECT_EQ(texts, 2 * int(strings.size()));
+    EXPECT_EQ(multilines, 2 * int(strings.size()));
+}
+
 OdDbDatabasePtr newDrawing()
 {
     return services()->createDatabase(true, OdDb::kMetric);
@@ -230,7 +278,7 @@ TEST(TextOnPage, CharactersNoFontHasAreDrawnAsThePlaceholder)
             maxX = std::max(maxX, x);
         }
     // The standard style: the text font txt.shx and no big font.
-    for (const wchar_t* string : { L"A\u4E2DC", L"A\u20ACC", L"A\u0100C" }) {
+    for (const wchar_t* string : { L"A\u4E2DC", L"A\u20ACC", L"A\u0416C" }) {
         SCOPED_TRACE(unsigned(string[1]));
         const double height = 2.0;
         OdDbTextPtr text = OdDbText::createObject();
@@ -267,13 +315,13 @@ TEST(TextOnPage, PlaceholdersAreCountedInTheLog)
     clitest::LogCapture log;
     ASSERT_EQ(runCommand({ conversionCommand(textData("utf8_2018.dxf"), folder.path(), "t.pdf") }), kSucceeded);
     const std::string logged = log.finish();
-    // "A中€ĀC" and "한글ひら" as a text and a multiline text each in the standard style: seven characters
-    // txt.shx lacks, fourteen drawn; with gbcbig.shx as the big font, € and Ā and the Hangul are lacking.
+    // "A中€ԱC" and "한글ひら" as a text and a multiline text each in the standard style: seven characters
+    // txt.shx lacks, fourteen drawn; with gbcbig.shx as the big font, € and Ա and the Hangul are lacking.
     EXPECT_NE(kvtest::lineWith(logged,
-                  "Texts: 14 characters drawn as the '?' placeholder, as font \"txt.shx\" lacks U+0100 U+20AC U+3072 "
+                  "Texts: 14 characters drawn as the '?' placeholder, as font \"txt.shx\" lacks U+0531 U+20AC U+3072 "
                   "U+3089 U+4E2D U+AE00 U+D55C"),
         "");
-    EXPECT_NE(kvtest::lineWith(logged, "as font \"txt.shx,gbcbig.shx\" lacks U+0100 U+20AC"), "");
+    EXPECT_NE(kvtest::lineWith(logged, "as font \"txt.shx,gbcbig.shx\" lacks U+0531 U+20AC"), "");
 }
 
 TEST(TextOnPage, CodePageDrawingsInkEveryCharacter)
@@ -285,45 +333,51 @@ TEST(TextOnPage, CodePageDrawingsInkEveryCharacter)
         { "gbk_2000.dxf", { L"A\u4E2D\u6587C", L"\u7B80\u4F53\u5B57", L"A\u4E2DC", L"A\u554AC" } },
         { "sjis_2000.dxf", { L"A\u30AB\u30CA\u6F22C", L"\u3072\u3089\u304C\u306A", L"A\u4E2DC", L"A\u554AC" } },
         { "korean_2000.dxf", { L"A\uD55C\uAE00C", L"\uB300\uD55C\uBBFC\uAD6D", L"A\u4E2DC", L"A\u554AC" } },
-        { "utf8_2018.dxf", { L"A\u4E2D\u20AC\u0100C", L"\uD55C\uAE00\u3072\u3089" } },
+        { "utf8_2018.dxf", { L"A\u4E2D\u20AC\u0531C", L"\uD55C\uAE00\u3072\u3089" } },
     };
     for (const auto& [name, strings] : drawings) {
         SCOPED_TRACE(name);
         OdDbDatabasePtr db = services()->readFile(OdString(textData(name).string().c_str(), CP_UTF_8));
         ASSERT_FALSE(db.isNull());
-        int texts = 0;
-        int multilines = 0;
-        OdDbBlockTableRecordPtr space = db->getModelSpaceId().safeOpenObject();
-        for (OdDbObjectIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-            const OdDbEntityPtr entity = it->entity();
-            if (const OdDbTextPtr text = OdDbText::cast(entity.get()); !text.isNull()) {
-                // The row names the text: every row of ten units, the big font's 50 lower.
-                const int row = int(std::lround(-text->position().y)) % 50 / 10;
-                ASSERT_LT(row, int(strings.size()));
-                EXPECT_EQ(std::wstring(text->textString().c_str()), strings[row]);
-                const OdRenderPath ink = inkOf(db, text.get());
-                expectInkInEveryCell(ink,
-                    cellsOf(db, odDbGiTextStyle(text->textStyle()), text->textString(), text->position().x,
-                        text->height()),
-                    text->position().y, text->height());
-                ++texts;
-            } else if (const OdDbMTextPtr multiline = OdDbMText::cast(entity.get()); !multiline.isNull()) {
-                const OdRenderPath ink = inkOf(db, multiline.get());
-                std::wstring laid;
-                for (const OdDbMTextFragment& fragment : fragmentsOf(*multiline)) {
-                    laid += fragment.text.c_str();
-                    expectInkInEveryCell(ink,
-                        cellsOf(db, OdDbTextDrawing::fragmentStyle(fragment), fragment.text, fragment.location.x, fragment.capsHeight),
-                        fragment.location.y, fragment.capsHeight);
-                }
-                const int row = int(std::lround(-multiline->location().y)) % 50 / 10;
-                ASSERT_LT(row, int(strings.size()));
-                EXPECT_EQ(laid, strings[row]);
-                ++multilines;
-            }
+        expectRowsInkEveryCharacter(db, strings, true);
+    }
+}
+
+TEST(TextOnPage, LatinLettersDrawFromTheTextFonts)
+{
+    // The texts of each drawing (tests/data/text/make_text_drawings.py), in txt.shx and in simplex.shx;
+    // the drawings of 2000 hold them in their code pages, with \U+ escapes for the letters outside, and
+    // are also checked as DWG 2000 drawings written from them.
+    const std::vector<std::wstring> strings
+        = { L"\u00F8\u00D8\u0160\u010D\u00DF\u00E9", L"\u0160ola", L"Gr\u00F6\u00DFe", L"\u00C7\u00E9" };
+    const auto check = [&](const fs::path& drawing) {
+        SCOPED_TRACE(drawing.filename().string());
+        {
+            clitest::TempFolder folder;
+            clitest::LogCapture log;
+            ASSERT_EQ(runCommand({ conversionCommand(drawing, folder.path(), "t.pdf") }), kSucceeded);
+            const std::string logged = log.finish();
+            EXPECT_EQ(kvtest::lineWith(logged, "placeholder"), "");
+            EXPECT_NE(kvtest::lineWith(logged, "t.pdf: no failures"), "");
         }
-        EXPECT_EQ(texts, 2 * int(strings.size()));
-        EXPECT_EQ(multilines, 2 * int(strings.size()));
+        OdDbDatabasePtr db = services()->readFile(OdString(drawing.string().c_str(), CP_UTF_8));
+        ASSERT_FALSE(db.isNull());
+        expectRowsInkEveryCharacter(db, strings, false);
+    };
+    check(textData("latin_2018.dxf"));
+    for (const char* name : { "latin1250_2000", "latin1252_2000" }) {
+        check(textData(std::string(name) + ".dxf"));
+        clitest::TempFolder folder;
+        const fs::path dwg = fs::path(folder.path()) / (std::string(name) + ".dwg");
+        {
+            OdDbDatabasePtr db = services()->readFile(OdString(textData(std::string(name) + ".dxf").string().c_str(), CP_UTF_8));
+            ASSERT_FALSE(db.isNull());
+            OdStaticRxObject<RxSystemServicesImpl> system;
+            OdStreamBufPtr out
+                = system.createFile(OdString(dwg.string().c_str(), CP_UTF_8), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+            db->writeFile(out.get(), OdDb::kDwg, OdDb::kDHL_1015);
+        }
+        check(dwg);
     }
 }
 
@@ -437,6 +491,33 @@ TEST(TextOnPage, MultilineTextsBreakAlignTurnAndFrameAsDefined)
             0);
         EXPECT_GT(pointsIn(ink, box.maxX - tolerance, box.maxY - tolerance, box.maxX + tolerance, box.maxY + tolerance),
             0);
+    }
+
+    // A word longer than the column reaches out of it on the side away from the attachment (both
+    // sides when centred): the frame takes the word in, and keeps the column's side where the word
+    // stays inside it.
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        const auto attachment = static_cast<OdDbMText::AttachmentPoint>(1 + column);
+        OdDbMTextPtr plain = mtext(db, L"OVERLONGWORD\Pab", OdGePoint3d(0, 0, 0), h);
+        plain->setWidth(10);
+        plain->setAttachment(attachment);
+        const OdRenderBox text = inkOf(db, plain.get()).bounds();
+        ASSERT_GT(text.maxX - text.minX, 10.0 + 2 * h);
+        OdDbMTextPtr framed = mtext(db, L"OVERLONGWORD\Pab", OdGePoint3d(0, 0, 0), h);
+        framed->setWidth(10);
+        framed->setAttachment(attachment);
+        framed->setBackgroundFlags(OdDbMText::kTextFrame);
+        framed->setBackgroundScaleFactor(1.5);
+        const double border = 0.25 * h;
+        const OdRenderBox box = inkOf(db, framed.get()).bounds();
+        EXPECT_LT(box.minX, text.minX - border + tolerance);
+        EXPECT_GT(box.maxX, text.maxX + border - tolerance);
+        if (column == 0)
+            EXPECT_NEAR(box.minX, -border, tolerance);
+        if (column == 2)
+            EXPECT_NEAR(box.maxX, border, tolerance);
+        EXPECT_LT(box.maxX - box.minX, text.maxX - text.minX + 2 * border + 0.5 * h);
     }
 }
 

@@ -690,3 +690,149 @@ TEST(GeneratedFonts, TrueTypeTextMeasuresWithTheDefaultFace)
     EXPECT_GT(advances, 0.0);
     EXPECT_NEAR(box.maxX - box.minX, advances * 0.2 / face->above, 1e-9);
 }
+
+namespace {
+
+struct Ink {
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    bool any() const { return minX <= maxX; }
+    void add(const Stroke& stroke)
+    {
+        for (const auto& [x, y] : stroke) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+};
+
+// The strokes of the composed glyph that its base glyph does not have (every stroke of the base must be
+// among the composed glyph's).
+std::vector<Stroke> addedStrokes(const IKvShxFilesManage::GlyphStrokes& composed, const IKvShxFilesManage::GlyphStrokes& base)
+{
+    std::vector<Stroke> added = composed.strokes;
+    for (const Stroke& stroke : base.strokes) {
+        const auto at = std::find(added.begin(), added.end(), stroke);
+        EXPECT_NE(at, added.end()) << "a stroke of the base letter is missing";
+        if (at != added.end())
+            added.erase(at);
+    }
+    return added;
+}
+
+} // namespace
+
+// The Latin-1 Supplement and Latin Extended-A of the text fonts: every character has a glyph of its
+// own, an accented letter is its base letter unchanged with the accent above or below it (flatter
+// and inside the ascent over capitals), and advances as its base letter. (U+00D8 is looked up as the
+// diameter sign, as the signs' stand-ins are.)
+TEST(GeneratedFonts, TextFontsComposeTheLatinLetters)
+{
+    enum Where { kAbove, kBelow, kThrough };
+    struct Case {
+        unsigned code;
+        char base;
+        Where where;
+    };
+    const Case cases[] = {
+        { 0xC1, 'A', kAbove }, { 0xC5, 'A', kAbove }, { 0xC7, 'C', kBelow }, { 0xD1, 'N', kAbove },
+        { 0xD6, 'O', kAbove }, { 0xE1, 'a', kAbove }, { 0xE7, 'c', kBelow }, { 0xE9, 'e', kAbove },
+        { 0xF1, 'n', kAbove }, { 0xF5, 'o', kAbove }, { 0xFC, 'u', kAbove }, { 0xFF, 'y', kAbove },
+        { 0x104, 'A', kBelow }, { 0x119, 'e', kBelow }, { 0x10C, 'C', kAbove }, { 0x10D, 'c', kAbove },
+        { 0x11F, 'g', kAbove }, { 0x122, 'G', kBelow }, { 0x125, 'h', kAbove }, { 0x13A, 'l', kAbove },
+        { 0x150, 'O', kAbove }, { 0x151, 'o', kAbove }, { 0x15E, 'S', kBelow }, { 0x160, 'S', kAbove },
+        { 0x161, 's', kAbove }, { 0x16E, 'U', kAbove }, { 0x17B, 'Z', kAbove }, { 0x17E, 'z', kAbove },
+        { 0xF8, 'o', kThrough }, { 0x110, 'D', kThrough }, { 0x111, 'd', kThrough },
+        { 0x126, 'H', kThrough }, { 0x127, 'h', kThrough }, { 0x141, 'L', kThrough }, { 0x142, 'l', kThrough },
+    };
+    for (const char* name : { "txt.shx", "simplex.shx", "gdt.shx" }) {
+        SCOPED_TRACE(name);
+        KvShxFile* f = font(name);
+        ASSERT_NE(f, nullptr);
+        const Glyph nbsp = glyphOf(f, 0xA0);
+        EXPECT_TRUE(nbsp.found);
+        EXPECT_EQ(nbsp.strokes, nullptr);
+        EXPECT_EQ(nbsp.advance, glyphOf(f, ' ').advance);
+        for (unsigned short code = 0xA1; code <= 0x17F; ++code)
+            EXPECT_NE(glyphOf(f, code).strokes, nullptr) << std::hex << code;
+
+        // The ascent: the top of the tallest printable character ("|", the brackets).
+        const std::string simplex = std::string(name) == "gdt.shx" ? "simplex.shx" : name;
+        double ascent = 0;
+        for (unsigned code = 33; code <= 126; ++code) {
+            Ink ink;
+            for (const Stroke& s : strokesOf(simplex.c_str(), code).strokes)
+                ink.add(s);
+            ascent = std::max(ascent, ink.maxY);
+        }
+        ASSERT_GT(ascent, 1.0);
+        double above = 0, below = 0, spaceWidth = 0;
+        registry().GetShxFileParam(idOf(f), above, below, spaceWidth);
+        ASSERT_GT(above, 0.0);
+
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.code);
+            const IKvShxFilesManage::GlyphStrokes composed = strokesOf(name, c.code);
+            const IKvShxFilesManage::GlyphStrokes base = strokesOf(simplex.c_str(), unsigned(c.base));
+            EXPECT_DOUBLE_EQ(composed.advance, base.advance);
+            const std::vector<Stroke> added = addedStrokes(composed, base);
+            ASSERT_FALSE(added.empty());
+            Ink baseInk, mark;
+            for (const Stroke& s : base.strokes)
+                baseInk.add(s);
+            for (const Stroke& s : added)
+                mark.add(s);
+            switch (c.where) {
+            case kAbove:
+                EXPECT_GT(mark.minY, baseInk.maxY);
+                EXPECT_LE(mark.maxY, ascent + 1e-9);
+                break;
+            case kBelow:
+                EXPECT_LE(mark.maxY, std::min(baseInk.minY, 0.0) + 1e-9);
+                EXPECT_GE(mark.minY, -below / above - 1e-9);
+                break;
+            case kThrough:
+                EXPECT_LT(mark.minY, baseInk.maxY);
+                EXPECT_GT(mark.maxY, baseInk.minY);
+                EXPECT_LT(mark.minX, baseInk.maxX);
+                EXPECT_GT(mark.maxX, baseInk.minX);
+                break;
+            }
+        }
+
+        // A mark over a capital is flatter and lower than the same mark over a small letter.
+        for (const auto& [capital, small] : { std::pair { 0xC1u, 0xE1u }, { 0x10Cu, 0x10Du }, { 0xD5u, 0xF5u } }) {
+            SCOPED_TRACE(testing::Message() << std::hex << capital);
+            const char capitalBase = capital == 0x10C ? 'C' : capital == 0xD5 ? 'O' : 'A';
+            const char smallBase = char(capitalBase | 0x20);
+            Ink over, under;
+            for (const Stroke& s : addedStrokes(strokesOf(name, capital), strokesOf(simplex.c_str(), unsigned(capitalBase))))
+                over.add(s);
+            for (const Stroke& s : addedStrokes(strokesOf(name, small), strokesOf(simplex.c_str(), unsigned(smallBase))))
+                under.add(s);
+            EXPECT_LT(over.maxY - over.minY, under.maxY - under.minY);
+        }
+
+        // Letters and signs of their own: inked, between the descent and the ascent.
+        for (unsigned code : { 0xA1u, 0xA3u, 0xA7u, 0xA9u, 0xAEu, 0xB5u, 0xBFu, 0xC6u, 0xDEu, 0xDFu, 0xE6u, 0xF0u,
+                 0xFEu, 0x131u, 0x152u, 0x153u }) {
+            SCOPED_TRACE(testing::Message() << std::hex << code);
+            Ink ink;
+            for (const Stroke& s : strokesOf(name, code).strokes)
+                ink.add(s);
+            ASSERT_TRUE(ink.any());
+            EXPECT_LE(ink.maxY, ascent + 1e-9);
+            EXPECT_GE(ink.minY, -below / above - 1e-9);
+        }
+        // The dotless i is "i" without its dot, and "í" puts the accent where the dot was.
+        Ink dotless;
+        for (const Stroke& s : strokesOf(name, 0x131).strokes)
+            dotless.add(s);
+        Ink x;
+        for (const Stroke& s : strokesOf(simplex.c_str(), 'x').strokes)
+            x.add(s);
+        EXPECT_LE(dotless.maxY, x.maxY + 1e-9);
+        EXPECT_DOUBLE_EQ(strokesOf(name, 0xED).advance, strokesOf(simplex.c_str(), 'i').advance);
+    }
+}
