@@ -478,10 +478,13 @@ TEST_F(TrueTypeManagerTest, NamesMeetInOneKeyAndFilesAreFoundWithTheirExtension)
     for (const char* name : { "", ".", ".." })
         EXPECT_EQ(manager.getFont(name), manager.defaultFont) << name;
 
-    // Registering: in place of the default; an offered font under another font's key is destroyed.
+    // Registering: in place of the default; an offered font under another font's key is destroyed. The
+    // name asked for just before finds the font registered after.
+    EXPECT_EQ(manager.getFont("nosuch"), manager.defaultFont);
     auto* offered = new KvTrueTypeFont();
     manager.AddTTFFile("nosuch.ttf", offered);
     EXPECT_EQ(manager.getFont("nosuch"), offered);
+    EXPECT_EQ(manager.getFont("NoSuch.ttf"), offered);
     manager.AddTTFFile("simsun", new KvTrueTypeFont()); // destroyed (LeakSanitizer watches)
     EXPECT_EQ(manager.getFont("simsun"), simsun);
     // The same font under two keys is destroyed once.
