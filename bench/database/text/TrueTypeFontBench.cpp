@@ -53,4 +53,26 @@ void BuildEveryHanzi(benchmark::State& state)
 }
 BENCHMARK(BuildEveryHanzi)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same hanzi only measured (box and advance, as text layout asks for them) in a new font: the
+// outlines are left unbuilt.
+void MeasureEveryHanzi(benchmark::State& state)
+{
+    const std::filesystem::path path =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "fonts" / "syadobe.otf";
+    const std::vector<wchar_t> codes = gb2312Hanzi();
+    for (auto _ : state) {
+        KvTTF::KvTrueTypeFont font;
+        if (font.initialize(KvStringA(path.string().c_str()), KvTTF::KvTrueTypeContent {}) != 0) {
+            state.SkipWithError("the generated default font is missing");
+            return;
+        }
+        for (const wchar_t c : codes) {
+            Kv::stuTrueTypeOutline outline;
+            benchmark::DoNotOptimize(font.getMetrics(c, outline));
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(codes.size()));
+}
+BENCHMARK(MeasureEveryHanzi)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
