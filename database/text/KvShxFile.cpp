@@ -370,18 +370,25 @@ bool KvShxFile::DealShapeFile(
                 return !index.empty();
             entries.emplace_back(u16(entry), u16(entry + 2));
         }
+        // The definitions are read at once, as far as the file holds them: each starts with its name.
+        uint64_t total = 0;
+        for (const auto& entry : entries)
+            total += entry.second;
+        const long fileLength = file->GetLength();
+        const uint64_t there = fileLength > long(definitions) ? uint64_t(fileLength) - definitions : 0;
+        std::vector<uint8_t> body(size_t(std::min(total, there)));
+        const unsigned got = !body.empty() && seekTo(file, definitions) ? file->Read(body.data(), unsigned(body.size())) : 0;
+        body.resize(got);
         uint64_t position = definitions;
         for (const auto& [number, length] : entries) {
             if (number != 0) {
                 index.add(stuShxIndex { number, length, uint32_t(position) });
                 KvStringA name;
-                if (seekTo(file, position)) {
-                    uint8_t c = 0;
-                    while (name.size() < length && readBytes(file, &c, 1) && c != 0) {
-                        name.push_back(char(c));
-                        if (name.size() >= kMaxShapeName)
-                            return !index.empty();
-                    }
+                for (uint64_t at = position - definitions; name.size() < length && at < body.size() && body[at] != 0;
+                     ++at) {
+                    name.push_back(char(body[at]));
+                    if (name.size() >= kMaxShapeName)
+                        return !index.empty();
                 }
                 names.emplace(upperAscii(name), number);
             }

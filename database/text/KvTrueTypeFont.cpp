@@ -128,12 +128,23 @@ int KvTrueTypeFont::initialize(const KvStringA& path, const KvTrueTypeContent& c
     auto source = std::make_unique<KvFile>();
     if (!source->Open(path.c_str(), kOpenFlags))
         return 1;
-    return initialize(std::move(source), content);
+    KvMappedFile mapped(path.c_str());
+    // The mapping must hold the file just opened, whole.
+    if (!mapped.empty() && long(mapped.size()) != source->GetLength())
+        mapped = KvMappedFile();
+    return initialize(std::move(source), content, std::move(mapped));
 }
 
 int KvTrueTypeFont::initialize(std::unique_ptr<KvFile> source, const KvTrueTypeContent& content)
 {
+    return initialize(std::move(source), content, KvMappedFile());
+}
+
+int KvTrueTypeFont::initialize(std::unique_ptr<KvFile> source, const KvTrueTypeContent& content, KvMappedFile mapped)
+{
     ftData = std::make_unique<KvFTData>();
+    // The former face is gone with its data: its mapping may go too.
+    mapping = std::move(mapped);
     ftData->flags = content.flags;
     ftData->unused = content.unused;
     ftData->faceName = content.faceName;
@@ -164,8 +175,14 @@ int KvTrueTypeFont::initialize()
     d.stream->size = length > 0 ? static_cast<unsigned long>(length) : 0;
     d.stream->pos = 0;
     d.stream->descriptor.pointer = file.get();
-    d.stream->read = &FT_StreamIO;
     d.stream->close = &StreamClose;
+    if (!mapping.empty() && mapping.size() == d.stream->size) {
+        // A stream without a read function is read from its base in memory.
+        d.stream->base = const_cast<unsigned char*>(mapping.data());
+        d.stream->read = nullptr;
+    } else {
+        d.stream->read = &FT_StreamIO;
+    }
     file->Seek(0, KvFile::begin);
     d.memory = static_cast<FT_Memory>(std::malloc(sizeof(FT_MemoryRec_)));
     if (d.memory == nullptr)
@@ -465,15 +482,23 @@ std::vector<std::vector<KVPOINT>> closedContours(const FT_Outline& outline)
 // Loads the glyph of c (no-break space and tab without glyphs of their own as space) and its right
 // border; sets info's advance, and for a glyph without contours its box and hasOutline. False when the
 // border cannot be had; empty when the glyph has no contours (the outline is then released).
+// The glyph index of c, no-break space and tab without glyphs of their own taken as space (c then
+// becomes space).
+FT_UInt glyphIndexOf(const KvFTData* data, wchar_t& c)
+{
+    FT_UInt index = FT_Get_Char_Index(data->face, (uint32_t(c) + data->symbolOffset) & 0xFFFF);
+    if (index == 0 && (c == 0xA0 || c == 9)) {
+        c = 0x20;
+        index = FT_Get_Char_Index(data->face, (0x20 + data->symbolOffset) & 0xFFFF);
+    }
+    return index;
+}
+
 bool loadGlyph(KvFTData* data, KvTtfInfo& info, wchar_t& c, FT_Outline& outline, bool& empty)
 {
     info.box.set(1e50, 1e50, -1e50, -1e50);
     FT_Face face = data->face;
-    FT_UInt index = FT_Get_Char_Index(face, (uint32_t(c) + data->symbolOffset) & 0xFFFF);
-    if (index == 0 && (c == 0xA0 || c == 9)) {
-        c = 0x20;
-        index = FT_Get_Char_Index(face, (0x20 + data->symbolOffset) & 0xFFFF);
-    }
+    const FT_UInt index = glyphIndexOf(data, c);
     FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP);
     FT_GlyphSlot slot = face->glyph;
     if (!rightBorder(data->library, slot, outline))
@@ -488,9 +513,10 @@ bool loadGlyph(KvFTData* data, KvTtfInfo& info, wchar_t& c, FT_Outline& outline,
     return true;
 }
 
-// Scales the points into output units (turned a quarter about the metrics box's centre first for a
-// character above U+245F of vertical text) and sets the box to the metrics box placed the same way.
-void placeOutline(const KvFTData* data, wchar_t c, TbArray<TbGePoint3d>& points, TbGeBoundBlock2d& box)
+// From the loaded glyph's font units into output units: scaled, and turned a quarter about the metrics
+// box's centre first for a character above U+245F of vertical text. The metrics box placed the same way
+// into box.
+TbGeMatrix2d placement(const KvFTData* data, wchar_t c, TbGeBoundBlock2d& box)
 {
     const FT_Glyph_Metrics& metrics = data->face->glyph->metrics;
     const TbGePoint2d boxMin(double(metrics.horiBearingX), double(metrics.horiBearingY - metrics.height));
@@ -500,15 +526,57 @@ void placeOutline(const KvFTData* data, wchar_t c, TbArray<TbGePoint3d>& points,
         const TbGePoint2d centre((boxMin.x + boxMax.x) / 2, (boxMin.y + boxMax.y) / 2);
         transform = transform * TbGeMatrix2d::rotation(std::numbers::pi / 2, centre);
     }
+    const TbGePoint2d a = transform * boxMin;
+    const TbGePoint2d b = transform * boxMax;
+    box.set(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    return transform;
+}
+
+// Places the points into output units and sets the box to the placed metrics box.
+void placeOutline(const KvFTData* data, wchar_t c, TbArray<TbGePoint3d>& points, TbGeBoundBlock2d& box)
+{
+    const TbGeMatrix2d transform = placement(data, c, box);
     for (int i = 0; i < points.length(); ++i) {
         TbGePoint3d& p = points[i];
         const TbGePoint2d q = transform * TbGePoint2d(p.x, p.y);
         p.x = q.x;
         p.y = q.y;
     }
-    const TbGePoint2d a = transform * boxMin;
-    const TbGePoint2d b = transform * boxMax;
-    box.set(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// On-curve points this many font units apart in one contour make a contour that the outline's zero-width
+// stroke keeps (the stroke drops only contours whose points lie within a unit or two of each other).
+constexpr FT_Pos kKeptContourSpan = 64;
+
+// Whether the stroked outline certainly keeps a contour of the glyph's own outline: a contour of
+// second-order curves and lines whose on-curve points span kKeptContourSpan units or more.
+bool keepsAContour(const FT_Outline& outline)
+{
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; ++c) {
+        const int last = outline.contours[c];
+        if (last < first || last >= outline.n_points)
+            return false;
+        FT_Pos minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
+        bool cubic = false;
+        for (int i = first; i <= last; ++i) {
+            const int tag = outline.tags[i] & 3;
+            if (tag == FT_CURVE_TAG_CUBIC)
+                cubic = true;
+            if (tag != FT_CURVE_TAG_ON)
+                continue;
+            minX = std::min(minX, outline.points[i].x);
+            maxX = std::max(maxX, outline.points[i].x);
+            minY = std::min(minY, outline.points[i].y);
+            maxY = std::max(maxY, outline.points[i].y);
+        }
+        if (cubic)
+            return false;
+        if (minX <= maxX && (maxX - minX >= kKeptContourSpan || maxY - minY >= kKeptContourSpan))
+            return true;
+        first = last + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -574,6 +642,37 @@ bool KvTrueTypeFont::createPpgForGlyph(KvFTData* data, KvTtfInfo& info, wchar_t 
     return true;
 }
 
+bool KvTrueTypeFont::measureGlyph(KvFTData* data, KvTtfInfo& info, wchar_t c)
+{
+    // A synthesized italic takes its box from the slanted outline, other outlines than TrueType ones from
+    // the cut outline; a glyph whose stroke might lose every contour measures as one without contours.
+    if (isNotTrueTypeFormat || synthesizeItalic)
+        return false;
+    const FT_UInt index = glyphIndexOf(data, c);
+    if (FT_Load_Glyph(data->face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
+        return false;
+    const FT_GlyphSlot slot = data->face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || !keepsAContour(slot->outline))
+        return false;
+    info.advance = TbGePoint2d(double(slot->advance.x) * data->scale, double(slot->advance.y) * data->scale);
+    placement(data, c, info.box);
+    info.hasOutline = true;
+    info.outlineBuilt = false;
+    return true;
+}
+
+void KvTrueTypeFont::buildOutline(KvTtfInfo& info, wchar_t c)
+{
+    KvTtfInfo built;
+    info.outlineBuilt = true;
+    if (!createPpgForGlyph(ftData.get(), built, c)) {
+        info.hasOutline = false;
+        return;
+    }
+    info.outline = std::move(built.outline);
+    info.hasOutline = built.hasOutline;
+}
+
 bool KvTrueTypeFont::createPpgForSmoothGlyph(KvFTData* data, KvTtfInfo& info, wchar_t c)
 {
     FT_Outline outline {};
@@ -632,6 +731,12 @@ int KvTrueTypeFont::createOutlineAndDraw(
     if (isInvalid())
         return 5;
     auto info = std::make_unique<KvTtfInfo>();
+    if (measureGlyph(ftData.get(), *info, c)) {
+        advance = info->advance;
+        box = info->box;
+        ftData->glyphCache[c] = std::move(info);
+        return 0;
+    }
     if (!createPpgForGlyph(ftData.get(), *info, c))
         return 4;
     // Text measuring asks for many glyphs' boxes and never for their triangles, which cost far more
@@ -678,6 +783,8 @@ int KvTrueTypeFont::getFillTriangle(wchar_t c, Kv::stuTrueTypeOutline& out)
     KvTtfInfo* info = glyph(c);
     if (info == nullptr)
         return 1;
+    if (!info->outlineBuilt)
+        buildOutline(*info, c);
     if (!info->filled)
         fillContours(info);
     out.faces = &info->faces;

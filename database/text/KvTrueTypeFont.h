@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/text/KvMappedFile.h"
 #include "database/text/KvTtfInfo.h"
 #include "foundation/IKvTrueTypeFont.h"
 #include "foundation/KvStringA.h"
@@ -131,6 +132,9 @@ public:
     int getAvailableChars(std::vector<wchar_t>& out) const;
     // The flat outline of a character into info; false when it cannot be built.
     bool createPpgForGlyph(KvFTData* data, KvTtfInfo& info, wchar_t c);
+    // The box and advance of a character from the face's metrics alone, without its outline, into info
+    // (outlineBuilt false); false when the glyph's outline must be built to know them.
+    bool measureGlyph(KvFTData* data, KvTtfInfo& info, wchar_t c);
     // The outline keeping its curves into info's curve outline.
     bool createPpgForSmoothGlyph(KvFTData* data, KvTtfInfo& info, wchar_t c);
     // Builds and caches the character: 0, 4 when its outline cannot be built, 5 without a face.
@@ -180,8 +184,13 @@ public:
     bool isNotTrueTypeFormat = false;
     double fullToReferenceRatio = 0.0;
     std::unique_ptr<KvFile> file;
+    // The font's file in memory when it could be mapped: FreeType then reads it without a seek and a
+    // read for every table it visits. Outlives the face (ftData is released first).
+    KvMappedFile mapping;
 
 private:
+    // initialize over source, FreeType reading the font from mapped when that holds the file.
+    int initialize(std::unique_ptr<KvFile> source, const KvTrueTypeContent& content, KvMappedFile mapped);
     // The glyph index of the character with the symbol offset.
     unsigned glyphIndex(wchar_t c) const;
     // Scale and metrics of the face; false when they would divide by zero.
@@ -189,6 +198,8 @@ private:
     KvTtfInfo* cached(wchar_t c) const;
     // The cached glyph of the character, built first when missing; null when it cannot be built.
     KvTtfInfo* glyph(wchar_t c);
+    // Builds the outline of a glyph measured from its metrics alone; box and advance stay as measured.
+    void buildOutline(KvTtfInfo& info, wchar_t c);
     static bool hasContoursToFill(const KvTtfInfo& info);
 };
 

@@ -97,7 +97,14 @@ KvTrueTypeFont* KvTrueTypeFontManager::load(const KvStringA& key) const
 
 KvTrueTypeFont* KvTrueTypeFontManager::getFont(const KvStringA& name)
 {
-    const KvStringA key = KeyOf(name);
+    // Texts ask for their font by name run after run: the key of the name asked for last is kept (a
+    // key depends on the name alone), the font is looked up afresh.
+    if (!lastNameKept || name != lastName) {
+        lastKey = KeyOf(name);
+        lastName = name;
+        lastNameKept = true;
+    }
+    const KvStringA key = lastKey;
     const auto it = fonts.find(key);
     if (it != fonts.end())
         return it->second;

@@ -56,6 +56,11 @@ public:
 private:
     // A new font loaded for the key, or null.
     KvTrueTypeFont* load(const KvStringA& key) const;
+
+    // The name getFont was asked for last and its key.
+    KvStringA lastName;
+    KvStringA lastKey;
+    bool lastNameKept = false;
 };
 
 // The kernel's self-test: opens a fixed collection face and discards it.

@@ -28,6 +28,8 @@ struct KvTtfInfo {
     bool hasOutline = true;
     // The loops and triangles are built (or found not buildable): a glyph only measured never needs them.
     bool filled = false;
+    // The outline is built: a glyph measured from its metrics alone gets it with its first triangles.
+    bool outlineBuilt = true;
 };
 
 } // namespace KvTTF

@@ -53,17 +53,26 @@ constexpr NamedMessage kNamed[] = {
     { eNullObjectId, "null object id(s) found" },
 };
 
+// The text of a code below the table's end; the last entry of a code named twice wins, as in the table.
+std::string textOf(unsigned code)
+{
+    const char* named = nullptr;
+    for (const auto& entry : kNamed)
+        if (static_cast<unsigned>(entry.code) == code)
+            named = entry.text;
+    if (named != nullptr)
+        return named;
+    char text[48];
+    std::snprintf(text, sizeof text, "Reserved result code %u", code);
+    return text;
+}
+
 const std::array<std::string, kOdResultMessageCount>& table()
 {
     static const std::array<std::string, kOdResultMessageCount> texts = [] {
         std::array<std::string, kOdResultMessageCount> t;
-        for (unsigned code = 0; code < kOdResultMessageCount; ++code) {
-            char text[48];
-            std::snprintf(text, sizeof text, "Reserved result code %u", code);
-            t[code] = text;
-        }
-        for (const auto& named : kNamed)
-            t[static_cast<unsigned>(named.code)] = named.text;
+        for (unsigned code = 0; code < kOdResultMessageCount; ++code)
+            t[code] = textOf(code);
         return t;
     }();
     return texts;
@@ -80,8 +89,9 @@ const char* odResultMessage(unsigned code)
 
 std::string odResultText(unsigned code)
 {
-    if (const char* text = odResultMessage(code))
-        return text;
+    // One text is made without the whole table: an error message costs no more than its own text.
+    if (code < kOdResultMessageCount)
+        return textOf(code);
     char text[48];
     std::snprintf(text, sizeof text, "Unknown message (code: %d)", static_cast<int>(code));
     return text;

@@ -31,9 +31,10 @@ std::vector<wchar_t> gb2312Hanzi()
     return codes;
 }
 
-// Every GB2312 hanzi of the generated default face built once (outline and fill triangles) in a new
-// font; the time per glyph is the time per item.
-void BuildEveryHanzi(benchmark::State& state)
+// Every GB2312 hanzi of the generated default face asked of a new font once through ask; the time per
+// glyph is the time per item.
+template <typename Ask>
+void everyHanzi(benchmark::State& state, Ask ask)
 {
     const std::filesystem::path path =
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "fonts" / "syadobe.otf";
@@ -46,11 +47,28 @@ void BuildEveryHanzi(benchmark::State& state)
         }
         for (const wchar_t c : codes) {
             Kv::stuTrueTypeOutline outline;
-            benchmark::DoNotOptimize(font.getFillTriangle(c, outline));
+            benchmark::DoNotOptimize(ask(font, c, outline));
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(codes.size()));
 }
+
+// Each glyph built (outline and fill triangles).
+void BuildEveryHanzi(benchmark::State& state)
+{
+    everyHanzi(state, [](KvTTF::KvTrueTypeFont& font, wchar_t c, Kv::stuTrueTypeOutline& outline) {
+        return font.getFillTriangle(c, outline);
+    });
+}
 BENCHMARK(BuildEveryHanzi)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each glyph only measured (box and advance, as text layout asks for them): the outlines stay unbuilt.
+void MeasureEveryHanzi(benchmark::State& state)
+{
+    everyHanzi(state, [](KvTTF::KvTrueTypeFont& font, wchar_t c, Kv::stuTrueTypeOutline& outline) {
+        return font.getMetrics(c, outline);
+    });
+}
+BENCHMARK(MeasureEveryHanzi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -223,6 +223,116 @@ TEST(TrueTypeFont, MeasuringLeavesTheFillForLaterWithTheSameResult)
     }
 }
 
+// A glyph measured from the face's metrics without its outline has the box, advance and kind of one whose
+// outline was built first, and its outline and triangles built later are those of a glyph drawn at once:
+// every character of fixtures with odd glyphs (flat, zero height, symbol), of an installed face and of
+// the generated collection, vertical text included.
+TEST(TrueTypeFont, MeasuringFromMetricsMatchesTheBuiltOutline)
+{
+    struct Case {
+        fs::path file;
+        std::string faceName;
+        int letter;
+    };
+    std::vector<Case> cases = { { fixture("shapes.ttf"), "", 0 }, { fixture("flatletter.ttf"), "", 1 },
+        { fixture("zeroheight.ttf"), "", 0 }, { fixture("symbol.ttf"), "", 0 } };
+    if (fs::exists(kDejaVu))
+        cases.push_back({ kDejaVu, "", 0 });
+    if (fs::exists(collection()))
+        cases.push_back({ collection(), "@WenQuanYi Micro Hei Mono", 0 });
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file.string());
+        KvTrueTypeFont measured;
+        KvTrueTypeFont built;
+        if (open(measured, test.file, test.faceName, test.letter) != 0) {
+            EXPECT_NE(open(built, test.file, test.faceName, test.letter), 0);
+            continue;
+        }
+        ASSERT_EQ(open(built, test.file, test.faceName, test.letter), 0);
+        EXPECT_EQ(measured.above, built.above);
+        std::vector<wchar_t> all;
+        measured.getAvailableChars(all);
+        // About 3000 characters of a large face, spread over its whole range.
+        const std::size_t stride = all.size() / 3000 + 1;
+        std::vector<wchar_t> chars;
+        for (std::size_t i = 0; i < all.size(); i += stride)
+            chars.push_back(all[i]);
+        chars.push_back(L'\t');
+        chars.push_back(wchar_t(0xA0));
+        int fromMetrics = 0;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            const wchar_t c = chars[i];
+            KvTTF::KvTtfInfo full;
+            const bool fullOk = built.createPpgForGlyph(built.ftData.get(), full, c);
+            Kv::stuTrueTypeOutline metrics;
+            const int answer = measured.getMetrics(c, metrics);
+            ASSERT_EQ(answer == 0, fullOk) << int(c);
+            if (!fullOk)
+                continue;
+            const KvTTF::KvTtfInfo& info = *measured.ftData->glyphCache.at(c);
+            fromMetrics += info.outlineBuilt ? 0 : 1;
+            ASSERT_EQ(info.hasOutline, full.hasOutline) << int(c);
+            ASSERT_EQ(metrics.box->minX(), full.box.minX()) << int(c);
+            ASSERT_EQ(metrics.box->minY(), full.box.minY()) << int(c);
+            ASSERT_EQ(metrics.box->maxX(), full.box.maxX()) << int(c);
+            ASSERT_EQ(metrics.box->maxY(), full.box.maxY()) << int(c);
+            ASSERT_EQ(metrics.advance->x, full.advance.x) << int(c);
+            ASSERT_EQ(metrics.advance->y, full.advance.y) << int(c);
+            // The outline built later, on a sample of the characters (triangulating all takes long).
+            if (i % 37 != 0 || info.outlineBuilt)
+                continue;
+            const Outline later = outlineOf(measured, c);
+            ASSERT_EQ(later.points.size(), std::size_t(full.outline.points.length())) << int(c);
+            for (std::size_t k = 0; k < later.points.size(); ++k) {
+                ASSERT_EQ(later.points[k].x, full.outline.points[int(k)].x) << int(c);
+                ASSERT_EQ(later.points[k].y, full.outline.points[int(k)].y) << int(c);
+            }
+            EXPECT_EQ(later.raw.box->maxY(), full.box.maxY());
+        }
+        if (test.file == kDejaVu)
+            EXPECT_GT(fromMetrics, int(chars.size()) / 2);
+    }
+}
+
+// A font opened by its path is read from the file mapped into memory, one opened over a file object
+// through seeks and reads: both give the same face, boxes, advances and outlines.
+TEST(TrueTypeFont, MappedAndStreamedFontsReadTheSame)
+{
+    std::vector<fs::path> files = { fixture("shapes.ttf"), fixture("cff.otf") };
+    if (fs::exists(kDejaVu))
+        files.push_back(kDejaVu);
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.string());
+        KvTrueTypeFont mapped;
+        ASSERT_EQ(open(mapped, path), 0);
+        EXPECT_FALSE(mapped.mapping.empty());
+        auto file = std::make_unique<KvFile>();
+        ASSERT_TRUE(file->Open(path.string().c_str(), 0x8040));
+        KvTrueTypeFont streamed;
+        ASSERT_EQ(streamed.initialize(std::move(file), KvTrueTypeContent {}), 0);
+        EXPECT_TRUE(streamed.mapping.empty());
+        EXPECT_EQ(mapped.above, streamed.above);
+        EXPECT_EQ(mapped.height, streamed.height);
+        EXPECT_EQ(mapped.isNotTrueTypeFormat, streamed.isNotTrueTypeFormat);
+        for (const wchar_t c : std::wstring(L"AMRqwz0% ")) {
+            const Outline a = outlineOf(mapped, c);
+            const Outline b = outlineOf(streamed, c);
+            ASSERT_TRUE(a.raw.box != nullptr && b.raw.box != nullptr);
+            EXPECT_EQ(a.raw.box->minX(), b.raw.box->minX()) << int(c);
+            EXPECT_EQ(a.raw.box->maxY(), b.raw.box->maxY()) << int(c);
+            EXPECT_EQ(a.raw.advance->x, b.raw.advance->x) << int(c);
+            ASSERT_EQ(a.points.size(), b.points.size()) << int(c);
+            for (std::size_t i = 0; i < a.points.size(); ++i) {
+                EXPECT_EQ(a.points[i].x, b.points[i].x);
+                EXPECT_EQ(a.points[i].y, b.points[i].y);
+            }
+        }
+        // Opened again, the font leaves its former mapping for the new one.
+        ASSERT_EQ(open(mapped, fixture("shapes.ttf")), 0);
+        EXPECT_EQ(mapped.mapping.size(), std::size_t(fs::file_size(fixture("shapes.ttf"))));
+    }
+}
+
 TEST(TrueTypeFont, CollectionFacesAndVerticalText)
 {
     if (!fs::exists(collection()))
@@ -368,10 +478,13 @@ TEST_F(TrueTypeManagerTest, NamesMeetInOneKeyAndFilesAreFoundWithTheirExtension)
     for (const char* name : { "", ".", ".." })
         EXPECT_EQ(manager.getFont(name), manager.defaultFont) << name;
 
-    // Registering: in place of the default; an offered font under another font's key is destroyed.
+    // Registering: in place of the default; an offered font under another font's key is destroyed. The
+    // name asked for just before finds the font registered after.
+    EXPECT_EQ(manager.getFont("nosuch"), manager.defaultFont);
     auto* offered = new KvTrueTypeFont();
     manager.AddTTFFile("nosuch.ttf", offered);
     EXPECT_EQ(manager.getFont("nosuch"), offered);
+    EXPECT_EQ(manager.getFont("NoSuch.ttf"), offered);
     manager.AddTTFFile("simsun", new KvTrueTypeFont()); // destroyed (LeakSanitizer watches)
     EXPECT_EQ(manager.getFont("simsun"), simsun);
     // The same font under two keys is destroyed once.

@@ -139,8 +139,13 @@ TEST(SystemServices, MessagesAndErrorDescriptions)
     EXPECT_EQ(host.getErrorDescription(3), OdString(L"Not implemented yet"));
     EXPECT_EQ(host.formatMessage(907), OdString(L"null object id(s) found"));
     EXPECT_EQ(host.formatMessage(908), OdString(L"Unknown message (code: 908)"));
-    for (unsigned code = 0; code < kOdResultMessageCount; ++code)
+    // The text of one code, made alone, is the table's.
+    for (unsigned code = 0; code < kOdResultMessageCount; ++code) {
         ASSERT_NE(odResultMessage(code), nullptr);
+        ASSERT_EQ(odResultText(code), odResultMessage(code)) << code;
+    }
+    EXPECT_EQ(odResultText(5), "Invalid input");
+    EXPECT_EQ(odResultText(600), "Reserved result code 600");
     EXPECT_STREQ(odResultMessage(1), "Make me proxy");
     EXPECT_STREQ(odResultMessage(2), "Invalid Drawing");
     EXPECT_EQ(odResultMessage(908), nullptr);
