@@ -267,7 +267,7 @@ int KvIconv::unicodeToCodepage(wchar_t unit, int codePage, wchar_t& out, bool, K
         return 0;
     }
     if (map->m_loaded) {
-        const uint16_t* found = map->m_unicodeToCode.find(key);
+        const uint16_t* found = map->unicodeToCode().find(key);
         if (found != nullptr) {
             out = static_cast<wchar_t>(*found);
             return 0;

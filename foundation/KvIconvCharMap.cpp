@@ -3,7 +3,9 @@
 #include "foundation/KvFile.h"
 #include "foundation/KvIconv.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 const unsigned short KvIconvCharMap::empty_table[128] = {};
 
@@ -48,8 +50,20 @@ void KvIconvCharMap::setSingleByteTable(const unsigned short* values)
 
 void KvIconvCharMap::addDoubleByte(unsigned short code, unsigned short unicode)
 {
+    unicodeToCode();
     m_codeToUnicode.emplace(code, unicode);
     m_unicodeToCode.emplace(unicode, code);
+}
+
+const KvIconvCodeTable& KvIconvCharMap::unicodeToCode()
+{
+    if (m_unicodeToCodePending) {
+        m_unicodeToCodePending = false;
+        for (const auto& [code, unicode] : m_codeToUnicode.sorted()) {
+            m_unicodeToCode.emplace(unicode, code);
+        }
+    }
+    return m_unicodeToCode;
 }
 
 bool KvIconvCharMap::load(KvFile& file)
@@ -115,9 +129,17 @@ bool KvIconvCharMap::load(KvFile& file)
         std::vector<unsigned short> codes;
         codes.reserve(valueCount);
         KvIconv::getDecompressionData(runs, codes);
+        // With ascending codes, entering the inverse in code order later gives the same table.
+        const bool ascending = m_codeToUnicode.empty() && m_unicodeToCode.empty()
+            && std::adjacent_find(codes.begin(), codes.end(), std::greater_equal<unsigned short>()) == codes.end();
         for (uint32_t i = 0; i < valueCount; ++i) {
-            addDoubleByte(codes[i], LittleEndian16(&rawValues[2 * i]));
+            if (ascending) {
+                m_codeToUnicode.emplace(codes[i], LittleEndian16(&rawValues[2 * i]));
+            } else {
+                addDoubleByte(codes[i], LittleEndian16(&rawValues[2 * i]));
+            }
         }
+        m_unicodeToCodePending = ascending;
     }
     return true;
 }

@@ -25,6 +25,9 @@ public:
     void setSingleByteTable(const unsigned short* values);
     // Enters one double-byte code; a code or value already present keeps its first partner.
     void addDoubleByte(unsigned short code, unsigned short unicode);
+    // Unicode value to double-byte code. A body whose codes ascend fills only the code-to-Unicode
+    // direction; this one is then built from it on first use (lowest code wins, as when entered).
+    const KvIconvCodeTable& unicodeToCode();
 
     // All zeros: the single-byte part of a code page that has none.
     static const unsigned short empty_table[128];
@@ -35,7 +38,8 @@ public:
     std::unordered_map<unsigned short, unsigned char> m_singleByteInverse;
     std::vector<std::pair<unsigned char, unsigned char>> m_leadRanges;
     KvIconvCodeTable m_codeToUnicode;
-    KvIconvCodeTable m_unicodeToCode;
+    KvIconvCodeTable m_unicodeToCode; // see unicodeToCode
     int m_codePage;
     bool m_loaded = false;
+    bool m_unicodeToCodePending = false; // m_unicodeToCode still to be built from m_codeToUnicode
 };

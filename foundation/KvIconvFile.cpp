@@ -66,6 +66,9 @@ bool KvIconv::init(const std::string& path)
     if (!file.Open(path.c_str(), kReadFlags)) {
         return false;
     }
+    // The length is taken before anything is read, and the directory is read in one block, so that
+    // the stream's buffer is filled once for the header and once for the directory.
+    const long length = file.GetLength();
     const unsigned version = readUShort(file);
     const unsigned count = readUShort(file);
     char magic[10] = {};
@@ -76,7 +79,6 @@ bool KvIconv::init(const std::string& path)
         return false;
     }
     // The header and the whole directory must fit in the file.
-    const long length = file.GetLength();
     if (length < kHeaderSize + kDirectoryEntrySize * long(count)) {
         return false;
     }
@@ -84,10 +86,18 @@ bool KvIconv::init(const std::string& path)
     if (file.Seek(directory, KvFile::begin) != directory) {
         return false;
     }
+    std::vector<unsigned char> raw(kDirectoryEntrySize * size_t(count), 0);
+    if (file.Read(raw.data(), static_cast<unsigned>(raw.size())) != raw.size()) {
+        return false;
+    }
+    const auto get32 = [&raw](size_t at) {
+        return uint32_t(raw[at]) | (uint32_t(raw[at + 1]) << 8) | (uint32_t(raw[at + 2]) << 16)
+            | (uint32_t(raw[at + 3]) << 24);
+    };
     std::vector<stuCharMapInfo> entries(count);
-    for (stuCharMapInfo& entry : entries) {
-        entry.offset = static_cast<int>(readUInt32(file));
-        entry.codePage = static_cast<int>(readUInt32(file));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].offset = static_cast<int>(get32(kDirectoryEntrySize * i));
+        entries[i].codePage = static_cast<int>(get32(kDirectoryEntrySize * i + 4));
     }
     for (const stuCharMapInfo& entry : entries) {
         const unsigned short key = static_cast<unsigned short>(entry.codePage);

@@ -162,18 +162,19 @@ std::string narrowPath(const OdString& path)
     return out;
 }
 
-bool readSmallFile(const std::string& path, std::vector<unsigned char>& data, size_t limit)
+// eFileNotFound when the file cannot be opened, eInvalidInput when it holds more than limit bytes.
+OdResult readSmallFile(const std::string& path, std::vector<unsigned char>& data, size_t limit)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr)
-        return false;
+        return eFileNotFound;
     data.resize(limit + 1);
     const size_t got = std::fread(data.data(), 1, data.size(), f);
     std::fclose(f);
     if (got > limit)
-        return false;
+        return eInvalidInput;
     data.resize(got);
-    return true;
+    return eOk;
 }
 
 } // namespace
@@ -183,16 +184,11 @@ OdResult OdCharMapper::initialize(const OdString& mapperPath)
     const std::string path = narrowPath(mapperPath);
     if (path.empty())
         return eInvalidInput;
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (probe == nullptr)
-        return eFileNotFound;
-    std::fclose(probe);
-
     constexpr size_t kHeader = sizeof(kOdCodePageFileMagic) + 4;
     constexpr size_t kLimit = kHeader + kOdCodePageFileMaxRecords * (2 + kOdCodePageFileMaxName);
     std::vector<unsigned char> data;
-    if (!readSmallFile(path, data, kLimit))
-        return eInvalidInput;
+    if (const OdResult read = readSmallFile(path, data, kLimit); read != eOk)
+        return read;
     if (data.size() < kHeader || std::memcmp(data.data(), kOdCodePageFileMagic, sizeof(kOdCodePageFileMagic)) != 0)
         return eInvalidInput;
     const unsigned version = data[8] | (data[9] << 8);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iconv.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -384,12 +385,83 @@ TEST_F(KvIconvFileTest, WrittenTablesReadBackTheSame)
         EXPECT_TRUE(std::equal(a->m_pSingleByteTable, a->m_pSingleByteTable + 128, b->m_pSingleByteTable)) << cp;
         EXPECT_EQ(a->m_leadRanges, b->m_leadRanges) << cp;
         EXPECT_EQ(a->m_codeToUnicode, b->m_codeToUnicode) << cp;
-        EXPECT_EQ(a->m_unicodeToCode, b->m_unicodeToCode) << cp;
+        EXPECT_EQ(a->unicodeToCode(), b->unicodeToCode()) << cp;
         EXPECT_EQ(a->m_singleByteInverse, b->m_singleByteInverse) << cp;
     }
     EXPECT_GT(tables, 0);
     KvIconv none;
     EXPECT_FALSE(none.writeFile((m_dir / "no/such/folder").string()));
+}
+
+// The tables as entering every code of the file, in the file's order, into both directions builds
+// them.
+std::unique_ptr<KvIconvCharMap> EagerCopy(const std::vector<std::pair<uint16_t, uint16_t>>& entries)
+{
+    auto map = std::make_unique<KvIconvCharMap>(-1, 0, nullptr);
+    for (const auto& [code, unicode] : entries) {
+        map->addDoubleByte(code, unicode);
+    }
+    return map;
+}
+
+TEST_F(KvIconvFileTest, UnicodeToCodeBuiltOnFirstUseEqualsTheEagerBuild)
+{
+    KvIconv conv;
+    ASSERT_TRUE(conv.init(KvIconv::dataFilePath()));
+    int doubleByte = 0;
+    for (int cp = 0; cp < 46; ++cp) {
+        KvIconvCharMap* map = conv.getCharMap(cp, true);
+        if (map == nullptr) {
+            continue;
+        }
+        const std::unique_ptr<KvIconvCharMap> eager = EagerCopy(map->m_codeToUnicode.sorted());
+        EXPECT_EQ(map->unicodeToCode().sorted(), eager->m_unicodeToCode.sorted()) << cp;
+        doubleByte += map->m_codeToUnicode.empty() ? 0 : 1;
+        // Through the converter: every unit answers as the eager table says.
+        for (unsigned unit = 0x80; unit <= 0xFFFF; ++unit) {
+            if (map->m_singleByteInverse.count(static_cast<unsigned short>(unit)) != 0) {
+                continue;
+            }
+            wchar_t out = 0;
+            const uint16_t* code = eager->m_unicodeToCode.find(static_cast<uint16_t>(unit));
+            const int answer = conv.unicodeToCodepage(static_cast<wchar_t>(unit), cp, out, false, map);
+            if (code != nullptr) {
+                ASSERT_EQ(answer, 0) << cp << " " << unit;
+                ASSERT_EQ(static_cast<unsigned>(out), *code) << cp << " " << unit;
+            } else {
+                ASSERT_NE(answer, 0) << cp << " " << unit;
+            }
+        }
+    }
+    EXPECT_GE(doubleByte, 5);
+}
+
+TEST_F(KvIconvFileTest, CodesOutOfOrderOrRepeatedKeepTheirFirstPartners)
+{
+    // Two runs out of order, the second repeating a code: in file order the first entry of each
+    // code and of each value counts.
+    Body body = SampleBody(38);
+    body.runCount = 2;
+    body.runs = { { 0x8142, 2 }, { 0x8140, 3 } };
+    body.valueCount = 5;
+    body.values = { 0x4E10, 0x4E11, 0x4E10, 0x4E12, 0x4E13 };
+    const std::string file = write(DataFile({ body }, { { 0, 38 } }));
+    KvIconv conv;
+    ASSERT_TRUE(conv.init(file));
+    KvIconvCharMap* map = conv.getCharMap(38, true);
+    ASSERT_NE(map, nullptr);
+    const std::vector<std::pair<uint16_t, uint16_t>> inFileOrder
+        = { { 0x8142, 0x4E10 }, { 0x8143, 0x4E11 }, { 0x8140, 0x4E10 }, { 0x8141, 0x4E12 }, { 0x8142, 0x4E13 } };
+    const std::unique_ptr<KvIconvCharMap> eager = EagerCopy(inFileOrder);
+    EXPECT_EQ(map->m_codeToUnicode.sorted(), eager->m_codeToUnicode.sorted());
+    EXPECT_EQ(map->unicodeToCode().sorted(), eager->m_unicodeToCode.sorted());
+    wchar_t out = 0;
+    ASSERT_EQ(conv.unicodeToCodepage(0x4E10, 38, out, false, map), 0);
+    EXPECT_EQ(out, 0x8142);
+    ASSERT_EQ(conv.unicodeToCodepage(0x4E13, 38, out, false, map), 0);
+    EXPECT_EQ(out, 0x8142);
+    ASSERT_EQ(conv.codepageToUnicode(0x8142, 38, out, map), 0);
+    EXPECT_EQ(out, 0x4E10);
 }
 
 TEST(KvIconvGenerated, MapsPublicCodePageFacts)
