@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 namespace {
 
@@ -66,9 +69,15 @@ bool KvIconv::init(const std::string& path)
     if (!file.Open(path.c_str(), kReadFlags)) {
         return false;
     }
-    // The length is taken before anything is read, and the directory is read in one block, so that
-    // the stream's buffer is filled once for the header and once for the directory.
-    const long length = file.GetLength();
+    // The length comes from the file system (seeking the stream to its end would read its last
+    // block), and the directory is read in one block: the header and the directory are each read
+    // once. A file that changes meanwhile fails the reads below.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > std::uintmax_t(std::numeric_limits<long>::max())) {
+        return false;
+    }
+    const long length = static_cast<long>(size);
     const unsigned version = readUShort(file);
     const unsigned count = readUShort(file);
     char magic[10] = {};
