@@ -3,9 +3,7 @@
 #include "foundation/KvFile.h"
 #include "foundation/KvIconv.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <functional>
 
 const unsigned short KvIconvCharMap::empty_table[128] = {};
 
@@ -59,9 +57,7 @@ const KvIconvCodeTable& KvIconvCharMap::unicodeToCode()
 {
     if (m_unicodeToCodePending) {
         m_unicodeToCodePending = false;
-        for (const auto& [code, unicode] : m_codeToUnicode.sorted()) {
-            m_unicodeToCode.emplace(unicode, code);
-        }
+        m_unicodeToCode.emplaceInverseOf(m_codeToUnicode);
     }
     return m_unicodeToCode;
 }
@@ -126,17 +122,25 @@ bool KvIconvCharMap::load(KvFile& file)
     }
     // The double-byte part is kept only when the runs spell out exactly one code per value.
     if (runCount != 0 && expanded == valueCount) {
-        std::vector<unsigned short> codes;
-        codes.reserve(valueCount);
-        KvIconv::getDecompressionData(runs, codes);
         // With ascending codes, entering the inverse in code order later gives the same table.
-        const bool ascending = m_codeToUnicode.empty() && m_unicodeToCode.empty()
-            && std::adjacent_find(codes.begin(), codes.end(), std::greater_equal<unsigned short>()) == codes.end();
-        for (uint32_t i = 0; i < valueCount; ++i) {
+        bool ascending = m_codeToUnicode.empty() && m_unicodeToCode.empty();
+        uint32_t next = 0; // lowest code the next run may start at
+        for (const auto& [first, length] : runs) {
+            // No run may go back or wrap past 0xFFFF.
+            if (first < next || uint32_t(first) + length > 0x10000) {
+                ascending = false;
+            }
+            next = uint32_t(first) + length;
+        }
+        uint32_t i = 0;
+        for (const auto& [first, length] : runs) {
             if (ascending) {
-                m_codeToUnicode.emplace(codes[i], LittleEndian16(&rawValues[2 * i]));
-            } else {
-                addDoubleByte(codes[i], LittleEndian16(&rawValues[2 * i]));
+                m_codeToUnicode.emplaceRun(first, length, rawValues.data() + 2 * size_t(i));
+                i += length;
+                continue;
+            }
+            for (uint32_t k = 0; k < length; ++k, ++i) {
+                addDoubleByte(static_cast<unsigned short>(first + k), LittleEndian16(&rawValues[2 * i]));
             }
         }
         m_unicodeToCodePending = ascending;

@@ -1,5 +1,7 @@
 #include "foundation/KvIconvCodeTable.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kKeys = 65536;
@@ -7,21 +9,43 @@ constexpr size_t kWords = kKeys / 64;
 
 } // namespace
 
-bool KvIconvCodeTable::emplace(uint16_t key, uint16_t value)
+void KvIconvCodeTable::allocate()
 {
-    if (m_present == nullptr) {
-        // The values are read only where a bit says they were stored.
-        m_values.reset(new uint16_t[kKeys]);
-        m_present = std::make_unique<uint64_t[]>(kWords);
+    // The values are read only where a bit says they were stored.
+    m_values.reset(new uint16_t[kKeys]);
+    m_present = std::make_unique<uint64_t[]>(kWords);
+}
+
+void KvIconvCodeTable::emplaceRun(uint16_t first, uint32_t count, const unsigned char* bytes)
+{
+    if (count == 0)
+        return;
+    if (m_present == nullptr)
+        allocate();
+    uint16_t* values = m_values.get() + first;
+    for (uint32_t i = 0; i < count; ++i)
+        values[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    const size_t end = size_t(first) + count;
+    for (size_t key = first; key < end;) {
+        const size_t bit = key & 63;
+        const size_t take = std::min<size_t>(64 - bit, end - key);
+        const uint64_t mask = take == 64 ? ~uint64_t(0) : ((uint64_t(1) << take) - 1) << bit;
+        m_present[key >> 6] |= mask;
+        key += take;
     }
-    uint64_t& word = m_present[key >> 6];
-    const uint64_t bit = uint64_t(1) << (key & 63);
-    if ((word & bit) != 0)
-        return false;
-    word |= bit;
-    m_values[key] = value;
-    ++m_count;
-    return true;
+    m_count += count;
+}
+
+void KvIconvCodeTable::emplaceInverseOf(const KvIconvCodeTable& table)
+{
+    if (table.m_present == nullptr)
+        return;
+    for (size_t w = 0; w < kWords; ++w) {
+        for (uint64_t bits = table.m_present[w]; bits != 0; bits &= bits - 1) {
+            const auto key = static_cast<uint16_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+            emplace(table.m_values[key], key);
+        }
+    }
 }
 
 void KvIconvCodeTable::clear()

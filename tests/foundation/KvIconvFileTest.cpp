@@ -458,6 +458,18 @@ TEST_F(KvIconvFileTest, CodesOutOfOrderOrRepeatedKeepTheirFirstPartners)
     wchar_t out = 0;
     ASSERT_EQ(conv.unicodeToCodepage(0x4E10, 38, out, false, map), 0);
     EXPECT_EQ(out, 0x8142);
+    // One run that wraps past 0xFFFF: its codes do not ascend either.
+    Body wrapping = SampleBody(41);
+    wrapping.runs = { { 0xFFFF, 3 } };
+    wrapping.values = { 0x4E20, 0x4E21, 0x4E20 };
+    KvIconv other;
+    ASSERT_TRUE(other.init(write(DataFile({ wrapping }, { { 0, 41 } }), "wrapping.data")));
+    KvIconvCharMap* wrapped = other.getCharMap(41, true);
+    ASSERT_NE(wrapped, nullptr);
+    const std::unique_ptr<KvIconvCharMap> eagerWrapped
+        = EagerCopy({ { 0xFFFF, 0x4E20 }, { 0x0000, 0x4E21 }, { 0x0001, 0x4E20 } });
+    EXPECT_EQ(wrapped->m_codeToUnicode.sorted(), eagerWrapped->m_codeToUnicode.sorted());
+    EXPECT_EQ(wrapped->unicodeToCode().sorted(), eagerWrapped->m_unicodeToCode.sorted());
     ASSERT_EQ(conv.unicodeToCodepage(0x4E13, 38, out, false, map), 0);
     EXPECT_EQ(out, 0x8142);
     ASSERT_EQ(conv.codepageToUnicode(0x8142, 38, out, map), 0);
