@@ -105,10 +105,7 @@ bool KvFileWriteStream7Z::CompressBuffered()
     if (count == 0)
         return true;
     m_fed += count;
-    if (m_encoder.Compress(m_current.bytes.get(), count) != 0)
-        return false;
-    KvFile7Z::ReportFed(m_fed);
-    return true;
+    return m_encoder.Feed(m_current.bytes.get(), count) == 0;
 }
 
 bool KvFileWriteStream7Z::Hand(Piece piece)

@@ -34,6 +34,11 @@ void Put16(std::vector<unsigned char>& out, unsigned value)
     out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
 }
 
+uint32_t Get32(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+}
+
 void Put32(std::vector<unsigned char>& out, uint32_t value)
 {
     Put16(out, value & 0xFFFF);
@@ -57,7 +62,7 @@ unsigned int KvIconv::readUInt32(KvFile& file)
     if (file.Read(bytes, 4) != 4) {
         return 0;
     }
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+    return Get32(bytes);
 }
 
 bool KvIconv::init(const std::string& path)
@@ -99,14 +104,10 @@ bool KvIconv::init(const std::string& path)
     if (file.Read(raw.data(), static_cast<unsigned>(raw.size())) != raw.size()) {
         return false;
     }
-    const auto get32 = [&raw](size_t at) {
-        return uint32_t(raw[at]) | (uint32_t(raw[at + 1]) << 8) | (uint32_t(raw[at + 2]) << 16)
-            | (uint32_t(raw[at + 3]) << 24);
-    };
     std::vector<stuCharMapInfo> entries(count);
     for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].offset = static_cast<int>(get32(kDirectoryEntrySize * i));
-        entries[i].codePage = static_cast<int>(get32(kDirectoryEntrySize * i + 4));
+        entries[i].offset = static_cast<int>(Get32(&raw[kDirectoryEntrySize * i]));
+        entries[i].codePage = static_cast<int>(Get32(&raw[kDirectoryEntrySize * i + 4]));
     }
     for (const stuCharMapInfo& entry : entries) {
         const unsigned short key = static_cast<unsigned short>(entry.codePage);
