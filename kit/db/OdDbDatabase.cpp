@@ -14,6 +14,7 @@
 #include "kit/db/OdDbRegAppTable.h"
 #include "kit/db/OdDbSubentities.h"
 #include "kit/db/OdDbSymUtil.h"
+#include "kit/db/OdDbSymbolTable.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdInitialize.h"
 #include "kit/runtime/OdRxClass.h"
@@ -228,6 +229,12 @@ bool OdDbDatabase::unloadObject(const OdDbObjectId& id)
         if (object->numRefs() != 1) {
             return false;
         }
+    }
+    // A table record leaves its table's index of names; the table stays in memory.
+    if (object->isKindOf(OdDbSymbolTableRecord::desc()) && object->m_owner != nullptr) {
+        OdDbObject* owner = object->m_owner->object;
+        if (owner != nullptr && owner->isKindOf(OdDbSymbolTable::desc()))
+            static_cast<OdDbSymbolTable*>(owner)->recordUnloaded(static_cast<OdDbSymbolTableRecord*>(object));
     }
     stub->setUnloaded();
     object->m_stub = nullptr;

@@ -126,6 +126,19 @@ void OdDbSymbolTable::recordRenamed(OdDbSymbolTableRecord* record, const OdStrin
     m_index.emplace(OdDbSymUtil::upperKey(record->getName()), stub);
 }
 
+void OdDbSymbolTable::recordUnloaded(OdDbSymbolTableRecord* record)
+{
+    OdDbStub* stub = record->objectId();
+    const auto range = m_index.equal_range(OdDbSymUtil::upperKey(record->getName()));
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == stub) {
+            m_index.erase(it);
+            break;
+        }
+    }
+    m_members.erase(stub);
+}
+
 OdDbSymbolTableIteratorPtr OdDbSymbolTable::newIterator(bool atBeginning, bool skipDeleted) const
 {
     OdDbSymbolTableIteratorPtr it = OdRxObjectImpl<OdDbSymbolTableIterator>::createObject();

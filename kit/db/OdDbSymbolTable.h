@@ -64,7 +64,11 @@ protected:
 private:
     friend class OdDbSymbolTableRecord;
     friend class OdDbSymbolTableIterator;
+    friend class OdDbDatabase;
     void recordRenamed(OdDbSymbolTableRecord* record, const OdString& oldName);
+    // The record leaves memory (OdDbDatabase::unloadObject): its name and membership go from the
+    // index, as lookups pass over an unloaded record anyway; it keeps its place in the order.
+    void recordUnloaded(OdDbSymbolTableRecord* record);
 
     std::vector<OdDbStub*> m_records;
     // The records of m_records, for the check that a record joins the table only once.
