@@ -2,14 +2,17 @@
 
 #include "kit/db/OdDbAttribute.h"
 #include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbBlockTable.h"
 #include "kit/db/OdDbBlockTableRecord.h"
 #include "kit/db/OdDbDictionary.h"
 #include "kit/db/OdDbLine.h"
 #include "kit/db/OdDbObjectIterator.h"
 #include "kit/runtime/OdError.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 TEST(Handles, AddUnderAHandleInUseGivesAFreshOne)
@@ -242,4 +245,39 @@ TEST(Ids, AnUnloadedObjectKeepsItsIdAndIsCountedWhenAskedFor)
         walked.push_back(it->objectId());
     EXPECT_EQ(walked, (std::vector<OdDbObjectId> { heldId, erasedId }));
     EXPECT_TRUE(heldId.isValid());
+}
+
+// A table record let go from memory is no longer found by its name, and its name is free for a new
+// record; the table keeps its place in the order, before the records added after it.
+TEST(Ids, AnUnloadedTableRecordIsAbsentByNameAndKeepsItsPlace)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    OdDbBlockTablePtr table = db->getBlockTableId().safeOpenObject(OdDb::kForWrite);
+    OdDbObjectId ids[3];
+    for (int i = 0; i < 3; ++i) {
+        OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+        block->setName(OdString(L"B") + OdString(std::to_wstring(i).c_str()));
+        ids[i] = table->add(block);
+    }
+    EXPECT_TRUE(db->unloadObject(ids[1]));
+    EXPECT_TRUE(table->getAt(L"B1").isNull());
+    EXPECT_TRUE(table->getAt(L"b1", true).isNull());
+    EXPECT_FALSE(table->has(L"B1"));
+    EXPECT_EQ(table->getAt(L"B0"), ids[0]);
+    EXPECT_EQ(table->getAt(L"B2"), ids[2]);
+
+    OdDbBlockTableRecordPtr again = OdDbBlockTableRecord::createObject();
+    again->setName(L"B1");
+    const OdDbObjectId againId = table->add(again);
+    EXPECT_EQ(table->getAt(L"B1"), againId);
+
+    std::vector<OdDbObjectId> order;
+    for (unsigned i = 0; i < table->numRecords(); ++i)
+        order.push_back(table->recordIdAt(i));
+    const auto at = [&](const OdDbObjectId& id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    ASSERT_LT(at(ids[1]), static_cast<std::ptrdiff_t>(order.size()));
+    EXPECT_LT(at(ids[0]), at(ids[1]));
+    EXPECT_LT(at(ids[1]), at(ids[2]));
+    EXPECT_LT(at(ids[2]), at(againId));
+    EXPECT_EQ(db->unloadedObjectsAskedFor(), 0u) << "lookups by name open no unloaded record";
 }
