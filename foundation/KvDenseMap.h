@@ -115,8 +115,9 @@ private:
         const uint64_t size = std::max<uint64_t>(span, std::min<uint64_t>(uint64_t(m_window.size()) * 2, limit));
         // The window grows on the side of the key, as far as the handles allow.
         uint64_t newLow = low;
+        // (high - (size - 1), not high + 1 - size: a window that ends at the last key has no high + 1)
         if (key < m_low)
-            newLow = high + 1 >= size ? high + 1 - size : 0;
+            newLow = high >= size - 1 ? high - (size - 1) : 0;
         else if (kLast - newLow < size - 1)
             newLow = kLast - (size - 1);
         std::vector<Value> window(static_cast<size_t>(size), m_none);

@@ -70,3 +70,20 @@ TEST(KvDenseMap, AnswersAsAnOrderedMap)
         EXPECT_EQ(map.Find(base), nullptr);
     }
 }
+
+// A window that ends at the last 64-bit key widens downwards within its array (a handle read from
+// a file may be that large).
+TEST(KvDenseMap, AWindowAtTheTopOfTheRangeWidensDownwards)
+{
+    constexpr uint64_t kLast = ~uint64_t(0);
+    KvDenseMap<uint32_t> map;
+    ASSERT_TRUE(map.Insert(kLast, 1));
+    for (uint64_t i = 1; i <= 3000; ++i)
+        ASSERT_TRUE(map.Insert(kLast - i * 7, static_cast<uint32_t>(i % 5 + 1)));
+    ASSERT_EQ(map.Size(), 3001u);
+    EXPECT_EQ(*map.Find(kLast), 1u);
+    for (uint64_t i = 1; i <= 3000; ++i)
+        ASSERT_EQ(*map.Find(kLast - i * 7), static_cast<uint32_t>(i % 5 + 1)) << i;
+    EXPECT_EQ(map.Find(kLast - 1), nullptr);
+    EXPECT_EQ(map.Largest(), kLast);
+}
