@@ -21,6 +21,7 @@
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
 #include "database/core/TbDbDatabaseImp.h"
+#include "database/core/TbDbHandleTable.h"
 #include "database/core/TbDbObject.h"
 #include "database/curves/VUVAZAComputeViewCenterPoint.h"
 #include "database/tables/TbDbBlockTable.h"
@@ -561,7 +562,12 @@ bool KvOptDatabase::Od2TbSteps(int flags)
     // its first allocation after its largest handle instead of its counter: one allocation first
     // (the handle is not entered, so nothing holds it) lets the counter set here hold.
     imp->AllocHandle();
-    imp->SetCurrentMaxHandle(uint64_t(toTbHandle(m_pOdDb->handseed())) + 1);
+    const uint64_t seed = uint64_t(toTbHandle(m_pOdDb->handseed()));
+    imp->SetCurrentMaxHandle(seed + 1);
+    // The converted objects keep their kit handles and those the conversion adds follow the seed:
+    // the handle table takes them in one array of their size, with a little room above the seed.
+    if (imp->handleTable() != nullptr)
+        imp->handleTable()->ReserveUpTo(seed + seed / 32, m_pOdDb->numObjectIds());
 
     m_savedLayer = m_pTbDb->clayer();
     m_savedTextStyle = m_pTbDb->textstyle();

@@ -62,6 +62,23 @@ public:
         m_others.clear();
     }
 
+    // Widens the window at once to end at the key high (and no further), for a caller that knows the
+    // keys to come lie up to it: one array of the size they need instead of doublings that leave up
+    // to half of it unused. Only while the window opens at or below high, and while it would hold
+    // at least a quarter of the expected keys' count (the rule above); otherwise nothing changes.
+    void ReserveUpTo(uint64_t high, uint64_t expectedKeys)
+    {
+        if (m_window.empty() || high < m_low || high - m_low < m_window.size())
+            return;
+        const uint64_t keys = std::min<uint64_t>(std::max<uint64_t>(expectedKeys, Size()), uint64_t(1) << 40);
+        if (high - m_low >= std::max<uint64_t>(kSmallWindow, (keys + 1) * 4))
+            return;
+        std::vector<Value> window(static_cast<size_t>(high - m_low + 1), m_none);
+        std::copy(m_window.begin(), m_window.end(), window.begin());
+        m_window.swap(window);
+        TakeOthersIntoWindow();
+    }
+
     size_t Size() const { return m_inWindow + m_others.size(); }
     bool Empty() const { return Size() == 0; }
 
@@ -124,7 +141,13 @@ private:
         std::copy(m_window.begin(), m_window.end(), window.begin() + static_cast<ptrdiff_t>(m_low - newLow));
         m_window.swap(window);
         m_low = newLow;
-        // Entries of the map that the window covers now move into it.
+        TakeOthersIntoWindow();
+        return true;
+    }
+
+    // Entries of the map that the window covers move into it.
+    void TakeOthersIntoWindow()
+    {
         for (auto it = m_others.lower_bound(m_low); it != m_others.end() && it->first - m_low < m_window.size();) {
             if (it->second == m_none) {
                 ++it;
@@ -134,7 +157,6 @@ private:
             ++m_inWindow;
             it = m_others.erase(it);
         }
-        return true;
     }
 
     Value m_none;

@@ -37,6 +37,9 @@ public:
     std::vector<TbDbHandle> Handles() const;
     // Removes the handle when entered; the counter stays.
     void Erase(const TbDbHandle& handle);
+    // Makes room at once for the handles up to largest, about count of them to come (a reading
+    // conversion knows both from its source): no room is wasted on doublings.
+    void ReserveUpTo(uint64_t largest, uint64_t count) { m_entries.ReserveUpTo(largest, count); }
 
     static constexpr uint64_t kReservedHandle = 0x00FFFFFFFFFFFFF0ULL;
     static constexpr uint64_t kCounterThreshold = 10000000ULL;
