@@ -268,6 +268,11 @@ OdUInt64 OdDbDatabase::numObjectIds() const
     return m_impl->handles.size();
 }
 
+void OdDbDatabase::reserveObjectIds(OdUInt64 largest, OdUInt64 count)
+{
+    m_impl->handles.reserve(largest, static_cast<std::size_t>(std::min<OdUInt64>(count, OdUInt64(1) << 40)));
+}
+
 OdDbObjectIdArray OdDbDatabase::allObjectIds() const
 {
     std::vector<OdDbStub*> stubs;

@@ -64,6 +64,9 @@ public:
     void swapHandles(const OdDbObjectId& first, const OdDbObjectId& second);
     // The number of ids (handles in use, including those without object).
     OdUInt64 numObjectIds() const;
+    // Makes room at once for about count objects of handles up to largest (a reader that knows its
+    // file's objects), so that the table of handles does not grow by doubling.
+    void reserveObjectIds(OdUInt64 largest, OdUInt64 count);
     // Every id of the database in ascending handle order.
     OdDbObjectIdArray allObjectIds() const;
 

@@ -56,7 +56,23 @@ bool OdDbHandleMap::growDenseFor(OdUInt64 handle)
         return false;
     const std::size_t wanted
         = std::min(limit, std::max<std::size_t>(static_cast<std::size_t>(handle) + 1, 2 * m_dense.size()));
+    widenDense(wanted, false);
+    return true;
+}
+
+void OdDbHandleMap::reserve(OdUInt64 largest, std::size_t count)
+{
+    const std::size_t limit = std::max<std::size_t>(kSmallDense, 4 * (std::max(count, m_size) + 1));
+    if (largest >= limit || largest < m_dense.size())
+        return;
+    widenDense(static_cast<std::size_t>(largest) + 1, true);
+}
+
+void OdDbHandleMap::widenDense(std::size_t wanted, bool exact)
+{
     const std::size_t oldSize = m_dense.size();
+    if (exact)
+        m_dense.reserve(wanted);
     m_dense.resize(wanted, nullptr);
     // Stubs of the hash table that the array covers now move into it.
     if (m_hashSize != 0) {
@@ -69,7 +85,6 @@ bool OdDbHandleMap::growDenseFor(OdUInt64 handle)
             m_dense[static_cast<std::size_t>(stub->handle)] = stub;
         }
     }
-    return true;
 }
 
 std::size_t OdDbHandleMap::slotOf(OdUInt64 handle) const

@@ -19,6 +19,9 @@ public:
     // Removes the stub of the handle; false when there is none.
     bool erase(OdUInt64 handle);
     std::size_t size() const { return m_size; }
+    // Makes the array cover the handles up to largest at once, in one allocation of that size, when
+    // count stubs to come would fill it by the rule above (a reader that knows its file's objects).
+    void reserve(OdUInt64 largest, std::size_t count);
     // Every stub, in no particular order.
     template <class F> void forEach(F&& f) const
     {
@@ -35,6 +38,9 @@ private:
 
     // Grows the array to cover the handle when the density rule allows; false otherwise.
     bool growDenseFor(OdUInt64 handle);
+    // Gives the array the size wanted (larger than now; exact: no room beyond it) and moves the
+    // stubs it covers into it.
+    void widenDense(std::size_t wanted, bool exact);
     OdDbStub* hashFind(OdUInt64 handle) const;
     void hashInsert(OdDbStub* stub);
     bool hashErase(OdUInt64 handle);

@@ -176,6 +176,7 @@ void OdDwgObjectReader::frameObjects()
         entries.push_back(e);
     });
     m_ctx.reserveFileObjects(count, largest);
+    m_ctx.db().reserveObjectIds(largest, count);
     // For a file of many objects, at most four entries for each object (a map serves the others).
     if (count >= 4096 && largest < OdUInt64(count) * 4) {
         m_linkAtDense.assign(static_cast<std::size_t>(largest) + 1, 0);

@@ -189,6 +189,37 @@ TEST(HandleMap, DenseSparseAndHostileHandles)
         EXPECT_EQ(map.find(stubs[i].handle), i % 2 == 0 ? nullptr : &stubs[i]) << i;
 }
 
+// Room made at once for the handles up to a largest one takes in the stubs held beyond the array;
+// they stay found and erasable, handles above the room still enter, and room for handles too sparse
+// for the stubs to come is not made (a hostile largest handle costs nothing).
+TEST(HandleMap, RoomMadeAtOnceTakesInTheStubsItCovers)
+{
+    for (const std::size_t count : { std::size_t(60000), std::size_t(10) }) {
+        SCOPED_TRACE("stubs to come " + std::to_string(count));
+        std::vector<OdDbStub> stubs(1500);
+        OdDbHandleMap map;
+        for (std::size_t i = 0; i < stubs.size(); ++i) {
+            stubs[i].handle = i < 1000 ? i + 1 : 100000 + 97 * (i - 1000); // beyond the first array
+            map.insert(&stubs[i]);
+        }
+        map.reserve(200000, count);
+        map.reserve(OdUInt64(1) << 60, count);
+        for (OdDbStub& stub : stubs)
+            ASSERT_EQ(map.find(stub.handle), &stub) << stub.handle;
+        EXPECT_EQ(map.size(), stubs.size());
+        EXPECT_TRUE(map.erase(stubs[1200].handle));
+        EXPECT_FALSE(map.erase(stubs[1200].handle));
+        EXPECT_EQ(map.find(stubs[1200].handle), nullptr);
+        OdDbStub above;
+        above.handle = 200001;
+        map.insert(&above);
+        EXPECT_EQ(map.find(200001), &above);
+        std::size_t visited = 0;
+        map.forEach([&](OdDbStub*) { ++visited; });
+        EXPECT_EQ(visited, map.size());
+    }
+}
+
 // An object let go from memory keeps its id and handle; it and the sub-entities it lists (the
 // attributes and the SEQEND of a reference) are gone, and asking for any of them is counted. An
 // object someone else holds, an erased one and an id without object stay as they are.
