@@ -567,7 +567,8 @@ bool KvOptDatabase::Od2TbSteps(int flags)
     // The converted objects keep their kit handles and those the conversion adds follow the seed:
     // the handle table takes them in one array of their size, with a little room above the seed.
     if (imp->handleTable() != nullptr)
-        imp->handleTable()->ReserveUpTo(seed + seed / 32, m_pOdDb->numObjectIds());
+        imp->handleTable()->ReserveUpTo(
+            seed <= ~uint64_t(0) - seed / 32 ? seed + seed / 32 : ~uint64_t(0), m_pOdDb->numObjectIds());
 
     m_savedLayer = m_pTbDb->clayer();
     m_savedTextStyle = m_pTbDb->textstyle();
