@@ -434,8 +434,15 @@ const TbDbObject* TbDbObject::assertReadEnabled() const
 void TbDbObject::assertWriteEnabled(
     bool autoUndo, bool updateDisplay, bool recordModified, bool geometryChanged, bool notifyModified)
 {
-    if (!ArxData::Instance()->writeChecks)
-        return;
+    // Every setter comes here, and a conversion runs with the checks off: that answer stays short.
+    static ArxData* const arx = ArxData::Instance();
+    if (arx->writeChecks)
+        checkWriteEnabled(autoUndo, updateDisplay, recordModified, geometryChanged, notifyModified);
+}
+
+void TbDbObject::checkWriteEnabled(
+    bool autoUndo, bool updateDisplay, bool recordModified, bool geometryChanged, bool notifyModified)
+{
     const TbDbObjectId id = m_pImp->objectId();
     if (id.isValid()) {
         if (KvIdList::GetFlag(id, KvIdList::kDirectWrite))
