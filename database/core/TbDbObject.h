@@ -172,8 +172,8 @@ protected:
     // The undo snapshot of the write protocol: the object's image before its first change in this
     // open and undo step, written into its record's undo filer while its database records undo.
     void takeUndoSnapshot(const TbDbObjectId& id);
-    // assertWriteEnabled once the write checks are known to be on.
-    void checkWriteEnabled(
+    // assertWriteEnabled past its quick answer; kept out of line so that answer saves no registers.
+    [[gnu::noinline]] void checkWriteEnabled(
         bool autoUndo, bool updateDisplay, bool recordModified, bool geometryChanged, bool notifyModified);
 
     // The first half of a deep clone: a new instance of the object's class, which must be of kind,
