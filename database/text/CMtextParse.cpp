@@ -104,11 +104,11 @@ void Parser::emit(int kind)
 {
     if (words.empty())
         return;
-    words.createText(working.text);
+    // The working run never holds text: the run is copied in with its format, then given its words.
     working.lineNo = ordinal;
     working.kind = kind;
     fragments.push_back(working);
-    working.text.clear();
+    words.createText(fragments.back().text);
 }
 
 double Parser::number(int at, int& e)
