@@ -426,15 +426,18 @@ int gr_mtextparse(std::vector<CMtextFragment>& fragments, std::vector<CMtextPara
         return 0;
     // A line feed is a paragraph break.
     std::string bytes;
-    bytes.reserve(contents.size());
-    for (const char c : contents) {
-        if (c == '\n')
-            bytes += "\\P";
-        else
-            bytes += c;
+    if (contents.find('\n') != std::string::npos) {
+        bytes.reserve(contents.size());
+        for (const char c : contents) {
+            if (c == '\n')
+                bytes += "\\P";
+            else
+                bytes += c;
+        }
     }
     std::wstring wide;
-    KvIconv::multiByteToWideChar(bytes, wide, codePage, false);
+    const std::string& source = bytes.empty() ? static_cast<const std::string&>(contents) : bytes;
+    KvIconv::multiByteToWideChar(source, wide, codePage, false);
 
     CMtextFragment working;
     CTextFragmentStyle& style = working.style;
