@@ -432,9 +432,13 @@ private:
         return SetUp::kDrawn;
     }
 
-    // An upper bound of the dash segments the pattern gives.
+    // An upper bound of the dash segments the pattern gives: from the families' reach over the area
+    // when that is within the limit (nearly every hatch), else by clipping each line to the area.
     double countSegments()
     {
+        const double bound = reachBound();
+        if (bound <= kMaxDashSegments)
+            return bound;
         double total = 0.0;
         for (const OdHatchPatternLine& line : m_hatch.patternDefinitions()) {
             Family family;
@@ -448,6 +452,41 @@ private:
                 return total;
         }
         return total;
+    }
+
+    // A bound of the segments without clipping the lines: a line crosses the loops' edges at most
+    // once each, so it has at most half as many pieces as there are edges; its pieces lie within the
+    // area's reach along it, and a piece holds at most its length in periods and two more (a few more
+    // for rounding). Infinite when a family has too many lines or a number is not finite.
+    double reachBound() const
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        std::size_t edges = 0;
+        for (const Loop& loop : m_loops)
+            edges += loop.points.size();
+        const double pieces = static_cast<double>(edges) / 2.0 + 1.0;
+        double total = 0.0;
+        for (const OdHatchPatternLine& line : m_hatch.patternDefinitions()) {
+            Family family;
+            const SetUp state = setUp(line, family);
+            if (state == SetUp::kTooDense)
+                return inf;
+            if (state == SetUp::kSkipped || family.last < family.first)
+                continue;
+            double low = inf;
+            double high = -inf;
+            for (const Loop& loop : m_loops)
+                for (const OdGePoint2d& p : loop.points) {
+                    const double s = (p - family.base).dotProduct(family.along);
+                    low = std::min(low, s);
+                    high = std::max(high, s);
+                }
+            double perLine = pieces;
+            if (!line.m_dashes.isEmpty() && family.period > 0.0)
+                perLine += ((high - low) / family.period + 4.0 * pieces) * family.drawnDashes;
+            total += static_cast<double>(family.last - family.first + 1) * perLine;
+        }
+        return std::isfinite(total) ? total * (1.0 + 1e-9) + 1.0 : inf;
     }
 
     // Clips each line of the family to the area (crossings of the loops' edges, even-odd) and dashes

@@ -462,6 +462,21 @@ const OdRenderFonts::Metrics& OdRenderFonts::metrics(const OdRenderFont& font, u
     return m_advances.emplace(key, m).first->second;
 }
 
+const OdRenderFonts::CodeGlyph& OdRenderFonts::glyphOf(const OdRenderFont& font, char32_t code)
+{
+    // Texts mostly follow one another in one font: its table is kept at hand.
+    if (m_codeGlyphsFont != &font) {
+        m_codeGlyphsOfFont = &m_codeGlyphs[&font];
+        m_codeGlyphsFont = &font;
+    }
+    const auto [at, added] = m_codeGlyphsOfFont->try_emplace(code);
+    if (added) {
+        at->second.glyphIndex = FT_Get_Char_Index(font.face, code);
+        at->second.metrics = &metrics(font, at->second.glyphIndex);
+    }
+    return at->second;
+}
+
 double OdRenderFonts::descentOf(const OdRenderFont& font)
 {
     auto found = m_descents.find(&font);
@@ -506,12 +521,13 @@ OdRenderTextLayout OdRenderFonts::layout(const OdGiTextStyle& style, const std::
         glyph.code = code;
         glyph.x = x;
         if (font.kind == OdRenderFont::kTrueType) {
-            glyph.glyphIndex = FT_Get_Char_Index(font.face, code);
-            if (glyph.glyphIndex == 0 && standIn) {
-                glyph.glyphIndex = FT_Get_Char_Index(font.face, U'?');
+            const CodeGlyph* found = &glyphOf(font, code);
+            if (found->glyphIndex == 0 && standIn) {
+                found = &glyphOf(font, U'?');
                 glyph.placeholder = true;
             }
-            const Metrics& m = metrics(font, glyph.glyphIndex);
+            glyph.glyphIndex = found->glyphIndex;
+            const Metrics& m = *found->metrics;
             glyph.advance = m.advance;
             glyph.inked = m.inked;
             glyph.inkRight = m.inkRight;

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class OdDbDatabase;
@@ -181,6 +182,16 @@ private:
     };
     const Metrics& metrics(const OdRenderFont& font, unsigned glyphIndex);
     std::map<std::pair<const OdRenderFont*, unsigned>, Metrics> m_advances;
+    // A TrueType font's glyph of a character (0 when the font lacks it) with that glyph's metrics,
+    // looked up once per font and character.
+    struct CodeGlyph {
+        unsigned glyphIndex = 0;
+        const Metrics* metrics = nullptr;
+    };
+    const CodeGlyph& glyphOf(const OdRenderFont& font, char32_t code);
+    std::map<const OdRenderFont*, std::unordered_map<char32_t, CodeGlyph>> m_codeGlyphs;
+    const OdRenderFont* m_codeGlyphsFont = nullptr;
+    std::unordered_map<char32_t, CodeGlyph>* m_codeGlyphsOfFont = nullptr;
     std::map<std::pair<std::string, char32_t>, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>> m_strokes;
     std::map<const OdRenderFont*, _cairo_font_face*> m_cairoFaces;
     std::map<const OdRenderFont*, _cairo_font_face*> m_outlineFaces;

@@ -291,3 +291,38 @@ TEST(HatchDrawing, DashesAndTheSegmentLimit)
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_NE(host.lines[0].find("boundary"), std::string::npos);
 }
+
+// The limit counts the dashes the lines give within the area, not over the whole reach of its loops:
+// two unit-wide loops a million apart, lines 1 apart dashed every half unit, are drawn (the reach
+// alone would make 22 million); dashes a ten-millionth long over the same loops are too many.
+TEST(HatchDrawing, SegmentLimitCountsWhatFallsInsideTheLoops)
+{
+    OdStaticRxObject<PatternHost> host;
+    OdDbDatabasePtr db = databaseWith(host);
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    hatch->setDatabaseDefaults(db);
+    for (const double x : { 0.0, 1e6 })
+        hatch->appendLoop(OdDbHatch::kExternal | OdDbHatch::kPolyline,
+            OdGePoint2dArray { { x, 0 }, { x + 1, 0 }, { x + 1, 10 }, { x, 10 } }, OdGeDoubleArray { 0, 0, 0, 0 });
+    OdDbBlockTableRecordPtr modelSpace = db->getModelSpaceId().safeOpenObject(OdDb::kForWrite);
+    modelSpace->appendOdDbEntity(hatch);
+    OdHatchPatternLine family;
+    family.m_patternOffset = OdGeVector2d(0, 1);
+    family.m_dashes = { 0.25, -0.25 };
+    hatch->setPattern(OdDbHatch::kCustomDefined, L"HALVES", 0, 1, OdHatchPattern { family });
+    const Drawing r = drawn(*hatch);
+    // Lines y = 0 .. 9, two dashes per loop on each.
+    ASSERT_EQ(r.of("polyline").size(), 10u * 2u * 2u);
+    EXPECT_TRUE(host.lines.empty());
+    std::size_t far = 0;
+    for (const Primitive& dash : r.of("polyline"))
+        far += dash.points[0].x >= 1e6 ? 1 : 0;
+    EXPECT_EQ(far, 20u);
+
+    family.m_dashes = { 1e-7, -1e-7 };
+    hatch->setPattern(OdDbHatch::kCustomDefined, L"FINE", 0, 1, OdHatchPattern { family });
+    const Drawing dense = drawn(*hatch);
+    EXPECT_EQ(dense.of("polyline").size(), 2u);
+    ASSERT_EQ(host.lines.size(), 1u);
+    EXPECT_NE(host.lines[0].find("boundary"), std::string::npos);
+}
