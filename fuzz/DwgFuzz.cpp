@@ -8,6 +8,10 @@
 #include "kit/db/OdDbMLeader.h"
 #include "kit/dwg/OdDwgReader.h"
 #include "kit/runtime/OdError.h"
+#include "kit/runtime/OdStreamBuf.h"
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -28,10 +32,22 @@ void ExplodeMultileaders(OdDbDatabase& database)
     }
 }
 
+// The read as the converter runs it: the file held whole, which the read lets go once the objects
+// are read, so that a look at the file's bytes after that is caught as a use after free.
+void ReadHeld(OdDbDatabase& database, const char* data, std::size_t size)
+{
+    OdStreamBytes held;
+    held.length = size;
+    held.bytes = std::make_unique<char[]>(size + 1);
+    if (size != 0)
+        std::memcpy(held.bytes.get(), data, size);
+    OdDwgReader::read(database, held);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    kvfuzz::readDrawing(&OdDwgReader::read, data, size, &ExplodeMultileaders);
+    kvfuzz::readDrawing(&ReadHeld, data, size, &ExplodeMultileaders);
     return 0;
 }

@@ -12,6 +12,7 @@ OdDwgObjectData& OdDwgObjectData::operator=(const OdDwgSlice& whole)
     m_present = whole.present();
     m_size = whole.size;
     m_fileOffset = whole.fileOffset;
+    m_released = false;
     m_whole = whole;
     m_storage.clear();
     m_pages.clear();
@@ -90,6 +91,10 @@ const std::uint8_t* OdDwgObjectData::view(std::size_t offset, std::size_t length
             return last.bytes.data() + (offset - p.start);
         }
     }
+    if (m_released) {
+        got = 0;
+        return nullptr;
+    }
     // The reader passes over the data twice (framing the objects, reading them), and once more
     // for the entities its blocks miss: more decompressions than that say the objects lie
     // scattered over the pages.
@@ -125,6 +130,21 @@ const std::uint8_t* OdDwgObjectData::view(std::size_t offset, std::size_t length
         at += n;
     }
     return m_scratch.data();
+}
+
+void OdDwgObjectData::release()
+{
+    for (Page& p : m_pages) {
+        p.stored = nullptr;
+        p.storedSize = 0;
+    }
+    for (Decoded& d : m_cache)
+        d = Decoded();
+    m_last = kNoSlot;
+    m_whole = OdDwgSlice();
+    std::vector<std::uint8_t>().swap(m_storage);
+    std::vector<std::uint8_t>().swap(m_scratch);
+    m_released = true;
 }
 
 const OdDwgSlice& OdDwgObjectData::whole()

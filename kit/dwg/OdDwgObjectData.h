@@ -49,6 +49,11 @@ public:
     // those that look at the data at large, not for reading objects.
     const OdDwgSlice& whole();
 
+    // Lets go of the compressed pages the data borrow and of every decompressed byte, once every
+    // object is read; the size stays, as the object map is checked against it. A view after it
+    // gets no bytes (as one beyond the end does).
+    void release();
+
 private:
     struct Decoded {
         std::size_t page = 0;
@@ -64,6 +69,7 @@ private:
     std::size_t pageAt(std::uint64_t offset) const;
 
     bool m_present = false;
+    bool m_released = false;
     std::size_t m_size = 0;
     std::size_t m_fileOffset = 0;
     mutable OdDwgSlice m_whole;

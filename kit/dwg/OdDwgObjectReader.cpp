@@ -568,7 +568,7 @@ void OdDwgObjectReader::addToDatabase(OdDwgObjectIn& in, OdDbObject* object)
     }
 }
 
-void OdDwgObjectReader::read()
+void OdDwgObjectReader::read(const std::function<void()>& objectsRead)
 {
     // Objects are filled before they join the database.
     OdDbLoadingScope loading;
@@ -579,6 +579,9 @@ void OdDwgObjectReader::read()
             readObject(f, nullptr);
         }
     });
+    if (objectsRead) {
+        objectsRead();
+    }
     linkTables();
     linkBlocks();
     linkSequences();

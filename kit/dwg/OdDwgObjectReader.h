@@ -29,7 +29,8 @@ class OdDwgObjectReader {
 public:
     OdDwgObjectReader(OdDwgReadContext& ctx, const OdDwgFile& file, const OdDwgHeaderReader& header);
 
-    void read();
+    // objectsRead, when given, is called once every object is read, before the linking.
+    void read(const std::function<void()>& objectsRead = {});
 
     // Counts for tests and logs (the skipped objects are counted by the context).
     std::size_t objectsRead() const { return m_read; }

@@ -28,9 +28,18 @@ namespace {
 
 void ReadDwgFile(OdDbDatabase& database, OdStreamBuf& stream, bool, const OdString&)
 {
-    const OdStreamBytes data = odStreamReadRest(stream);
-    OdDwgReader::read(database, data.data(), data.size());
+    OdStreamBytes data = odStreamReadRest(stream);
+    OdDwgReader::read(database, data);
 }
+
+// Whether a section lies (in part) in the bytes [begin, end).
+bool liesIn(const OdDwgSlice& slice, const char* begin, const char* end)
+{
+    const char* data = reinterpret_cast<const char*>(slice.data);
+    return slice.present() && slice.size != 0 && data < end && begin < data + slice.size;
+}
+
+void readDwg(OdDbDatabase& database, const char* data, std::size_t size, OdStreamBytes* owner);
 
 // The reader joins every program that holds it, and every kit start.
 const bool g_installed = [] {
@@ -47,6 +56,18 @@ extern "C" const int kvKitDwgReaderLinked = 1;
 
 void OdDwgReader::read(OdDbDatabase& database, const char* data, std::size_t size)
 {
+    readDwg(database, data, size, nullptr);
+}
+
+void OdDwgReader::read(OdDbDatabase& database, OdStreamBytes& file)
+{
+    readDwg(database, file.data(), file.size(), &file);
+}
+
+namespace {
+
+void readDwg(OdDbDatabase& database, const char* data, std::size_t size, OdStreamBytes* owner)
+{
     const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(data);
     OdDwgReadContext ctx(database);
     OdDwgFile file;
@@ -57,7 +78,20 @@ void OdDwgReader::read(OdDbDatabase& database, const char* data, std::size_t siz
         header.readTemplate(file.templateData, file.version);
         OdDwgClassReader::read(file.classes, ctx);
         OdDwgObjectReader objects(ctx, file, header);
-        objects.read();
+        // Once the objects are read only the sections in storage of their own are looked at again
+        // (the object map, the preview): the file's bytes (the compressed object pages of 2004 and
+        // later files) can go before the linking, which makes the most of the read's memory.
+        const auto objectsRead = [&] {
+            const char* end = data + size;
+            if (owner == nullptr || liesIn(file.header, data, end) || liesIn(file.classes, data, end)
+                || liesIn(file.handles, data, end) || liesIn(file.preview, data, end)
+                || liesIn(file.templateData, data, end)) {
+                return;
+            }
+            file.objects.release();
+            *owner = OdStreamBytes();
+        };
+        objects.read(objectsRead);
         ctx.runDeferred();
         header.apply(ctx);
         // Dimension overrides of release 14 and older name their arrow blocks; later files refer
@@ -79,6 +113,8 @@ void OdDwgReader::read(OdDbDatabase& database, const char* data, std::size_t siz
     database.setOriginalFileVersion(file.version);
     database.setMaintenanceReleaseVersion(file.maintenanceVersion);
 }
+
+} // namespace
 
 void OdDwgReader::install()
 {

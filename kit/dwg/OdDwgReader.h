@@ -3,6 +3,7 @@
 #include <cstddef>
 
 class OdDbDatabase;
+struct OdStreamBytes;
 
 // Reads a DWG file into an empty database: the file's container (the sections of R13 to 2000
 // files; the paged and compressed sections of 2004 and later), the header variables, the class
@@ -20,6 +21,11 @@ class OdDwgReader {
 public:
     // The database should be loading (OdDbDatabase::readFile sets that around the reader).
     static void read(OdDbDatabase& database, const char* data, std::size_t size);
+    // The same read of a file held whole in `file`, which it empties as soon as no part of the
+    // read needs the file's bytes any more (after the objects are read, before they are linked),
+    // where the sections the read goes on with lie in storage of their own; the bytes otherwise go
+    // when the read ends.
+    static void read(OdDbDatabase& database, OdStreamBytes& file);
 
     // Makes this reader the database's reader of DWG files, which OdDbDatabase::readFile and the
     // host services' readFile reach for every file that begins with "AC10". Done when the program

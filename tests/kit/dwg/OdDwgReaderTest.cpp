@@ -10,12 +10,15 @@
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbTextStyleTable.h"
 #include "kit/dwg/OdDwgCrc.h"
+#include "kit/dwg/OdDwgObjectData.h"
 #include "kit/dwg/OdDwgReader.h"
 #include "kit/runtime/ExHostAppServices.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdInitialize.h"
 #include "kit/runtime/OdRxClass.h"
+#include "kit/runtime/OdStaticRxObject.h"
+#include "kit/runtime/OdStreamBuf.h"
 #include "kit/runtime/RxSystemServicesImpl.h"
 
 #include <gtest/gtest.h>
@@ -287,4 +290,65 @@ TEST(OdDwgReader, EmptyDrawingHasTheDefaultRecords)
         = OdDbDictionary::cast(named->getAt(OdString("ACAD_LAYOUT", CP_ASCII)).openObject().get());
     ASSERT_FALSE(layouts.isNull());
     EXPECT_TRUE(layouts->has(OdString("Model", CP_ASCII)));
+}
+
+// A read that holds the file whole lets its bytes go once the objects are read when nothing it goes
+// on with lies in them (2004 and later: every section it keeps is decompressed into storage of its
+// own), and keeps them otherwise (2000: the object map and the preview lie in the file). Either way
+// it reads what a read of borrowed bytes reads, the preview included.
+TEST(OdDwgReader, AReadHoldingTheFileLetsItsBytesGoAndReadsTheSame)
+{
+    const struct {
+        const char* file;
+        bool bytesGo;
+    } cases[] = {
+        { "libredwg/2000/Arc.dwg", false },
+        { "libredwg/sample_2000.dwg", false },
+        { "libredwg/2004/Arc.dwg", true },
+        { "libredwg/2007/Arc.dwg", true },
+        { "libredwg/2018/Arc.dwg", true },
+        { "realworld/sample_AC1018.dwg", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = dwgtest::corpusBytes(c.file);
+        if (bytes.empty()) {
+            GTEST_SKIP() << "no shared drawings";
+        }
+        OdDbDatabasePtr borrowed = dwgtest::readDwg(bytes);
+
+        OdStreamBytes held;
+        held.length = bytes.size();
+        held.bytes = std::make_unique<char[]>(bytes.size() + 1);
+        std::copy(bytes.begin(), bytes.end(), held.bytes.get());
+        static OdStaticRxObject<dxftest::LogServices> quiet;
+        OdDbDatabasePtr owned = OdDbDatabase::createObject();
+        owned->setAppServices(&quiet);
+        owned->setDatabaseLoading(true);
+        OdDwgReader::read(*owned, held);
+        owned->setDatabaseLoading(false);
+
+        EXPECT_EQ(held.data() == nullptr, c.bytesGo);
+        EXPECT_EQ(held.size() == 0, c.bytesGo);
+        const OdBinaryData& a = borrowed->thumbnailBitmap();
+        const OdBinaryData& b = owned->thumbnailBitmap();
+        EXPECT_TRUE(a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin()));
+        EXPECT_EQ(dwgtest::writeDwg(owned.get(), OdDb::vAC32, true), dwgtest::writeDwg(borrowed.get(), OdDb::vAC32, true));
+        EXPECT_EQ(dwgtest::writeDwg(owned.get(), OdDb::vAC15, true), dwgtest::writeDwg(borrowed.get(), OdDb::vAC15, true));
+    }
+}
+
+// Object data let go keep their size, and a view of them gets no bytes.
+TEST(OdDwgReader, ObjectDataLetGoGiveNoViews)
+{
+    const std::vector<std::uint8_t> bytes(64, 7);
+    OdDwgObjectData data;
+    data = OdDwgSlice { bytes.data(), bytes.size(), 100 };
+    std::size_t got = 0;
+    ASSERT_NE(data.view(8, 16, got), nullptr);
+    EXPECT_EQ(got, 16u);
+    data.release();
+    EXPECT_EQ(data.size(), 64u);
+    EXPECT_EQ(data.view(8, 16, got), nullptr);
+    EXPECT_EQ(got, 0u);
 }
