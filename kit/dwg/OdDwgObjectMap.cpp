@@ -88,7 +88,10 @@ std::size_t WalkPairs(const OdDwgSlice& map, std::size_t objectDataSize, OdDwgRe
                     map.fileOffset + pos);
             }
             handle += handleStep;
-            offset += offsetStep;
+            if (__builtin_add_overflow(offset, offsetStep, &offset)) {
+                OdDwgReadContext::structure(
+                    "object map: the page at byte offset %zu steps past any offset", map.fileOffset + pos);
+            }
             if (offset < 0 || static_cast<OdUInt64>(offset) >= objectDataSize) {
                 ++outside;
                 continue;

@@ -134,7 +134,8 @@ TEST(OdDwgObjectMap, PairsOfEveryWidthReadAsWritten)
     EXPECT_EQ(WalkMap({ pairs }, 0x200000000, true).entries, pairs);
 }
 
-// A page whose last pair is cut, or whose modular char runs longer than nine bytes, fails the walk.
+// A page whose last pair is cut, whose modular char runs longer than nine bytes, or whose offsets
+// add up past any offset, fails the walk.
 TEST(OdDwgObjectMap, APageEndingWithinAPairFails)
 {
     const auto page = [](std::vector<std::uint8_t> pairBytes) {
@@ -159,6 +160,9 @@ TEST(OdDwgObjectMap, APageEndingWithinAPairFails)
         { "a handle cut", { 0x01, 0x00, 0x81, 0x81 }, true },
         { "a handle of ten bytes", { 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01, 0x00 }, true },
         { "an offset of ten bytes", { 0x01, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01 }, true },
+        // Offsets outside the data are passed over, but their steps still add up: the third of
+        // these overflows any offset.
+        { "offsets stepping past any offset", { 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F }, true },
     };
     static OdStaticRxObject<dxftest::LogServices> services;
     for (const Case& c : cases) {
