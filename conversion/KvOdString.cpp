@@ -37,13 +37,15 @@ KvOdString::KvOdString(const OdString& text)
     // below ends too) is narrowed in place without the code page converter.
     const OdChar* wide = text.c_str();
     const int length = text.getLength();
+    resize(static_cast<size_t>(length));
+    char* narrow = data();
     int ascii = 0;
-    while (ascii < length && wide[ascii] != 0 && static_cast<uint32_t>(wide[ascii]) < 0x80)
+    while (ascii < length && wide[ascii] != 0 && static_cast<uint32_t>(wide[ascii]) < 0x80) {
+        narrow[ascii] = static_cast<char>(wide[ascii]);
         ++ascii;
+    }
     if (ascii == length || wide[ascii] == 0) {
         resize(static_cast<size_t>(ascii));
-        for (int i = 0; i < ascii; ++i)
-            (*this)[static_cast<size_t>(i)] = static_cast<char>(wide[i]);
         return;
     }
     std::string bytes;

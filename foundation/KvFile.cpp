@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 KvFile::~KvFile()
 {
@@ -87,6 +90,36 @@ const char* KvFile::OpenMode(unsigned flags)
     return binary ? "rb" : "rt";
 }
 
+namespace {
+
+// Opens path as fopen's "w" and "w+" modes do (created when missing, with the same permissions,
+// emptied), but empties only a file that holds bytes: emptying a file that is already empty, as a
+// freshly made temporary file is, would make the file system flush its data when it is closed,
+// as it does for a file rewritten in place.
+std::FILE* openEmptied(const char* path, bool writeOnly)
+{
+    const int fd = ::open(path, (writeOnly ? O_WRONLY : O_RDWR) | O_CREAT, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, writeOnly ? "w" : "w+");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+} // namespace
+
 bool KvFile::Open(const char* path, unsigned flags)
 {
     if (path == nullptr) {
@@ -95,7 +128,8 @@ bool KvFile::Open(const char* path, unsigned flags)
     if (m_pFile != nullptr) {
         Close();
     }
-    m_pFile = std::fopen(path, OpenMode(flags));
+    const char* mode = OpenMode(flags);
+    m_pFile = mode[0] == 'w' ? openEmptied(path, mode[1] != '+') : std::fopen(path, mode);
     m_path = path;
     m_failureTold = false;
     return m_pFile != nullptr;

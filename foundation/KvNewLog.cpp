@@ -109,9 +109,19 @@ void KvNewLog::flushInstance()
     KvNewLog* log = s_pInstance.load();
     if (log == nullptr)
         return;
+    // The lines still queued are written here, after the one the writer may be writing: the caller
+    // does not wait for the writer to wake up for them.
+    if (log->hasWriter())
+        log->drain();
     std::unique_lock<std::mutex> lock(log->m_stateMutex);
     const uint64_t queued = log->m_queued;
     log->m_doneChanged.wait(lock, [log, queued] { return !log->m_thread || log->m_done >= queued; });
+}
+
+bool KvNewLog::hasWriter()
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_thread != nullptr;
 }
 
 void KvNewLog::stopWriter()
@@ -395,6 +405,9 @@ void KvNewLog::Write(const std::string& text, unsigned int threadId, int, int le
 void KvNewLog::drain()
 {
     for (;;) {
+        // One line is taken and written at a time, by whichever thread drains: the lines keep their
+        // order in the file.
+        std::lock_guard<std::mutex> writing(m_writeMutex);
         std::unique_ptr<stuWaitWrite> record;
         {
             std::lock_guard<std::mutex> lock(m_stateMutex);

@@ -49,8 +49,9 @@ public:
     static KvNewLog* getInstance();
     // Writes every line still queued, stops the writer and deletes the instance. No-op without one.
     static void destroyInstance();
-    // Waits until the writer has written every line queued before the call; the writer goes on
-    // running. For a process that ends at once afterwards. No-op without an instance.
+    // Returns once every line queued before the call is written: the caller writes those the writer
+    // has not taken yet, in their order; the writer goes on running. For a process that ends at
+    // once afterwards. No-op without an instance.
     static void flushInstance();
 
     void setLogPath(const std::string& folder, const std::string& prefix);
@@ -99,7 +100,9 @@ private:
     std::tm now();
     int currentThreadId();
     void queue(const char* text, size_t length, Kv::LogType level);
+    // Writes the queued lines in their order (the writer thread, or a flush on its caller's thread).
     void drain();
+    bool hasWriter();
     void stopWriter();
     // Why the folder cannot hold the log (after creating it when missing); empty when it can.
     static std::string folderProblem(const char* path);
@@ -108,6 +111,8 @@ private:
     static std::atomic<KvNewLog*> s_pInstance;
 
     std::mutex m_stateMutex;
+    // Held while a line is taken from the queue and written.
+    std::mutex m_writeMutex;
     bool m_exit = false;
     Semaphore m_semaphore;
     std::unique_ptr<std::thread> m_thread;

@@ -15,6 +15,16 @@
 #include "database/tables/TbDbBlockTableRecord.h"
 #include "foundation/KvT.h"
 
+#include <atomic>
+
+namespace {
+
+// The runtime whose switches the write check reads, known after the first check: the runtime is
+// one object for the life of the process.
+constinit std::atomic<ArxData*> s_runtime { nullptr };
+
+} // namespace
+
 TB_DEFINE_MEMBERS(TbDbObject)
 
 TbDbObject::TbDbObject()
@@ -434,7 +444,18 @@ const TbDbObject* TbDbObject::assertReadEnabled() const
 void TbDbObject::assertWriteEnabled(
     bool autoUndo, bool updateDisplay, bool recordModified, bool geometryChanged, bool notifyModified)
 {
-    if (!ArxData::Instance()->writeChecks)
+    // Every setter comes here, and a conversion runs with the checks off: that answer stays short.
+    const ArxData* arx = s_runtime.load(std::memory_order_relaxed);
+    if (arx == nullptr || arx->writeChecks)
+        checkWriteEnabled(autoUndo, updateDisplay, recordModified, geometryChanged, notifyModified);
+}
+
+void TbDbObject::checkWriteEnabled(
+    bool autoUndo, bool updateDisplay, bool recordModified, bool geometryChanged, bool notifyModified)
+{
+    ArxData* arx = ArxData::Instance();
+    s_runtime.store(arx, std::memory_order_relaxed);
+    if (!arx->writeChecks)
         return;
     const TbDbObjectId id = m_pImp->objectId();
     if (id.isValid()) {

@@ -172,6 +172,9 @@ protected:
     // The undo snapshot of the write protocol: the object's image before its first change in this
     // open and undo step, written into its record's undo filer while its database records undo.
     void takeUndoSnapshot(const TbDbObjectId& id);
+    // assertWriteEnabled past its quick answer; kept out of line so that answer saves no registers.
+    [[gnu::noinline]] void checkWriteEnabled(
+        bool autoUndo, bool updateDisplay, bool recordModified, bool geometryChanged, bool notifyModified);
 
     // The first half of a deep clone: a new instance of the object's class, which must be of kind,
     // with the object's fields copied through filer. 0 with copy; 6 when the class makes no

@@ -38,10 +38,12 @@ void CMTextLine::generateMtextLine(
     getLineSize(size);
     const double lineOffset = calculateLineOffset(box);
     const int v = context->vertical == 1 ? 1 : 0;
-    // The line's own copy of its runs: output points styles at texts without touching the measured runs.
-    std::vector<CMtextFragment> copy(context->fragments->begin() + startFragment,
-        context->fragments->begin() + endFragment + 1);
-    auto at = [&](int i) -> CMtextFragment& { return copy[static_cast<size_t>(i - startFragment)]; };
+    // The measured runs stay as they are: each output takes its own copy of the run's style (one
+    // copy kept across the line, so its names reuse their room) with the position and text set.
+    const std::vector<CMtextFragment>& runs = *context->fragments;
+    auto at = [&](int i) -> const CMtextFragment& { return runs[static_cast<size_t>(i)]; };
+    CTextFragmentStyle style;
+    std::wstring merged;
 
     const double fontHeight = getMaxFontHeight();
     double topShift = 0.0;
@@ -58,11 +60,12 @@ void CMTextLine::generateMtextLine(
     int previousLine = -1;
     int i = startFragment;
     while (i <= endFragment) {
-        CMtextFragment& c = at(i);
-        c.style.position[0] = location[0];
-        c.style.position[1] = location[1];
-        c.style.position[2] = location[2];
-        c.style.text = c.text.c_str();
+        const CMtextFragment& c = at(i);
+        style = c.style;
+        style.position[0] = location[0];
+        style.position[1] = location[1];
+        style.position[2] = location[2];
+        style.text = c.text.c_str();
         double pos[3] = { origin[0], origin[1] + topShift, origin[2] };
         pos[v] += lineOffset + sum;
         const double hx = calculateFragmentHorizontalOffset(i);
@@ -71,19 +74,24 @@ void CMTextLine::generateMtextLine(
         double advance = calculateAccamulatedOffset(i, nullptr);
         if (previousLine == -1 || previousLine != c.lineNo)
             pos[0] -= c.firstCharOffset;
-        std::wstring merged = c.text;
+        // A run alike none after it is output from its own text.
+        const wchar_t* text = c.text.c_str();
         int j = i + 1;
-        for (; j <= endFragment && alike(at(j), c); ++j) {
-            merged += at(j).text;
-            advance += calculateAccamulatedOffset(j, nullptr);
+        if (j <= endFragment && alike(at(j), c)) {
+            merged = c.text;
+            for (; j <= endFragment && alike(at(j), c); ++j) {
+                merged += at(j).text;
+                advance += calculateAccamulatedOffset(j, nullptr);
+            }
+            text = merged.c_str();
         }
         lower[v] = advance;
         upper[v] = advance;
-        output.outputMtextFragment(pos, c.style, merged.c_str(), lower, upper);
+        output.outputMtextFragment(pos, style, text, lower, upper);
 
         if (c.kind == CMtextFragment::kStackTop && c.stackBar && j <= endFragment) {
             const CMtextFragment& next = at(j);
-            const double g = c.style.height;
+            const double g = style.height;
             double start[3] = { 0.0, 0.0, 0.0 };
             double end[3] = { 0.0, 0.0, 0.0 };
             bool bar = true;
@@ -98,7 +106,7 @@ void CMTextLine::generateMtextLine(
                 end[1] = y;
             } else if (next.kind == CMtextFragment::kStackDiagonal) {
                 const double centre = v == 0 ? (c.box[0] + advance) / 2.0 : 0.1 * g + c.box[0] / 2.0;
-                const double drop = c.style.vertical != 0 ? g : 0.0;
+                const double drop = style.vertical != 0 ? g : 0.0;
                 start[0] = pos[0] + centre - 0.4 * g;
                 start[1] = pos[1] - 0.8 * g - drop;
                 end[0] = start[0] + 1.2 * g;

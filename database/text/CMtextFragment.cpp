@@ -90,7 +90,7 @@ int CMtextFragment::getBB(int, bool last)
         } else {
             widths = trueTypeWidths(*this);
             if (remembered)
-                CMtextMeasureCache::Store(std::move(key), widths);
+                CMtextMeasureCache::Store(key, widths);
         }
         advance[0] = widths.width;
         advance[1] = height;
@@ -148,7 +148,7 @@ int CMtextFragment::getBB(int, bool last)
     widths.width = drawer.ComputeShxTextWidths(widths.trimmed, &widths.firstOffset, &widths.glyphTop);
     fill(widths);
     if (remembered)
-        CMtextMeasureCache::Store(std::move(key), widths);
+        CMtextMeasureCache::Store(key, widths);
     return 1;
 }
 

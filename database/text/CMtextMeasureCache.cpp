@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <functional>
+#include <string_view>
 
 namespace KvNewText {
 
@@ -14,16 +15,9 @@ size_t mix(size_t seed, size_t value)
 
 } // namespace
 
-bool CMtextMeasureCache::Key::operator==(const Key& other) const
+template <class Text> size_t CMtextMeasureCache::KeyHash::operator()(const BasicKey<Text>& key) const
 {
-    return registry == other.registry && generation == other.generation && font == other.font
-        && bigFont == other.bigFont && height == other.height && widthFactor == other.widthFactor
-        && codePage == other.codePage && trueType == other.trueType && text == other.text;
-}
-
-size_t CMtextMeasureCache::KeyHash::operator()(const Key& key) const
-{
-    size_t seed = std::hash<std::wstring>()(key.text);
+    size_t seed = std::hash<std::wstring_view>()(std::wstring_view(key.text));
     seed = mix(seed, std::hash<const void*>()(key.registry));
     seed = mix(seed, static_cast<size_t>(key.generation));
     seed = mix(seed, std::hash<const void*>()(key.font));
@@ -67,14 +61,16 @@ const CMtextMeasureCache::Widths* CMtextMeasureCache::Find(const Key& key)
     return found != s.entries.end() ? &found->second : nullptr;
 }
 
-void CMtextMeasureCache::Store(Key key, const Widths& widths)
+void CMtextMeasureCache::Store(const Key& key, const Widths& widths)
 {
     State& s = state();
     if (s.depth <= 0)
         return;
     if (s.entries.size() >= kMaxEntries)
         s.entries.clear();
-    s.entries.insert_or_assign(std::move(key), widths);
+    s.entries.insert_or_assign(StoredKey { key.registry, key.generation, key.font, key.bigFont, key.height,
+                                   key.widthFactor, key.codePage, key.trueType, std::wstring(key.text) },
+        widths);
 }
 
 size_t CMtextMeasureCache::Size()

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class KvShxFile;
@@ -19,7 +20,9 @@ namespace KvNewText {
 // and the characters.
 class CMtextMeasureCache {
 public:
-    struct Key {
+    // A run's key; Key names the run's characters without holding them (for a lookup), the
+    // remembered keys hold their own.
+    template <class Text> struct BasicKey {
         const KvShxFilesManage* registry = nullptr;
         uint64_t generation = 0;
         const void* font = nullptr;
@@ -28,10 +31,17 @@ public:
         double widthFactor = 0.0;
         int codePage = 0;
         bool trueType = false;
-        std::wstring text;
+        Text text;
 
-        bool operator==(const Key& other) const;
+        template <class Other> bool operator==(const BasicKey<Other>& other) const
+        {
+            return registry == other.registry && generation == other.generation && font == other.font
+                && bigFont == other.bigFont && height == other.height && widthFactor == other.widthFactor
+                && codePage == other.codePage && trueType == other.trueType
+                && std::wstring_view(text) == std::wstring_view(other.text);
+        }
     };
+    using Key = BasicKey<std::wstring_view>;
 
     // What a measurement gives: the advance, the width to the end of the ink, the first glyph's ink
     // left, the highest ink top and (TrueType) the height of the box.
@@ -59,19 +69,28 @@ public:
     static const Widths* Find(const Key& key);
     // Remembers the widths of the key while a scope is open; nothing without one. Past a bound the
     // earlier measurements are forgotten.
-    static void Store(Key key, const Widths& widths);
+    static void Store(const Key& key, const Widths& widths);
     // The measurements remembered on this thread.
     static size_t Size();
 
     static constexpr size_t kMaxEntries = 1 << 15;
 
 private:
+    using StoredKey = BasicKey<std::wstring>;
     struct KeyHash {
-        size_t operator()(const Key& key) const;
+        using is_transparent = void;
+        template <class Text> size_t operator()(const BasicKey<Text>& key) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const BasicKey<A>& a, const BasicKey<B>& b) const
+        {
+            return a == b;
+        }
     };
     struct State {
         int depth = 0;
-        std::unordered_map<Key, Widths, KeyHash> entries;
+        std::unordered_map<StoredKey, Widths, KeyHash, KeyEqual> entries;
     };
     static State& state();
 };

@@ -104,11 +104,11 @@ void Parser::emit(int kind)
 {
     if (words.empty())
         return;
-    words.createText(working.text);
+    // The working run never holds text: the run is copied in with its format, then given its words.
     working.lineNo = ordinal;
     working.kind = kind;
     fragments.push_back(working);
-    working.text.clear();
+    words.createText(fragments.back().text);
 }
 
 double Parser::number(int at, int& e)
@@ -426,15 +426,18 @@ int gr_mtextparse(std::vector<CMtextFragment>& fragments, std::vector<CMtextPara
         return 0;
     // A line feed is a paragraph break.
     std::string bytes;
-    bytes.reserve(contents.size());
-    for (const char c : contents) {
-        if (c == '\n')
-            bytes += "\\P";
-        else
-            bytes += c;
+    if (contents.find('\n') != std::string::npos) {
+        bytes.reserve(contents.size());
+        for (const char c : contents) {
+            if (c == '\n')
+                bytes += "\\P";
+            else
+                bytes += c;
+        }
     }
     std::wstring wide;
-    KvIconv::multiByteToWideChar(bytes, wide, codePage, false);
+    const std::string& source = bytes.empty() ? static_cast<const std::string&>(contents) : bytes;
+    KvIconv::multiByteToWideChar(source, wide, codePage, false);
 
     CMtextFragment working;
     CTextFragmentStyle& style = working.style;

@@ -17,7 +17,7 @@ bool CMtextParseWords::createText(std::wstring& out)
         out.clear();
         return false;
     }
-    out.assign(words.begin(), words.end());
+    out.assign(words.data(), words.size());
     words.clear();
     return true;
 }

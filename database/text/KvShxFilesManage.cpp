@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <typeinfo>
 
 // Shape 63 ('?'): an empty name, then two strokes (the hook and the dot) at half scale.
 const unsigned char KvShxFilesManage::defChar[37] = { 0x00, 0x02, 0x0E, 0x03, 0x02, 0x0E, 0x08, 0xFD, 0xF4, 0x0E,
@@ -122,7 +123,12 @@ void KvShxFilesManage::Clear()
 
 KvShxFilesManage* KvShxFilesManage::Instance()
 {
-    return dynamic_cast<KvShxFilesManage*>(Kv::ShxFilesManager());
+    IKvShxFilesManage* installed = Kv::ShxFilesManager();
+    // Text measuring asks for every run: the installed registry is most often of this very class,
+    // which the type alone tells; a class derived from it (or another one) takes the full cast.
+    if (installed != nullptr && typeid(*installed) == typeid(KvShxFilesManage))
+        return static_cast<KvShxFilesManage*>(installed);
+    return dynamic_cast<KvShxFilesManage*>(installed);
 }
 
 bool KvShxFilesManage::isOpened(const KvShxFile* font)

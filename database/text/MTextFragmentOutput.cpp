@@ -6,6 +6,7 @@
 #include "foundation/KvIconv.h"
 #include "geometry/facade/TbGeVector3d.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -40,8 +41,16 @@ int MTextFragmentOutput::outputMtextFragment(
     };
     TbDbMTextFragment record;
     std::string bytes;
-    if (text != nullptr && *text != L'\0')
-        KvIconv::wideCharToMultiByte(std::wstring(text), bytes, style.codePage);
+    if (text != nullptr && *text != L'\0') {
+        // ASCII is the same bytes in every code page.
+        const wchar_t* end = text;
+        while (*end != L'\0' && static_cast<uint32_t>(*end) < 0x80)
+            ++end;
+        if (*end == L'\0')
+            bytes.assign(text, end);
+        else
+            KvIconv::wideCharToMultiByte(std::wstring(text), bytes, style.codePage);
+    }
     if (!bytes.empty())
         record.text.SetString(bytes.c_str());
     const bool typefaceIsFile = !style.typeface.empty() && style.typeface == style.fontFile;

@@ -12,6 +12,7 @@
 #include "kit/db/OdDbRasterImage.h"
 #include "kit/db/OdDbRasterImageDef.h"
 #include "kit/db/OdDbSymUtil.h"
+#include "kit/db/OdDbStub.h"
 #include "kit/db/OdDbSymbolTableIterator.h"
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdError.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,10 +57,30 @@ bool IsBlockRecord(const OdDbObjectId& id)
     return !object.isNull() && object->isKindOf(OdDbBlockTableRecord::desc());
 }
 
+// Whether objects of a class may need mending (dimensions and raster images), once for each class.
+class MendableClasses {
+public:
+    bool mayNeedMending(const OdRxClass* objectClass)
+    {
+        for (const auto& [known, mendable] : m_known) {
+            if (known == objectClass)
+                return mendable;
+        }
+        const bool mendable = objectClass != nullptr
+            && (objectClass->isDerivedFrom(OdDbDimension::desc()) || objectClass->isDerivedFrom(OdDbRasterImage::desc()));
+        m_known.emplace_back(objectClass, mendable);
+        return mendable;
+    }
+
+private:
+    std::vector<std::pair<const OdRxClass*, bool>> m_known;
+};
+
 // The entities of every block record (model and paper spaces included) that need mending.
 Found Walk(OdDbDatabase& db)
 {
     Found found;
+    MendableClasses kinds;
     OdDbBlockTablePtr blocks = OdDbBlockTable::cast(db.getBlockTableId().openObject().get());
     if (blocks.isNull())
         return found;
@@ -66,6 +89,11 @@ Found Walk(OdDbDatabase& db)
         if (block.isNull())
             continue;
         for (OdDbObjectIteratorPtr entities = block->newIterator(); !entities->done(); entities->step()) {
+            // The iterator stops only at objects in memory and not erased; most are of a class
+            // that needs nothing, which their class tells without opening them.
+            const OdDbStub* stub = static_cast<OdDbStub*>(entities->objectId());
+            if (stub == nullptr || stub->object == nullptr || !kinds.mayNeedMending(stub->object->isA()))
+                continue;
             OdDbEntityPtr entity = entities->entity();
             if (entity.isNull())
                 continue;

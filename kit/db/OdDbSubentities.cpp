@@ -14,101 +14,150 @@
 #include "kit/db/OdDbSequenceEnd.h"
 #include "kit/runtime/OdRxClass.h"
 
+namespace {
+
+// The kinds of entities that keep a list of sub-entities.
+enum class ListKind { kNone, k2dPolyline, k3dPolyline, kPolygonMesh, kPolyFaceMesh, kBlockReference };
+
+// The first of the kinds, in the order above, whose class the entity's is or derives from: one walk
+// up its class chain instead of a cast to each kind.
+ListKind ListKindOf(const OdDbEntity* parent)
+{
+    if (parent == nullptr)
+        return ListKind::kNone;
+    const OdRxClass* const kinds[] = { OdDb2dPolyline::desc(), OdDb3dPolyline::desc(), OdDbPolygonMesh::desc(),
+        OdDbPolyFaceMesh::desc(), OdDbBlockReference::desc() };
+    constexpr int kCount = static_cast<int>(sizeof kinds / sizeof kinds[0]);
+    int first = kCount;
+    for (const OdRxClass* c = parent->isA(); c != nullptr; c = c->myParent()) {
+        for (int k = 0; k < first; ++k) {
+            if (c == kinds[k]) {
+                first = k;
+                break;
+            }
+        }
+    }
+    return first == kCount ? ListKind::kNone : static_cast<ListKind>(first + 1);
+}
+
+} // namespace
+
 bool odDbAppendSubentity(OdDbEntity* parent, OdDbEntity* child)
 {
-    if (OdDb2dPolyline* p2 = OdDb2dPolyline::cast(parent).get()) {
+    switch (ListKindOf(parent)) {
+    case ListKind::k2dPolyline:
         if (OdDb2dVertex* v = OdDb2dVertex::cast(child).get()) {
-            p2->appendVertex(v);
+            static_cast<OdDb2dPolyline*>(parent)->appendVertex(v);
             return true;
         }
-    } else if (OdDb3dPolyline* p3 = OdDb3dPolyline::cast(parent).get()) {
+        break;
+    case ListKind::k3dPolyline:
         if (OdDb3dPolylineVertex* v = OdDb3dPolylineVertex::cast(child).get()) {
-            p3->appendVertex(v);
+            static_cast<OdDb3dPolyline*>(parent)->appendVertex(v);
             return true;
         }
-    } else if (OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(parent).get()) {
+        break;
+    case ListKind::kPolygonMesh:
         if (OdDbPolygonMeshVertex* v = OdDbPolygonMeshVertex::cast(child).get()) {
-            mesh->appendVertex(v);
+            static_cast<OdDbPolygonMesh*>(parent)->appendVertex(v);
             return true;
         }
-    } else if (OdDbPolyFaceMesh* pface = OdDbPolyFaceMesh::cast(parent).get()) {
+        break;
+    case ListKind::kPolyFaceMesh:
         if (OdDbFaceRecord* face = OdDbFaceRecord::cast(child).get()) {
-            pface->appendFaceRecord(face);
+            static_cast<OdDbPolyFaceMesh*>(parent)->appendFaceRecord(face);
             return true;
         }
         if (OdDbPolyFaceMeshVertex* v = OdDbPolyFaceMeshVertex::cast(child).get()) {
-            pface->appendVertex(v);
+            static_cast<OdDbPolyFaceMesh*>(parent)->appendVertex(v);
             return true;
         }
-    } else if (OdDbBlockReference* ref = OdDbBlockReference::cast(parent).get()) {
+        break;
+    case ListKind::kBlockReference:
         if (OdDbAttribute* a = OdDbAttribute::cast(child).get()) {
-            ref->appendAttribute(a);
+            static_cast<OdDbBlockReference*>(parent)->appendAttribute(a);
             return true;
         }
+        break;
+    case ListKind::kNone:
+        break;
     }
     return false;
 }
 
 bool odDbSetSequenceEnd(OdDbEntity* parent, OdDbSequenceEnd* end)
 {
-    if (OdDb2dPolyline* p2 = OdDb2dPolyline::cast(parent).get()) {
-        p2->setSequenceEnd(end);
-    } else if (OdDb3dPolyline* p3 = OdDb3dPolyline::cast(parent).get()) {
-        p3->setSequenceEnd(end);
-    } else if (OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(parent).get()) {
-        mesh->setSequenceEnd(end);
-    } else if (OdDbPolyFaceMesh* pface = OdDbPolyFaceMesh::cast(parent).get()) {
-        pface->setSequenceEnd(end);
-    } else if (OdDbBlockReference* ref = OdDbBlockReference::cast(parent).get()) {
-        ref->setSequenceEnd(end);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool odDbKeepsSubentityList(const OdDbEntity* parent)
-{
-    if (parent == nullptr)
-        return false;
-    const OdRxClass* const kinds[] = { OdDb2dPolyline::desc(), OdDb3dPolyline::desc(), OdDbPolygonMesh::desc(),
-        OdDbPolyFaceMesh::desc(), OdDbBlockReference::desc() };
-    // One walk up the class chain instead of a cast to each kind.
-    for (const OdRxClass* c = parent->isA(); c != nullptr; c = c->myParent()) {
-        for (const OdRxClass* kind : kinds) {
-            if (c == kind)
-                return true;
-        }
+    switch (ListKindOf(parent)) {
+    case ListKind::k2dPolyline:
+        static_cast<OdDb2dPolyline*>(parent)->setSequenceEnd(end);
+        return true;
+    case ListKind::k3dPolyline:
+        static_cast<OdDb3dPolyline*>(parent)->setSequenceEnd(end);
+        return true;
+    case ListKind::kPolygonMesh:
+        static_cast<OdDbPolygonMesh*>(parent)->setSequenceEnd(end);
+        return true;
+    case ListKind::kPolyFaceMesh:
+        static_cast<OdDbPolyFaceMesh*>(parent)->setSequenceEnd(end);
+        return true;
+    case ListKind::kBlockReference:
+        static_cast<OdDbBlockReference*>(parent)->setSequenceEnd(end);
+        return true;
+    case ListKind::kNone:
+        break;
     }
     return false;
 }
 
+bool odDbKeepsSubentityList(const OdDbEntity* parent)
+{
+    return ListKindOf(parent) != ListKind::kNone;
+}
+
 OdDbObjectIteratorPtr odDbSubentityIterator(const OdDbEntity* parent)
 {
-    if (const OdDb2dPolyline* p2 = OdDb2dPolyline::cast(parent).get())
-        return p2->vertexIterator();
-    if (const OdDb3dPolyline* p3 = OdDb3dPolyline::cast(parent).get())
-        return p3->vertexIterator();
-    if (const OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(parent).get())
-        return mesh->vertexIterator();
-    if (const OdDbPolyFaceMesh* pface = OdDbPolyFaceMesh::cast(parent).get())
-        return pface->vertexIterator();
-    if (const OdDbBlockReference* ref = OdDbBlockReference::cast(parent).get())
-        return ref->attributeIterator();
+    switch (ListKindOf(parent)) {
+    case ListKind::k2dPolyline:
+        return static_cast<const OdDb2dPolyline*>(parent)->vertexIterator();
+    case ListKind::k3dPolyline:
+        return static_cast<const OdDb3dPolyline*>(parent)->vertexIterator();
+    case ListKind::kPolygonMesh:
+        return static_cast<const OdDbPolygonMesh*>(parent)->vertexIterator();
+    case ListKind::kPolyFaceMesh:
+        return static_cast<const OdDbPolyFaceMesh*>(parent)->vertexIterator();
+    case ListKind::kBlockReference:
+        return static_cast<const OdDbBlockReference*>(parent)->attributeIterator();
+    case ListKind::kNone:
+        break;
+    }
     return OdDbObjectIteratorPtr();
 }
 
 OdDbObjectId odDbExistingSequenceEnd(OdDbEntity* parent)
 {
-    if (OdDb2dPolyline* p2 = OdDb2dPolyline::cast(parent).get())
+    switch (ListKindOf(parent)) {
+    case ListKind::k2dPolyline: {
+        OdDb2dPolyline* p2 = static_cast<OdDb2dPolyline*>(parent);
         return p2->hasSequenceEnd() ? p2->sequenceEndId() : OdDbObjectId();
-    if (OdDb3dPolyline* p3 = OdDb3dPolyline::cast(parent).get())
+    }
+    case ListKind::k3dPolyline: {
+        OdDb3dPolyline* p3 = static_cast<OdDb3dPolyline*>(parent);
         return p3->hasSequenceEnd() ? p3->sequenceEndId() : OdDbObjectId();
-    if (OdDbPolygonMesh* mesh = OdDbPolygonMesh::cast(parent).get())
+    }
+    case ListKind::kPolygonMesh: {
+        OdDbPolygonMesh* mesh = static_cast<OdDbPolygonMesh*>(parent);
         return mesh->hasSequenceEnd() ? mesh->sequenceEndId() : OdDbObjectId();
-    if (OdDbPolyFaceMesh* pface = OdDbPolyFaceMesh::cast(parent).get())
+    }
+    case ListKind::kPolyFaceMesh: {
+        OdDbPolyFaceMesh* pface = static_cast<OdDbPolyFaceMesh*>(parent);
         return pface->hasSequenceEnd() ? pface->sequenceEndId() : OdDbObjectId();
-    if (OdDbBlockReference* ref = OdDbBlockReference::cast(parent).get())
+    }
+    case ListKind::kBlockReference: {
+        OdDbBlockReference* ref = static_cast<OdDbBlockReference*>(parent);
         return ref->hasSequenceEnd() ? ref->sequenceEndId() : OdDbObjectId();
+    }
+    case ListKind::kNone:
+        break;
+    }
     return OdDbObjectId();
 }

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint32_t kPageMapType = 0x41630E3B;
@@ -86,6 +90,20 @@ std::vector<std::uint8_t> ReadSystemPage(const std::uint8_t* data, std::size_t s
 
 } // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// The sum of the four 32-bit lanes (modulo 2^32, as the scalar sums run).
+std::uint32_t LaneSum(__m128i v)
+{
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+}
+
+} // namespace
+#endif
+
 std::uint32_t odDwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size)
 {
     std::uint32_t sum1 = seed & 0xFFFF;
@@ -93,9 +111,33 @@ std::uint32_t odDwgPageChecksum(std::uint32_t seed, const std::uint8_t* data, st
     while (size > 0) {
         const std::size_t chunk = size < 0x15B0 ? size : 0x15B0;
         size -= chunk;
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time in vector lanes: the bytes' sums, the sums of those before each
+        // block (each counts sixteen times in the second sum) and the bytes by their weights.
+        if (chunk >= 16) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+            const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+            __m128i bytes = zero;
+            __m128i before = zero;
+            __m128i weighted = zero;
+            const std::size_t blocks = chunk / 16;
+            for (std::size_t b = 0; b < blocks; ++b, data += 16) {
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+                before = _mm_add_epi32(before, bytes);
+                bytes = _mm_add_epi32(bytes, _mm_sad_epu8(d, zero));
+                weighted = _mm_add_epi32(weighted,
+                    _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), weightsLow),
+                        _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), weightsHigh)));
+            }
+            sum2 += 16u * static_cast<std::uint32_t>(blocks) * sum1 + 16u * LaneSum(before) + LaneSum(weighted);
+            sum1 += LaneSum(bytes);
+            i = blocks * 16;
+        }
+#endif
         // Eight bytes at a time: the second sum takes the first eight times over, and each byte
         // as often as it is added before the eighth.
-        std::size_t i = 0;
         for (; i + 8 <= chunk; i += 8, data += 8) {
             sum2 += 8 * sum1 + 8u * data[0] + 7u * data[1] + 6u * data[2] + 5u * data[3] + 4u * data[4]
                 + 3u * data[5] + 2u * data[6] + data[7];

@@ -375,6 +375,7 @@ void readHatch(OdDwgObjectIn& in, OdDbObject* object)
     hatch->setAssociative(r.associative);
     // The loops the hatch takes, by the loop of the file they come from (the others are dropped).
     std::vector<bool> taken;
+    taken.reserve(r.loops.size());
     for (const LoopRecord& loop : r.loops) {
         if ((loop.type & OdDbHatch::kPolyline) == 0) {
             std::vector<std::unique_ptr<OdGeCurve2d>> curves;

@@ -1,12 +1,53 @@
 #include "kit/dwg/OdDwgObjectMap.h"
 
-#include "kit/dwg/OdDwgBitReader.h"
 #include "kit/dwg/OdDwgCrc.h"
 #include "kit/dwg/OdDwgReadContext.h"
 
 #include <unordered_set>
 
 namespace {
+
+// The bytes of a map page: its pairs are modular chars, whole bytes each, read without a bit
+// reader. A char runs to its first byte without the high bit, nine bytes at most; false when it
+// runs longer or past the page.
+struct PairBytes {
+    const std::uint8_t* at;
+    const std::uint8_t* end;
+
+    std::size_t left() const { return static_cast<std::size_t>(end - at); }
+    bool umc(OdUInt64& value)
+    {
+        value = 0;
+        unsigned shift = 0;
+        for (int i = 0; i < 9 && at < end; ++i) {
+            const unsigned c = *at++;
+            value |= static_cast<OdUInt64>(c & 0x7F) << shift;
+            if ((c & 0x80) == 0) {
+                return true;
+            }
+            shift += 7;
+        }
+        return false;
+    }
+    // The last byte holds six value bits and the sign.
+    bool mc(OdInt64& value)
+    {
+        OdUInt64 bits = 0;
+        unsigned shift = 0;
+        for (int i = 0; i < 9 && at < end; ++i) {
+            const unsigned c = *at++;
+            if ((c & 0x80) == 0) {
+                bits |= static_cast<OdUInt64>(c & 0x3F) << shift;
+                const OdInt64 v = static_cast<OdInt64>(bits);
+                value = (c & 0x40) != 0 ? -v : v;
+                return true;
+            }
+            bits |= static_cast<OdUInt64>(c & 0x7F) << shift;
+            shift += 7;
+        }
+        return false;
+    }
+};
 
 // Every pair of the map in its order, handle 0 and offsets outside the object data left out; each
 // page is checked whole before its pairs are handed on. Answers the number of pairs outside.
@@ -35,25 +76,29 @@ std::size_t WalkPairs(const OdDwgSlice& map, std::size_t objectDataSize, OdDwgRe
             ctx.checkFailed("object map", map.fileOffset + pos, "the check value of a page");
         }
         // The pairs of a page start again from handle 0 and offset 0.
-        OdDwgBitReader bits(map.data + pos + 2, pageSize - 2, ctx.version());
+        PairBytes bytes { map.data + pos + 2, map.data + pos + pageSize };
         OdUInt64 handle = 0;
         OdInt64 offset = 0;
         page.clear();
-        try {
-            while (bits.bitsLeft() >= 16) {
-                handle += static_cast<OdUInt64>(bits.umc());
-                offset += bits.mc();
-                if (offset < 0 || static_cast<OdUInt64>(offset) >= objectDataSize) {
-                    ++outside;
-                    continue;
-                }
-                if (handle != 0) {
-                    page.push_back({ handle, static_cast<OdUInt64>(offset) });
-                }
+        while (bytes.left() >= 2) {
+            OdUInt64 handleStep = 0;
+            OdInt64 offsetStep = 0;
+            if (!bytes.umc(handleStep) || !bytes.mc(offsetStep)) {
+                OdDwgReadContext::structure("object map: the page at byte offset %zu ends within a pair",
+                    map.fileOffset + pos);
             }
-        } catch (const OdDwgDamage&) {
-            OdDwgReadContext::structure("object map: the page at byte offset %zu ends within a pair",
-                map.fileOffset + pos);
+            handle += handleStep;
+            if (__builtin_add_overflow(offset, offsetStep, &offset)) {
+                OdDwgReadContext::structure(
+                    "object map: the page at byte offset %zu steps past any offset", map.fileOffset + pos);
+            }
+            if (offset < 0 || static_cast<OdUInt64>(offset) >= objectDataSize) {
+                ++outside;
+                continue;
+            }
+            if (handle != 0) {
+                page.push_back({ handle, static_cast<OdUInt64>(offset) });
+            }
         }
         for (const OdDwgObjectMap::Entry& e : page) {
             visit(e);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +96,53 @@ TEST_F(KvFileTest, WriteOnlyAppendsCreateTruncatesCreateWithKeepAppends)
         f.Close(); // harmless
         EXPECT_EQ(readText(file), step.after) << std::hex << step.flags;
     }
+}
+
+// Create empties a file only when it holds bytes (an empty one is left as it is); what it answers
+// and leaves is that of the C library's "w" and "w+" modes in every case.
+TEST_F(KvFileTest, CreateEmptiesAFileThatHoldsBytesAndKeepsTheModesAnswers)
+{
+    const std::string full = path("full.bin");
+    const std::string empty = path("empty.bin");
+    const std::string missing = path("missing.bin");
+    const struct {
+        unsigned flags;
+        bool readable;
+    } modes[] = { { 0x9000, true }, { 0x9001, false }, { 0x1000, true }, { 0x1001, false } };
+    for (const auto& mode : modes) {
+        writeText(full, "old content that is longer");
+        writeText(empty, "");
+        std::filesystem::remove(missing);
+        for (const std::string& file : { full, empty, missing }) {
+            KvFile f;
+            ASSERT_TRUE(f.Open(file.c_str(), mode.flags)) << file << std::hex << mode.flags;
+            EXPECT_EQ(f.GetLength(), 0) << file;
+            EXPECT_TRUE(f.Write("new", 3));
+            // The stream is positioned and readable as fopen's mode leaves it.
+            EXPECT_EQ(f.Seek(1, SEEK_SET), 1);
+            char back[2] = {};
+            EXPECT_EQ(f.Read(back, 2), mode.readable ? 2u : 0u) << file << std::hex << mode.flags;
+            EXPECT_TRUE(f.Flush());
+            f.Close();
+            EXPECT_EQ(readText(file), "new") << file << std::hex << mode.flags;
+        }
+    }
+    // Permissions of a created file follow the process's mask, as with fopen.
+    const mode_t mask = ::umask(022);
+    std::filesystem::remove(missing);
+    {
+        KvFile f;
+        ASSERT_TRUE(f.Open(missing.c_str(), 0x9000));
+    }
+    ::umask(mask);
+    EXPECT_EQ(std::filesystem::status(missing).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read
+            | std::filesystem::perms::others_read);
+    // A folder or a path under a missing folder does not open.
+    KvFile f;
+    EXPECT_FALSE(f.Open(m_dir.string().c_str(), 0x9000));
+    EXPECT_FALSE(f.Open(path("no/such/file").c_str(), 0x9000));
+    EXPECT_TRUE(f.IsEmpty());
 }
 
 TEST_F(KvFileTest, ReadSeekLengthAndFailures)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -176,6 +178,36 @@ TEST_F(KvNewLogTest, FlushWaitsForTheQueuedLinesAndKeepsTheWriter)
     int id = 0;
     m_log->getWrite(id);
     KvNewLog::flushInstance();
+}
+
+// Flushes on several threads while lines are queued: the flushing threads and the writer share the
+// queue, and every line is written once, whole and in the order it was queued.
+TEST_F(KvNewLogTest, ConcurrentFlushesWriteEachLineOnceInQueueOrder)
+{
+    Kv::setLogPath(m_folder, "tabrek_");
+    KvNewLog::flushInstance();
+    constexpr int kLines = 600;
+    std::atomic<bool> done { false };
+    std::vector<std::thread> flushers;
+    for (int t = 0; t < 2; ++t) {
+        flushers.emplace_back([&done] {
+            while (!done.load())
+                KvNewLog::flushInstance();
+        });
+    }
+    std::string expected;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string text = "queued " + std::to_string(i);
+        m_log->pushWrite(text, Kv::kLogAlways);
+        expected += "\n{always:time:5 .7  14:3 :9 ),tid:12345  }" + text;
+        if (i % 50 == 0)
+            KvNewLog::flushInstance();
+    }
+    done = true;
+    for (std::thread& flusher : flushers)
+        flusher.join();
+    KvNewLog::flushInstance();
+    EXPECT_EQ(readAll(dayFile("2024_5_7")), expected);
 }
 
 TEST_F(KvNewLogTest, NewDayStartsANewFileAndExistingFilesAreAppendedTo)

@@ -67,13 +67,18 @@ TEST_F(ObjectTest, WriteProtocol)
         EXPECT_EQ(object->modifiedCalls, 2);
     }
     EXPECT_TRUE(ArxData::Instance()->writeChecks);
+    // Checks on again: the closed object is reported again, as before the scope.
+    testing::internal::CaptureStderr();
+    object->assertWriteEnabled();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "assertWriteEnabled assert error\n");
+    EXPECT_EQ(object->modifiedCalls, 3);
 
     // A direct write skips the check and the event.
     KvIdList::BeginWirite(id);
     testing::internal::CaptureStderr();
     object->assertWriteEnabled();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(object->modifiedCalls, 2);
+    EXPECT_EQ(object->modifiedCalls, 3);
     KvIdList::EndWirite(id);
 
     // An object without id is only notified.

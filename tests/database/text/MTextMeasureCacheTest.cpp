@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,45 @@ TEST_F(MTextMeasureCacheTest, OnlyAnOpenScopeRemembers)
     }
     EXPECT_FALSE(CMtextMeasureCache::Active());
     EXPECT_EQ(CMtextMeasureCache::Size(), 0u);
+}
+
+// A remembered key is found by a key naming equal characters held elsewhere, and by no key that
+// differs from it in one part.
+TEST_F(MTextMeasureCacheTest, AKeyIsFoundByItsPartsNotByWhereItsCharactersLie)
+{
+    CMtextMeasureCache::Scope scope;
+    const std::wstring stored = L"remembered run";
+    const CMtextMeasureCache::Key key { nullptr, 7, &stored, nullptr, 2.5, 0.75, 936, false, stored };
+    CMtextMeasureCache::Widths widths;
+    widths.width = 12.5;
+    widths.trimmed = 11.0;
+    widths.glyphTop = 1.5;
+    CMtextMeasureCache::Store(key, widths);
+
+    const std::wstring elsewhere(stored.begin(), stored.end());
+    CMtextMeasureCache::Key probe = key;
+    probe.text = elsewhere;
+    const CMtextMeasureCache::Widths* found = CMtextMeasureCache::Find(probe);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->width, 12.5);
+    EXPECT_EQ(found->trimmed, 11.0);
+    EXPECT_EQ(found->glyphTop, 1.5);
+
+    const std::wstring shorter = L"remembered ru";
+    const std::vector<std::function<void(CMtextMeasureCache::Key&)>> changes = {
+        [](CMtextMeasureCache::Key& k) { k.generation = 8; },
+        [&](CMtextMeasureCache::Key& k) { k.font = &shorter; },
+        [&](CMtextMeasureCache::Key& k) { k.bigFont = &shorter; },
+        [](CMtextMeasureCache::Key& k) { k.height = 2.5000000000000004; },
+        [](CMtextMeasureCache::Key& k) { k.widthFactor = 1.0; },
+        [](CMtextMeasureCache::Key& k) { k.codePage = 1252; },
+        [](CMtextMeasureCache::Key& k) { k.trueType = true; },
+        [&](CMtextMeasureCache::Key& k) { k.text = shorter; },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        CMtextMeasureCache::Key other = probe;
+        changes[i](other);
+        EXPECT_EQ(CMtextMeasureCache::Find(other), nullptr) << i;
+    }
+    EXPECT_EQ(CMtextMeasureCache::Size(), 1u);
 }

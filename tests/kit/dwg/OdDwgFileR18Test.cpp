@@ -279,7 +279,7 @@ TEST(OdDwgFileR18, PageChecksumMatchesTheSumsByteByByte)
         return (sum2 << 16) | (sum1 & 0xFFFF);
     };
     std::mt19937 random(7);
-    for (const std::size_t size : { 0u, 1u, 7u, 8u, 9u, 0x15AFu, 0x15B0u, 0x15B1u, 3u * 0x15B0u + 5u }) {
+    for (const std::size_t size : { 0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 40u, 0x15AFu, 0x15B0u, 0x15B1u, 3u * 0x15B0u + 5u }) {
         for (const bool full : { false, true }) {
             std::vector<std::uint8_t> data(size);
             for (std::uint8_t& b : data) {

@@ -117,3 +117,73 @@ TEST(OdDwgObjectMap, EntriesOutsideTheDataAreSkippedAndReportedOnce)
     EXPECT_EQ(quiet.entries, reported.entries);
     EXPECT_TRUE(quiet.lines.empty());
 }
+
+// Pairs of every width the modular chars take: handle steps of one to nine bytes, offsets that
+// step back and forth by small and large amounts.
+TEST(OdDwgObjectMap, PairsOfEveryWidthReadAsWritten)
+{
+    Pairs pairs;
+    OdUInt64 handle = 0;
+    const OdUInt64 steps[] = { 1, 0x7F, 0x80, 0x3FFF, 0x4000, 0x1FFFFF, OdUInt64(1) << 28, OdUInt64(1) << 35,
+        OdUInt64(1) << 49, OdUInt64(1) << 56 };
+    const OdUInt64 offsets[] = { 0x3F, 0x40, 7, 0x2000, 0x1FFF, 0x100000, 5, 0x7FFFFFFF, 0, 0x123456789 };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        handle += steps[i];
+        pairs.emplace_back(handle, offsets[i]);
+    }
+    EXPECT_EQ(WalkMap({ pairs }, 0x200000000, true).entries, pairs);
+}
+
+// A page whose last pair is cut, whose modular char runs longer than nine bytes, or whose offsets
+// add up past any offset, fails the walk.
+TEST(OdDwgObjectMap, APageEndingWithinAPairFails)
+{
+    const auto page = [](std::vector<std::uint8_t> pairBytes) {
+        std::vector<std::uint8_t> out { 0, 0 };
+        out.insert(out.end(), pairBytes.begin(), pairBytes.end());
+        out[0] = static_cast<std::uint8_t>(out.size() >> 8);
+        out[1] = static_cast<std::uint8_t>(out.size() & 0xFF);
+        const std::uint16_t crc = odDwgCrc16(out.data(), out.size(), 0xC0C1);
+        out.push_back(static_cast<std::uint8_t>(crc >> 8));
+        out.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+        out.insert(out.end(), { 0, 2, 0, 0 });
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> pairs;
+        bool fails;
+    };
+    const Case cases[] = {
+        { "whole pairs", { 0x01, 0x00, 0x81, 0x01, 0x05 }, false },
+        { "an offset cut", { 0x01, 0x00, 0x02, 0x85 }, true },
+        { "a handle cut", { 0x01, 0x00, 0x81, 0x81 }, true },
+        { "a handle of ten bytes", { 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01, 0x00 }, true },
+        { "an offset of ten bytes", { 0x01, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01 }, true },
+        // Offsets outside the data are passed over, but their steps still add up: the third of
+        // these overflows any offset.
+        { "offsets stepping past any offset", { 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F }, true },
+    };
+    static OdStaticRxObject<dxftest::LogServices> services;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OdDbDatabasePtr db = OdDbDatabase::createObject();
+        db->setAppServices(&services);
+        OdDwgReadContext ctx(*db);
+        ctx.setVersion(OdDb::vAC18);
+        const std::vector<std::uint8_t> bytes = page(c.pairs);
+        const OdDwgSlice slice { bytes.data(), bytes.size(), 0 };
+        std::size_t visited = 0;
+        const auto walk = [&] {
+            OdDwgObjectMap::forEach(
+                slice, 1000, ctx, false, [&visited](const OdDwgObjectMap::Entry&) { ++visited; });
+        };
+        if (c.fails) {
+            EXPECT_ANY_THROW(walk());
+            EXPECT_EQ(visited, 0u);
+        } else {
+            EXPECT_NO_THROW(walk());
+            EXPECT_EQ(visited, 2u);
+        }
+    }
+}

@@ -373,6 +373,42 @@ TEST(OdDxfReader, MendsWhatTheFileLeavesInconsistent)
     EXPECT_EQ(LinesContaining(log.lines, "40 has no block, and none could be generated; it draws nothing"), 1);
 }
 
+// The mending pass answers by class whether an entity may need it: dimensions of several classes
+// among lines, each class met again after others, are each named once.
+TEST(OdDxfReader, MendsEveryDimensionAmongOtherEntities)
+{
+    const auto line = [](const char* handle) {
+        return Groups { { 0, "LINE" }, { 5, handle }, { 100, "AcDbEntity" }, { 8, "0" }, { 100, "AcDbLine" },
+            { 10, "0" }, { 20, "0" }, { 30, "0" }, { 11, "1" }, { 21, "1" }, { 31, "0" } };
+    };
+    const auto dimension = [](const char* handle, bool rotated) {
+        Groups groups = { { 0, "DIMENSION" }, { 5, handle }, { 100, "AcDbEntity" }, { 8, "0" },
+            { 100, "AcDbDimension" }, { 10, "0" }, { 20, "0" }, { 30, "0" }, { 70, rotated ? "0" : "1" },
+            { 100, "AcDbAlignedDimension" }, { 13, "0" }, { 23, "0" }, { 33, "0" }, { 14, "5" }, { 24, "0" },
+            { 34, "0" } };
+        if (rotated)
+            groups.push_back({ 100, "AcDbRotatedDimension" });
+        return groups;
+    };
+    Groups entities;
+    for (const Groups& part :
+        { line("41"), dimension("42", false), line("43"), dimension("44", true), line("45"), dimension("46", false) }) {
+        entities.insert(entities.end(), part.begin(), part.end());
+    }
+    const std::string dxf
+        = Dxf(Join({ Section("HEADER", { { 9, "$ACADVER" }, { 1, "AC1015" } }), Section("ENTITIES", entities) }));
+    OdStaticRxObject<dxftest::LogServices> log;
+    OdDbDatabasePtr db = dxftest::readDxf(dxf, &log);
+    ASSERT_FALSE(db.isNull());
+    for (const char* handle : { "42", "44", "46" }) {
+        EXPECT_EQ(LinesContaining(log.lines, std::string(" ") + handle + " has no block, and none could be generated"), 1)
+            << handle;
+    }
+    for (const char* handle : { "41", "43", "45" }) {
+        EXPECT_EQ(LinesContaining(log.lines, std::string(" ") + handle + " has no block"), 0) << handle;
+    }
+}
+
 TEST(OdDxfReader, MalformedFilesFailWithTheLineOrOffset)
 {
     const std::string cut = std::string("AutoCAD Binary DXF\r\n\x1A\0", 22) + std::string("\0\0SECTION\0\x02\0HEA", 15);
