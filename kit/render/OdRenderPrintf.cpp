@@ -75,23 +75,39 @@ int OdRenderPrintf::fixed(char* out, double value, int precision)
         const auto made = std::to_chars(out, out + kRoom, value, std::chars_format::fixed, precision);
         return made.ec == std::errc() ? static_cast<int>(made.ptr - out) : -1;
     }
-    // Least significant first, at least one integer digit before the point.
+    // The digits, at least one before the point, written from the last one backwards in pairs.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     char reversed[24];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    } while (digits != 0);
-    while (count < precision + 1)
-        reversed[count++] = '0';
+    char* end = reversed + sizeof reversed;
+    char* first = end;
+    while (digits >= 100) {
+        const unsigned pair = static_cast<unsigned>(digits % 100) * 2;
+        digits /= 100;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    }
+    if (digits >= 10) {
+        const unsigned pair = static_cast<unsigned>(digits) * 2;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    } else {
+        *--first = static_cast<char>('0' + digits);
+    }
+    while (end - first < precision + 1)
+        *--first = '0';
     char* at = out;
     // printf keeps the sign of a negative value that rounds to zero, and of negative zero.
     if (std::signbit(value))
         *at++ = '-';
-    for (int i = count - 1; i >= 0; --i) {
-        *at++ = reversed[i];
-        if (i == precision && precision > 0)
-            *at++ = '.';
+    const std::size_t whole = static_cast<std::size_t>(end - first - precision);
+    std::memcpy(at, first, whole);
+    at += whole;
+    if (precision > 0) {
+        *at++ = '.';
+        std::memcpy(at, first + whole, static_cast<std::size_t>(precision));
+        at += precision;
     }
     return static_cast<int>(at - out);
 }
@@ -101,19 +117,19 @@ int OdRenderPrintf::format(char* out, const char* format, va_list arguments)
     if (format[0] != '%')
         return -1;
     const char* form = format + 1;
-    if (std::strcmp(form, "d") == 0) {
+    if (form[0] == 'd' && form[1] == '\0') {
         const auto made = std::to_chars(out, out + kRoom, va_arg(arguments, int));
         return static_cast<int>(made.ptr - out);
     }
-    if (std::strcmp(form, "0*x") == 0) {
+    if (form[0] == '0' && form[1] == '*' && form[2] == 'x' && form[3] == '\0') {
         const int width = va_arg(arguments, int);
         const unsigned value = va_arg(arguments, unsigned);
         return width >= 0 && width <= kMaxHexWidth ? hexText(out, value, width) : -1;
     }
     int precision = 6;
-    if (std::strcmp(form, "f") == 0) {
+    if (form[0] == 'f' && form[1] == '\0') {
         // Six decimals.
-    } else if (std::strcmp(form, ".*f") == 0) {
+    } else if (form[0] == '.' && form[1] == '*' && form[2] == 'f' && form[3] == '\0') {
         precision = va_arg(arguments, int);
     } else if (form[0] == '.' && form[1] >= '0' && form[1] <= '9') {
         precision = 0;
