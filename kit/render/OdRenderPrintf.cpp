@@ -1,6 +1,7 @@
 #include "kit/render/OdRenderPrintf.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,34 +16,55 @@ namespace {
 constexpr int kMaxPrecision = 40;
 constexpr int kMaxHexWidth = 64;
 
-// Powers of ten a double holds exactly.
-constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
-    1e15 };
-constexpr int kFastPrecisions = static_cast<int>(std::size(kPowersOfTen));
+using Wide = unsigned __int128;
 
-// Below 2^52 every half of a whole number is a double, so a product that lands on one is seen.
-constexpr double kFastLimit = 4503599627370496.0;
+// Up to 10^22: a double's 53-bit mantissa times any of them fits in 127 bits.
+constexpr int kExactPrecisions = 23;
+constexpr std::array<Wide, kExactPrecisions> kPowersOfTen = [] {
+    std::array<Wide, kExactPrecisions> powers {};
+    Wide power = 1;
+    for (Wide& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
-// The digits of value scaled by 10^precision, rounded half to even from the exact product, or false
-// when the product is too large to round this way. The product is rounded once by the
-// multiplication; its rounding error is exact (a fused multiply-add), and it can only decide a
-// product that landed exactly halfway, as it is smaller than half the product's unit in the last
-// place while every other product is at least a whole unit away from a half.
-bool scaledDigits(double magnitude, int precision, std::uint64_t& digits)
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of value ending just before end; answers where they start.
+char* digitsBefore(char* end, std::uint64_t value)
 {
-    if (precision >= kFastPrecisions)
-        return false;
-    const double scale = kPowersOfTen[precision];
-    const double product = magnitude * scale;
-    if (!(product < kFastLimit))
-        return false;
-    const double error = std::fma(magnitude, scale, -product);
-    const double whole = std::floor(product);
-    const double fraction = product - whole;
-    digits = static_cast<std::uint64_t>(whole);
-    if (fraction > 0.5 || (fraction == 0.5 && (error > 0.0 || (error == 0.0 && (digits & 1) != 0))))
-        ++digits;
-    return true;
+    while (value >= 100) {
+        const unsigned pair = static_cast<unsigned>(value % 100) * 2;
+        value /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    }
+    if (value >= 10) {
+        const unsigned pair = static_cast<unsigned>(value) * 2;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+char* digitsBefore(char* end, Wide value)
+{
+    constexpr std::uint64_t kChunk = 10'000'000'000'000'000'000u; // 10^19
+    while (value > ~std::uint64_t(0)) {
+        const std::uint64_t low = static_cast<std::uint64_t>(value % kChunk);
+        value /= kChunk;
+        char* start = digitsBefore(end, low);
+        while (end - start < 19)
+            *--start = '0';
+        end = start;
+    }
+    return digitsBefore(end, static_cast<std::uint64_t>(value));
 }
 
 bool decimalPointIsDot()
@@ -62,51 +84,69 @@ int hexText(char* out, unsigned value, int width)
     return pad + count;
 }
 
+// Values of more than 64 bits and many decimals: the standard library's exact conversion, which
+// gives printf's text.
+int libraryFixed(char* out, double value, int precision)
+{
+    const auto made = std::to_chars(out, out + OdRenderPrintf::kRoom, value, std::chars_format::fixed, precision);
+    return made.ec == std::errc() ? static_cast<int>(made.ptr - out) : -1;
+}
+
 } // namespace
 
 int OdRenderPrintf::fixed(char* out, double value, int precision)
 {
     if (!std::isfinite(value) || precision < 0 || precision > kMaxPrecision)
         return -1;
-    std::uint64_t digits = 0;
-    if (!scaledDigits(std::fabs(value), precision, digits)) {
-        // Large values and many decimals: the standard library's exact conversion, which gives
-        // printf's text.
-        const auto made = std::to_chars(out, out + kRoom, value, std::chars_format::fixed, precision);
-        return made.ec == std::errc() ? static_cast<int>(made.ptr - out) : -1;
-    }
-    // The digits, at least one before the point, written from the last one backwards in pairs.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    char reversed[24];
-    char* end = reversed + sizeof reversed;
+    // The value is mantissa * 2^exponent exactly.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52);
+    const int exponent = biased == 0 ? -1074 : biased - 1075;
+
+    // Right to left: the decimals, then the whole part (at least one digit).
+    char text[kRoom];
+    char* const end = text + sizeof text;
     char* first = end;
-    while (digits >= 100) {
-        const unsigned pair = static_cast<unsigned>(digits % 100) * 2;
-        digits /= 100;
-        *--first = kPairs[pair + 1];
-        *--first = kPairs[pair];
-    }
-    if (digits >= 10) {
-        const unsigned pair = static_cast<unsigned>(digits) * 2;
-        *--first = kPairs[pair + 1];
-        *--first = kPairs[pair];
+    if (exponent >= 0) {
+        // A whole number; up to 2^64 it is written here, larger ones by the library.
+        if (mantissa != 0 && exponent > 11)
+            return libraryFixed(out, value, precision);
+        first -= precision;
+        std::memset(first, '0', static_cast<std::size_t>(precision));
+        first = digitsBefore(first, mantissa << exponent);
     } else {
-        *--first = static_cast<char>('0' + digits);
+        if (precision >= kExactPrecisions)
+            return libraryFixed(out, value, precision);
+        // value * 10^precision = scaled / 2^shift, rounded to a whole number half to even.
+        const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[static_cast<std::size_t>(precision)];
+        const int shift = -exponent;
+        Wide whole = 0;
+        // Beyond 127 bits of shift the scaled value is below half a unit: it rounds to zero.
+        if (shift < 128) {
+            whole = scaled >> shift;
+            const Wide rest = scaled - (whole << shift);
+            const Wide half = Wide(1) << (shift - 1);
+            if (rest > half || (rest == half && (whole & 1) != 0))
+                ++whole;
+        }
+        first = digitsBefore(end, whole);
+        while (end - first < precision + 1)
+            *--first = '0';
     }
-    while (end - first < precision + 1)
-        *--first = '0';
     char* at = out;
     // printf keeps the sign of a negative value that rounds to zero, and of negative zero.
-    if (std::signbit(value))
+    if (negative)
         *at++ = '-';
-    const std::size_t whole = static_cast<std::size_t>(end - first - precision);
-    std::memcpy(at, first, whole);
-    at += whole;
+    const std::size_t wholeDigits = static_cast<std::size_t>(end - first - precision);
+    std::memcpy(at, first, wholeDigits);
+    at += wholeDigits;
     if (precision > 0) {
         *at++ = '.';
-        std::memcpy(at, first + whole, static_cast<std::size_t>(precision));
+        std::memcpy(at, first + wholeDigits, static_cast<std::size_t>(precision));
         at += precision;
     }
     return static_cast<int>(at - out);
@@ -152,21 +192,28 @@ extern "C" int __wrap___snprintf_chk(
     va_list arguments;
     va_start(arguments, format);
     int length = -1;
-    char text[OdRenderPrintf::kRoom];
     // A destination smaller than it is said to be is the C library's to report.
     if (objectSize >= room) {
         va_list copy;
         va_copy(copy, arguments);
-        length = OdRenderPrintf::format(text, format, copy);
+        if (room > OdRenderPrintf::kRoom) {
+            // Room for any text of the forms: written in place.
+            length = OdRenderPrintf::format(out, format, copy);
+            if (length >= 0)
+                out[length] = '\0';
+        } else {
+            char text[OdRenderPrintf::kRoom];
+            length = OdRenderPrintf::format(text, format, copy);
+            if (length >= 0 && room != 0) {
+                const std::size_t kept = std::min(static_cast<std::size_t>(length), room - 1);
+                std::memcpy(out, text, kept);
+                out[kept] = '\0';
+            }
+        }
         va_end(copy);
     }
-    if (length < 0) {
+    if (length < 0)
         length = __vsnprintf_chk(out, room, flag, objectSize, format, arguments);
-    } else if (room != 0) {
-        const std::size_t kept = std::min(static_cast<std::size_t>(length), room - 1);
-        std::memcpy(out, text, kept);
-        out[kept] = '\0';
-    }
     va_end(arguments);
     return length;
 }
