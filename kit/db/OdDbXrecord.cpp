@@ -67,25 +67,31 @@ OdResult OdDbXrecord::setFromRbChain(const OdResBuf* chain, OdDbDatabase* databa
 
 void OdDbXrecord::takeRbChain(OdResBufPtr chain, OdDbDatabase* database)
 {
-    OdDbDatabase* db = database != nullptr ? database : this->database();
-    std::vector<Item> items;
-    std::size_t count = 0;
-    for (const OdResBuf* node = chain.get(); node != nullptr; node = node->next().get())
-        ++count;
-    items.reserve(count);
+    std::vector<OdResBufPtr> nodes;
     while (!chain.isNull()) {
         OdResBufPtr next = chain->next();
         chain->setNext(nullptr);
-        Item item;
-        if (db != nullptr && isIdCode(chain->restype())) {
-            const OdDbHandle handle = chain->getHandle();
+        nodes.push_back(std::move(chain));
+        chain = std::move(next);
+    }
+    takeRbNodes(std::move(nodes), database);
+}
+
+void OdDbXrecord::takeRbNodes(std::vector<OdResBufPtr>&& nodes, OdDbDatabase* database)
+{
+    OdDbDatabase* db = database != nullptr ? database : this->database();
+    std::vector<Item> items(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Item& item = items[i];
+        OdResBuf* node = nodes[i].get();
+        if (db != nullptr && isIdCode(node->restype())) {
+            const OdDbHandle handle = node->getHandle();
             if (!handle.isNull())
                 item.id = db->getOdDbObjectId(handle, db->isDatabaseLoading());
         }
-        item.value = chain;
-        items.push_back(std::move(item));
-        chain = next;
+        item.value = std::move(nodes[i]);
     }
+    nodes.clear();
     m_items = std::move(items);
 }
 

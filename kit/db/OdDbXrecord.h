@@ -18,6 +18,8 @@ public:
     // Replaces the data with the nodes of a chain the caller hands over (a codec's fresh chain): the
     // nodes are kept as they are, unlinked, instead of copied.
     void takeRbChain(OdResBufPtr chain, OdDbDatabase* database = nullptr);
+    // The same for nodes handed over one by one, in order (their successors are not looked at).
+    void takeRbNodes(std::vector<OdResBufPtr>&& nodes, OdDbDatabase* database = nullptr);
 
     OdDb::DuplicateRecordCloning mergeStyle() const { return static_cast<OdDb::DuplicateRecordCloning>(m_mergeStyle); }
     void setMergeStyle(OdDb::DuplicateRecordCloning style) { m_mergeStyle = static_cast<OdUInt8>(style); }

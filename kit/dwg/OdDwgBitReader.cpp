@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void OdDwgBitReader::fail(const char* what) const
 {
     throw OdDwgDamage { std::string(what) + " at bit " + std::to_string(m_pos) + " of " + std::to_string(m_endBit) };
@@ -440,6 +444,24 @@ void OdDwgBitReader::bytes(void* out, std::size_t count)
     // Eight bytes at a time while nine bytes of the data lie before its end.
     const std::size_t available = m_size - static_cast<std::size_t>(m_pos >> 3);
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while seventeen bytes of the data lie before its end: each output
+    // byte is its data byte shifted left, with the high bits of the next data byte below. The
+    // 16-bit shifts carry bits across bytes; the masks keep only each byte's own.
+    if (count >= 16) {
+        const __m128i left = _mm_cvtsi32_si128(static_cast<int>(shift));
+        const __m128i right = _mm_cvtsi32_si128(static_cast<int>(8 - shift));
+        const __m128i highMask = _mm_set1_epi8(static_cast<char>((0xFFu << shift) & 0xFFu));
+        const __m128i lowMask = _mm_set1_epi8(static_cast<char>(0xFFu >> (8 - shift)));
+        for (; i + 16 <= count && i + 17 <= available; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+            const __m128i high = _mm_and_si128(_mm_sll_epi16(a, left), highMask);
+            const __m128i low = _mm_and_si128(_mm_srl_epi16(b, right), lowMask);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(high, low));
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 8 <= count && i + 9 <= available; i += 8) {
             std::uint64_t w;

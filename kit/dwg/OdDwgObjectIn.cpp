@@ -83,9 +83,9 @@ void OdDwgObjectIn::takeRestOfData(OdBinaryData& bits, OdUInt64& bitCount)
 {
     bitCount = data.bitsLeft();
     bits.resize(static_cast<unsigned>((bitCount + 7) / 8));
-    std::size_t i = 0;
-    while (data.bitsLeft() >= 8) {
-        bits[static_cast<unsigned>(i++)] = data.rc();
+    const std::size_t i = static_cast<std::size_t>(bitCount / 8);
+    if (i > 0) {
+        data.bytes(bits.data(), i);
     }
     if (data.bitsLeft() > 0) {
         const unsigned left = static_cast<unsigned>(data.bitsLeft());

@@ -69,9 +69,10 @@ public:
         const unsigned length = static_cast<OdUInt16>(bits.rs());
         bits.rc(); // code page
         bits.requireItems(length, 8);
-        std::string bytes(length, '\0');
-        bits.bytes(bytes.data(), length);
-        v = in.ctx().text(bytes);
+        // The bytes of one text after another go through the same buffer.
+        m_bytes.resize(length);
+        bits.bytes(m_bytes.data(), length);
+        v = in.ctx().text(m_bytes);
     }
     // A binary chunk: its length (RC) and the bytes.
     void chunk(OdBinaryData& v)
@@ -86,6 +87,7 @@ public:
 private:
     OdDwgObjectIn& in;
     OdDwgBitReader& bits;
+    std::string m_bytes;
 };
 
 class XrecordItemsOut {
@@ -193,13 +195,13 @@ bool IsHandleKind(OdDxfCode::Type type)
         || type == OdDxfCode::HardPointerId || type == OdDxfCode::SoftOwnershipId || type == OdDxfCode::HardOwnershipId;
 }
 
-// The groups as read: the reader takes groups until fewer bits are left than a group code holds.
-OdResBufPtr ReadXrecordItems(OdDwgObjectIn& in, const std::string& bytes)
+// The groups as read, one node each: the reader takes groups until fewer bits are left than a
+// group code holds.
+std::vector<OdResBufPtr> ReadXrecordItems(OdDwgObjectIn& in, const std::string& bytes)
 {
     OdDwgBitReader bits(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), in.version());
     XrecordItemsIn io(in, bits);
-    OdResBufPtr head;
-    OdResBuf* tail = nullptr;
+    std::vector<OdResBufPtr> nodes;
     while (bits.bitsLeft() >= 16) {
         XrecordItem g;
         fields(io, g);
@@ -208,7 +210,7 @@ OdResBufPtr ReadXrecordItems(OdDwgObjectIn& in, const std::string& bytes)
         case OdDxfCode::Name:
         case OdDxfCode::String:
         case OdDxfCode::LayerName:
-            rb->setString(g.text);
+            rb->setString(std::move(g.text));
             break;
         case OdDxfCode::Point:
             rb->setPoint3d(g.point);
@@ -231,7 +233,7 @@ OdResBufPtr ReadXrecordItems(OdDwgObjectIn& in, const std::string& bytes)
             rb->setInt64(static_cast<OdInt64>(g.int64));
             break;
         case OdDxfCode::BinaryChunk:
-            rb->setBinaryChunk(g.chunk);
+            rb->setBinaryChunk(std::move(g.chunk));
             break;
         default: { // a handle: the object it names in this drawing
             const OdDbObjectId id = in.ctx().ref(OdDwgHandleRef { 5, g.int64 }, in.handle);
@@ -239,14 +241,9 @@ OdResBufPtr ReadXrecordItems(OdDwgObjectIn& in, const std::string& bytes)
             break;
         }
         }
-        if (tail == nullptr) {
-            head = rb;
-        } else {
-            tail->setNext(rb.get());
-        }
-        tail = rb.get();
+        nodes.push_back(std::move(rb));
     }
-    return head;
+    return nodes;
 }
 
 // The reference code the handle of an extended record's group takes among the object's references.
@@ -336,11 +333,11 @@ void readXrecord(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbXrecord* xrecord = static_cast<OdDbXrecord*>(object);
     const XrecordRecord r = odDwgReadRecord<XrecordRecord>(in);
-    OdResBufPtr head = ReadXrecordItems(in, r.items);
+    std::vector<OdResBufPtr> nodes = ReadXrecordItems(in, r.items);
     if (r.hasCloning && odEnumInRange<OdDb::DuplicateRecordCloning>(r.cloning)) {
         xrecord->setMergeStyle(static_cast<OdDb::DuplicateRecordCloning>(r.cloning));
     }
-    xrecord->takeRbChain(head, &in.ctx().db());
+    xrecord->takeRbNodes(std::move(nodes), &in.ctx().db());
 }
 
 void writeXrecord(OdDwgObjectOut& out, const OdDbObject* object)

@@ -7,6 +7,7 @@
 #include "kit/runtime/OdRxObject.h"
 #include "kit/runtime/OdString.h"
 
+#include <utility>
 #include <variant>
 
 class OdResBuf;
@@ -45,6 +46,7 @@ public:
 
     OdString getString() const;
     void setString(const OdString& value) { m_value = value; }
+    void setString(OdString&& value) { m_value = std::move(value); }
     bool getBool() const { return getInt64() != 0; }
     void setBool(bool value) { m_value = OdInt64(value ? 1 : 0); }
     OdInt8 getInt8() const { return static_cast<OdInt8>(getInt64()); }
@@ -62,6 +64,7 @@ public:
     // The bytes of a binary chunk, whatever their number.
     const OdBinaryData& getBinaryChunk() const;
     void setBinaryChunk(const OdBinaryData& value) { m_value = value; }
+    void setBinaryChunk(OdBinaryData&& value) { m_value = std::move(value); }
     OdDbHandle getHandle() const;
     void setHandle(const OdDbHandle& value) { m_value = value; }
     OdCmColor getColor() const;

@@ -1,5 +1,7 @@
 #include "kit/runtime/OdString.h"
 
+#include <utility>
+
 #include "kit/runtime/OdAnsiString.h"
 #include "kit/runtime/OdCharMapper.h"
 
@@ -47,6 +49,11 @@ OdString::OdString(const OdAnsiString& text)
 
 OdString::OdString(const std::wstring& text)
     : m_text(text)
+{
+}
+
+OdString::OdString(std::wstring&& text) noexcept
+    : m_text(std::move(text))
 {
 }
 

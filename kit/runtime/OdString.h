@@ -25,6 +25,7 @@ public:
     // Narrow text converted from the code page it carries.
     OdString(const OdAnsiString& text);
     explicit OdString(const std::wstring& text);
+    explicit OdString(std::wstring&& text) noexcept;
     ~OdString() = default;
 
     OdString& operator=(const OdString&) = default;

@@ -222,7 +222,7 @@ TEST(OdDwgBitReader, ReadingPastTheEndThrows)
 // bytes from the position lie within the data or the read runs up to its last byte.
 TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
 {
-    std::vector<std::uint8_t> data(40);
+    std::vector<std::uint8_t> data(72);
     for (std::size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<std::uint8_t>(i * 37 + 11);
     }
@@ -242,7 +242,7 @@ TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
         }
         return v;
     };
-    for (std::size_t size : { std::size_t(9), std::size_t(17), data.size() }) {
+    for (std::size_t size : { std::size_t(9), std::size_t(17), std::size_t(40), data.size() }) {
         const std::uint64_t end = size * 8;
         for (std::uint64_t at = 0; at < end; ++at) {
             OdDwgBitReader r(data.data(), size, OdDb::vAC15);
