@@ -453,12 +453,20 @@ void OdDwgBitReader::bytes(void* out, std::size_t count)
         const __m128i right = _mm_cvtsi32_si128(static_cast<int>(8 - shift));
         const __m128i highMask = _mm_set1_epi8(static_cast<char>((0xFFu << shift) & 0xFFu));
         const __m128i lowMask = _mm_set1_epi8(static_cast<char>(0xFFu >> (8 - shift)));
-        for (; i + 16 <= count && i + 17 <= available; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+        const auto block = [&](std::size_t at) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
             const __m128i high = _mm_and_si128(_mm_sll_epi16(a, left), highMask);
             const __m128i low = _mm_and_si128(_mm_srl_epi16(b, right), lowMask);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(high, low));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), _mm_or_si128(high, low));
+        };
+        for (; i + 16 <= count && i + 17 <= available; i += 16) {
+            block(i);
+        }
+        // The last sixteen bytes once more, overlapping those already written, instead of a tail.
+        if (i < count && count + 1 <= available) {
+            block(count - 16);
+            i = count;
         }
     }
 #endif

@@ -21,7 +21,10 @@ namespace {
 // --- XRECORD --------------------------------------------------------------------------------------
 
 struct XrecordRecord {
-    std::string items; // the groups, a byte stream of their own
+    std::string items; // the groups, a byte stream of their own (written)
+    // Where the groups stand in the object's data and their bytes (read in place).
+    std::uint64_t itemsAt = 0;
+    OdUInt32 itemsSize = 0;
     bool hasCloning = false;
     OdInt16 cloning = 0;
     std::vector<std::pair<unsigned, OdUInt64>> references; // those the groups name
@@ -30,7 +33,14 @@ struct XrecordRecord {
 template <class Io> void fields(Io& io, XrecordRecord& r)
 {
     const OdUInt32 size = io.blCount(r.items.size(), 8, "bytes of data");
-    io.rcBytes(r.items, size);
+    if constexpr (Io::kReading) {
+        // The count is checked against the data left; the groups are read from where they stand.
+        r.itemsAt = io.in.data.position();
+        r.itemsSize = size;
+        io.in.data.seek(r.itemsAt + std::uint64_t(size) * 8);
+    } else {
+        io.rcBytes(r.items, size);
+    }
     if (io.since(OdDb::vAC15)) {
         r.hasCloning = true;
         io.bs(r.cloning);
@@ -197,9 +207,13 @@ bool IsHandleKind(OdDxfCode::Type type)
 
 // The groups as read, one node each: the reader takes groups until fewer bits are left than a
 // group code holds.
-std::vector<OdResBufPtr> ReadXrecordItems(OdDwgObjectIn& in, const std::string& bytes)
+std::vector<OdResBufPtr> ReadXrecordItems(OdDwgObjectIn& in, const XrecordRecord& r)
 {
-    OdDwgBitReader bits(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), in.version());
+    // A stream of the object's data that ends where the groups do.
+    const OdDwgBitReader& data = in.data;
+    OdDwgBitReader bits(data.data(), static_cast<std::size_t>((data.endBit() + 7) / 8), in.version());
+    bits.seek(r.itemsAt);
+    bits.setEndBit(r.itemsAt + std::uint64_t(r.itemsSize) * 8);
     XrecordItemsIn io(in, bits);
     std::vector<OdResBufPtr> nodes;
     while (bits.bitsLeft() >= 16) {
@@ -333,7 +347,7 @@ void readXrecord(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbXrecord* xrecord = static_cast<OdDbXrecord*>(object);
     const XrecordRecord r = odDwgReadRecord<XrecordRecord>(in);
-    std::vector<OdResBufPtr> nodes = ReadXrecordItems(in, r.items);
+    std::vector<OdResBufPtr> nodes = ReadXrecordItems(in, r);
     if (r.hasCloning && odEnumInRange<OdDb::DuplicateRecordCloning>(r.cloning)) {
         xrecord->setMergeStyle(static_cast<OdDb::DuplicateRecordCloning>(r.cloning));
     }
