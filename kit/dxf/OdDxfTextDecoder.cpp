@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 void OdDxfTextDecoder::decode(std::string_view raw, std::wstring& out) const
 {
@@ -15,7 +17,25 @@ void OdDxfTextDecoder::decode(std::string_view raw, std::wstring& out) const
     // Plain ASCII text without escapes is the common case: widen it directly.
     bool plain = true;
     bool caret = false;
-    for (char c : raw) {
+    std::size_t i = 0;
+    {
+        // Eight bytes at a time: a byte of 0x80 or more, a backslash, a caret anywhere in a word.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        const auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+        std::uint64_t high = 0;
+        bool backslash = false;
+        for (; i + 8 <= raw.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, raw.data() + i, 8);
+            high |= w;
+            backslash = backslash || hasZeroByte(w ^ (kOnes * '\\'));
+            caret = caret || hasZeroByte(w ^ (kOnes * '^'));
+        }
+        plain = (high & kHigh) == 0 && !backslash;
+    }
+    for (; i < raw.size(); ++i) {
+        const char c = raw[i];
         if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
             plain = false;
         } else if (c == '^') {
@@ -23,7 +43,11 @@ void OdDxfTextDecoder::decode(std::string_view raw, std::wstring& out) const
         }
     }
     if (plain) {
-        out.assign(raw.begin(), raw.end());
+        out.resize(raw.size());
+        wchar_t* to = out.data();
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            to[k] = static_cast<wchar_t>(raw[k]);
+        }
     } else {
         const int length = static_cast<int>(std::min<std::size_t>(raw.size(), INT_MAX));
         OdCharMapper::multiByteToWide(m_utf8 ? CP_UTF_8 : m_codePage, raw.data(), length, out);

@@ -35,6 +35,14 @@ TEST(OdDxfTextDecoder, DecodesCodePagesEscapesAndCarets)
         { true, CP_ANSI_1252, true, "\xF0\x9F\x98\x80", L"\xD83D\xDE00" },
         { true, CP_ANSI_1252, true, "bad \xFF", L"bad \u00FF" }, // a stray byte keeps its value
         { false, CP_UTF_8, true, "\xC3\xA9", L"\u00E9" }, // a drawing declaring UTF-8 as its code page
+        // Longer texts are looked at eight bytes at a time: what counts is found in any byte of a word.
+        { false, CP_ANSI_1252, true, "abcdefghijklmnop", L"abcdefghijklmnop" },
+        { false, CP_ANSI_1252, true, "0123456789^Jabcdef", L"0123456789\nabcdef" },
+        { false, CP_ANSI_1252, true,
+            "abcdefg\xE9"
+            " and more",
+            L"abcdefg\u00E9 and more" },
+        { false, CP_ANSI_1252, true, "abcdefghij\\U+00E9klmnop", L"abcdefghij\u00E9klmnop" },
         { false, CP_ANSI_1252, true, "", L"" },
         { false, CP_ANSI_1252, true, std::string("a\0b", 3), L"a" }, // text ends at a zero byte
     };
