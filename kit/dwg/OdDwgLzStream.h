@@ -59,6 +59,16 @@ public:
             m_out += count;
             return;
         }
+        if (count <= 32) {
+            // A short repeat byte by byte, each byte from one already written.
+            std::uint8_t* to = m_dst + m_out;
+            const std::uint8_t* from = to - distance;
+            for (std::size_t i = 0; i < count; ++i) {
+                to[i] = from[i];
+            }
+            m_out += count;
+            return;
+        }
         // The output is periodic from `distance` back on, so each step may copy from as far back
         // as it has already written.
         std::size_t step = distance;
@@ -77,7 +87,9 @@ public:
     // made of go through two words each (the first and the last, overlapping) instead of a call.
     static void copyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
     {
-        if (count >= 8 && count <= 16) {
+        if (count > 16 && count <= 32) {
+            copyTwoWords<Block16>(to, from, count);
+        } else if (count >= 8 && count <= 16) {
             copyTwoWords<std::uint64_t>(to, from, count);
         } else if (count >= 4 && count < 8) {
             copyTwoWords<std::uint32_t>(to, from, count);
@@ -92,6 +104,10 @@ public:
     std::size_t outputSize() const { return m_dstSize; }
 
 private:
+    struct Block16 {
+        std::uint64_t low;
+        std::uint64_t high;
+    };
     // count bytes (one to two words long) as the first and the last word.
     template <class Word> static void copyTwoWords(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
     {
