@@ -80,9 +80,10 @@ __attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i v, __m128i fa
     return _mm_xor_si128(_mm_clmulepi64_si128(v, factors, 0x00), _mm_clmulepi64_si128(v, factors, 0x11));
 }
 
-// The check value of size >= 64 bytes. The seed enters as the first two bytes' change (the value is
-// linear in the data); four registers take 64 bytes a round, then fold into one, then the last
-// register's 16 bytes and the bytes left over go through the tables from zero.
+// The check value of size >= 16 bytes. The seed enters as the first two bytes' change (the value is
+// linear in the data); from 64 bytes on four registers take 64 bytes a round, then fold into one;
+// one register takes the blocks of 16 left, then its 16 bytes and the bytes left over go through
+// the tables from zero.
 __attribute__((target("pclmul,sse2"))) std::uint16_t FoldingCrc16(
     const std::uint8_t* data, std::size_t size, std::uint16_t seed)
 {
@@ -90,20 +91,23 @@ __attribute__((target("pclmul,sse2"))) std::uint16_t FoldingCrc16(
     const __m128i over512 = _mm_set_epi64x(static_cast<long long>(FoldFactor(511)), static_cast<long long>(FoldFactor(575)));
     const __m128i over128 = _mm_set_epi64x(static_cast<long long>(FoldFactor(127)), static_cast<long long>(FoldFactor(191)));
     const auto load = [data](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
-    __m128i a0 = _mm_xor_si128(load(0), _mm_cvtsi32_si128(seed));
-    __m128i a1 = load(16);
-    __m128i a2 = load(32);
-    __m128i a3 = load(48);
-    std::size_t at = 64;
-    for (; at + 64 <= size; at += 64) {
-        a0 = _mm_xor_si128(Fold(a0, over512), load(at));
-        a1 = _mm_xor_si128(Fold(a1, over512), load(at + 16));
-        a2 = _mm_xor_si128(Fold(a2, over512), load(at + 32));
-        a3 = _mm_xor_si128(Fold(a3, over512), load(at + 48));
+    __m128i a3 = _mm_xor_si128(load(0), _mm_cvtsi32_si128(seed));
+    std::size_t at = 16;
+    if (size >= 64) {
+        __m128i a0 = a3;
+        __m128i a1 = load(16);
+        __m128i a2 = load(32);
+        a3 = load(48);
+        for (at = 64; at + 64 <= size; at += 64) {
+            a0 = _mm_xor_si128(Fold(a0, over512), load(at));
+            a1 = _mm_xor_si128(Fold(a1, over512), load(at + 16));
+            a2 = _mm_xor_si128(Fold(a2, over512), load(at + 32));
+            a3 = _mm_xor_si128(Fold(a3, over512), load(at + 48));
+        }
+        a1 = _mm_xor_si128(Fold(a0, over128), a1);
+        a2 = _mm_xor_si128(Fold(a1, over128), a2);
+        a3 = _mm_xor_si128(Fold(a2, over128), a3);
     }
-    a1 = _mm_xor_si128(Fold(a0, over128), a1);
-    a2 = _mm_xor_si128(Fold(a1, over128), a2);
-    a3 = _mm_xor_si128(Fold(a2, over128), a3);
     for (; at + 16 <= size; at += 16) {
         a3 = _mm_xor_si128(Fold(a3, over128), load(at));
     }
@@ -128,7 +132,7 @@ bool HasCarryLessMultiply()
 std::uint16_t odDwgCrc16(const std::uint8_t* data, std::size_t size, std::uint16_t seed)
 {
 #if defined(KV_DWG_CRC_FOLDING)
-    if (size >= 64 && HasCarryLessMultiply()) {
+    if (size >= 16 && HasCarryLessMultiply()) {
         return FoldingCrc16(data, size, seed);
     }
 #endif
