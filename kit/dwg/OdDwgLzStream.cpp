@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-void OdDwgLzStream::fail(const char* what) const
+void OdDwgLzStream::failAt(const char* what, std::size_t in, std::size_t out)
 {
-    throw OdDwgDamage { std::string("compressed data: ") + what + " at input byte " + std::to_string(m_in)
-        + ", output byte " + std::to_string(m_out) };
+    throw OdDwgDamage { std::string("compressed data: ") + what + " at input byte " + std::to_string(in)
+        + ", output byte " + std::to_string(out) };
 }

@@ -17,14 +17,17 @@ public:
     {
     }
 
-    [[noreturn]] void fail(const char* what) const;
+    [[noreturn]] void fail(const char* what) const { failAt(what, m_in, m_out); }
+    // The same from the positions alone: the checks below pass their values, never the stream
+    // itself, so that a decoder's stream can live in registers.
+    [[noreturn]] static void failAt(const char* what, std::size_t in, std::size_t out);
 
     bool atEnd() const { return m_in >= m_srcSize; }
     // The next input byte; `ending` says what an input ending here means.
     unsigned next(const char* ending)
     {
         if (m_in >= m_srcSize) {
-            fail(ending);
+            failAt(ending, m_in, m_out);
         }
         return m_src[m_in++];
     }
@@ -33,10 +36,10 @@ public:
     const std::uint8_t* literal(std::size_t count, std::uint8_t*& to)
     {
         if (count > m_srcSize - m_in) {
-            fail("a literal run past the end of the data");
+            failAt("a literal run past the end of the data", m_in, m_out);
         }
         if (count > m_dstSize - m_out) {
-            fail("a literal run past the end of the output");
+            failAt("a literal run past the end of the output", m_in, m_out);
         }
         const std::uint8_t* from = m_src + m_in;
         to = m_dst + m_out;
@@ -49,10 +52,10 @@ public:
     void copy(std::size_t distance, std::size_t count)
     {
         if (distance == 0 || distance > m_out) {
-            fail("a copy from before the start of the output");
+            failAt("a copy from before the start of the output", m_in, m_out);
         }
         if (count > m_dstSize - m_out) {
-            fail("a copy past the end of the output");
+            failAt("a copy past the end of the output", m_in, m_out);
         }
         if (count <= distance) {
             copyBytes(m_dst + m_out, m_dst + m_out - distance, count);
