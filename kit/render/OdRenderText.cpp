@@ -148,6 +148,8 @@ std::u32string odRenderCodePoints(const OdChar* text, int length)
     std::u32string out;
     if (text == nullptr)
         return out;
+    if (length > 0)
+        out.reserve(static_cast<std::size_t>(length));
     for (int i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
         const char32_t unit = static_cast<char32_t>(text[i]) & 0xFFFF;
         const bool more = length < 0 ? text[i + 1] != 0 : i + 1 < length;
@@ -166,8 +168,13 @@ std::u32string odRenderCodePoints(const OdChar* text, int length)
 
 std::u32string odRenderPlainText(const OdChar* message, int length, bool raw, bool& underlined, bool& overlined)
 {
-    const std::u32string codes = odRenderCodePoints(message, length);
+    std::u32string codes = odRenderCodePoints(message, length);
     if (raw)
+        return codes;
+    // Without a '%' there is no control code, and the trip through UTF-8 below gives every character
+    // back as it is but a NUL (which ends the text) and a lone surrogate (the replacement character).
+    if (std::none_of(codes.begin(), codes.end(),
+            [](char32_t c) { return c == 0 || c == U'%' || (c >= 0xD800 && c < 0xE000); }))
         return codes;
     std::string utf8;
     for (char32_t c : codes)
@@ -382,11 +389,14 @@ const OdRenderBox& OdRenderFonts::outlineBounds(const OdRenderFont& font, unsign
 
 OdRenderFonts::Outline& OdRenderFonts::outlineOf(const OdRenderFont& font, unsigned glyphIndex)
 {
-    const auto key = std::make_pair(&font, glyphIndex);
-    auto found = m_outlines.find(key);
-    if (found != m_outlines.end())
-        return found->second;
-    Outline& made = m_outlines[key];
+    if (m_outlinesFont != &font) {
+        m_outlinesOfFont = &m_outlines[&font];
+        m_outlinesFont = &font;
+    }
+    const auto [at, added] = m_outlinesOfFont->try_emplace(glyphIndex);
+    Outline& made = at->second;
+    if (!added)
+        return made;
     OdRenderPath& path = made.path;
     FT_Face face = font.face;
     if (face != nullptr
@@ -516,6 +526,7 @@ OdRenderTextLayout OdRenderFonts::layout(const OdGiTextStyle& style, const std::
     const bool standIn = !style.isShape();
     double x = 0.0;
     bool anyInk = false;
+    result.glyphs.reserve(text.size());
     for (char32_t code : text) {
         OdRenderGlyph glyph;
         glyph.code = code;

@@ -173,7 +173,10 @@ private:
         OdRenderBox bounds;
     };
     Outline& outlineOf(const OdRenderFont& font, unsigned glyphIndex);
-    std::map<std::pair<const OdRenderFont*, unsigned>, Outline> m_outlines;
+    // Per font, by glyph index; the table of the font asked for last is kept at hand.
+    std::unordered_map<const OdRenderFont*, std::unordered_map<unsigned, Outline>> m_outlines;
+    const OdRenderFont* m_outlinesFont = nullptr;
+    std::unordered_map<unsigned, Outline>* m_outlinesOfFont = nullptr;
     // A TrueType glyph's advance and the right end of its ink (inked false without an outline).
     struct Metrics {
         double advance = 0.0;
