@@ -1,0 +1,83 @@
+// The glyph outlines the fonts of an export keep: each font's own, whichever font was asked before.
+#include "tests/kit/render/RenderTestSupport.h"
+
+#include "kit/gi/OdGiTextStyle.h"
+#include "kit/render/OdRenderText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace rendertest;
+
+namespace {
+
+OdGiTextStyle styleOf(const char* file)
+{
+    OdGiTextStyle style;
+    style.setFileName(OdString(file, CP_UTF_8));
+    style.setTextSize(1.0);
+    return style;
+}
+
+void expectSamePath(const OdRenderPath& got, const OdRenderPath& wanted, unsigned glyph)
+{
+    ASSERT_EQ(got.ops(), wanted.ops()) << glyph;
+    ASSERT_EQ(got.points().size(), wanted.points().size()) << glyph;
+    for (std::size_t k = 0; k < got.points().size(); ++k) {
+        EXPECT_EQ(got.points()[k].x, wanted.points()[k].x) << glyph;
+        EXPECT_EQ(got.points()[k].y, wanted.points()[k].y) << glyph;
+    }
+}
+
+TEST(OdRenderFonts, OutlinesOfFontsAskedInTurnAreEachFontsOwn)
+{
+    const std::string regular = dejaVuSans();
+    const std::string bold = std::filesystem::path(regular).replace_filename("DejaVuSans-Bold.ttf").string();
+    if (!std::filesystem::exists(regular) || !std::filesystem::exists(bold))
+        GTEST_SKIP() << "DejaVu fonts are not installed";
+    TestHost host;
+    host.files = { { "DejaVuSans.ttf", regular }, { "DejaVuSans-Bold.ttf", bold } };
+    OdDbDatabasePtr db = newDrawing(host);
+    const OdGiTextStyle styles[2] = { styleOf("DejaVuSans.ttf"), styleOf("DejaVuSans-Bold.ttf") };
+    const std::u32string text = U"AHgx?AH";
+
+    // Each font alone, then both in turn (a glyph index of one font asked between two of the other).
+    std::vector<OdRenderPath> alone[2];
+    std::vector<OdRenderBox> boxes[2];
+    std::vector<unsigned> indices[2];
+    for (int f = 0; f < 2; ++f) {
+        OdRenderFonts fonts(db.get(), &host);
+        const OdRenderTextLayout layout = fonts.layout(styles[f], text);
+        ASSERT_EQ(layout.font->kind, OdRenderFont::kTrueType);
+        for (const OdRenderGlyph& glyph : layout.glyphs) {
+            indices[f].push_back(glyph.glyphIndex);
+            alone[f].push_back(fonts.outline(*layout.font, glyph.glyphIndex));
+            boxes[f].push_back(fonts.outlineBounds(*layout.font, glyph.glyphIndex));
+        }
+    }
+    ASSERT_NE(alone[0][0].points().size(), 0u);
+    ASSERT_NE(alone[0][0].points()[1].x, alone[1][0].points()[1].x);
+
+    OdRenderFonts fonts(db.get(), &host);
+    const OdRenderFont* font[2] = { fonts.layout(styles[0], text).font, fonts.layout(styles[1], text).font };
+    ASSERT_NE(font[0], font[1]);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            for (int f = 0; f < 2; ++f) {
+                expectSamePath(fonts.outline(*font[f], indices[f][k]), alone[f][k], indices[f][k]);
+                const OdRenderBox& box = fonts.outlineBounds(*font[f], indices[f][k]);
+                EXPECT_EQ(box.valid, boxes[f][k].valid);
+                EXPECT_EQ(box.minX, boxes[f][k].minX);
+                EXPECT_EQ(box.maxY, boxes[f][k].maxY);
+            }
+        }
+    }
+    // An outline handed out stays where it is while others are added.
+    const OdRenderPath& first = fonts.outline(*font[0], indices[0][0]);
+    for (unsigned glyph = 1; glyph < 400; ++glyph)
+        fonts.outline(*font[1], glyph);
+    expectSamePath(first, alone[0][0], indices[0][0]);
+}
+
+} // namespace
