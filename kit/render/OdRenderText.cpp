@@ -295,18 +295,20 @@ bool OdRenderFonts::shxFontExists(const std::string& file)
 
 const OdRenderFont& OdRenderFonts::fontOf(const OdGiTextStyle& style)
 {
-    OdString typeface;
     bool bold = false;
     bool italic = false;
     int charset = 0;
     int pitch = 0;
-    style.font(typeface, bold, italic, charset, pitch);
+    style.font(m_typefaceAsked, bold, italic, charset, pitch);
     // Texts of one style mostly follow one another: the font of the style asked for last is taken
-    // without building the style's key.
-    StyleAsked asked { style.fileName(), style.bigFontFileName(), typeface, style.isShxFont(), style.isShape(), bold,
-        italic };
-    if (m_lastFont != nullptr && asked == m_lastStyle)
+    // without building the style's key (whether the font is an SHX font follows from its file and
+    // typeface).
+    if (m_lastFont != nullptr && m_lastStyle.bold == bold && m_lastStyle.italic == italic
+        && m_lastStyle.shape == style.isShape() && m_lastStyle.file == style.fileName()
+        && m_lastStyle.bigFont == style.bigFontFileName() && m_lastStyle.typeface == m_typefaceAsked)
         return *m_lastFont;
+    StyleAsked asked { style.fileName(), style.bigFontFileName(), m_typefaceAsked, style.isShxFont(), style.isShape(),
+        bold, italic };
     const OdRenderFont& font = fontOfStyle(style, asked, charset, pitch);
     m_lastStyle = std::move(asked);
     m_lastFont = &font;

@@ -164,6 +164,8 @@ private:
     OdDbHostAppServices* m_services;
     std::map<std::string, const OdRenderFont*> m_byStyle;
     StyleAsked m_lastStyle;
+    // The typeface of the style asked for, kept to spare its copy an allocation.
+    OdString m_typefaceAsked;
     const OdRenderFont* m_lastFont = nullptr;
     std::map<std::string, std::unique_ptr<OdRenderFont>> m_trueType;
     std::vector<std::unique_ptr<OdRenderFont>> m_shxFonts;
