@@ -481,10 +481,15 @@ const OdRenderFonts::CodeGlyph& OdRenderFonts::glyphOf(const OdRenderFont& font,
         m_codeGlyphsOfFont = &m_codeGlyphs[&font];
         m_codeGlyphsFont = &font;
     }
-    const auto [at, added] = m_codeGlyphsOfFont->try_emplace(code);
+    CodeGlyphs& table = *m_codeGlyphsOfFont;
+    if (code < table.ascii.size() && table.ascii[code] != nullptr)
+        return *table.ascii[code];
+    const auto [at, added] = table.all.try_emplace(code);
     if (added) {
         at->second.glyphIndex = FT_Get_Char_Index(font.face, code);
         at->second.metrics = &metrics(font, at->second.glyphIndex);
+        if (code < table.ascii.size())
+            table.ascii[code] = &at->second;
     }
     return at->second;
 }
@@ -687,7 +692,7 @@ struct FaceOutlines {
         OdRenderPath outline;
         double advance = 0.0;
     };
-    std::map<unsigned long, Glyph> glyphs;
+    std::unordered_map<unsigned long, Glyph> glyphs;
     double unitsPerText = 1.0;
     double ascent = 1.0;
     double descent = 0.0;
@@ -805,10 +810,9 @@ _cairo_font_face* OdRenderFonts::outlineFace(const OdRenderFont& font, const std
         return nullptr;
     auto* outlines = static_cast<FaceOutlines*>(cairo_font_face_get_user_data(face, &kOutlinesKey));
     for (const OdRenderGlyph& glyph : glyphs) {
-        if (outlines->glyphs.find(glyph.glyphIndex) != outlines->glyphs.end())
-            continue;
-        outlines->glyphs.emplace(glyph.glyphIndex,
-            FaceOutlines::Glyph { outline(font, glyph.glyphIndex), metrics(font, glyph.glyphIndex).advance });
+        const auto [at, added] = outlines->glyphs.try_emplace(glyph.glyphIndex);
+        if (added)
+            at->second = FaceOutlines::Glyph { outline(font, glyph.glyphIndex), metrics(font, glyph.glyphIndex).advance };
     }
     return face;
 }

@@ -5,6 +5,7 @@
 #include "kit/render/OdRenderPath.h"
 #include "kit/runtime/OdString.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -194,9 +195,14 @@ private:
         const Metrics* metrics = nullptr;
     };
     const CodeGlyph& glyphOf(const OdRenderFont& font, char32_t code);
-    std::map<const OdRenderFont*, std::unordered_map<char32_t, CodeGlyph>> m_codeGlyphs;
+    // A font's glyphs by character; those of the ASCII characters found again by their code.
+    struct CodeGlyphs {
+        std::unordered_map<char32_t, CodeGlyph> all;
+        std::array<const CodeGlyph*, 128> ascii {};
+    };
+    std::map<const OdRenderFont*, CodeGlyphs> m_codeGlyphs;
     const OdRenderFont* m_codeGlyphsFont = nullptr;
-    std::unordered_map<char32_t, CodeGlyph>* m_codeGlyphsOfFont = nullptr;
+    CodeGlyphs* m_codeGlyphsOfFont = nullptr;
     std::map<std::pair<std::string, char32_t>, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>> m_strokes;
     std::map<const OdRenderFont*, _cairo_font_face*> m_cairoFaces;
     std::map<const OdRenderFont*, _cairo_font_face*> m_outlineFaces;

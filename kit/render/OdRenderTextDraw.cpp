@@ -293,6 +293,9 @@ void OdRenderDevice::showGlyphs(const OdRenderAffine& frame, cairo_font_face_t* 
     std::string utf8;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
+    utf8.reserve(layout.glyphs.size());
+    glyphs.reserve(layout.glyphs.size());
+    clusters.reserve(layout.glyphs.size());
     for (const OdRenderGlyph& glyph : layout.glyphs) {
         const std::size_t before = utf8.size();
         if (copyable)

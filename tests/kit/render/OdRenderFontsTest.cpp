@@ -1,4 +1,4 @@
-// The glyph outlines the fonts of an export keep: each font's own, whichever font was asked before.
+// The glyphs and outlines the fonts of an export keep: each font's own, whichever font was asked before.
 #include "tests/kit/render/RenderTestSupport.h"
 
 #include "kit/gi/OdGiTextStyle.h"
@@ -30,7 +30,7 @@ void expectSamePath(const OdRenderPath& got, const OdRenderPath& wanted, unsigne
     }
 }
 
-TEST(OdRenderFonts, OutlinesOfFontsAskedInTurnAreEachFontsOwn)
+TEST(OdRenderFonts, GlyphsAndOutlinesOfFontsAskedInTurnAreEachFontsOwn)
 {
     const std::string regular = dejaVuSans();
     const std::string bold = std::filesystem::path(regular).replace_filename("DejaVuSans-Bold.ttf").string();
@@ -46,9 +46,12 @@ TEST(OdRenderFonts, OutlinesOfFontsAskedInTurnAreEachFontsOwn)
     std::vector<OdRenderPath> alone[2];
     std::vector<OdRenderBox> boxes[2];
     std::vector<unsigned> indices[2];
+    std::vector<double> advances[2];
     for (int f = 0; f < 2; ++f) {
         OdRenderFonts fonts(db.get(), &host);
         const OdRenderTextLayout layout = fonts.layout(styles[f], text);
+        for (const OdRenderGlyph& glyph : layout.glyphs)
+            advances[f].push_back(glyph.advance);
         ASSERT_EQ(layout.font->kind, OdRenderFont::kTrueType);
         for (const OdRenderGlyph& glyph : layout.glyphs) {
             indices[f].push_back(glyph.glyphIndex);
@@ -63,6 +66,15 @@ TEST(OdRenderFonts, OutlinesOfFontsAskedInTurnAreEachFontsOwn)
     const OdRenderFont* font[2] = { fonts.layout(styles[0], text).font, fonts.layout(styles[1], text).font };
     ASSERT_NE(font[0], font[1]);
     for (int round = 0; round < 2; ++round) {
+        // The characters of each font in turn, and their glyphs.
+        for (int f = 0; f < 2; ++f) {
+            const OdRenderTextLayout layout = fonts.layout(styles[f], text);
+            ASSERT_EQ(layout.glyphs.size(), text.size());
+            for (std::size_t k = 0; k < text.size(); ++k) {
+                EXPECT_EQ(layout.glyphs[k].glyphIndex, indices[f][k]) << f << " " << k;
+                EXPECT_EQ(layout.glyphs[k].advance, advances[f][k]) << f << " " << k;
+            }
+        }
         for (std::size_t k = 0; k < text.size(); ++k) {
             for (int f = 0; f < 2; ++f) {
                 expectSamePath(fonts.outline(*font[f], indices[f][k]), alone[f][k], indices[f][k]);
