@@ -395,8 +395,17 @@ OdRenderFonts::Outline& OdRenderFonts::outlineOf(const OdRenderFont& font, unsig
         m_outlinesOfFont = &m_outlines[&font];
         m_outlinesFont = &font;
     }
-    const auto [at, added] = m_outlinesOfFont->try_emplace(glyphIndex);
+    FontOutlines& outlines = *m_outlinesOfFont;
+    if (glyphIndex < outlines.byIndex.size() && outlines.byIndex[glyphIndex] != nullptr)
+        return *outlines.byIndex[glyphIndex];
+    const auto [at, added] = outlines.all.try_emplace(glyphIndex);
     Outline& made = at->second;
+    // A face numbers its glyphs from 0 up to fewer than 65,536.
+    if (glyphIndex <= 0xFFFF) {
+        if (glyphIndex >= outlines.byIndex.size())
+            outlines.byIndex.resize(glyphIndex + 1, nullptr);
+        outlines.byIndex[glyphIndex] = &made;
+    }
     if (!added)
         return made;
     OdRenderPath& path = made.path;

@@ -176,10 +176,15 @@ private:
         OdRenderBox bounds;
     };
     Outline& outlineOf(const OdRenderFont& font, unsigned glyphIndex);
-    // Per font, by glyph index; the table of the font asked for last is kept at hand.
-    std::unordered_map<const OdRenderFont*, std::unordered_map<unsigned, Outline>> m_outlines;
+    // A font's outlines by glyph index, found again through a table indexed by it; the table of the
+    // font asked for last is kept at hand.
+    struct FontOutlines {
+        std::unordered_map<unsigned, Outline> all;
+        std::vector<Outline*> byIndex;
+    };
+    std::unordered_map<const OdRenderFont*, FontOutlines> m_outlines;
     const OdRenderFont* m_outlinesFont = nullptr;
-    std::unordered_map<unsigned, Outline>* m_outlinesOfFont = nullptr;
+    FontOutlines* m_outlinesOfFont = nullptr;
     // A TrueType glyph's advance and the right end of its ink (inked false without an outline).
     struct Metrics {
         double advance = 0.0;
