@@ -431,21 +431,26 @@ const IKvShxFilesManage::GlyphStrokes* OdRenderFonts::strokes(const OdRenderFont
     // The big font first, then the text font; the degree, plus-minus and diameter signs (and the
     // characters that stand for them) are the text font's own first.
     const bool sign = code == 0xB0 || code == 0xB1 || code == 0xD8 || code == 0x2205 || (code >= 0xF8FC && code <= 0xF8FE);
-    std::vector<const std::string*> files;
+    const std::string* files[2] = { nullptr, nullptr };
+    std::size_t count = 0;
     if (!font.bigFontFile.empty() && !sign)
-        files.push_back(&font.bigFontFile);
-    files.push_back(&font.shxFile);
+        files[count++] = &font.bigFontFile;
+    files[count++] = &font.shxFile;
     if (!font.bigFontFile.empty() && sign)
-        files.push_back(&font.bigFontFile);
-    for (const std::string* file : files) {
-        const auto key = std::make_pair(*file, code);
-        auto found = m_strokes.find(key);
-        if (found == m_strokes.end()) {
+        files[count++] = &font.bigFontFile;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string& file = *files[k];
+        if (m_strokesOfFile == nullptr || m_strokesFile != file) {
+            m_strokesOfFile = &m_strokes[file];
+            m_strokesFile = file;
+        }
+        const auto [found, added] = m_strokesOfFile->try_emplace(code);
+        if (added) {
             auto glyph = std::make_unique<IKvShxFilesManage::GlyphStrokes>();
-            if (manager->GetGlyphStrokes(file->c_str(), static_cast<unsigned>(code), *glyph) <= 0
+            if (manager->GetGlyphStrokes(file.c_str(), static_cast<unsigned>(code), *glyph) <= 0
                 || !std::isfinite(glyph->advance))
                 glyph.reset();
-            found = m_strokes.emplace(key, std::move(glyph)).first;
+            found->second = std::move(glyph);
         }
         if (found->second != nullptr)
             return found->second.get();
@@ -700,6 +705,7 @@ struct FaceOutlines {
     struct Glyph {
         OdRenderPath outline;
         double advance = 0.0;
+        OdRenderBox bounds;
     };
     std::unordered_map<unsigned long, Glyph> glyphs;
     double unitsPerText = 1.0;
@@ -776,7 +782,7 @@ cairo_status_t renderOutline(
     }
     cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cairo);
-    const OdRenderBox box = path.bounds();
+    const OdRenderBox& box = found->second.bounds;
     if (box.valid) {
         extents->x_bearing = k * box.minX;
         extents->y_bearing = -k * box.maxY;
@@ -820,8 +826,10 @@ _cairo_font_face* OdRenderFonts::outlineFace(const OdRenderFont& font, const std
     auto* outlines = static_cast<FaceOutlines*>(cairo_font_face_get_user_data(face, &kOutlinesKey));
     for (const OdRenderGlyph& glyph : glyphs) {
         const auto [at, added] = outlines->glyphs.try_emplace(glyph.glyphIndex);
-        if (added)
-            at->second = FaceOutlines::Glyph { outline(font, glyph.glyphIndex), metrics(font, glyph.glyphIndex).advance };
+        if (added) {
+            const Outline& made = outlineOf(font, glyph.glyphIndex);
+            at->second = FaceOutlines::Glyph { made.path, metrics(font, glyph.glyphIndex).advance, made.bounds };
+        }
     }
     return face;
 }

@@ -208,7 +208,12 @@ private:
     std::map<const OdRenderFont*, CodeGlyphs> m_codeGlyphs;
     const OdRenderFont* m_codeGlyphsFont = nullptr;
     CodeGlyphs* m_codeGlyphsOfFont = nullptr;
-    std::map<std::pair<std::string, char32_t>, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>> m_strokes;
+    // SHX characters' strokes by file and character; the table of the file asked for last is kept at
+    // hand.
+    using StrokesOfFile = std::unordered_map<char32_t, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>>;
+    std::unordered_map<std::string, StrokesOfFile> m_strokes;
+    std::string m_strokesFile;
+    StrokesOfFile* m_strokesOfFile = nullptr;
     std::map<const OdRenderFont*, _cairo_font_face*> m_cairoFaces;
     std::map<const OdRenderFont*, _cairo_font_face*> m_outlineFaces;
     std::set<std::tuple<const OdRenderFont*, double, double, double, double>> m_frames;

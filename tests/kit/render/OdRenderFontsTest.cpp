@@ -1,4 +1,5 @@
-// The glyphs and outlines the fonts of an export keep: each font's own, whichever font was asked before.
+// The glyphs, outlines and SHX strokes the fonts of an export keep: each font's own, whichever font was
+// asked before.
 #include "tests/kit/render/RenderTestSupport.h"
 
 #include "kit/gi/OdGiTextStyle.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 using namespace rendertest;
 
@@ -90,6 +93,64 @@ TEST(OdRenderFonts, GlyphsAndOutlinesOfFontsAskedInTurnAreEachFontsOwn)
     for (unsigned glyph = 1; glyph < 400; ++glyph)
         fonts.outline(*font[1], glyph);
     expectSamePath(first, alone[0][0], indices[0][0]);
+}
+
+// An SHX font manager with the fonts "a.shx", "b.shx" and the big font "big.shx" (which has only the
+// ideographs): a character's advance tells the font and the character; it counts what it is asked.
+class TellingFonts : public IKvShxFilesManage {
+public:
+    std::map<std::pair<std::string, unsigned>, int> asked;
+
+    static double advanceOf(const std::string& file, unsigned code)
+    {
+        return (file == "a.shx" ? 1.0 : file == "b.shx" ? 2.0 : 3.0) + static_cast<double>(code % 11) / 16.0;
+    }
+    int Init() override { return 0; }
+    int GetGlyphStrokes(const char* fontFile, unsigned int code, GlyphStrokes& glyph) override
+    {
+        const std::string file = fontFile;
+        glyph = GlyphStrokes();
+        if (code != ' ')
+            ++asked[{ file, code }];
+        if (file != "a.shx" && file != "b.shx" && file != "big.shx")
+            return -1;
+        if (file == "big.shx" && code < 0x4E00)
+            return 0;
+        glyph.strokes = { { { 0.0, 0.0 }, { 0.5, 1.0 } } };
+        glyph.advance = advanceOf(file, code);
+        return 1;
+    }
+};
+
+TEST(OdRenderFonts, StrokesOfShxFontsAskedInTurnAreEachFontsOwnAndAskedOnce)
+{
+    TellingFonts* manager = new TellingFonts;
+    PluggedShx plugged(manager);
+    TestHost host;
+    OdDbDatabasePtr db = newDrawing(host);
+    OdGiTextStyle plain = styleOf("a.shx");
+    OdGiTextStyle withBig = styleOf("b.shx");
+    withBig.setBigFontFileName(OdString(L"big.shx"));
+    const std::u32string text = U"ab\u4E2Dc\u6587a";
+    OdRenderFonts fonts(db.get(), &host);
+    for (int round = 0; round < 3; ++round) {
+        for (const OdGiTextStyle* style : { &plain, &withBig }) {
+            const OdRenderTextLayout layout = fonts.layout(*style, text);
+            ASSERT_EQ(layout.font->kind, OdRenderFont::kShx);
+            ASSERT_EQ(layout.glyphs.size(), text.size());
+            for (std::size_t k = 0; k < text.size(); ++k) {
+                const unsigned code = static_cast<unsigned>(text[k]);
+                const std::string file = style == &plain ? "a.shx" : code >= 0x4E00 ? "big.shx" : "b.shx";
+                ASSERT_NE(layout.glyphs[k].shape, nullptr) << k;
+                EXPECT_EQ(layout.glyphs[k].advance, TellingFonts::advanceOf(file, code)) << round << " " << k;
+            }
+        }
+    }
+    // Each font and character once: the big font first, then the text font where it lacks one.
+    for (const auto& [key, times] : manager->asked)
+        EXPECT_EQ(times, 1) << key.first << " " << key.second;
+    EXPECT_EQ(manager->asked.count({ "big.shx", 'a' }), 1u);
+    EXPECT_EQ(manager->asked.count({ "b.shx", 0x4E2D }), 0u);
 }
 
 } // namespace
