@@ -148,21 +148,22 @@ std::u32string odRenderCodePoints(const OdChar* text, int length)
     std::u32string out;
     if (text == nullptr)
         return out;
-    if (length > 0)
-        out.reserve(static_cast<std::size_t>(length));
-    for (int i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
+    const std::size_t n = length < 0 ? std::char_traits<OdChar>::length(text) : static_cast<std::size_t>(length);
+    out.resize(n);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
         const char32_t unit = static_cast<char32_t>(text[i]) & 0xFFFF;
-        const bool more = length < 0 ? text[i + 1] != 0 : i + 1 < length;
-        if (unit >= 0xD800 && unit < 0xDC00 && more) {
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < n) {
             const char32_t low = static_cast<char32_t>(text[i + 1]) & 0xFFFF;
             if (low >= 0xDC00 && low < 0xE000) {
-                out.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                out[count++] = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                 ++i;
                 continue;
             }
         }
-        out.push_back(unit);
+        out[count++] = unit;
     }
+    out.resize(count);
     return out;
 }
 

@@ -82,3 +82,23 @@ TEST(OdRenderPlainText, EveryCharacterComesOutAsThroughTheControlCodePass)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OdRenderCodePoints, JoinsSurrogatePairsOfCountedAndEndedTexts)
+{
+    const wchar_t pair[] = { L'a', wchar_t(0xD83D), wchar_t(0xDE00), L'b', 0 };
+    const wchar_t lone[] = { L'a', wchar_t(0xD83D), 0 };
+    const wchar_t wide[] = { L'a', wchar_t(0x1F600), L'b', 0 };
+    EXPECT_EQ(odRenderCodePoints(pair, -1), U"a\U0001F600b");
+    EXPECT_EQ(odRenderCodePoints(pair, 4), U"a\U0001F600b");
+    // A pair cut by the count is a lone surrogate.
+    EXPECT_EQ(odRenderCodePoints(pair, 2), (std::u32string { U'a', 0xD83D }));
+    EXPECT_EQ(odRenderCodePoints(lone, -1), (std::u32string { U'a', 0xD83D }));
+    // Units are 16 bits wide.
+    EXPECT_EQ(odRenderCodePoints(wide, -1), (std::u32string { U'a', 0xF600, U'b' }));
+    EXPECT_EQ(odRenderCodePoints(pair, 0), U"");
+    EXPECT_EQ(odRenderCodePoints(nullptr, 3), U"");
+}
+
+} // namespace
