@@ -14,7 +14,7 @@ CONVERTER_PACKAGES=(cmake ninja-build g++ ccache pkg-config rapidjson-dev libfre
 # The page tests look at rendered pages with numpy and PIL; matplotlib and scipy are for the visual
 # comparison with ezdxf's drawing add-on.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf clang libclang-rt-14-dev qpdf poppler-utils
-               librsvg2-bin nodejs python3-numpy python3-pil python3-matplotlib python3-scipy)
+               librsvg2-bin locales nodejs python3-numpy python3-pil python3-matplotlib python3-scipy)
 
 case ${1:-all} in
     converter) packages=("${CONVERTER_PACKAGES[@]}") ;;

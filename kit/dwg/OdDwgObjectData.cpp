@@ -109,8 +109,11 @@ const std::uint8_t* OdDwgObjectData::view(std::size_t offset, std::size_t length
     if (first < m_pages.size() && offset + got - m_pages[first].start <= m_pages[first].size) {
         return decoded(first).data() + (offset - m_pages[first].start);
     }
-    // Across pages (or gaps between them): gathered.
-    m_scratch.assign(got, 0);
+    // Across pages (or gaps between them): gathered into a buffer that only grows, so that a large
+    // object viewed again is not cleared again; a gap reads as zeros.
+    if (m_scratch.size() < got) {
+        m_scratch.resize(got);
+    }
     std::size_t at = 0;
     while (at < got) {
         const std::uint64_t position = offset + at;
@@ -120,6 +123,7 @@ const std::uint8_t* OdDwgObjectData::view(std::size_t offset, std::size_t length
             auto next = std::upper_bound(m_pages.begin(), m_pages.end(), position,
                 [](std::uint64_t value, const Page& p) { return value < p.start; });
             const std::uint64_t until = next == m_pages.end() ? offset + got : std::min<std::uint64_t>(next->start, offset + got);
+            std::memset(m_scratch.data() + at, 0, static_cast<std::size_t>(until - offset) - at);
             at = static_cast<std::size_t>(until - offset);
             continue;
         }

@@ -10,6 +10,7 @@
 #include "kit/db/OdDbLinetypeTable.h"
 #include "kit/db/OdDbTextStyleTable.h"
 #include "kit/dwg/OdDwgCrc.h"
+#include "kit/dwg/OdDwgLz77.h"
 #include "kit/dwg/OdDwgObjectData.h"
 #include "kit/dwg/OdDwgReader.h"
 #include "kit/runtime/ExHostAppServices.h"
@@ -339,6 +340,46 @@ TEST(OdDwgReader, AReadHoldingTheFileLetsItsBytesGoAndReadsTheSame)
 }
 
 // Object data let go keep their size, and a view of them gets no bytes.
+// Views across compressed pages gather the pages' bytes, a gap between pages reading as zeros,
+// also where a larger view across them held other bytes before.
+TEST(OdDwgReader, ObjectDataViewsAcrossPagesAndGaps)
+{
+    std::vector<std::uint8_t> first(100), second(100);
+    for (std::size_t i = 0; i < 100; ++i) {
+        first[i] = static_cast<std::uint8_t>(1 + i % 200);
+        second[i] = static_cast<std::uint8_t>(101 + i % 150);
+    }
+    const std::vector<std::uint8_t> packedFirst = odDwgLz77Compress(first.data(), first.size());
+    const std::vector<std::uint8_t> packedSecond = odDwgLz77Compress(second.data(), second.size());
+    // [0, 100) the first page, [100, 120) no page, [120, 220) the second.
+    std::vector<OdDwgObjectData::Page> pages(2);
+    pages[0].start = 0;
+    pages[0].size = pages[0].capacity = 100;
+    pages[0].stored = packedFirst.data();
+    pages[0].storedSize = packedFirst.size();
+    pages[1].start = 120;
+    pages[1].size = pages[1].capacity = 100;
+    pages[1].stored = packedSecond.data();
+    pages[1].storedSize = packedSecond.size();
+    OdDwgObjectData data;
+    data.setPages(pages, 220, 0);
+    const auto expected = [&](std::size_t offset) -> std::uint8_t {
+        return offset < 100 ? first[offset] : offset < 120 ? 0 : second[offset - 120];
+    };
+    struct View {
+        std::size_t offset, length, got;
+    };
+    for (const View& v : { View { 10, 200, 200 }, View { 0, 220, 220 }, View { 80, 60, 60 }, View { 95, 10, 10 },
+             View { 110, 20, 20 }, View { 50, 500, 170 }, View { 99, 2, 2 }, View { 0, 100, 100 } }) {
+        std::size_t got = 0;
+        const std::uint8_t* bytes = data.view(v.offset, v.length, got);
+        ASSERT_NE(bytes, nullptr) << v.offset;
+        ASSERT_EQ(got, v.got) << v.offset;
+        for (std::size_t i = 0; i < got; ++i)
+            ASSERT_EQ(bytes[i], expected(v.offset + i)) << "view at " << v.offset << ", byte " << i;
+    }
+}
+
 TEST(OdDwgReader, ObjectDataLetGoGiveNoViews)
 {
     const std::vector<std::uint8_t> bytes(64, 7);

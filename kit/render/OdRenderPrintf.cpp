@@ -1,0 +1,219 @@
+#include "kit/render/OdRenderPrintf.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <langinfo.h>
+
+extern "C" int __vsnprintf_chk(char*, std::size_t, int, std::size_t, const char*, va_list);
+
+namespace {
+
+constexpr int kMaxPrecision = 40;
+constexpr int kMaxHexWidth = 64;
+
+using Wide = unsigned __int128;
+
+// Up to 10^22: a double's 53-bit mantissa times any of them fits in 127 bits.
+constexpr int kExactPrecisions = 23;
+constexpr std::array<Wide, kExactPrecisions> kPowersOfTen = [] {
+    std::array<Wide, kExactPrecisions> powers {};
+    Wide power = 1;
+    for (Wide& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of value ending just before end; answers where they start.
+char* digitsBefore(char* end, std::uint64_t value)
+{
+    while (value >= 100) {
+        const unsigned pair = static_cast<unsigned>(value % 100) * 2;
+        value /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    }
+    if (value >= 10) {
+        const unsigned pair = static_cast<unsigned>(value) * 2;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+char* digitsBefore(char* end, Wide value)
+{
+    constexpr std::uint64_t kChunk = 10'000'000'000'000'000'000u; // 10^19
+    while (value > ~std::uint64_t(0)) {
+        const std::uint64_t low = static_cast<std::uint64_t>(value % kChunk);
+        value /= kChunk;
+        char* start = digitsBefore(end, low);
+        while (end - start < 19)
+            *--start = '0';
+        end = start;
+    }
+    return digitsBefore(end, static_cast<std::uint64_t>(value));
+}
+
+bool decimalPointIsDot()
+{
+    const char* point = nl_langinfo(RADIXCHAR);
+    return point != nullptr && point[0] == '.' && point[1] == '\0';
+}
+
+int hexText(char* out, unsigned value, int width)
+{
+    char digits[16];
+    const auto made = std::to_chars(digits, digits + sizeof digits, value, 16);
+    const int count = static_cast<int>(made.ptr - digits);
+    const int pad = width > count ? width - count : 0;
+    std::memset(out, '0', static_cast<std::size_t>(pad));
+    std::memcpy(out + pad, digits, static_cast<std::size_t>(count));
+    return pad + count;
+}
+
+// Values of more than 64 bits and many decimals: the standard library's exact conversion, which
+// gives printf's text.
+int libraryFixed(char* out, double value, int precision)
+{
+    const auto made = std::to_chars(out, out + OdRenderPrintf::kRoom, value, std::chars_format::fixed, precision);
+    return made.ec == std::errc() ? static_cast<int>(made.ptr - out) : -1;
+}
+
+} // namespace
+
+int OdRenderPrintf::fixed(char* out, double value, int precision)
+{
+    if (!std::isfinite(value) || precision < 0 || precision > kMaxPrecision)
+        return -1;
+    // The value is mantissa * 2^exponent exactly.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52);
+    const int exponent = biased == 0 ? -1074 : biased - 1075;
+
+    // Right to left: the decimals, then the whole part (at least one digit).
+    char text[kRoom];
+    char* const end = text + sizeof text;
+    char* first = end;
+    if (exponent >= 0) {
+        // A whole number; up to 2^64 it is written here, larger ones by the library.
+        if (mantissa != 0 && exponent > 11)
+            return libraryFixed(out, value, precision);
+        first -= precision;
+        std::memset(first, '0', static_cast<std::size_t>(precision));
+        first = digitsBefore(first, mantissa << exponent);
+    } else {
+        if (precision >= kExactPrecisions)
+            return libraryFixed(out, value, precision);
+        // value * 10^precision = scaled / 2^shift, rounded to a whole number half to even.
+        const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[static_cast<std::size_t>(precision)];
+        const int shift = -exponent;
+        Wide whole = 0;
+        // Beyond 127 bits of shift the scaled value is below half a unit: it rounds to zero.
+        if (shift < 128) {
+            whole = scaled >> shift;
+            const Wide rest = scaled - (whole << shift);
+            const Wide half = Wide(1) << (shift - 1);
+            if (rest > half || (rest == half && (whole & 1) != 0))
+                ++whole;
+        }
+        first = digitsBefore(end, whole);
+        while (end - first < precision + 1)
+            *--first = '0';
+    }
+    char* at = out;
+    // printf keeps the sign of a negative value that rounds to zero, and of negative zero.
+    if (negative)
+        *at++ = '-';
+    const std::size_t wholeDigits = static_cast<std::size_t>(end - first - precision);
+    std::memcpy(at, first, wholeDigits);
+    at += wholeDigits;
+    if (precision > 0) {
+        *at++ = '.';
+        std::memcpy(at, first + wholeDigits, static_cast<std::size_t>(precision));
+        at += precision;
+    }
+    return static_cast<int>(at - out);
+}
+
+int OdRenderPrintf::format(char* out, const char* format, va_list arguments)
+{
+    if (format[0] != '%')
+        return -1;
+    const char* form = format + 1;
+    if (form[0] == 'd' && form[1] == '\0') {
+        const auto made = std::to_chars(out, out + kRoom, va_arg(arguments, int));
+        return static_cast<int>(made.ptr - out);
+    }
+    if (form[0] == '0' && form[1] == '*' && form[2] == 'x' && form[3] == '\0') {
+        const int width = va_arg(arguments, int);
+        const unsigned value = va_arg(arguments, unsigned);
+        return width >= 0 && width <= kMaxHexWidth ? hexText(out, value, width) : -1;
+    }
+    int precision = 6;
+    if (form[0] == 'f' && form[1] == '\0') {
+        // Six decimals.
+    } else if (form[0] == '.' && form[1] == '*' && form[2] == 'f' && form[3] == '\0') {
+        precision = va_arg(arguments, int);
+    } else if (form[0] == '.' && form[1] >= '0' && form[1] <= '9') {
+        precision = 0;
+        const char* at = form + 1;
+        while (*at >= '0' && *at <= '9' && precision <= kMaxPrecision)
+            precision = precision * 10 + (*at++ - '0');
+        if (at[0] != 'f' || at[1] != '\0')
+            return -1;
+    } else {
+        return -1;
+    }
+    if (!decimalPointIsDot())
+        return -1;
+    return fixed(out, va_arg(arguments, double), precision);
+}
+
+extern "C" int __wrap___snprintf_chk(
+    char* out, std::size_t room, int flag, std::size_t objectSize, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    int length = -1;
+    // A destination smaller than it is said to be is the C library's to report.
+    if (objectSize >= room) {
+        va_list copy;
+        va_copy(copy, arguments);
+        if (room > OdRenderPrintf::kRoom) {
+            // Room for any text of the forms: written in place.
+            length = OdRenderPrintf::format(out, format, copy);
+            if (length >= 0)
+                out[length] = '\0';
+        } else {
+            char text[OdRenderPrintf::kRoom];
+            length = OdRenderPrintf::format(text, format, copy);
+            if (length >= 0 && room != 0) {
+                const std::size_t kept = std::min(static_cast<std::size_t>(length), room - 1);
+                std::memcpy(out, text, kept);
+                out[kept] = '\0';
+            }
+        }
+        va_end(copy);
+    }
+    if (length < 0)
+        length = __vsnprintf_chk(out, room, flag, objectSize, format, arguments);
+    va_end(arguments);
+    return length;
+}
