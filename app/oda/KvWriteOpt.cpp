@@ -9,6 +9,7 @@
 #include "conversion/KvOptDatabase.h"
 #include "database/core/TbApDocument.h"
 #include "database/core/TbDbDatabase.h"
+#include "database/text/CMtextMeasureCache.h"
 #include "display/KvDocArx.h"
 #include "foundation/KvLog.h"
 #include "foundation/KvLossKind.h"
@@ -117,6 +118,8 @@ bool KvWriteOpt::ExportOdDatabase(OdDbDatabase* odDatabase, const ExportPdf::Pdf
     ExportPdf exporter;
     m_error.clear();
     bool exported = false;
+    // The runs of the drawing's multiline texts are measured once for each font, size and wording.
+    KvNewText::CMtextMeasureCache::Scope measured;
     try {
         exported = exporter.ExportForOdDbDatabase(odDatabase, parameters, map);
     } catch (...) {

@@ -23,20 +23,20 @@ void appendBits(std::wstring& key, std::uint64_t bits)
 // time they are drawn, so it is built without formatting numbers.
 std::wstring lookKey(const OdGiTextStyle& style)
 {
-    OdString typeface;
+    thread_local OdString typeface;
     bool bold = false;
     bool italic = false;
     int charset = 0;
     int pitch = 0;
     style.font(typeface, bold, italic, charset, pitch);
-    const OdString texts[] = { style.fileName(), style.bigFontFileName(), typeface, style.styleName() };
+    const OdString* const texts[] = { &style.fileName(), &style.bigFontFileName(), &typeface, &style.styleName() };
     std::wstring key;
     std::size_t length = 0;
-    for (const OdString& text : texts)
-        length += static_cast<std::size_t>(text.getLength()) + 1;
+    for (const OdString* text : texts)
+        length += static_cast<std::size_t>(text->getLength()) + 1;
     key.reserve(length + 4 * 6 + 1);
-    for (const OdString& text : texts) {
-        key.append(text.c_str());
+    for (const OdString* text : texts) {
+        key.append(text->c_str());
         key.push_back(L'\x1');
     }
     for (double value : { style.textSize(), style.xScale(), style.obliquingAngle(), style.trackingPercent() }) {

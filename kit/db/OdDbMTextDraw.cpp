@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,18 @@ OdGeVector3d baselineOf(const OdDbMText& text)
     return direction.normal();
 }
 
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether two fragments have one look: alike in every field OdDbTextDrawing::fragmentStyle reads
+// (numbers by their bits, as looks are told apart).
+bool sameLook(const OdDbMTextFragment& a, const OdDbMTextFragment& b)
+{
+    return a.bold == b.bold && a.italic == b.italic && a.charset == b.charset && a.vertical == b.vertical
+        && sameBits(a.capsHeight, b.capsHeight) && sameBits(a.widthFactor, b.widthFactor)
+        && sameBits(a.obliqueAngle, b.obliqueAngle) && sameBits(a.trackingFactor, b.trackingFactor)
+        && a.fontname == b.fontname && a.font == b.font && a.bigfont == b.bigfont;
+}
+
 // Draws the fragments of an installed layout, and gathers the box they fill in the text's frame
 // (along its baseline and up from it, from its location).
 struct FragmentDrawer {
@@ -180,9 +193,21 @@ struct FragmentDrawer {
         boxed = true;
     }
 
+    // The fragment styled last and its look: the fragments of a text mostly share their look.
+    const OdDbMTextFragment* styled = nullptr;
+    const OdGiTextStyle* styledLook = nullptr;
+
+    const OdGiTextStyle& lookOf(const OdDbMTextFragment& fragment)
+    {
+        if (styled == nullptr || !sameLook(*styled, fragment))
+            styledLook = &odDbGiInternTextStyle(text->database(), OdDbTextDrawing::fragmentStyle(fragment));
+        styled = &fragment;
+        return *styledLook;
+    }
+
     void drawFragment(const OdDbMTextFragment& fragment)
     {
-        const OdGiTextStyle& style = odDbGiInternTextStyle(text->database(), OdDbTextDrawing::fragmentStyle(fragment));
+        const OdGiTextStyle& style = lookOf(fragment);
         OdGiSubEntityTraits& traits = worldDraw->subEntityTraits();
         const OdCmEntityColor entityColor = traits.trueColor();
         traits.setTrueColor(fragment.color);

@@ -14,12 +14,12 @@ public:
     // pitch-and-family byte.
     void setFont(const OdString& typeface, bool bold, bool italic, int charset, int pitchAndFamily);
     void font(OdString& typeface, bool& bold, bool& italic, int& charset, int& pitchAndFamily) const;
-    OdString typeface() const { return m_typeface; }
+    const OdString& typeface() const { return m_typeface; }
 
     // The font file (an SHX or a TrueType file name) and the SHX big font file.
-    OdString fileName() const { return m_fileName; }
+    const OdString& fileName() const { return m_fileName; }
     void setFileName(const OdString& fileName) { m_fileName = fileName; }
-    OdString bigFontFileName() const { return m_bigFontFileName; }
+    const OdString& bigFontFileName() const { return m_bigFontFileName; }
     void setBigFontFileName(const OdString& fileName) { m_bigFontFileName = fileName; }
     // An SHX font: no typeface and a font file that is no TrueType or OpenType file.
     bool isShxFont() const;
@@ -29,7 +29,7 @@ public:
     void setShape(bool shape) { m_shape = shape; }
 
     // The name of the text style record the style was made from ("" when none).
-    OdString styleName() const { return m_styleName; }
+    const OdString& styleName() const { return m_styleName; }
     void setStyleName(const OdString& name) { m_styleName = name; }
 
     double textSize() const { return m_textSize; }

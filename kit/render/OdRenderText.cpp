@@ -148,26 +148,34 @@ std::u32string odRenderCodePoints(const OdChar* text, int length)
     std::u32string out;
     if (text == nullptr)
         return out;
-    for (int i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
+    const std::size_t n = length < 0 ? std::char_traits<OdChar>::length(text) : static_cast<std::size_t>(length);
+    out.resize(n);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
         const char32_t unit = static_cast<char32_t>(text[i]) & 0xFFFF;
-        const bool more = length < 0 ? text[i + 1] != 0 : i + 1 < length;
-        if (unit >= 0xD800 && unit < 0xDC00 && more) {
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < n) {
             const char32_t low = static_cast<char32_t>(text[i + 1]) & 0xFFFF;
             if (low >= 0xDC00 && low < 0xE000) {
-                out.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                out[count++] = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                 ++i;
                 continue;
             }
         }
-        out.push_back(unit);
+        out[count++] = unit;
     }
+    out.resize(count);
     return out;
 }
 
 std::u32string odRenderPlainText(const OdChar* message, int length, bool raw, bool& underlined, bool& overlined)
 {
-    const std::u32string codes = odRenderCodePoints(message, length);
+    std::u32string codes = odRenderCodePoints(message, length);
     if (raw)
+        return codes;
+    // Without a '%' there is no control code, and the trip through UTF-8 below gives every character
+    // back as it is but a NUL (which ends the text) and a lone surrogate (the replacement character).
+    if (std::none_of(codes.begin(), codes.end(),
+            [](char32_t c) { return c == 0 || c == U'%' || (c >= 0xD800 && c < 0xE000); }))
         return codes;
     std::string utf8;
     for (char32_t c : codes)
@@ -288,18 +296,20 @@ bool OdRenderFonts::shxFontExists(const std::string& file)
 
 const OdRenderFont& OdRenderFonts::fontOf(const OdGiTextStyle& style)
 {
-    OdString typeface;
     bool bold = false;
     bool italic = false;
     int charset = 0;
     int pitch = 0;
-    style.font(typeface, bold, italic, charset, pitch);
+    style.font(m_typefaceAsked, bold, italic, charset, pitch);
     // Texts of one style mostly follow one another: the font of the style asked for last is taken
-    // without building the style's key.
-    StyleAsked asked { style.fileName(), style.bigFontFileName(), typeface, style.isShxFont(), style.isShape(), bold,
-        italic };
-    if (m_lastFont != nullptr && asked == m_lastStyle)
+    // without building the style's key (whether the font is an SHX font follows from its file and
+    // typeface).
+    if (m_lastFont != nullptr && m_lastStyle.bold == bold && m_lastStyle.italic == italic
+        && m_lastStyle.shape == style.isShape() && m_lastStyle.file == style.fileName()
+        && m_lastStyle.bigFont == style.bigFontFileName() && m_lastStyle.typeface == m_typefaceAsked)
         return *m_lastFont;
+    StyleAsked asked { style.fileName(), style.bigFontFileName(), m_typefaceAsked, style.isShxFont(), style.isShape(),
+        bold, italic };
     const OdRenderFont& font = fontOfStyle(style, asked, charset, pitch);
     m_lastStyle = std::move(asked);
     m_lastFont = &font;
@@ -382,11 +392,23 @@ const OdRenderBox& OdRenderFonts::outlineBounds(const OdRenderFont& font, unsign
 
 OdRenderFonts::Outline& OdRenderFonts::outlineOf(const OdRenderFont& font, unsigned glyphIndex)
 {
-    const auto key = std::make_pair(&font, glyphIndex);
-    auto found = m_outlines.find(key);
-    if (found != m_outlines.end())
-        return found->second;
-    Outline& made = m_outlines[key];
+    if (m_outlinesFont != &font) {
+        m_outlinesOfFont = &m_outlines[&font];
+        m_outlinesFont = &font;
+    }
+    FontOutlines& outlines = *m_outlinesOfFont;
+    if (glyphIndex < outlines.byIndex.size() && outlines.byIndex[glyphIndex] != nullptr)
+        return *outlines.byIndex[glyphIndex];
+    const auto [at, added] = outlines.all.try_emplace(glyphIndex);
+    Outline& made = at->second;
+    // A face numbers its glyphs from 0 up to fewer than 65,536.
+    if (glyphIndex <= 0xFFFF) {
+        if (glyphIndex >= outlines.byIndex.size())
+            outlines.byIndex.resize(glyphIndex + 1, nullptr);
+        outlines.byIndex[glyphIndex] = &made;
+    }
+    if (!added)
+        return made;
     OdRenderPath& path = made.path;
     FT_Face face = font.face;
     if (face != nullptr
@@ -410,21 +432,26 @@ const IKvShxFilesManage::GlyphStrokes* OdRenderFonts::strokes(const OdRenderFont
     // The big font first, then the text font; the degree, plus-minus and diameter signs (and the
     // characters that stand for them) are the text font's own first.
     const bool sign = code == 0xB0 || code == 0xB1 || code == 0xD8 || code == 0x2205 || (code >= 0xF8FC && code <= 0xF8FE);
-    std::vector<const std::string*> files;
+    const std::string* files[2] = { nullptr, nullptr };
+    std::size_t count = 0;
     if (!font.bigFontFile.empty() && !sign)
-        files.push_back(&font.bigFontFile);
-    files.push_back(&font.shxFile);
+        files[count++] = &font.bigFontFile;
+    files[count++] = &font.shxFile;
     if (!font.bigFontFile.empty() && sign)
-        files.push_back(&font.bigFontFile);
-    for (const std::string* file : files) {
-        const auto key = std::make_pair(*file, code);
-        auto found = m_strokes.find(key);
-        if (found == m_strokes.end()) {
+        files[count++] = &font.bigFontFile;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string& file = *files[k];
+        if (m_strokesOfFile == nullptr || m_strokesFile != file) {
+            m_strokesOfFile = &m_strokes[file];
+            m_strokesFile = file;
+        }
+        const auto [found, added] = m_strokesOfFile->try_emplace(code);
+        if (added) {
             auto glyph = std::make_unique<IKvShxFilesManage::GlyphStrokes>();
-            if (manager->GetGlyphStrokes(file->c_str(), static_cast<unsigned>(code), *glyph) <= 0
+            if (manager->GetGlyphStrokes(file.c_str(), static_cast<unsigned>(code), *glyph) <= 0
                 || !std::isfinite(glyph->advance))
                 glyph.reset();
-            found = m_strokes.emplace(key, std::move(glyph)).first;
+            found->second = std::move(glyph);
         }
         if (found->second != nullptr)
             return found->second.get();
@@ -469,10 +496,15 @@ const OdRenderFonts::CodeGlyph& OdRenderFonts::glyphOf(const OdRenderFont& font,
         m_codeGlyphsOfFont = &m_codeGlyphs[&font];
         m_codeGlyphsFont = &font;
     }
-    const auto [at, added] = m_codeGlyphsOfFont->try_emplace(code);
+    CodeGlyphs& table = *m_codeGlyphsOfFont;
+    if (code < table.ascii.size() && table.ascii[code] != nullptr)
+        return *table.ascii[code];
+    const auto [at, added] = table.all.try_emplace(code);
     if (added) {
         at->second.glyphIndex = FT_Get_Char_Index(font.face, code);
         at->second.metrics = &metrics(font, at->second.glyphIndex);
+        if (code < table.ascii.size())
+            table.ascii[code] = &at->second;
     }
     return at->second;
 }
@@ -516,6 +548,7 @@ OdRenderTextLayout OdRenderFonts::layout(const OdGiTextStyle& style, const std::
     const bool standIn = !style.isShape();
     double x = 0.0;
     bool anyInk = false;
+    result.glyphs.reserve(text.size());
     for (char32_t code : text) {
         OdRenderGlyph glyph;
         glyph.code = code;
@@ -673,8 +706,9 @@ struct FaceOutlines {
     struct Glyph {
         OdRenderPath outline;
         double advance = 0.0;
+        OdRenderBox bounds;
     };
-    std::map<unsigned long, Glyph> glyphs;
+    std::unordered_map<unsigned long, Glyph> glyphs;
     double unitsPerText = 1.0;
     double ascent = 1.0;
     double descent = 0.0;
@@ -749,7 +783,7 @@ cairo_status_t renderOutline(
     }
     cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cairo);
-    const OdRenderBox box = path.bounds();
+    const OdRenderBox& box = found->second.bounds;
     if (box.valid) {
         extents->x_bearing = k * box.minX;
         extents->y_bearing = -k * box.maxY;
@@ -792,10 +826,11 @@ _cairo_font_face* OdRenderFonts::outlineFace(const OdRenderFont& font, const std
         return nullptr;
     auto* outlines = static_cast<FaceOutlines*>(cairo_font_face_get_user_data(face, &kOutlinesKey));
     for (const OdRenderGlyph& glyph : glyphs) {
-        if (outlines->glyphs.find(glyph.glyphIndex) != outlines->glyphs.end())
-            continue;
-        outlines->glyphs.emplace(glyph.glyphIndex,
-            FaceOutlines::Glyph { outline(font, glyph.glyphIndex), metrics(font, glyph.glyphIndex).advance });
+        const auto [at, added] = outlines->glyphs.try_emplace(glyph.glyphIndex);
+        if (added) {
+            const Outline& made = outlineOf(font, glyph.glyphIndex);
+            at->second = FaceOutlines::Glyph { made.path, metrics(font, glyph.glyphIndex).advance, made.bounds };
+        }
     }
     return face;
 }

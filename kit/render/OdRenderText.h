@@ -5,6 +5,7 @@
 #include "kit/render/OdRenderPath.h"
 #include "kit/runtime/OdString.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -164,6 +165,8 @@ private:
     OdDbHostAppServices* m_services;
     std::map<std::string, const OdRenderFont*> m_byStyle;
     StyleAsked m_lastStyle;
+    // The typeface of the style asked for, kept to spare its copy an allocation.
+    OdString m_typefaceAsked;
     const OdRenderFont* m_lastFont = nullptr;
     std::map<std::string, std::unique_ptr<OdRenderFont>> m_trueType;
     std::vector<std::unique_ptr<OdRenderFont>> m_shxFonts;
@@ -173,7 +176,15 @@ private:
         OdRenderBox bounds;
     };
     Outline& outlineOf(const OdRenderFont& font, unsigned glyphIndex);
-    std::map<std::pair<const OdRenderFont*, unsigned>, Outline> m_outlines;
+    // A font's outlines by glyph index, found again through a table indexed by it; the table of the
+    // font asked for last is kept at hand.
+    struct FontOutlines {
+        std::unordered_map<unsigned, Outline> all;
+        std::vector<Outline*> byIndex;
+    };
+    std::unordered_map<const OdRenderFont*, FontOutlines> m_outlines;
+    const OdRenderFont* m_outlinesFont = nullptr;
+    FontOutlines* m_outlinesOfFont = nullptr;
     // A TrueType glyph's advance and the right end of its ink (inked false without an outline).
     struct Metrics {
         double advance = 0.0;
@@ -189,10 +200,20 @@ private:
         const Metrics* metrics = nullptr;
     };
     const CodeGlyph& glyphOf(const OdRenderFont& font, char32_t code);
-    std::map<const OdRenderFont*, std::unordered_map<char32_t, CodeGlyph>> m_codeGlyphs;
+    // A font's glyphs by character; those of the ASCII characters found again by their code.
+    struct CodeGlyphs {
+        std::unordered_map<char32_t, CodeGlyph> all;
+        std::array<const CodeGlyph*, 128> ascii {};
+    };
+    std::map<const OdRenderFont*, CodeGlyphs> m_codeGlyphs;
     const OdRenderFont* m_codeGlyphsFont = nullptr;
-    std::unordered_map<char32_t, CodeGlyph>* m_codeGlyphsOfFont = nullptr;
-    std::map<std::pair<std::string, char32_t>, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>> m_strokes;
+    CodeGlyphs* m_codeGlyphsOfFont = nullptr;
+    // SHX characters' strokes by file and character; the table of the file asked for last is kept at
+    // hand.
+    using StrokesOfFile = std::unordered_map<char32_t, std::unique_ptr<IKvShxFilesManage::GlyphStrokes>>;
+    std::unordered_map<std::string, StrokesOfFile> m_strokes;
+    std::string m_strokesFile;
+    StrokesOfFile* m_strokesOfFile = nullptr;
     std::map<const OdRenderFont*, _cairo_font_face*> m_cairoFaces;
     std::map<const OdRenderFont*, _cairo_font_face*> m_outlineFaces;
     std::set<std::tuple<const OdRenderFont*, double, double, double, double>> m_frames;

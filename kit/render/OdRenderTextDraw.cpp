@@ -129,9 +129,8 @@ void OdRenderDevice::drawText(const OdRenderAffine& frame, const OdGiTextStyle& 
 {
     if (text.empty() || !(std::fabs(frame.det()) > 0.0) || !std::isfinite(frame.det()))
         return;
-    OdGiTextStyle unit = style;
-    unit.setTextSize(1.0);
-    const OdRenderTextLayout layout = m_resources.fonts().layout(unit, text);
+    // A layout is in text units: the style's size plays no part in it.
+    const OdRenderTextLayout layout = m_resources.fonts().layout(style, text);
     const OdRenderFont& font = *layout.font;
     const double width = layout.width;
     Pen p;
@@ -293,6 +292,9 @@ void OdRenderDevice::showGlyphs(const OdRenderAffine& frame, cairo_font_face_t* 
     std::string utf8;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
+    utf8.reserve(layout.glyphs.size());
+    glyphs.reserve(layout.glyphs.size());
+    clusters.reserve(layout.glyphs.size());
     for (const OdRenderGlyph& glyph : layout.glyphs) {
         const std::size_t before = utf8.size();
         if (copyable)

@@ -3,8 +3,15 @@
 #include "GiRecorder.h"
 
 #include "kit/db/OdDbMText.h"
+#include "kit/db/OdDbMTextFragment.h"
+#include "kit/db/OdDbTextDrawing.h"
+#include "kit/gi/OdGiTextStyle.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 using gitest::Primitive;
 using gitest::Recorder;
@@ -188,5 +195,89 @@ TEST(MTextFragments, ASessionsMemoLaysAStoredTextOutOnce)
         EXPECT_EQ(g_layouts, c.layouts);
         EXPECT_EQ(drawings[1], drawings[0]);
         EXPECT_EQ(drawings[2], drawings[0]);
+    }
+}
+
+namespace {
+
+// A field of a fragment's look changed; the layout below gives a fragment, one with the change, and
+// the first again.
+using LookChange = void (*)(OdDbMTextFragment&);
+LookChange g_change = nullptr;
+
+OdResult changingLayout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
+{
+    for (int i = 0; i < 3; ++i) {
+        OdDbMTextFragment fragment;
+        fragment.location = text.location() + OdGeVector3d(i, 0, 0);
+        fragment.text = L"F";
+        fragment.font = L"romans.shx";
+        fragment.bigfont = L"big.shx";
+        fragment.fontname = L"";
+        fragment.capsHeight = 2;
+        if (i == 1)
+            g_change(fragment);
+        emit(&fragment, param);
+    }
+    return eOk;
+}
+
+} // namespace
+
+TEST(MTextFragments, EachFragmentIsDrawnInItsOwnLook)
+{
+    HookGuard guard;
+    OdDbMText::setLayoutHook(&changingLayout);
+    const std::vector<std::pair<const char*, LookChange>> changes {
+        { "font", [](OdDbMTextFragment& f) { f.font = L"simplex.shx"; } },
+        { "big font", [](OdDbMTextFragment& f) { f.bigfont = L""; } },
+        { "typeface", [](OdDbMTextFragment& f) { f.fontname = L"Arial"; } },
+        { "height", [](OdDbMTextFragment& f) { f.capsHeight = 2.5; } },
+        { "width factor", [](OdDbMTextFragment& f) { f.widthFactor = 0.8; } },
+        { "oblique", [](OdDbMTextFragment& f) { f.obliqueAngle = 0.25; } },
+        { "tracking", [](OdDbMTextFragment& f) { f.trackingFactor = 1.5; } },
+        { "vertical", [](OdDbMTextFragment& f) { f.vertical = true; } },
+        { "bold", [](OdDbMTextFragment& f) { f.bold = true; } },
+        { "italic", [](OdDbMTextFragment& f) { f.italic = true; } },
+        { "charset", [](OdDbMTextFragment& f) { f.charset = 134; } },
+        { "negative zero", [](OdDbMTextFragment& f) { f.obliqueAngle = -0.0; } },
+    };
+    for (const auto& [name, change] : changes) {
+        g_change = change;
+        OdDbMTextPtr text = OdDbMText::createObject();
+        text->setContents(L"ignored by the test layout");
+        Recorder recorder;
+        recorder.run(text.get());
+        const std::vector<Primitive> texts = recorder.of("text");
+        ASSERT_EQ(texts.size(), 3u) << name;
+        OdDbMTextFragment changed;
+        changed.font = L"romans.shx";
+        changed.bigfont = L"big.shx";
+        changed.capsHeight = 2;
+        change(changed);
+        const OdGiTextStyle wanted = OdDbTextDrawing::fragmentStyle(changed);
+        const OdGiTextStyle& got = *texts[1].style;
+        OdString typeface;
+        bool bold = false;
+        bool italic = false;
+        int charset = 0;
+        int pitch = 0;
+        got.font(typeface, bold, italic, charset, pitch);
+        EXPECT_EQ(got.fileName(), wanted.fileName()) << name;
+        EXPECT_EQ(got.bigFontFileName(), wanted.bigFontFileName()) << name;
+        EXPECT_EQ(typeface, wanted.typeface()) << name;
+        EXPECT_EQ(got.textSize(), wanted.textSize()) << name;
+        EXPECT_EQ(got.xScale(), wanted.xScale()) << name;
+        EXPECT_EQ(std::signbit(got.obliquingAngle()), std::signbit(wanted.obliquingAngle())) << name;
+        EXPECT_EQ(got.obliquingAngle(), wanted.obliquingAngle()) << name;
+        EXPECT_EQ(got.trackingPercent(), wanted.trackingPercent()) << name;
+        EXPECT_EQ(got.isVertical(), wanted.isVertical()) << name;
+        EXPECT_EQ(bold, changed.bold) << name;
+        EXPECT_EQ(italic, changed.italic) << name;
+        EXPECT_EQ(charset, changed.charset) << name;
+        // The looks are told apart, and the first look is found again after the changed one.
+        EXPECT_NE(texts[0].styleAddress, texts[1].styleAddress) << name;
+        EXPECT_EQ(texts[0].styleAddress, texts[2].styleAddress) << name;
+        EXPECT_EQ(texts[0].style->fileName(), OdString(L"romans.shx")) << name;
     }
 }

@@ -18,6 +18,9 @@
 #include <limits>
 #include <locale.h>
 #include <random>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <string>
 
 namespace {
@@ -156,7 +159,14 @@ locale_t commaLocale(const std::filesystem::path& folder)
     const char* before = std::getenv("LOCPATH");
     const std::string kept = before != nullptr ? before : "";
     setenv("LOCPATH", folder.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library keeps the search path a LOCPATH gave for the rest of the process.
+    __lsan_disable();
+#endif
     locale_t made = newlocale(LC_NUMERIC_MASK, "comma", nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     if (before != nullptr)
         setenv("LOCPATH", kept.c_str(), 1);
     else
