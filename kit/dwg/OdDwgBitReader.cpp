@@ -109,6 +109,22 @@ OdInt32 OdDwgBitReader::rl()
 
 OdUInt64 OdDwgBitReader::rll()
 {
+    const std::uint64_t at = m_pos >> 3;
+    if (bitsLeft() >= 64 && at + 9 <= m_size) {
+        // The eight bytes from one load of eight and the byte after them.
+        std::uint64_t window;
+        std::memcpy(&window, m_data + at, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            window = __builtin_bswap64(window);
+        }
+        const unsigned shift = static_cast<unsigned>(m_pos & 7);
+        if (shift != 0) {
+            window = (window << shift) | (m_data[at + 8] >> (8 - shift));
+        }
+        m_pos += 64;
+        // The first byte is the low one.
+        return __builtin_bswap64(window);
+    }
     if (bitsLeft() >= 64) {
         const OdUInt64 lo = __builtin_bswap32(bits(32));
         const OdUInt64 hi = __builtin_bswap32(bits(32));
