@@ -8,6 +8,11 @@
 
 KV_DB_DEFINE_MEMBERS(OdDbXrecord, OdDbObject, L"AcDbXrecord", L"XRECORD", 0, 0, 0)
 
+#include <type_traits>
+
+// The groups move when their vector grows, instead of copying their texts and chunks.
+static_assert(std::is_nothrow_move_constructible_v<OdStaticRxObject<OdResBuf>>);
+
 namespace {
 
 bool isIdCode(int code)
@@ -30,11 +35,12 @@ OdResBufPtr OdDbXrecord::rbChain(OdResBuf** pLast, OdDbDatabase*) const
 {
     OdResBufPtr head;
     OdResBufPtr tail;
-    for (const Item& item : m_items) {
-        OdResBufPtr node = OdResBuf::newRb(item.value->restype());
-        node->copyFrom(item.value);
-        if (item.id != nullptr)
-            node->setHandle(OdDbHandle(item.id->handle));
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        const OdResBuf& value = m_values[i];
+        OdResBufPtr node = OdResBuf::newRb(value.restype());
+        node->copyFrom(&value);
+        if (OdDbStub* id = idAt(i))
+            node->setHandle(OdDbHandle(id->handle));
         if (tail.isNull())
             head = node;
         else
@@ -48,51 +54,56 @@ OdResBufPtr OdDbXrecord::rbChain(OdResBuf** pLast, OdDbDatabase*) const
 
 OdResult OdDbXrecord::setFromRbChain(const OdResBuf* chain, OdDbDatabase* database)
 {
-    OdDbDatabase* db = database != nullptr ? database : this->database();
-    std::vector<Item> items;
+    RbValues values;
     for (const OdResBuf* node = chain; node != nullptr; node = node->next().get()) {
-        Item item;
-        item.value = OdResBuf::newRb(node->restype());
-        item.value->copyFrom(node);
-        if (db != nullptr && isIdCode(node->restype())) {
-            const OdDbHandle handle = node->getHandle();
-            if (!handle.isNull())
-                item.id = db->getOdDbObjectId(handle, db->isDatabaseLoading());
-        }
-        items.push_back(std::move(item));
+        values.emplace_back(node->restype()).copyFrom(node);
     }
-    m_items = std::move(items);
+    takeRbValues(std::move(values), database);
     return eOk;
 }
 
 void OdDbXrecord::takeRbChain(OdResBufPtr chain, OdDbDatabase* database)
 {
-    std::vector<OdResBufPtr> nodes;
+    RbValues values;
     while (!chain.isNull()) {
         OdResBufPtr next = chain->next();
-        chain->setNext(nullptr);
-        nodes.push_back(std::move(chain));
+        if (chain->numRefs() == 1) {
+            values.emplace_back(std::move(*chain));
+        } else {
+            values.emplace_back(chain->restype()).copyFrom(chain.get());
+        }
         chain = std::move(next);
     }
-    takeRbNodes(std::move(nodes), database);
+    takeRbValues(std::move(values), database);
 }
 
-void OdDbXrecord::takeRbNodes(std::vector<OdResBufPtr>&& nodes, OdDbDatabase* database)
+void OdDbXrecord::takeRbValues(RbValues&& values, OdDbDatabase* database)
 {
+    m_values = std::move(values);
+    values.clear();
+    linkIds(database);
+}
+
+void OdDbXrecord::linkIds(OdDbDatabase* database)
+{
+    m_ids.clear();
     OdDbDatabase* db = database != nullptr ? database : this->database();
-    std::vector<Item> items(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        Item& item = items[i];
-        OdResBuf* node = nodes[i].get();
-        if (db != nullptr && isIdCode(node->restype())) {
-            const OdDbHandle handle = node->getHandle();
-            if (!handle.isNull())
-                item.id = db->getOdDbObjectId(handle, db->isDatabaseLoading());
-        }
-        item.value = std::move(nodes[i]);
+    if (db == nullptr)
+        return;
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        const OdResBuf& value = m_values[i];
+        if (!isIdCode(value.restype()))
+            continue;
+        const OdDbHandle handle = value.getHandle();
+        if (handle.isNull())
+            continue;
+        OdDbStub* id = db->getOdDbObjectId(handle, db->isDatabaseLoading());
+        if (id == nullptr)
+            continue;
+        if (m_ids.empty())
+            m_ids.resize(m_values.size(), nullptr);
+        m_ids[i] = id;
     }
-    nodes.clear();
-    m_items = std::move(items);
 }
 
 void OdDbXrecord::dxfOutFields(OdDbDxfFiler* filer) const
@@ -100,13 +111,13 @@ void OdDbXrecord::dxfOutFields(OdDbDxfFiler* filer) const
     OdDbObject::dxfOutFields(filer);
     filer->wrSubclassMarker(L"AcDbXrecord");
     filer->wrInt16(280, m_mergeStyle);
-    for (const Item& item : m_items) {
-        const int code = item.value->restype();
-        if (item.id != nullptr) {
-            filer->wrObjectId(code, OdDbObjectId(item.id));
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        const OdResBuf& value = m_values[i];
+        if (OdDbStub* id = idAt(i)) {
+            filer->wrObjectId(value.restype(), OdDbObjectId(id));
             continue;
         }
-        filer->wrResBuf(item.value.get());
+        filer->wrResBuf(&value);
     }
 }
 
@@ -117,7 +128,8 @@ OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* filer)
         return res;
     if (!filer->atSubclassData(L"AcDbXrecord"))
         return eBadDxfSequence;
-    m_items.clear();
+    m_values.clear();
+    m_ids.clear();
     bool first = true;
     while (!filer->atEOF()) {
         const int code = filer->nextItem();
@@ -128,45 +140,48 @@ OdResult OdDbXrecord::dxfInFields(OdDbDxfFiler* filer)
             continue;
         }
         first = false;
-        Item item;
-        item.value = OdResBuf::newRb(code);
+        OdResBuf& value = m_values.emplace_back(code);
+        OdDbStub* named = nullptr;
         switch (OdDxfCode::_getType(code)) {
         case OdDxfCode::Bool:
-            item.value->setBool(filer->rdBool());
+            value.setBool(filer->rdBool());
             break;
         case OdDxfCode::Integer8:
-            item.value->setInt8(filer->rdInt8());
+            value.setInt8(filer->rdInt8());
             break;
         case OdDxfCode::Integer16:
-            item.value->setInt16(filer->rdInt16());
+            value.setInt16(filer->rdInt16());
             break;
         case OdDxfCode::Integer32:
-            item.value->setInt32(filer->rdInt32());
+            value.setInt32(filer->rdInt32());
             break;
         case OdDxfCode::Integer64:
-            item.value->setInt64(filer->rdInt64());
+            value.setInt64(filer->rdInt64());
             break;
         case OdDxfCode::Double:
         case OdDxfCode::Angle:
-            item.value->setDouble(filer->rdDouble());
+            value.setDouble(filer->rdDouble());
             break;
         case OdDxfCode::Point:
-            item.value->setPoint3d(filer->rdPoint3d());
+            value.setPoint3d(filer->rdPoint3d());
             break;
         case OdDxfCode::BinaryChunk:
-            item.value->setBinaryChunk(filer->rdBinaryChunk());
+            value.setBinaryChunk(filer->rdBinaryChunk());
             break;
         default:
             if (isIdCode(code)) {
                 const OdDbObjectId id = filer->rdObjectId();
-                item.id = id;
-                item.value->setHandle(id.getHandle());
+                named = id;
+                value.setHandle(id.getHandle());
             } else {
-                item.value->setString(filer->rdString());
+                value.setString(filer->rdString());
             }
             break;
         }
-        m_items.push_back(std::move(item));
+        if (named != nullptr && m_ids.empty())
+            m_ids.resize(m_values.size() - 1, nullptr);
+        if (!m_ids.empty())
+            m_ids.push_back(named);
     }
     return eOk;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kit/db/OdDbObject.h"
+#include "kit/runtime/OdResBuf.h"
+#include "kit/runtime/OdStaticRxObject.h"
 
 #include <vector>
 
@@ -15,11 +17,13 @@ public:
     // Replaces the data with a copy of the chain. References are looked up by handle in the given
     // database (or the record's own); a handle the database does not hold stays a plain handle.
     OdResult setFromRbChain(const OdResBuf* chain, OdDbDatabase* database = nullptr);
-    // Replaces the data with the nodes of a chain the caller hands over (a codec's fresh chain): the
-    // nodes are kept as they are, unlinked, instead of copied.
+    // Replaces the data with the groups of a chain the caller hands over (a codec's fresh chain): the
+    // values of nodes nobody else holds are taken over instead of copied.
     void takeRbChain(OdResBufPtr chain, OdDbDatabase* database = nullptr);
-    // The same for nodes handed over one by one, in order (their successors are not looked at).
-    void takeRbNodes(std::vector<OdResBufPtr>&& nodes, OdDbDatabase* database = nullptr);
+    // Groups kept by value, side by side, in order (their successors are not looked at).
+    using RbValues = std::vector<OdStaticRxObject<OdResBuf>>;
+    // Replaces the data with groups handed over whole (a codec's fresh groups), without a copy.
+    void takeRbValues(RbValues&& values, OdDbDatabase* database = nullptr);
 
     OdDb::DuplicateRecordCloning mergeStyle() const { return static_cast<OdDb::DuplicateRecordCloning>(m_mergeStyle); }
     void setMergeStyle(OdDb::DuplicateRecordCloning style) { m_mergeStyle = static_cast<OdUInt8>(style); }
@@ -31,11 +35,14 @@ protected:
     OdDbXrecord() = default;
 
 private:
-    struct Item {
-        OdResBufPtr value;
-        OdDbStub* id = nullptr;
-    };
-    std::vector<Item> m_items;
+    // The object a group at that place names (null for one that names none).
+    OdDbStub* idAt(std::size_t at) const { return at < m_ids.size() ? m_ids[at] : nullptr; }
+    // Looks up the references of the groups in the database; m_ids stays empty when none names an
+    // object.
+    void linkIds(OdDbDatabase* database);
+
+    RbValues m_values;
+    std::vector<OdDbStub*> m_ids;
     OdUInt8 m_mergeStyle = OdDb::kDrcIgnore;
 };
 

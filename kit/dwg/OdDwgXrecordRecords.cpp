@@ -205,9 +205,9 @@ bool IsHandleKind(OdDxfCode::Type type)
         || type == OdDxfCode::HardPointerId || type == OdDxfCode::SoftOwnershipId || type == OdDxfCode::HardOwnershipId;
 }
 
-// The groups as read, one node each: the reader takes groups until fewer bits are left than a
+// The groups as read, kept side by side: the reader takes groups until fewer bits are left than a
 // group code holds.
-std::vector<OdResBufPtr> ReadXrecordItems(OdDwgObjectIn& in, const XrecordRecord& r)
+OdDbXrecord::RbValues ReadXrecordItems(OdDwgObjectIn& in, const XrecordRecord& r)
 {
     // A stream of the object's data that ends where the groups do.
     const OdDwgBitReader& data = in.data;
@@ -215,49 +215,49 @@ std::vector<OdResBufPtr> ReadXrecordItems(OdDwgObjectIn& in, const XrecordRecord
     bits.seek(r.itemsAt);
     bits.setEndBit(r.itemsAt + std::uint64_t(r.itemsSize) * 8);
     XrecordItemsIn io(in, bits);
-    std::vector<OdResBufPtr> nodes;
+    OdDbXrecord::RbValues values;
+    // One group for the values read; its text and chunk are handed on, so each keeps one block.
+    XrecordItem g;
     while (bits.bitsLeft() >= 16) {
-        XrecordItem g;
         fields(io, g);
-        OdResBufPtr rb = OdResBuf::newRb(g.code);
+        OdResBuf& rb = values.emplace_back(g.code);
         switch (OdDxfCode::_getType(g.code)) {
         case OdDxfCode::Name:
         case OdDxfCode::String:
         case OdDxfCode::LayerName:
-            rb->setString(std::move(g.text));
+            rb.setString(std::move(g.text));
             break;
         case OdDxfCode::Point:
-            rb->setPoint3d(g.point);
+            rb.setPoint3d(g.point);
             break;
         case OdDxfCode::Double:
         case OdDxfCode::Angle:
-            rb->setDouble(g.real);
+            rb.setDouble(g.real);
             break;
         case OdDxfCode::Integer16:
-            rb->setInt64(g.int16);
+            rb.setInt64(g.int16);
             break;
         case OdDxfCode::Integer32:
-            rb->setInt64(g.int32);
+            rb.setInt64(g.int32);
             break;
         case OdDxfCode::Integer8:
         case OdDxfCode::Bool:
-            rb->setInt64(g.int8);
+            rb.setInt64(g.int8);
             break;
         case OdDxfCode::Integer64:
-            rb->setInt64(static_cast<OdInt64>(g.int64));
+            rb.setInt64(static_cast<OdInt64>(g.int64));
             break;
         case OdDxfCode::BinaryChunk:
-            rb->setBinaryChunk(std::move(g.chunk));
+            rb.setBinaryChunk(std::move(g.chunk));
             break;
         default: { // a handle: the object it names in this drawing
             const OdDbObjectId id = in.ctx().ref(OdDwgHandleRef { 5, g.int64 }, in.handle);
-            rb->setHandle(id.isNull() ? OdDbHandle() : id.getHandle());
+            rb.setHandle(id.isNull() ? OdDbHandle() : id.getHandle());
             break;
         }
         }
-        nodes.push_back(std::move(rb));
     }
-    return nodes;
+    return values;
 }
 
 // The reference code the handle of an extended record's group takes among the object's references.
@@ -347,11 +347,11 @@ void readXrecord(OdDwgObjectIn& in, OdDbObject* object)
 {
     OdDbXrecord* xrecord = static_cast<OdDbXrecord*>(object);
     const XrecordRecord r = odDwgReadRecord<XrecordRecord>(in);
-    std::vector<OdResBufPtr> nodes = ReadXrecordItems(in, r);
+    OdDbXrecord::RbValues values = ReadXrecordItems(in, r);
     if (r.hasCloning && odEnumInRange<OdDb::DuplicateRecordCloning>(r.cloning)) {
         xrecord->setMergeStyle(static_cast<OdDb::DuplicateRecordCloning>(r.cloning));
     }
-    xrecord->takeRbNodes(std::move(nodes), &in.ctx().db());
+    xrecord->takeRbValues(std::move(values), &in.ctx().db());
 }
 
 void writeXrecord(OdDwgObjectOut& out, const OdDbObject* object)

@@ -5,6 +5,13 @@
 
 KV_RX_CONS_DEFINE_MEMBERS(OdResBuf, OdRxObject)
 
+OdResBuf::OdResBuf(OdResBuf&& other) noexcept
+    : OdRxObject(other)
+    , m_restype(other.m_restype)
+    , m_value(std::exchange(other.m_value, std::monostate()))
+{
+}
+
 OdResBuf::~OdResBuf()
 {
     // Unlink the successors one by one while this chain holds their only reference, so that a long

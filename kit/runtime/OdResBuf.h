@@ -26,6 +26,14 @@ class OdResBuf : public OdRxObject {
 
 public:
     OdResBuf() = default;
+    // A node with that group code and no value.
+    explicit OdResBuf(int restype) noexcept
+        : m_restype(restype)
+    {
+    }
+    // A node with the group code and the value of another, taken over (the other is left with no
+    // value); the successor is not taken. Lets a holder keep nodes by value, side by side.
+    OdResBuf(OdResBuf&& other) noexcept;
     ~OdResBuf() override;
 
     // A new node with that group code and no value.
