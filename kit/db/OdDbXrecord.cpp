@@ -68,6 +68,8 @@ void OdDbXrecord::takeRbChain(OdResBufPtr chain, OdDbDatabase* database)
     while (!chain.isNull()) {
         OdResBufPtr next = chain->next();
         if (chain->numRefs() == 1) {
+            // Nobody else sees this node: unlinked, its successor is held here alone too.
+            chain->setNext(nullptr);
             values.emplace_back(std::move(*chain));
         } else {
             values.emplace_back(chain->restype()).copyFrom(chain.get());

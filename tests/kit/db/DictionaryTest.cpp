@@ -135,6 +135,88 @@ TEST(Xrecord, ChainRoundTripWithReferencesThatFollowTheirObjects)
     EXPECT_EQ(xrec->rbChain()->next()->next()->getHandle(), target.getHandle());
 }
 
+TEST(Xrecord, DataStaysItsOwnWhateverChainItCameFrom)
+{
+    OdDbDatabasePtr db = newTestDatabase();
+    const OdDbObjectId target = appendTestLine(db);
+    // Enough groups that the record's storage grows many times over: every text, chunk and
+    // reference must come through whole.
+    constexpr int kGroups = 1000;
+    const auto buildChain = [&] {
+        OdResBufPtr head;
+        OdResBufPtr tail;
+        for (int i = 0; i < kGroups; ++i) {
+            OdResBufPtr node;
+            switch (i % 3) {
+            case 0:
+                node = OdResBuf::newRb(1);
+                node->setString(OdString(std::wstring(40 + i % 7, static_cast<wchar_t>(L'a' + i % 26))));
+                break;
+            case 1: {
+                node = OdResBuf::newRb(310);
+                OdBinaryData bytes;
+                for (int k = 0; k < 1 + i % 200; ++k)
+                    bytes.append(static_cast<OdUInt8>(i + k));
+                node->setBinaryChunk(bytes);
+                break;
+            }
+            default:
+                node = OdResBuf::newRb(340);
+                node->setHandle(target.getHandle());
+                break;
+            }
+            if (tail.isNull())
+                head = node;
+            else
+                tail->setNext(node);
+            tail = node;
+        }
+        return head;
+    };
+    const auto expectChain = [&](const OdResBuf* node, const char* what) {
+        const OdResBufPtr expected = buildChain();
+        const OdResBuf* want = expected.get();
+        int n = 0;
+        for (; node != nullptr && want != nullptr; node = node->next().get(), want = want->next().get(), ++n) {
+            ASSERT_EQ(node->restype(), want->restype()) << what << " group " << n;
+            EXPECT_EQ(node->getString(), want->getString()) << what << " group " << n;
+            EXPECT_EQ(node->getBinaryChunk(), want->getBinaryChunk()) << what << " group " << n;
+            EXPECT_EQ(node->getHandle(), want->getHandle()) << what << " group " << n;
+        }
+        EXPECT_EQ(n, kGroups) << what;
+        EXPECT_TRUE(node == nullptr && want == nullptr) << what;
+    };
+
+    // Copied in: later edits of the caller's chain leave the record alone.
+    OdDbXrecordPtr copied = OdDbXrecord::createObject();
+    db->addOdDbObject(copied);
+    OdResBufPtr source = buildChain();
+    ASSERT_EQ(copied->setFromRbChain(source), eOk);
+    source->setString(L"edited");
+    source->next()->setBinaryChunk(OdBinaryData());
+    expectChain(copied->rbChain().get(), "copied");
+
+    // Handed over while the caller still holds the chain: the caller's values stay as they were.
+    OdDbXrecordPtr shared = OdDbXrecord::createObject();
+    db->addOdDbObject(shared);
+    OdResBufPtr kept = buildChain();
+    shared->takeRbChain(kept);
+    expectChain(kept.get(), "the caller's chain");
+    expectChain(shared->rbChain().get(), "handed over, still held");
+
+    // Handed over for good.
+    OdDbXrecordPtr taken = OdDbXrecord::createObject();
+    db->addOdDbObject(taken);
+    taken->takeRbChain(buildChain());
+    expectChain(taken->rbChain().get(), "handed over");
+
+    // What rbChain answers is a copy: editing it changes no record.
+    OdResBufPtr answered = taken->rbChain();
+    answered->setString(L"edited");
+    answered->setNext(nullptr);
+    expectChain(taken->rbChain().get(), "after editing an answered chain");
+}
+
 TEST(Group, MembersAndDescription)
 {
     OdDbDatabasePtr db = newTestDatabase();
