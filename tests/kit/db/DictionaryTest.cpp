@@ -143,8 +143,9 @@ TEST(Xrecord, DataStaysItsOwnWhateverChainItCameFrom)
     // reference must come through whole.
     constexpr int kGroups = 1000;
     const auto buildChain = [&] {
-        OdResBufPtr head;
-        OdResBufPtr tail;
+        // The groups follow a node of no value that is dropped at the end.
+        const OdResBufPtr before = OdResBuf::newRb();
+        OdResBufPtr tail = before;
         for (int i = 0; i < kGroups; ++i) {
             OdResBufPtr node;
             switch (i % 3) {
@@ -165,13 +166,9 @@ TEST(Xrecord, DataStaysItsOwnWhateverChainItCameFrom)
                 node->setHandle(target.getHandle());
                 break;
             }
-            if (tail.isNull())
-                head = node;
-            else
-                tail->setNext(node);
-            tail = node;
+            tail = tail->setNext(node);
         }
-        return head;
+        return before->next();
     };
     const auto expectChain = [&](const OdResBuf* node, const char* what) {
         const OdResBufPtr expected = buildChain();
