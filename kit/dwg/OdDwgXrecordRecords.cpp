@@ -88,9 +88,10 @@ public:
     void chunk(OdBinaryData& v)
     {
         const unsigned length = bits.rc();
-        bits.requireItems(length, 8);
-        v.resize(length);
-        bits.bytes(v.data(), length);
+        // The bytes go through a buffer of the largest length, so the chunk is not cleared first.
+        std::uint8_t bytes[0xFF];
+        bits.bytes(bytes, length);
+        v.assign(bytes, bytes + length);
     }
     [[noreturn]] void fail(const char* what) { in.data.fail(what); }
 

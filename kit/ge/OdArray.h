@@ -71,6 +71,8 @@ public:
         return *this;
     }
     void push_back(const T& value) { m_items.push_back(value); }
+    // Replaces the items with copies of those in [first, last).
+    template <class It> void assign(It first, It last) { m_items.assign(first, last); }
     OdArray& insertAt(size_type i, const T& value)
     {
         if (i > size())
