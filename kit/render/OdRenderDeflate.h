@@ -4,11 +4,12 @@
 
 // The effort cairo's page streams are deflated with. cairo deflates every content stream, glyph
 // procedure and image of a PDF page at zlib's default level (6), which took a fifth of a PDF
-// export; zlib's fastest level writes them in about a third of that time, into streams some 10 %
-// larger (a whole page file 8-12 %).
+// export: at each string it looks through up to 128 earlier ones for a longer match. Level 4 looks
+// through 16, in a third to a half of the time, for page files a few percent larger (the faster
+// levels, which take the first match, made them up to a quarter larger).
 class OdRenderDeflate {
 public:
-    static constexpr int kPageLevel = Z_BEST_SPEED;
+    static constexpr int kPageLevel = 4;
 
     // The level a stream set up at `asked` is deflated at: zlib's default becomes kPageLevel, any
     // level chosen on purpose stays.
