@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -67,6 +68,67 @@ char* digitsBefore(char* end, Wide value)
     return digitsBefore(end, static_cast<std::uint64_t>(value));
 }
 
+// 10^0 to 10^19, all that fit in 64 bits.
+constexpr int kShortPrecisions = 20;
+constexpr std::array<std::uint64_t, kShortPrecisions> kShortPowersOfTen = [] {
+    std::array<std::uint64_t, kShortPrecisions> powers {};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The number of decimal digits of value; none for 0.
+int decimalDigits(std::uint64_t value)
+{
+    const int guess = ((64 - std::countl_zero(value | 1)) * 1233) >> 12;
+    return guess + (value >= kShortPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+// Writes the eight decimal digits of value (below 10^8, with its leading zeros) at out.
+void eightDigits(char* out, std::uint32_t value)
+{
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value - high * 10000;
+    const std::uint32_t first = high / 100;
+    const std::uint32_t third = low / 100;
+    std::memcpy(out, kPairs + 2 * first, 2);
+    std::memcpy(out + 2, kPairs + 2 * (high - first * 100), 2);
+    std::memcpy(out + 4, kPairs + 2 * third, 2);
+    std::memcpy(out + 6, kPairs + 2 * (low - third * 100), 2);
+}
+
+// Writes scaled / 10^precision (precision below 20) with `precision` decimals, the point only with
+// decimals, at out and answers the end. The digits are made in blocks of eight into a scratch line
+// and copied in two fixed-size moves, so out must have room for 48 characters from where it starts.
+char* scaledText(char* out, std::uint64_t scaled, int precision)
+{
+    constexpr std::uint64_t kBlock = 100'000'000;
+    // Right-aligned at the end of 24 digits (three blocks; 20 are the most a 64-bit value has),
+    // with room after them for the fixed-size moves.
+    char line[48];
+    char* const digitsEnd = line + 24;
+    std::memset(digitsEnd, '0', 24);
+    const std::uint64_t upper = scaled / kBlock;
+    eightDigits(digitsEnd - 8, static_cast<std::uint32_t>(scaled - upper * kBlock));
+    const int digits = std::max(decimalDigits(scaled), precision + 1);
+    if (digits > 8) {
+        const std::uint64_t top = upper / kBlock;
+        eightDigits(digitsEnd - 16, static_cast<std::uint32_t>(upper - top * kBlock));
+        if (digits > 16)
+            eightDigits(digitsEnd - 24, static_cast<std::uint32_t>(top));
+    }
+    const int wholeDigits = digits - precision;
+    std::memcpy(out, digitsEnd - digits, 24);
+    if (precision == 0)
+        return out + wholeDigits;
+    out[wholeDigits] = '.';
+    std::memcpy(out + wholeDigits + 1, digitsEnd - precision, 24);
+    return out + wholeDigits + 1 + precision;
+}
+
 bool decimalPointIsDot()
 {
     const char* point = nl_langinfo(RADIXCHAR);
@@ -106,6 +168,40 @@ int OdRenderPrintf::fixed(char* out, double value, int precision)
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
     const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52);
     const int exponent = biased == 0 ? -1074 : biased - 1075;
+
+    // A page's numbers: not whole numbers from 2^53 on, up to 19 decimals, and value * 10^precision
+    // rounded below 2^63: 64-bit arithmetic, written left to right in place.
+    if (exponent < 0 && precision < kShortPrecisions) {
+        // value * 10^precision = scaled / 2^shift, rounded to a whole number half to even: the last
+        // bit of halved = scaled / 2^(shift - 1) is the half, and it carries into the whole number
+        // when anything lies below it (sticky) or the whole number would be odd.
+        const Wide scaled = static_cast<Wide>(mantissa) * kShortPowersOfTen[static_cast<std::size_t>(precision)];
+        const std::uint64_t high = static_cast<std::uint64_t>(scaled >> 64);
+        const std::uint64_t low = static_cast<std::uint64_t>(scaled);
+        const int below = -exponent - 1;
+        // Beyond 127 bits below the half the scaled value is below half a unit: it rounds to zero.
+        std::uint64_t halved = 0;
+        std::uint64_t sticky = 1;
+        bool shortWhole = true;
+        if (below < 64) {
+            // A halved value of 64 bits or more is left to the wide arithmetic below.
+            shortWhole = (high >> below) == 0;
+            halved = (low >> below) | ((high << 1) << (63 - below));
+            sticky = low & ((std::uint64_t(1) << below) - 1);
+        } else if (below < 128) {
+            const int up = below - 64;
+            halved = high >> up;
+            sticky = low | (high & ((std::uint64_t(1) << up) - 1));
+        }
+        const std::uint64_t whole = (halved >> 1) + (halved & ((sticky != 0 ? 1 : 0) | (halved >> 1)) & 1);
+        if (shortWhole) {
+            char* at = out;
+            // printf keeps the sign of a negative value that rounds to zero, and of negative zero.
+            if (negative)
+                *at++ = '-';
+            return static_cast<int>(scaledText(at, whole, precision) - out);
+        }
+    }
 
     // Right to left: the decimals, then the whole part (at least one digit).
     char text[kRoom];
