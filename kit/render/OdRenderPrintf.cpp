@@ -216,9 +216,8 @@ int libraryFixed(char* out, double value, int precision)
     return static_cast<int>(at - out);
 }
 
-} // namespace
-
-int OdRenderPrintf::fixed(char* out, double value, int precision)
+// OdRenderPrintf::fixed, made inside the wrapper itself.
+[[gnu::always_inline]] inline int fixedText(char* out, double value, int precision)
 {
     if (!std::isfinite(value) || precision < 0 || precision > kMaxPrecision)
         return -1;
@@ -268,8 +267,6 @@ int OdRenderPrintf::fixed(char* out, double value, int precision)
     return wideFixed(out, value, negative, mantissa, exponent, precision);
 }
 
-namespace {
-
 // OdRenderPrintf::format, made inside the wrapper itself.
 [[gnu::always_inline]] inline int formatText(char* out, const char* format, va_list arguments)
 {
@@ -302,10 +299,15 @@ namespace {
     }
     if (!decimalPointIsDot())
         return -1;
-    return OdRenderPrintf::fixed(out, va_arg(arguments, double), precision);
+    return fixedText(out, va_arg(arguments, double), precision);
 }
 
 } // namespace
+
+int OdRenderPrintf::fixed(char* out, double value, int precision)
+{
+    return fixedText(out, value, precision);
+}
 
 int OdRenderPrintf::format(char* out, const char* format, va_list arguments)
 {
