@@ -81,7 +81,7 @@ constexpr std::array<std::uint64_t, kShortPrecisions> kShortPowersOfTen = [] {
 }();
 
 // The number of decimal digits of value; none for 0.
-int decimalDigits(std::uint64_t value)
+[[gnu::always_inline]] inline int decimalDigits(std::uint64_t value)
 {
     const int guess = ((64 - std::countl_zero(value | 1)) * 1233) >> 12;
     return guess + (value >= kShortPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
@@ -90,7 +90,7 @@ int decimalDigits(std::uint64_t value)
 // Writes the eight decimal digits of value (below 10^8, with its leading zeros) at out. The
 // product is value / 10^6 in 32.32 fixed point, a little above, never by a digit's worth: its
 // whole part is the first pair, and each hundredfold of its fraction gives the next.
-void eightDigits(char* out, std::uint32_t value)
+[[gnu::always_inline]] inline void eightDigits(char* out, std::uint32_t value)
 {
     std::uint64_t scaled = ((std::uint64_t(value) * 281'474'977u) >> 16) + 1;
     std::memcpy(out, kPairs + 2 * (scaled >> 32), 2);
@@ -103,7 +103,7 @@ void eightDigits(char* out, std::uint32_t value)
 }
 
 // Writes the four decimal digits of value (below 10^4, with its leading zeros) at out.
-void fourDigits(char* out, std::uint32_t value)
+[[gnu::always_inline]] inline void fourDigits(char* out, std::uint32_t value)
 {
     const std::uint32_t hundreds = (value * 5243u) >> 19;
     std::memcpy(out, kPairs + 2 * hundreds, 2);
@@ -113,7 +113,7 @@ void fourDigits(char* out, std::uint32_t value)
 // Writes scaled / 10^precision (precision below 20) with `precision` decimals, the point only with
 // decimals, at out and answers the end. The digits are made in blocks into a scratch line and
 // copied in two fixed-size moves, so out must have room for 48 characters from where it starts.
-char* scaledText(char* out, std::uint64_t scaled, int precision)
+[[gnu::always_inline]] inline char* scaledText(char* out, std::uint64_t scaled, int precision)
 {
     constexpr std::uint64_t kBlock = 100'000'000;
     // Right-aligned at the end of 20 digits (the most a 64-bit value has), with room after them
