@@ -68,15 +68,12 @@ char* digitsBefore(char* end, Wide value)
     return digitsBefore(end, static_cast<std::uint64_t>(value));
 }
 
-// 10^0 to 10^19, all that fit in 64 bits.
+// 10^0 to 10^19, all of them that fit in 64 bits.
 constexpr int kShortPrecisions = 20;
 constexpr std::array<std::uint64_t, kShortPrecisions> kShortPowersOfTen = [] {
     std::array<std::uint64_t, kShortPrecisions> powers {};
-    std::uint64_t power = 1;
-    for (std::uint64_t& p : powers) {
-        p = power;
-        power *= 10;
-    }
+    for (std::size_t i = 0; i < powers.size(); ++i)
+        powers[i] = static_cast<std::uint64_t>(kPowersOfTen[i]);
     return powers;
 }();
 
@@ -87,9 +84,10 @@ constexpr std::array<std::uint64_t, kShortPrecisions> kShortPowersOfTen = [] {
     return guess + (value >= kShortPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
-// Writes the eight decimal digits of value (below 10^8, with its leading zeros) at out. The
-// product is value / 10^6 in 32.32 fixed point, a little above, never by a digit's worth: its
-// whole part is the first pair, and each hundredfold of its fraction gives the next.
+// Writes the eight decimal digits of value (below 10^8, with its leading zeros) at out. scaled is
+// value / 10^6 in 32.32 fixed point, above it by less than 2^-23, too little for the three
+// hundredfolds to carry into a digit: its whole part is the first pair, and each hundredfold of
+// its fraction gives the next.
 [[gnu::always_inline]] inline void eightDigits(char* out, std::uint32_t value)
 {
     std::uint64_t scaled = ((std::uint64_t(value) * 281'474'977u) >> 16) + 1;
@@ -102,7 +100,8 @@ constexpr std::array<std::uint64_t, kShortPrecisions> kShortPowersOfTen = [] {
     std::memcpy(out + 6, kPairs + 2 * (scaled >> 32), 2);
 }
 
-// Writes the four decimal digits of value (below 10^4, with its leading zeros) at out.
+// Writes the four decimal digits of value (below 10^4, with its leading zeros) at out; below 10^4,
+// value * 5243 / 2^19 rounded down is value / 100.
 [[gnu::always_inline]] inline void fourDigits(char* out, std::uint32_t value)
 {
     const std::uint32_t hundreds = (value * 5243u) >> 19;
