@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -67,6 +68,78 @@ char* digitsBefore(char* end, Wide value)
     return digitsBefore(end, static_cast<std::uint64_t>(value));
 }
 
+// 10^0 to 10^19, all of them that fit in 64 bits.
+constexpr int kShortPrecisions = 20;
+constexpr std::array<std::uint64_t, kShortPrecisions> kShortPowersOfTen = [] {
+    std::array<std::uint64_t, kShortPrecisions> powers {};
+    for (std::size_t i = 0; i < powers.size(); ++i)
+        powers[i] = static_cast<std::uint64_t>(kPowersOfTen[i]);
+    return powers;
+}();
+
+// The number of decimal digits of value; none for 0.
+[[gnu::always_inline]] inline int decimalDigits(std::uint64_t value)
+{
+    const int guess = ((64 - std::countl_zero(value | 1)) * 1233) >> 12;
+    return guess + (value >= kShortPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+// Writes the eight decimal digits of value (below 10^8, with its leading zeros) at out. scaled is
+// value / 10^6 in 32.32 fixed point, above it by less than 2^-23, too little for the three
+// hundredfolds to carry into a digit: its whole part is the first pair, and each hundredfold of
+// its fraction gives the next.
+[[gnu::always_inline]] inline void eightDigits(char* out, std::uint32_t value)
+{
+    std::uint64_t scaled = ((std::uint64_t(value) * 281'474'977u) >> 16) + 1;
+    std::memcpy(out, kPairs + 2 * (scaled >> 32), 2);
+    scaled = (scaled & 0xFFFF'FFFFu) * 100;
+    std::memcpy(out + 2, kPairs + 2 * (scaled >> 32), 2);
+    scaled = (scaled & 0xFFFF'FFFFu) * 100;
+    std::memcpy(out + 4, kPairs + 2 * (scaled >> 32), 2);
+    scaled = (scaled & 0xFFFF'FFFFu) * 100;
+    std::memcpy(out + 6, kPairs + 2 * (scaled >> 32), 2);
+}
+
+// Writes the four decimal digits of value (below 10^4, with its leading zeros) at out; below 10^4,
+// value * 5243 / 2^19 rounded down is value / 100.
+[[gnu::always_inline]] inline void fourDigits(char* out, std::uint32_t value)
+{
+    const std::uint32_t hundreds = (value * 5243u) >> 19;
+    std::memcpy(out, kPairs + 2 * hundreds, 2);
+    std::memcpy(out + 2, kPairs + 2 * (value - hundreds * 100), 2);
+}
+
+// Writes scaled / 10^precision (precision below 20) with `precision` decimals, the point only with
+// decimals, at out and answers the end. The digits are made in blocks into a scratch line and
+// copied in two fixed-size moves, so out must have room for 48 characters from where it starts.
+[[gnu::always_inline]] inline char* scaledText(char* out, std::uint64_t scaled, int precision)
+{
+    constexpr std::uint64_t kBlock = 100'000'000;
+    // Right-aligned at the end of 20 digits (the most a 64-bit value has), with room after them
+    // for the fixed-size moves.
+    char line[44];
+    char* const digitsEnd = line + 20;
+    std::memset(digitsEnd, '0', 24);
+    const std::uint64_t upper = scaled / kBlock;
+    eightDigits(digitsEnd - 8, static_cast<std::uint32_t>(scaled - upper * kBlock));
+    const int digits = std::max(decimalDigits(scaled), precision + 1);
+    if (digits > 12) {
+        const std::uint64_t top = upper / kBlock;
+        eightDigits(digitsEnd - 16, static_cast<std::uint32_t>(upper - top * kBlock));
+        if (digits > 16)
+            fourDigits(digitsEnd - 20, static_cast<std::uint32_t>(top));
+    } else if (digits > 8) {
+        fourDigits(digitsEnd - 12, static_cast<std::uint32_t>(upper));
+    }
+    const int wholeDigits = digits - precision;
+    std::memcpy(out, digitsEnd - digits, 24);
+    if (precision == 0)
+        return out + wholeDigits;
+    out[wholeDigits] = '.';
+    std::memcpy(out + wholeDigits + 1, digitsEnd - precision, 24);
+    return out + wholeDigits + 1 + precision;
+}
+
 bool decimalPointIsDot()
 {
     const char* point = nl_langinfo(RADIXCHAR);
@@ -92,23 +165,13 @@ int libraryFixed(char* out, double value, int precision)
     return made.ec == std::errc() ? static_cast<int>(made.ptr - out) : -1;
 }
 
-} // namespace
-
-int OdRenderPrintf::fixed(char* out, double value, int precision)
+// The forms' other numbers: whole numbers from 2^53 on, more decimals, and value * 10^precision
+// rounded from 2^63 on.
+[[gnu::noinline]] int wideFixed(
+    char* out, double value, bool negative, std::uint64_t mantissa, int exponent, int precision)
 {
-    if (!std::isfinite(value) || precision < 0 || precision > kMaxPrecision)
-        return -1;
-    // The value is mantissa * 2^exponent exactly.
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
-    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52);
-    const int exponent = biased == 0 ? -1074 : biased - 1075;
-
     // Right to left: the decimals, then the whole part (at least one digit).
-    char text[kRoom];
+    char text[OdRenderPrintf::kRoom];
     char* const end = text + sizeof text;
     char* first = end;
     if (exponent >= 0) {
@@ -152,13 +215,65 @@ int OdRenderPrintf::fixed(char* out, double value, int precision)
     return static_cast<int>(at - out);
 }
 
-int OdRenderPrintf::format(char* out, const char* format, va_list arguments)
+// OdRenderPrintf::fixed, made inside the wrapper itself.
+[[gnu::always_inline]] inline int fixedText(char* out, double value, int precision)
+{
+    if (!std::isfinite(value) || precision < 0 || precision > kMaxPrecision)
+        return -1;
+    // The value is mantissa * 2^exponent exactly.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52);
+    const int exponent = biased == 0 ? -1074 : biased - 1075;
+
+    // A page's numbers: not whole numbers from 2^53 on, up to 19 decimals, and value * 10^precision
+    // rounded below 2^63: 64-bit arithmetic, written left to right in place.
+    if (exponent < 0 && precision < kShortPrecisions) [[likely]] {
+        // value * 10^precision = scaled / 2^shift, rounded to a whole number half to even: the last
+        // bit of halved = scaled / 2^(shift - 1) is the half, and it carries into the whole number
+        // when anything lies below it (sticky) or the whole number would be odd.
+        const Wide scaled = static_cast<Wide>(mantissa) * kShortPowersOfTen[static_cast<std::size_t>(precision)];
+        const std::uint64_t high = static_cast<std::uint64_t>(scaled >> 64);
+        const std::uint64_t low = static_cast<std::uint64_t>(scaled);
+        const int below = -exponent - 1;
+        // Beyond 127 bits below the half the scaled value is below half a unit: it rounds to zero.
+        std::uint64_t halved = 0;
+        std::uint64_t sticky = 1;
+        bool shortWhole = true;
+        if (below < 64) {
+            // A halved value of 64 bits or more is left to wideFixed.
+            shortWhole = (high >> below) == 0;
+            halved = (low >> below) | ((high << 1) << (63 - below));
+            sticky = low & ((std::uint64_t(1) << below) - 1);
+        } else if (below < 128) {
+            const int up = below - 64;
+            halved = high >> up;
+            sticky = low | (high & ((std::uint64_t(1) << up) - 1));
+        }
+        const std::uint64_t whole = (halved >> 1) + (halved & ((sticky != 0 ? 1 : 0) | (halved >> 1)) & 1);
+        if (shortWhole) [[likely]] {
+            char* at = out;
+            // printf keeps the sign of a negative value that rounds to zero, and of negative zero.
+            if (negative)
+                *at++ = '-';
+            return static_cast<int>(scaledText(at, whole, precision) - out);
+        }
+    }
+
+    return wideFixed(out, value, negative, mantissa, exponent, precision);
+}
+
+// OdRenderPrintf::format, made inside the wrapper itself.
+[[gnu::always_inline]] inline int formatText(char* out, const char* format, va_list arguments)
 {
     if (format[0] != '%')
         return -1;
     const char* form = format + 1;
     if (form[0] == 'd' && form[1] == '\0') {
-        const auto made = std::to_chars(out, out + kRoom, va_arg(arguments, int));
+        const auto made = std::to_chars(out, out + OdRenderPrintf::kRoom, va_arg(arguments, int));
         return static_cast<int>(made.ptr - out);
     }
     if (form[0] == '0' && form[1] == '*' && form[2] == 'x' && form[3] == '\0') {
@@ -183,7 +298,19 @@ int OdRenderPrintf::format(char* out, const char* format, va_list arguments)
     }
     if (!decimalPointIsDot())
         return -1;
-    return fixed(out, va_arg(arguments, double), precision);
+    return fixedText(out, va_arg(arguments, double), precision);
+}
+
+} // namespace
+
+int OdRenderPrintf::fixed(char* out, double value, int precision)
+{
+    return fixedText(out, value, precision);
+}
+
+int OdRenderPrintf::format(char* out, const char* format, va_list arguments)
+{
+    return formatText(out, format, arguments);
 }
 
 extern "C" int __wrap___snprintf_chk(
@@ -198,12 +325,12 @@ extern "C" int __wrap___snprintf_chk(
         va_copy(copy, arguments);
         if (room > OdRenderPrintf::kRoom) {
             // Room for any text of the forms: written in place.
-            length = OdRenderPrintf::format(out, format, copy);
+            length = formatText(out, format, copy);
             if (length >= 0)
                 out[length] = '\0';
         } else {
             char text[OdRenderPrintf::kRoom];
-            length = OdRenderPrintf::format(text, format, copy);
+            length = formatText(text, format, copy);
             if (length >= 0 && room != 0) {
                 const std::size_t kept = std::min(static_cast<std::size_t>(length), room - 1);
                 std::memcpy(out, text, kept);

@@ -19,8 +19,9 @@ public:
     // locale's decimal point is not '.'.
     static int format(char* out, const char* format, va_list arguments);
 
-    // Fixed-point text of value with `precision` decimals (0-40), as printf("%.*f") writes it;
-    // answers the length, or -1 for a value that is not finite or a precision out of range.
+    // Fixed-point text of value with `precision` decimals (0-40), as printf("%.*f") writes it, into
+    // out (kRoom characters, no terminator; those past the text may be overwritten); answers the
+    // length, or -1 for a value that is not finite or a precision out of range.
     static int fixed(char* out, double value, int precision);
 };
 

@@ -43,4 +43,34 @@ void BM_PageNumbersByOdRenderPrintf(benchmark::State& state)
 }
 BENCHMARK(BM_PageNumbersByOdRenderPrintf);
 
+// The forms cairo writes a page's numbers with, in the mix of a drawing's page: six decimals of
+// coordinates, three of lengths, and small values first at 18 decimals, then at as many as give
+// six significant digits.
+void BM_PageFormsByOdRenderPrintf(benchmark::State& state)
+{
+    const std::vector<double> values = pageCoordinates();
+    char text[512];
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double value = values[i];
+            switch (i % 8) {
+            case 0:
+                benchmark::DoNotOptimize(__wrap___snprintf_chk(text, sizeof text, 1, sizeof text, "%.*f", 3, value));
+                break;
+            case 1: {
+                const double small = value * 1e-6;
+                benchmark::DoNotOptimize(__wrap___snprintf_chk(text, sizeof text, 1, sizeof text, "%.18f", small));
+                benchmark::DoNotOptimize(__wrap___snprintf_chk(text, sizeof text, 1, sizeof text, "%.*f", 10, small));
+                break;
+            }
+            default:
+                benchmark::DoNotOptimize(__wrap___snprintf_chk(text, sizeof text, 1, sizeof text, "%f", value));
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size() + values.size() / 8));
+}
+BENCHMARK(BM_PageFormsByOdRenderPrintf);
+
 } // namespace

@@ -22,6 +22,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(OdRenderPrintfTest, RandomValuesAndNearTiesMatchTheCLibrary)
     std::uniform_int_distribution<std::uint64_t> bits;
     std::uniform_int_distribution<int> exponent(-30, 30);
     std::uniform_int_distribution<std::int64_t> thousandths(-20'000'000, 20'000'000);
-    const int precisions[] = { 0, 1, 2, 3, 6, 9, 12, 15, 16, 18 };
+    const int precisions[] = { 0, 1, 2, 3, 6, 9, 12, 15, 16, 18, 19, 20 };
     for (int i = 0; i < 20000; ++i) {
         double value = 0.0;
         switch (i % 3) {
@@ -97,6 +98,57 @@ TEST(OdRenderPrintfTest, RandomValuesAndNearTiesMatchTheCLibrary)
         for (const int precision : precisions)
             ASSERT_EQ(fixedText(value, precision), reference("%.*f", precision, value))
                 << std::hexfloat << value << " with " << precision << " decimals";
+    }
+}
+
+// Where the 64-bit path hands over to the wide one, and where its rounding changes ways: whole
+// numbers from 2^52 on, 19 and 20 decimals, value * 10^precision about 2^63 and 2^64, the half
+// bit just below and above 64 and 128 bits down, and exact ties (odd / 2^(precision + 1)).
+TEST(OdRenderPrintfTest, TheShortPathsEdgesMatchTheCLibrary)
+{
+    std::vector<double> values;
+    const auto around = [&values](double value) {
+        values.push_back(value);
+        values.push_back(std::nextafter(value, 0.0));
+        values.push_back(std::nextafter(value, INFINITY));
+        values.push_back(-value);
+    };
+    for (const int power : { 51, 52, 53, 54, 63, 64 })
+        around(std::ldexp(1.0, power));
+    for (const int power : { -1, -2, -10, -11, -12, -13, -63, -64, -65, -66, -75, -76, -77, -78, -1022, -1074 })
+        around(std::ldexp(1.0, power));
+    for (int precision = 0; precision <= 20; ++precision) {
+        for (const double two : { 63.0, 64.0 })
+            around(std::pow(2.0, two) / std::pow(10.0, precision));
+        for (const double odd : { 1.0, 3.0, 5.0, 7.0, 12345.0, 9007199254740991.0 })
+            around(odd * std::ldexp(1.0, -(precision + 1)));
+        // Just below and above a carry into a new digit: 9.99..95 and 99.5 at each precision.
+        around(10.0 - 0.5 * std::pow(10.0, -precision));
+        around(std::pow(10.0, precision % 8) - 0.5 * std::pow(10.0, -precision));
+    }
+    for (const double value : values) {
+        for (const int precision : { 0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 22, 23 })
+            ASSERT_EQ(fixedText(value, precision), reference("%.*f", precision, value))
+                << std::hexfloat << value << " with " << precision << " decimals";
+    }
+}
+
+// Every count of digits from 1 to 20 at every short precision, made of one digit repeated and of
+// counting digits, so each block of digits and each place of the point is seen.
+TEST(OdRenderPrintfTest, EveryLengthOfDigitsMatchesTheCLibrary)
+{
+    for (int precision = 0; precision <= 19; ++precision) {
+        for (int digits = 1; digits <= 20; ++digits) {
+            const double scale = std::pow(10.0, -precision);
+            double counting = 0.0;
+            for (int i = 0; i < digits; ++i)
+                counting = counting * 10.0 + static_cast<double>((i + 1) % 10);
+            for (const double value : { counting * scale, (std::pow(10.0, digits) - 1.0) * scale,
+                     std::pow(10.0, digits - 1) * scale, 0.1 + counting * scale }) {
+                ASSERT_EQ(fixedText(value, precision), reference("%.*f", precision, value))
+                    << std::hexfloat << value << " with " << precision << " decimals";
+            }
+        }
     }
 }
 
