@@ -71,6 +71,36 @@ std::string classOf(const OdDbEntity* entity)
 
 } // namespace
 
+KvOptBlockTableRecordEntity::KitClassFacts KvOptBlockTableRecordEntity::FactsOf(const OdRxClass* kitClass)
+{
+    for (const KitClassFacts& facts : m_kitClassFacts) {
+        if (facts.kitClass == kitClass)
+            return facts;
+    }
+    KitClassFacts facts { kitClass, false, false };
+    if (kitClass != nullptr) {
+        facts.blockReference = kitClass->isDerivedFrom(OdDbBlockReference::desc());
+        facts.dimension = kitClass->isDerivedFrom(OdDbDimension::desc());
+    }
+    m_kitClassFacts.push_back(facts);
+    return facts;
+}
+
+KvOptBlockTableRecordEntity::KindChange KvOptBlockTableRecordEntity::KindChangeOf(
+    const OdDbEntity* source, const TbDbEntity* own)
+{
+    const OdRxClass* kitClass = source->isA();
+    const TbRxClass* ownClass = own->isA();
+    for (const KindChange& change : m_kindChanges) {
+        if (change.kitClass == kitClass && change.ownClass == ownClass)
+            return change;
+    }
+    const auto [one, many] = readKindChange(source, own);
+    const KindChange change { kitClass, ownClass, one, many };
+    m_kindChanges.push_back(change);
+    return change;
+}
+
 KvOptBlockTableRecordEntity::KvOptBlockTableRecordEntity(KvOptDatabase* context)
     : m_context(context)
 {
@@ -183,7 +213,9 @@ bool KvOptBlockTableRecordEntity::Od2TbRecord(
         bool converted = false;
         {
             OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-            OdDbEntityPtr entity = OdDbEntity::cast(object);
+            OdDbEntityPtr entity;
+            if (!object.isNull() && object->isKindOf(OdDbEntity::desc()))
+                entity = static_cast<OdDbEntity*>(object.get());
             if (entity.isNull()) {
                 // A stray object in a block record is passed over; the read goes on.
                 KvConversionReport::Failure(KvLoss::kEntitiesLeftOut,
@@ -234,13 +266,13 @@ bool KvOptBlockTableRecordEntity::Convert(
                 pass->DimensionCrossed(block);
         }
     } noteDimension { this, OdDbObjectId() };
-    if (m_releasing != nullptr) {
-        if (const OdDbDimension* dimension = OdDbDimension::cast(entity.get()).get())
-            noteDimension.block = dimension->dimBlockId();
-    }
+    const KitClassFacts facts = FactsOf(entity->isA());
+    if (m_releasing != nullptr && facts.dimension)
+        noteDimension.block = static_cast<const OdDbDimension*>(entity.get())->dimBlockId();
     try {
         TbDbEntity* own = nullptr;
-        {
+        // Only a block reference may carry a custom entity.
+        if (facts.blockReference) {
             OdStaticRxObject<CreatorKvCustomEntity> custom;
             custom.Init(this);
             custom.SetProtocolExtension(registry);
@@ -252,9 +284,9 @@ bool KvOptBlockTableRecordEntity::Convert(
         }
         if (own == nullptr)
             return false;
-        const auto [one, many] = readKindChange(entity.get(), own);
-        if (one != nullptr)
-            m_context->NoteKindChange(classOf(entity.get()), one, many);
+        const KindChange change = KindChangeOf(entity.get(), own);
+        if (change.one != nullptr)
+            m_context->NoteKindChange(classOf(entity.get()), change.one, change.many);
         TbDbHandle ownHandle;
         own->getAcDbHandle(ownHandle);
         m_context->m_entitiesOd2Tb.emplace(entity->objectId(), own->objectId(), uint64_t(ownHandle));

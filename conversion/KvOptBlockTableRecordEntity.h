@@ -6,13 +6,17 @@
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class KvOptDatabase;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
 class OdDbStub;
+class OdRxClass;
 class ProtocolExtension;
 class TbDbBlockTableRecord;
+class TbDbEntity;
+class TbRxClass;
 
 // The entity pass of a conversion: every entity of every paired block record through its converter,
 // the custom-entity converter first. Reading converts a record's draw order first, then the rest in
@@ -45,7 +49,27 @@ private:
     void DimensionCrossed(const OdDbObjectId& block);
     void ReleaseBlock(size_t index);
 
+    // What the pass asks of a kit entity's class, answered once per class: whether it may carry a
+    // custom entity (a block reference) and whether it is a dimension.
+    struct KitClassFacts {
+        const OdRxClass* kitClass;
+        bool blockReference;
+        bool dimension;
+    };
+    KitClassFacts FactsOf(const OdRxClass* kitClass);
+    // How the engine keeps a kit entity of one class made into one of another (see readKindChange),
+    // answered once per pair of classes.
+    struct KindChange {
+        const OdRxClass* kitClass;
+        const TbRxClass* ownClass;
+        const char* one;
+        const char* many;
+    };
+    KindChange KindChangeOf(const OdDbEntity* source, const TbDbEntity* own);
+
     KvOptDatabase* m_context;
+    std::vector<KitClassFacts> m_kitClassFacts;
+    std::vector<KindChange> m_kindChanges;
     // The kit database whose dimension blocks go; null: none go.
     OdDbDatabase* m_releasing = nullptr;
     // Dimension blocks whose entities have crossed before their dimension, with their entry.

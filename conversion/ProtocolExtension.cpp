@@ -201,6 +201,7 @@ void ProtocolExtension::Init(KvOptBlockTableRecordEntity* pass)
     if (reading)
         EntityCreator::rxInit();
     m_bRegisteredClass = reading;
+    m_found.clear();
     try {
         m_pCreators = new CEntityCreators();
         m_pCreators->AddXs(pass);
@@ -214,10 +215,18 @@ EntityCreatorPtr ProtocolExtension::Get(OdDbEntityPtr& entity) const
 {
     if (entity.isNull())
         return EntityCreatorPtr();
+    const OdRxClass* kitClass = entity->isA();
+    for (const auto& [known, creator] : m_found) {
+        if (known == kitClass)
+            return EntityCreatorPtr(creator);
+    }
     OdRxObject* found = entity->queryX(EntityCreator::desc());
     if (found == nullptr)
         throw OdError_NotThatKindOfClass(entity->isA(), EntityCreator::desc());
-    return EntityCreatorPtr(static_cast<EntityCreator*>(found), kOdRxObjAttach);
+    auto* creator = static_cast<EntityCreator*>(found);
+    if (m_pCreators != nullptr && kitClass != nullptr)
+        m_found.emplace_back(kitClass, creator);
+    return EntityCreatorPtr(creator, kOdRxObjAttach);
 }
 
 EntityCreator* ProtocolExtension::Get(TbDbEntity* entity) const
@@ -227,6 +236,7 @@ EntityCreator* ProtocolExtension::Get(TbDbEntity* entity) const
 
 void ProtocolExtension::UnInit()
 {
+    m_found.clear();
     if (m_pCreators != nullptr)
         m_pCreators->DelXs();
     if (m_bRegisteredClass && EntityCreator::desc() != nullptr)

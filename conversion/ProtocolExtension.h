@@ -4,6 +4,8 @@
 #include "kit/runtime/OdSmartPtr.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 class EntityCreator;
 class KvOptBlockTableRecordEntity;
@@ -70,6 +72,10 @@ public:
 private:
     CEntityCreators* m_pCreators = nullptr;
     bool m_bRegisteredClass = true;
+    // The converter found for each kit class asked for since Init: the converters hang on the kit
+    // classes from Init to UnInit and nothing else moves them, so the walk up a class's chain is
+    // made once per class.
+    mutable std::vector<std::pair<const OdRxClass*, EntityCreator*>> m_found;
 };
 
 // Init for the life of a scope: UnInit runs on every way out, an exception included, so the
