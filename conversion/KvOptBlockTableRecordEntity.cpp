@@ -71,34 +71,35 @@ std::string classOf(const OdDbEntity* entity)
 
 } // namespace
 
-KvOptBlockTableRecordEntity::KitClassFacts KvOptBlockTableRecordEntity::FactsOf(const OdRxClass* kitClass)
+size_t KvOptBlockTableRecordEntity::FactsOf(const OdRxClass* kitClass)
 {
-    for (const KitClassFacts& facts : m_kitClassFacts) {
-        if (facts.kitClass == kitClass)
-            return facts;
+    for (size_t i = 0; i < m_kitClassFacts.size(); ++i) {
+        if (m_kitClassFacts[i].kitClass == kitClass)
+            return i;
     }
-    KitClassFacts facts { kitClass, false, false };
+    KitClassFacts facts { kitClass, false, false, nullptr, nullptr, nullptr };
     if (kitClass != nullptr) {
         facts.blockReference = kitClass->isDerivedFrom(OdDbBlockReference::desc());
         facts.dimension = kitClass->isDerivedFrom(OdDbDimension::desc());
     }
     m_kitClassFacts.push_back(facts);
-    return facts;
+    return m_kitClassFacts.size() - 1;
 }
 
-KvOptBlockTableRecordEntity::KindChange KvOptBlockTableRecordEntity::KindChangeOf(
-    const OdDbEntity* source, const TbDbEntity* own)
+std::pair<const char*, const char*> KvOptBlockTableRecordEntity::KindChangeOf(
+    size_t entry, const OdDbEntity* source, const TbDbEntity* own)
 {
-    const OdRxClass* kitClass = source->isA();
     const TbRxClass* ownClass = own->isA();
-    for (const KindChange& change : m_kindChanges) {
-        if (change.kitClass == kitClass && change.ownClass == ownClass)
-            return change;
+    KitClassFacts& facts = m_kitClassFacts[entry];
+    if (ownClass == nullptr)
+        return readKindChange(source, own);
+    if (facts.ownClass != ownClass) {
+        const auto [one, many] = readKindChange(source, own);
+        facts.ownClass = ownClass;
+        facts.one = one;
+        facts.many = many;
     }
-    const auto [one, many] = readKindChange(source, own);
-    const KindChange change { kitClass, ownClass, one, many };
-    m_kindChanges.push_back(change);
-    return change;
+    return { facts.one, facts.many };
 }
 
 KvOptBlockTableRecordEntity::KvOptBlockTableRecordEntity(KvOptDatabase* context)
@@ -266,13 +267,13 @@ bool KvOptBlockTableRecordEntity::Convert(
                 pass->DimensionCrossed(block);
         }
     } noteDimension { this, OdDbObjectId() };
-    const KitClassFacts facts = FactsOf(entity->isA());
-    if (m_releasing != nullptr && facts.dimension)
+    const size_t entry = FactsOf(entity->isA());
+    if (m_releasing != nullptr && m_kitClassFacts[entry].dimension)
         noteDimension.block = static_cast<const OdDbDimension*>(entity.get())->dimBlockId();
     try {
         TbDbEntity* own = nullptr;
         // Only a block reference may carry a custom entity.
-        if (facts.blockReference) {
+        if (m_kitClassFacts[entry].blockReference) {
             OdStaticRxObject<CreatorKvCustomEntity> custom;
             custom.Init(this);
             custom.SetProtocolExtension(registry);
@@ -284,9 +285,9 @@ bool KvOptBlockTableRecordEntity::Convert(
         }
         if (own == nullptr)
             return false;
-        const KindChange change = KindChangeOf(entity.get(), own);
-        if (change.one != nullptr)
-            m_context->NoteKindChange(classOf(entity.get()), change.one, change.many);
+        const auto [one, many] = KindChangeOf(entry, entity.get(), own);
+        if (one != nullptr)
+            m_context->NoteKindChange(classOf(entity.get()), one, many);
         TbDbHandle ownHandle;
         own->getAcDbHandle(ownHandle);
         m_context->m_entitiesOd2Tb.emplace(entity->objectId(), own->objectId(), uint64_t(ownHandle));

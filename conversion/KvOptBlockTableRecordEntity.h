@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class KvOptDatabase;
@@ -50,26 +51,23 @@ private:
     void ReleaseBlock(size_t index);
 
     // What the pass asks of a kit entity's class, answered once per class: whether it may carry a
-    // custom entity (a block reference) and whether it is a dimension.
+    // custom entity (a block reference), whether it is a dimension, and how the engine keeps an
+    // entity of it made into one of the engine class seen last (see readKindChange).
     struct KitClassFacts {
         const OdRxClass* kitClass;
         bool blockReference;
         bool dimension;
-    };
-    KitClassFacts FactsOf(const OdRxClass* kitClass);
-    // How the engine keeps a kit entity of one class made into one of another (see readKindChange),
-    // answered once per pair of classes.
-    struct KindChange {
-        const OdRxClass* kitClass;
         const TbRxClass* ownClass;
         const char* one;
         const char* many;
     };
-    KindChange KindChangeOf(const OdDbEntity* source, const TbDbEntity* own);
+    // The entry of the kit class in m_kitClassFacts (an index: converting an entity may add entries).
+    size_t FactsOf(const OdRxClass* kitClass);
+    // The kind change of source made into own, source's class facts at entry.
+    std::pair<const char*, const char*> KindChangeOf(size_t entry, const OdDbEntity* source, const TbDbEntity* own);
 
     KvOptDatabase* m_context;
     std::vector<KitClassFacts> m_kitClassFacts;
-    std::vector<KindChange> m_kindChanges;
     // The kit database whose dimension blocks go; null: none go.
     OdDbDatabase* m_releasing = nullptr;
     // Dimension blocks whose entities have crossed before their dimension, with their entry.

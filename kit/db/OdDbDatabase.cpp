@@ -217,7 +217,8 @@ bool OdDbDatabase::unloadObject(const OdDbObjectId& id)
     }
     // What the object owns through its list of sub-entities goes with it.
     std::vector<OdDbObjectId> owned;
-    if (object->isKindOf(OdDbEntity::desc()) && odDbKeepsSubentityList(static_cast<OdDbEntity*>(object))) {
+    const bool entity = object->isKindOf(OdDbEntity::desc());
+    if (entity && odDbKeepsSubentityList(static_cast<OdDbEntity*>(object))) {
         OdDbEntity* entity = static_cast<OdDbEntity*>(object);
         for (OdDbObjectIteratorPtr it = odDbSubentityIterator(entity); !it.isNull() && !it->done(); it->step()) {
             owned.push_back(it->objectId());
@@ -230,8 +231,8 @@ bool OdDbDatabase::unloadObject(const OdDbObjectId& id)
             return false;
         }
     }
-    // A table record leaves its table's index of names; the table stays in memory.
-    if (object->isKindOf(OdDbSymbolTableRecord::desc()) && object->m_owner != nullptr) {
+    // A table record (never an entity) leaves its table's index of names; the table stays in memory.
+    if (!entity && object->isKindOf(OdDbSymbolTableRecord::desc()) && object->m_owner != nullptr) {
         OdDbObject* owner = object->m_owner->object;
         if (owner != nullptr && owner->isKindOf(OdDbSymbolTable::desc()))
             static_cast<OdDbSymbolTable*>(owner)->recordUnloaded(static_cast<OdDbSymbolTableRecord*>(object));

@@ -6,6 +6,7 @@
 #include "kit/db/OdDb3dPolylineVertex.h"
 #include "kit/db/OdDbAttribute.h"
 #include "kit/db/OdDbBlockReference.h"
+#include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbFaceRecord.h"
 #include "kit/db/OdDbPolyFaceMesh.h"
 #include "kit/db/OdDbPolyFaceMeshVertex.h"
@@ -20,7 +21,8 @@ namespace {
 enum class ListKind { kNone, k2dPolyline, k3dPolyline, kPolygonMesh, kPolyFaceMesh, kBlockReference };
 
 // The first of the kinds, in the order above, whose class the entity's is or derives from: one walk
-// up its class chain instead of a cast to each kind.
+// up its class chain instead of a cast to each kind. Every kind derives from OdDbEntity, so the walk
+// ends there.
 ListKind ListKindOf(const OdDbEntity* parent)
 {
     if (parent == nullptr)
@@ -28,8 +30,9 @@ ListKind ListKindOf(const OdDbEntity* parent)
     const OdRxClass* const kinds[] = { OdDb2dPolyline::desc(), OdDb3dPolyline::desc(), OdDbPolygonMesh::desc(),
         OdDbPolyFaceMesh::desc(), OdDbBlockReference::desc() };
     constexpr int kCount = static_cast<int>(sizeof kinds / sizeof kinds[0]);
+    const OdRxClass* const entity = OdDbEntity::desc();
     int first = kCount;
-    for (const OdRxClass* c = parent->isA(); c != nullptr; c = c->myParent()) {
+    for (const OdRxClass* c = parent->isA(); c != nullptr && c != entity; c = c->myParent()) {
         for (int k = 0; k < first; ++k) {
             if (c == kinds[k]) {
                 first = k;

@@ -125,6 +125,31 @@ TEST_F(ConverterRegistryTest, ExtensionsLeaveTheKitClassesAfterUnInit)
     EXPECT_TRUE(OdDbEntity::desc()->getX(creatorClass).isNull());
 }
 
+// The converter found for a kit class is kept for the next entity of that class; classes asked in
+// turn keep each their own, and a registry taken down answers none of them any more.
+TEST_F(ConverterRegistryTest, ConvertersFoundOnceStayTheirClassesUntilUnInit)
+{
+    ProtocolExtension registry;
+    registry.Init(pass.get());
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(converterOf<OdDbLine>(registry), typeid(OdStaticRxObject<CreatorLine>)) << round;
+        EXPECT_EQ(converterOf<OdDbAttribute>(registry), typeid(OdStaticRxObject<CreatorText>)) << round;
+        EXPECT_EQ(converterOf<OdDbCircle>(registry), typeid(OdStaticRxObject<CreatorOdDbCircle>)) << round;
+        EXPECT_EQ(converterOf<OdDbTable>(registry), typeid(OdStaticRxObject<CreatorOdDbBlockReference>)) << round;
+    }
+    registry.UnInit();
+    OdDbEntityPtr line = OdDbLine::createObject();
+    EXPECT_THROW(registry.Get(line), OdError) << "no converter hangs on the class any more";
+
+    // Init again: the classes are found anew, bound to the new pass.
+    KvOptBlockTableRecordEntity other(context.get());
+    registry.Init(&other);
+    EntityCreatorPtr creator = registry.Get(line);
+    ASSERT_FALSE(creator.isNull());
+    EXPECT_EQ(creator->GetEntityPass(), &other);
+    registry.UnInit();
+}
+
 TEST_F(ConverterRegistryTest, WritingFindsTheExactEngineClass)
 {
     context->SetReading(false);
