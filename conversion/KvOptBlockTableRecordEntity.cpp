@@ -73,17 +73,37 @@ std::string classOf(const OdDbEntity* entity)
 
 size_t KvOptBlockTableRecordEntity::FactsOf(const OdRxClass* kitClass)
 {
+    const auto bits = reinterpret_cast<std::uintptr_t>(kitClass);
+    uint32_t& slot = m_kitClassSlots[((bits >> 4) ^ (bits >> 10)) % m_kitClassSlots.size()];
+    if (slot != 0 && m_kitClassFacts[slot - 1].kitClass == kitClass)
+        return slot - 1;
     for (size_t i = 0; i < m_kitClassFacts.size(); ++i) {
-        if (m_kitClassFacts[i].kitClass == kitClass)
+        if (m_kitClassFacts[i].kitClass == kitClass) {
+            slot = static_cast<uint32_t>(i + 1);
             return i;
+        }
     }
-    KitClassFacts facts { kitClass, false, false, nullptr, nullptr, nullptr };
+    KitClassFacts facts { kitClass, false, false, 0, nullptr, nullptr, nullptr, nullptr };
     if (kitClass != nullptr) {
         facts.blockReference = kitClass->isDerivedFrom(OdDbBlockReference::desc());
         facts.dimension = kitClass->isDerivedFrom(OdDbDimension::desc());
     }
     m_kitClassFacts.push_back(facts);
+    slot = static_cast<uint32_t>(m_kitClassFacts.size());
     return m_kitClassFacts.size() - 1;
+}
+
+EntityCreator* KvOptBlockTableRecordEntity::CreatorOf(size_t entry, OdDbEntityPtr& entity, ProtocolExtension* registry)
+{
+    KitClassFacts& facts = m_kitClassFacts[entry];
+    const uint64_t serial = registry->Serial();
+    if (serial != 0 && facts.registry == serial)
+        return facts.creator;
+    // The registry holds its converters from Init to UnInit, and the entry no longer.
+    EntityCreator* creator = registry->Get(entity).get();
+    m_kitClassFacts[entry].registry = serial;
+    m_kitClassFacts[entry].creator = creator;
+    return creator;
 }
 
 std::pair<const char*, const char*> KvOptBlockTableRecordEntity::KindChangeOf(
@@ -280,8 +300,7 @@ bool KvOptBlockTableRecordEntity::Convert(
             own = custom.GetKvEntity(entity.get(), ownRecord);
         }
         if (own == nullptr) {
-            EntityCreatorPtr creator = registry->Get(entity);
-            own = creator->GetKvEntity(entity.get(), ownRecord);
+            own = CreatorOf(entry, entity, registry)->GetKvEntity(entity.get(), ownRecord);
         }
         if (own == nullptr)
             return false;

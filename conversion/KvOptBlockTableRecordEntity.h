@@ -3,12 +3,15 @@
 #include "kit/db/OdDbEntity.h"
 #include "kit/db/OdDbObjectId.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+class EntityCreator;
 class KvOptDatabase;
 class OdDbBlockTableRecord;
 class OdDbDatabase;
@@ -51,23 +54,31 @@ private:
     void ReleaseBlock(size_t index);
 
     // What the pass asks of a kit entity's class, answered once per class: whether it may carry a
-    // custom entity (a block reference), whether it is a dimension, and how the engine keeps an
-    // entity of it made into one of the engine class seen last (see readKindChange).
+    // custom entity (a block reference), whether it is a dimension, its converter in the registry
+    // asked last (while that registry stays initialised), and how the engine keeps an entity of it
+    // made into one of the engine class seen last (see readKindChange).
     struct KitClassFacts {
         const OdRxClass* kitClass;
         bool blockReference;
         bool dimension;
+        uint64_t registry; // the Serial of the registry the converter is of
+        EntityCreator* creator;
         const TbRxClass* ownClass;
         const char* one;
         const char* many;
     };
     // The entry of the kit class in m_kitClassFacts (an index: converting an entity may add entries).
     size_t FactsOf(const OdRxClass* kitClass);
+    // The converter of the entity (of the class at entry) in the registry.
+    EntityCreator* CreatorOf(size_t entry, OdDbEntityPtr& entity, ProtocolExtension* registry);
     // The kind change of source made into own, source's class facts at entry.
     std::pair<const char*, const char*> KindChangeOf(size_t entry, const OdDbEntity* source, const TbDbEntity* own);
 
     KvOptDatabase* m_context;
     std::vector<KitClassFacts> m_kitClassFacts;
+    // Entries of m_kitClassFacts by a hash of their class (1 + index; 0: none), so that the class of
+    // an entity is found without a walk over the entries.
+    std::array<uint32_t, 64> m_kitClassSlots {};
     // The kit database whose dimension blocks go; null: none go.
     OdDbDatabase* m_releasing = nullptr;
     // Dimension blocks whose entities have crossed before their dimension, with their entry.

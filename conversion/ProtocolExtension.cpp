@@ -52,6 +52,8 @@
 #include "kit/runtime/OdRxClass.h"
 #include "kit/runtime/OdStaticRxObject.h"
 
+#include <atomic>
+
 namespace {
 
 // One registration: the kit class (reading key), the engine class by name (writing key) and the
@@ -209,6 +211,8 @@ void ProtocolExtension::Init(KvOptBlockTableRecordEntity* pass)
         UnInit();
         throw;
     }
+    static std::atomic<uint64_t> s_serials { 0 };
+    m_serial = ++s_serials;
 }
 
 EntityCreatorPtr ProtocolExtension::Get(OdDbEntityPtr& entity) const
@@ -237,6 +241,7 @@ EntityCreator* ProtocolExtension::Get(TbDbEntity* entity) const
 void ProtocolExtension::UnInit()
 {
     m_found.clear();
+    m_serial = 0;
     if (m_pCreators != nullptr)
         m_pCreators->DelXs();
     if (m_bRegisteredClass && EntityCreator::desc() != nullptr)

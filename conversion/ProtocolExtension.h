@@ -3,6 +3,7 @@
 #include "kit/db/OdDbEntity.h"
 #include "kit/runtime/OdSmartPtr.h"
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -68,10 +69,14 @@ public:
     EntityCreator* Get(TbDbEntity* entity) const;
     void UnInit();
     bool IsInitialised() const { return m_pCreators != nullptr; }
+    // A number of its own for each Init in the process, 0 while not initialised: what a caller keeps
+    // of the converters found holds as long as the number stays.
+    uint64_t Serial() const { return m_serial; }
 
 private:
     CEntityCreators* m_pCreators = nullptr;
     bool m_bRegisteredClass = true;
+    uint64_t m_serial = 0;
     // The converter found for each kit class asked for since Init: the converters hang on the kit
     // classes from Init to UnInit and nothing else moves them, so the walk up a class's chain is
     // made once per class.
