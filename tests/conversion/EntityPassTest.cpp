@@ -6,6 +6,7 @@
 #include "conversion/KvOptBlockTable.h"
 #include "conversion/KvOptBlockTableRecordEntity.h"
 #include "conversion/KvOptDatabase.h"
+#include "conversion/ProtocolExtension.h"
 #include "database/core/KvDabebaseSystemVariable.h"
 #include "database/core/KvTbut.h"
 #include "database/core/KvToolFunctions.h"
@@ -836,6 +837,79 @@ struct UnloadingReading {
 };
 
 } // namespace
+
+namespace {
+
+// A reading conversion whose entity pass converts the kit model space's entities one by one through
+// a registry taken down and set up again between them: registry->UnInit after the first count
+// entities, registry->Init again after the second.
+class RegistryCycleContext : public KvOptDatabase {
+public:
+    RegistryCycleContext(OdDbDatabase* kit, TbDbDatabase* own, size_t first, size_t second)
+        : KvOptDatabase(kit, own, nullptr, KvStringA())
+        , m_first(first)
+        , m_second(second)
+    {
+    }
+    std::vector<size_t> converted; // m_entitiesOd2Tb's size after each entity
+
+protected:
+    bool RunEntityPass() override
+    {
+        TbDbBlockTableRecord* model = nullptr;
+        const OdDbObjectId kitModel = GetOdDatabase()->getModelSpaceId();
+        for (size_t i = 0; i < m_odBlockRecords.size() && i < m_tbBlockRecords.size(); ++i) {
+            if (m_odBlockRecords[i] != nullptr && m_odBlockRecords[i]->objectId() == kitModel)
+                model = m_tbBlockRecords[i];
+        }
+        if (model == nullptr)
+            return false;
+        KvOptBlockTableRecordEntity pass(this);
+        ProtocolExtension registry;
+        registry.Init(&pass);
+        OdDbBlockTableRecordPtr record = kitModel.safeOpenObject();
+        size_t index = 0;
+        for (OdDbObjectIteratorPtr it = record->newIterator(); !it->done(); it->step(), ++index) {
+            if (index == m_first)
+                registry.UnInit();
+            if (index == m_second)
+                registry.Init(&pass);
+            OdDbEntityPtr entity = it->entity();
+            pass.Od2TbRecord_Entity(entity, model, &registry, false);
+            converted.push_back(m_entitiesOd2Tb.size());
+        }
+        registry.UnInit();
+        return true;
+    }
+
+private:
+    size_t m_first;
+    size_t m_second;
+};
+
+} // namespace
+
+// What the pass keeps of a kit class (its converter above all) lasts while the registry it was
+// found in stays up: an entity converted while the registry is down finds no converter, and one
+// after the registry is up again is converted by the new registration. Classes alternate.
+TEST_F(EntityPassTest, AClassKeepsItsConverterOnlyWhileItsRegistryStaysUp)
+{
+    const OdDbObjectId space = odDatabase->getModelSpaceId();
+    for (int i = 0; i < 3; ++i) {
+        addKitLine(space, i);
+        OdDbBlockTableRecordPtr record = space.safeOpenObject(OdDb::kForWrite);
+        OdDbCirclePtr circle = OdDbCircle::createObject();
+        circle->setDatabaseDefaults(odDatabase);
+        circle->setCenter(OdGePoint3d(i, 5, 0));
+        circle->setRadius(1.0 + i);
+        record->appendOdDbEntity(circle);
+    }
+    // Six entities: line, circle, line, circle, line, circle; down for the third and fourth.
+    RegistryCycleContext context(odDatabase.get(), database.get(), 2, 4);
+    std::set<KvStringA> names;
+    ASSERT_TRUE(context.Od2Tb(names, Kcad::kReadContentStandard, nullptr));
+    EXPECT_EQ(context.converted, (std::vector<size_t> { 1, 2, 2, 2, 3, 4 }));
+}
 
 TEST_F(EntityPassTest, ConvertedKitEntitiesLeaveAndThePassesAfterThemStillFindWhatTheyNeed)
 {
