@@ -191,10 +191,13 @@ bool KvOptBlockTableRecordEntity::Od2TbRecord(
     TbDbBlockTableRecord* ownRecord, OdDbBlockTableRecord* odRecord, ProtocolExtension* registry)
 {
     OdDbObjectIteratorPtr it = odRecord->newIterator(true, true, false);
+    // The entities are counted for a progress bar alone.
     size_t count = 0;
-    for (; !it->done(); it->step(true, true))
-        ++count;
-    it->start(true, true);
+    if (m_context->ShowsProgress()) {
+        for (; !it->done(); it->step(true, true))
+            ++count;
+        it->start(true, true);
+    }
     m_context->SetTipInfo(kEntityTip);
     const bool step = count > kProgressThreshold;
     if (step)

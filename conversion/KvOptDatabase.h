@@ -171,6 +171,8 @@ public:
 
     // Progress and tips; nothing happens while no progress face is attached.
     void SetInformationFace(CInformationFace* face) { m_face = face; }
+    // Whether a face shows the progress (without one the progress calls do nothing).
+    bool ShowsProgress() const { return m_face != nullptr; }
     void InitProgressBar(int range) const;
     void StepProgressBar() const;
     void SetProgressPos(int range) const;
