@@ -15,6 +15,9 @@
 #include "kit/db/OdDbSequenceEnd.h"
 #include "kit/runtime/OdRxClass.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace {
 
 // The kinds of entities that keep a list of sub-entities.
@@ -23,16 +26,14 @@ enum class ListKind { kNone, k2dPolyline, k3dPolyline, kPolygonMesh, kPolyFaceMe
 // The first of the kinds, in the order above, whose class the entity's is or derives from: one walk
 // up its class chain instead of a cast to each kind. Every kind derives from OdDbEntity, so the walk
 // ends there.
-ListKind ListKindOf(const OdDbEntity* parent)
+ListKind ListKindOfClass(const OdRxClass* type)
 {
-    if (parent == nullptr)
-        return ListKind::kNone;
     const OdRxClass* const kinds[] = { OdDb2dPolyline::desc(), OdDb3dPolyline::desc(), OdDbPolygonMesh::desc(),
         OdDbPolyFaceMesh::desc(), OdDbBlockReference::desc() };
     constexpr int kCount = static_cast<int>(sizeof kinds / sizeof kinds[0]);
     const OdRxClass* const entity = OdDbEntity::desc();
     int first = kCount;
-    for (const OdRxClass* c = parent->isA(); c != nullptr && c != entity; c = c->myParent()) {
+    for (const OdRxClass* c = type; c != nullptr && c != entity; c = c->myParent()) {
         for (int k = 0; k < first; ++k) {
             if (c == kinds[k]) {
                 first = k;
@@ -41,6 +42,37 @@ ListKind ListKindOf(const OdDbEntity* parent)
         }
     }
     return first == kCount ? ListKind::kNone : static_cast<ListKind>(first + 1);
+}
+
+// The kinds of the classes asked for last, by a hash of their address, while no class has left the
+// class dictionary: the walk is made once per class.
+struct ListKindMemo {
+    unsigned removals = 0;
+    const OdRxClass* type[16] = {};
+    ListKind kind[16] = {};
+};
+
+ListKind ListKindOf(const OdDbEntity* parent)
+{
+    if (parent == nullptr)
+        return ListKind::kNone;
+    const OdRxClass* type = parent->isA();
+    thread_local ListKindMemo memo;
+    const unsigned removals = odrxClassRemovals();
+    if (memo.removals != removals) {
+        memo = ListKindMemo();
+        memo.removals = removals;
+    }
+    const auto bits = reinterpret_cast<std::uintptr_t>(type);
+    const size_t slot = ((bits >> 4) ^ (bits >> 9)) % 16;
+    if (type == nullptr || memo.type[slot] != type) {
+        const ListKind kind = ListKindOfClass(type);
+        if (type == nullptr)
+            return kind;
+        memo.type[slot] = type;
+        memo.kind[slot] = kind;
+    }
+    return memo.kind[slot];
 }
 
 } // namespace

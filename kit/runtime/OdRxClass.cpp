@@ -4,6 +4,8 @@
 #include "kit/runtime/OdRxDictionary.h"
 #include "kit/runtime/OdRxObjectImpl.h"
 
+#include <atomic>
+
 KV_RX_NO_CONS_DEFINE_MEMBERS(OdRxClass, OdRxObject)
 
 OdRxClass::OdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType constructor, int dwgVer,
@@ -80,12 +82,24 @@ OdRxClass* newOdRxClass(const OdString& className, OdRxClass* parentClass, OdPse
     return rxClass.get();
 }
 
+namespace {
+
+std::atomic<unsigned> g_classRemovals { 0 };
+
+} // namespace
+
 void deleteOdRxClass(OdRxClass* rxClass)
 {
     OdRxDictionary* classes = odrxClassDictionary();
     if (rxClass == nullptr || classes->getAt(rxClass->name()).get() != rxClass)
         throw OdError(eNotRegistered);
+    g_classRemovals.fetch_add(1, std::memory_order_relaxed);
     classes->remove(rxClass->name());
+}
+
+unsigned odrxClassRemovals()
+{
+    return g_classRemovals.load(std::memory_order_relaxed);
 }
 
 OdRxClass* odrxGetClass(const OdString& className)

@@ -68,6 +68,9 @@ OdRxClass* newOdRxClass(const OdString& className, OdRxClass* parentClass,
 void deleteOdRxClass(OdRxClass* rxClass);
 // The registered class of that name, or null.
 OdRxClass* odrxGetClass(const OdString& className);
+// A number that changes each time a class is removed from the class dictionary: what is kept of a
+// class by its descriptor's address (which a later class may reuse) holds while the number stays.
+unsigned odrxClassRemovals();
 
 // Registration data of a class declared with KV_RX_DECLARE_MEMBERS.
 struct OdRxClassSpec {

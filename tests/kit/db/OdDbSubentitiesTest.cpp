@@ -13,6 +13,8 @@
 #include "kit/db/OdDbPolygonMeshVertex.h"
 #include "kit/db/OdDbSequenceEnd.h"
 #include "kit/db/OdDbSubentities.h"
+#include "kit/runtime/OdRxClass.h"
+#include "kit/runtime/OdStaticRxObject.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +99,47 @@ TEST(OdDbSubentities, EachOwnerTakesItsOwnChildrenOnly)
     }
     EXPECT_FALSE(odDbKeepsSubentityList(nullptr));
     EXPECT_TRUE(odDbSubentityIterator(nullptr).isNull());
+}
+
+namespace {
+
+// A line answering a class the test makes at run time.
+class RuntimeClassLine : public OdDbLine {
+public:
+    OdRxClass* isA() const override { return runtimeClass; }
+    OdRxClass* runtimeClass = nullptr;
+};
+
+} // namespace
+
+// Whether an entity keeps a list is found once per class: classes asked in turn keep each their
+// answer, and a class that leaves the class dictionary takes its answer with it, even when a class
+// made after it is given its address (the allocator often hands the freed one out again).
+TEST(OdDbSubentities, TheKindOfAClassIsKeptWhileTheClassStays)
+{
+    OdStaticRxObject<RuntimeClassLine> entity;
+    OdRxClass* line = newOdRxClass(L"KvTestLineKind", OdDbLine::desc());
+    OdRxClass* insert = newOdRxClass(L"KvTestInsertKind", OdDbBlockReference::desc());
+    for (int round = 0; round < 3; ++round) {
+        entity.runtimeClass = line;
+        EXPECT_FALSE(odDbKeepsSubentityList(&entity)) << round;
+        entity.runtimeClass = insert;
+        EXPECT_TRUE(odDbKeepsSubentityList(&entity)) << round;
+        OdDbEntityPtr plain = OdDbLine::createObject();
+        EXPECT_FALSE(odDbKeepsSubentityList(plain.get())) << round;
+    }
+    const unsigned removals = odrxClassRemovals();
+    deleteOdRxClass(insert);
+    EXPECT_NE(odrxClassRemovals(), removals);
+    deleteOdRxClass(line);
+    // Made in the order they went: each new class may stand where the other one stood.
+    OdRxClass* laterInsert = newOdRxClass(L"KvTestInsertKind", OdDbBlockReference::desc());
+    OdRxClass* laterLine = newOdRxClass(L"KvTestLineKind", OdDbLine::desc());
+    entity.runtimeClass = laterInsert;
+    EXPECT_TRUE(odDbKeepsSubentityList(&entity));
+    entity.runtimeClass = laterLine;
+    EXPECT_FALSE(odDbKeepsSubentityList(&entity));
+    entity.runtimeClass = nullptr;
+    deleteOdRxClass(laterInsert);
+    deleteOdRxClass(laterLine);
 }
