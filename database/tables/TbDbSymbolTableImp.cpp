@@ -97,13 +97,15 @@ Kcad::ErrorStatus TbDbSymbolTableImp::add(TbDbObjectId& id, TbDbSymbolTableRecor
     if (db == nullptr)
         return Kcad::eNotInDatabase;
     KvStringA key = Kv::MakeNameKey(name.c_str());
-    if (m_records.count(key) != 0)
+    // One search: the place found is where the key goes (adding the object touches no names).
+    const auto place = m_records.lower_bound(key);
+    if (place != m_records.end() && place->first == key)
         return Kcad::eDuplicateName;
     TbDbObjectId added;
     const Kcad::ErrorStatus status = db->addTbDbObject(added, record);
     if (status != Kcad::eOk)
         return status;
-    m_records.emplace(std::move(key), added);
+    m_records.emplace_hint(place, std::move(key), added);
     record->getRecordImp()->SetSymbolTable(this);
     record->setOwnerId(objectId(), db);
     id = added;
