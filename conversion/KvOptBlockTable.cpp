@@ -86,21 +86,30 @@ bool KvOptBlockTable::Od2Tb()
         OdDbBlockTableRecordPtr odRecord = odId.openObject(OdDb::kForRead);
         const KvOdString name(odRecord->getName());
 
-        TbDbBlockTableRecord* record = nullptr;
-        if (table->getAt(name.c_str(), record, TbDb::kForWrite, true) == Kcad::eOk && record != nullptr) {
-            // A record the new drawing holds already (model and paper space) is reused, emptied.
-            record->erase(false);
-            emptyRecord(record);
-        } else {
-            // A new record takes the kit record's handle, as every object made from a kit object.
-            record = new TbDbBlockTableRecord();
-            record->setName(name.c_str());
+        // A new record takes the kit record's handle, as every object made from a kit object. A
+        // record the new drawing holds already under the name (model and paper space) is reused,
+        // emptied: the table finds the name once, when it refuses the new record.
+        auto* record = new TbDbBlockTableRecord();
+        record->setName(name.c_str());
+        bool reused = false;
+        {
             CSetObjectHandle guard(record, odRecord->getDbHandle(), database, m_context);
-            table->add(record);
-            if (record->objectId().isNull()) {
+            if (table->add(record) == Kcad::eDuplicateName) {
+                TbDbBlockTableRecord* held = nullptr;
+                if (table->getAt(name.c_str(), held, TbDb::kForWrite, true) == Kcad::eOk && held != nullptr) {
+                    delete record;
+                    record = held;
+                    reused = true;
+                }
+            }
+            if (!reused && record->objectId().isNull()) {
                 record->setName("*U");
                 table->add(record);
             }
+        }
+        if (reused) {
+            record->erase(false);
+            emptyRecord(record);
         }
         record->setIsInstanceworldDraw(m_context->isBlockRecordToInstanceDisplay(odId));
         record->setOrigin(toEngine(odRecord->origin()));
