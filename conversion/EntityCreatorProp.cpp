@@ -25,12 +25,34 @@
 #include "kit/db/OdDbDictionary.h"
 #include "kit/runtime/OdError.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 namespace {
 
 // The text of a 1001 node as the kit's application name, in the code page the chain crosses in.
 OdString applicationName(const resbuf* node)
 {
     return OdString(node->value.rstring != nullptr ? node->value.rstring : "", KvOdStringCodePage::s_cp);
+}
+
+// The kit's text of the application name a converter asks the extended data of, valid until the
+// next call. An ASCII name is the same in every code page: the one asked for last is kept rather
+// than made for every entity.
+const OdString& applicationNamed(const char* name)
+{
+    thread_local std::string lastName;
+    thread_local OdString lastText;
+    const size_t length = std::strlen(name);
+    if (!lastName.empty() && length == lastName.size() && std::memcmp(name, lastName.data(), length) == 0)
+        return lastText;
+    lastText = OdString(name);
+    if (std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        lastName.assign(name, length);
+    else
+        lastName.clear();
+    return lastText;
 }
 
 } // namespace
@@ -229,7 +251,7 @@ void EntityCreator::KvEntityProp(TbDbEntity* target, OdDbEntity* source, TbDbBlo
     } else if (appName != nullptr) {
         OdResBufPtr odChain;
         try {
-            odChain = source->xData(OdString(appName));
+            odChain = source->xData(applicationNamed(appName));
         } catch (const OdError&) {
             KvConversionReport::Caught(
                 "extended data", KvConversionReport::Name(source) + ": extended data unreadable, left out");
