@@ -1,6 +1,7 @@
 #include "conversion/CreatorOdDbMText.h"
 
 #include "conversion/KvConversionReport.h"
+#include "conversion/KvMTextLayout.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/TbCmColor.h"
@@ -131,37 +132,78 @@ void CreatorOdDbMText::SetFontFixFunction(FontFixFunction function)
     s_fontFix = function;
 }
 
+namespace {
+
+// The engine fragment of a kit fragment, all but its text and names.
+void fillFragment(const OdDbMTextFragment& fragment, TbDbMTextFragment& out)
+{
+    out.location = ownPoint(fragment.location);
+    // The kit's fragments run along the text's own direction.
+    out.direction[0] = 1.0f;
+    out.height = KvNarrowToFloat(fragment.capsHeight);
+    out.widthFactor = KvNarrowToFloat(fragment.widthFactor * CreatorOdDbMText::s_dGetTextFragWidthScale);
+    out.obliqueAngle = KvNarrowToFloat(fragment.obliqueAngle);
+    out.color = fragmentColour(fragment.color);
+    if (fragment.stackTop)
+        out.flags |= TbDbMTextFragment::kStackTop;
+    if (fragment.stackBottom)
+        out.flags |= TbDbMTextFragment::kStackBottom;
+    if (fragment.underlined)
+        out.flags |= TbDbMTextFragment::kUnderlined;
+    if (fragment.overlined)
+        out.flags |= TbDbMTextFragment::kOverlined;
+    if (fragment.bold)
+        out.flags |= TbDbMTextFragment::kBold;
+    if (fragment.italic)
+        out.flags |= TbDbMTextFragment::kItalic;
+    if (out.hasDecorationLine())
+        out.setDecorationPoints({ ownPoint(fragment.underPoints[0]), ownPoint(fragment.underPoints[1]),
+            ownPoint(fragment.overPoints[0]), ownPoint(fragment.overPoints[1]) });
+}
+
+// A record of the engine's layout of a kit text, as GetTextFrag takes the kit fragment made of it:
+// the record's text and names (already in the bridge's code page) are moved over.
+void takeRecord(TbDbMTextFragment& record, const OdDbMTextFragment& look, void* param)
+{
+    TbDbMTextFragment out;
+    fillFragment(look, out);
+    out.text = std::move(record.text);
+    out.fontFile = std::move(record.fontFile);
+    out.bigFontFile = std::move(record.bigFontFile);
+    out.typeface = std::move(record.typeface);
+    static_cast<TbDbMTextImp*>(param)->AddTextFragment(std::move(out));
+}
+
+// Lays the kit text out into the engine text's fragments: directly when the engine's layout is the
+// kit's (the same fragments without the round trip through kit text), else through the kit's
+// explosion. A layout that throws leaves the text without fragments either way: the kit's explosion
+// hands none before its layout is done.
+void explodeInto(const OdDbMText& text, TbDbMTextImp& out)
+{
+    if (!KvMTextLayout::Installed()) {
+        text.explodeFragments(&CreatorOdDbMText::GetTextFrag, &out, nullptr);
+        return;
+    }
+    try {
+        KvMTextLayout::LayOutRecords(text, &takeRecord, &out);
+    } catch (...) {
+        out.clearFragments();
+        throw;
+    }
+}
+
+} // namespace
+
 int CreatorOdDbMText::GetTextFrag(OdDbMTextFragment* fragment, void* param)
 {
     if (fragment == nullptr || param == nullptr)
         return 1;
     TbDbMTextFragment out;
-    out.location = ownPoint(fragment->location);
+    fillFragment(*fragment, out);
     out.text.SetString(KvOdString(fragment->text).c_str());
     out.fontFile.SetString(KvOdString(fragment->font).c_str());
     out.bigFontFile.SetString(KvOdString(fragment->bigfont).c_str());
     out.typeface.SetString(KvOdString(fragment->fontname).c_str());
-    // The kit's fragments run along the text's own direction.
-    out.direction[0] = 1.0f;
-    out.height = KvNarrowToFloat(fragment->capsHeight);
-    out.widthFactor = KvNarrowToFloat(fragment->widthFactor * s_dGetTextFragWidthScale);
-    out.obliqueAngle = KvNarrowToFloat(fragment->obliqueAngle);
-    out.color = fragmentColour(fragment->color);
-    if (fragment->stackTop)
-        out.flags |= TbDbMTextFragment::kStackTop;
-    if (fragment->stackBottom)
-        out.flags |= TbDbMTextFragment::kStackBottom;
-    if (fragment->underlined)
-        out.flags |= TbDbMTextFragment::kUnderlined;
-    if (fragment->overlined)
-        out.flags |= TbDbMTextFragment::kOverlined;
-    if (fragment->bold)
-        out.flags |= TbDbMTextFragment::kBold;
-    if (fragment->italic)
-        out.flags |= TbDbMTextFragment::kItalic;
-    if (out.hasDecorationLine())
-        out.setDecorationPoints({ ownPoint(fragment->underPoints[0]), ownPoint(fragment->underPoints[1]),
-            ownPoint(fragment->overPoints[0]), ownPoint(fragment->overPoints[1]) });
     static_cast<TbDbMTextImp*>(param)->AddTextFragment(std::move(out));
     return 1;
 }
@@ -189,7 +231,7 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
             if (!ownLayout) {
                 text->upgradeOpen();
                 text->setWidth(out->width() * 1.2);
-                text->explodeFragments(&CreatorOdDbMText::GetTextFrag, out->mtextImp(), nullptr);
+                explodeInto(*text, *out->mtextImp());
                 out->mtextImp()->fitFragments();
             }
         } catch (...) {

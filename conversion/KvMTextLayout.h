@@ -4,6 +4,7 @@
 
 class OdDbMText;
 class OdGiWorldDraw;
+struct TbDbMTextFragment;
 
 // The engine's multiline text layout, installed in the kit (OdDbMText::setLayoutHook) while the bridge
 // runs: a kit text is copied into an engine text outside any database, laid out in the kit drawing's
@@ -13,6 +14,16 @@ public:
     // The layout hook: eOk after handing the fragments to emit in order, stopping when it answers 0 (a
     // text whose contents give no fragment emits none).
     static OdResult Layout(const OdDbMText& text, OdGiWorldDraw* context, OdDbMTextEnum emit, void* param);
+    // Receives one record of LayOutRecords: the engine record of the fragment Layout would emit (its
+    // text and names in the bridge's code page, KvOdStringCodePage::s_cp, as KvOdString narrows the
+    // kit fragment's) and that kit fragment without its text and names. The sink may take the
+    // record's strings.
+    using RecordSink = void (*)(TbDbMTextFragment& record, const OdDbMTextFragment& look, void* param);
+    // Lays the text out as Layout does and hands sink each fragment in order, as it is laid out,
+    // without making kit text of it. An exception of the layout leaves the records handed so far.
+    static void LayOutRecords(const OdDbMText& text, RecordSink sink, void* param);
+    // Whether Layout is the kit's installed layout.
+    static bool Installed();
     static void Install();
     static void Remove();
 };
