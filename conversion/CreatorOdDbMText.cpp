@@ -161,17 +161,27 @@ void fillFragment(const OdDbMTextFragment& fragment, TbDbMTextFragment& out)
             ownPoint(fragment.overPoints[0]), ownPoint(fragment.overPoints[1]) });
 }
 
-// A record of the engine's layout of a kit text, as GetTextFrag takes the kit fragment made of it:
-// the record's text and names (already in the bridge's code page) are moved over.
-void takeRecord(TbDbMTextFragment& record, const OdDbMTextFragment& look, void* param)
+// A record of the engine's layout of a kit text, made into what GetTextFrag makes of the kit fragment
+// Layout hands out for it, and appended to the engine text implementation param: the record keeps
+// its place, text and names, its sizes pass through the kit fragment's doubles, the stack flags the
+// kit fragment lacks are dropped.
+void takeRecord(TbDbMTextFragment&& record, void* param)
 {
-    TbDbMTextFragment out;
-    fillFragment(look, out);
-    out.text = std::move(record.text);
-    out.fontFile = std::move(record.fontFile);
-    out.bigFontFile = std::move(record.bigFontFile);
-    out.typeface = std::move(record.typeface);
-    static_cast<TbDbMTextImp*>(param)->AddTextFragment(std::move(out));
+    record.direction[0] = 1.0f;
+    record.direction[1] = 0.0f;
+    record.direction[2] = 0.0f;
+    record.height = KvNarrowToFloat(static_cast<double>(record.height));
+    record.widthFactor
+        = KvNarrowToFloat(static_cast<double>(record.widthFactor) * CreatorOdDbMText::s_dGetTextFragWidthScale);
+    record.obliqueAngle = KvNarrowToFloat(static_cast<double>(record.obliqueAngle));
+    record.color = fragmentColour(KvMTextLayout::KitColour(record.color));
+    record.flags &= TbDbMTextFragment::kUnderlined | TbDbMTextFragment::kOverlined | TbDbMTextFragment::kBold
+        | TbDbMTextFragment::kItalic;
+    if (!record.hasDecorationLine())
+        record.decorationPoints.reset();
+    else if (record.decorationPoints == nullptr)
+        record.setDecorationPoints({});
+    static_cast<TbDbMTextImp*>(param)->AddTextFragment(std::move(record));
 }
 
 // Lays the kit text out into the engine text's fragments: directly when the engine's layout is the

@@ -84,20 +84,6 @@ TbCmColor engineColour(const OdCmEntityColor& colour)
     return out;
 }
 
-// The kit colour of a fragment record's colour word.
-OdCmEntityColor kitColour(const TbCmColor& colour)
-{
-    OdCmEntityColor out;
-    switch (colour.value >> 24) {
-    case 1: out.setColorIndex(256); break;
-    case 2: out.setColorIndex(0); break;
-    default:
-        out.setRGB(uint8_t(colour.value >> 16), uint8_t(colour.value >> 8), uint8_t(colour.value));
-        break;
-    }
-    return out;
-}
-
 OdGePoint3d kitPoint(const TbGePoint3d& p) { return OdGePoint3d(p.x, p.y, p.z); }
 
 // The starting fonts and sizes of a kit text style.
@@ -159,7 +145,7 @@ void fillLook(const TbDbMTextFragment& record, bool vertical, OdDbMTextFragment&
     fragment.capsHeight = record.height;
     fragment.widthFactor = record.widthFactor;
     fragment.obliqueAngle = record.obliqueAngle;
-    fragment.color = kitColour(record.color);
+    fragment.color = KvMTextLayout::KitColour(record.color);
     fragment.underlined = (record.flags & TbDbMTextFragment::kUnderlined) != 0;
     fragment.overlined = (record.flags & TbDbMTextFragment::kOverlined) != 0;
     fragment.bold = (record.flags & TbDbMTextFragment::kBold) != 0;
@@ -198,14 +184,13 @@ void toBridgeCodePage(KvStringVariable& text, OdCodePageId codePage)
     text.SetString(bytes.c_str());
 }
 
-// Hands each record of the layout, in the bridge's code page and with its kit look, to a sink as it
+// Hands each record of the layout, its texts and names in the bridge's code page, to a sink as it
 // is laid out.
 class RecordOutput : public KvNewText::MTextFragmentOutput {
 public:
-    RecordOutput(TbDbMText* own, OdCodePageId codePage, bool vertical, KvMTextLayout::RecordSink sink, void* param)
+    RecordOutput(TbDbMText* own, OdCodePageId codePage, KvMTextLayout::RecordSink sink, void* param)
         : MTextFragmentOutput(own)
         , m_codePage(codePage)
-        , m_vertical(vertical)
         , m_sink(sink)
         , m_param(param)
     {
@@ -217,19 +202,29 @@ public:
         toBridgeCodePage(record.fontFile, m_codePage);
         toBridgeCodePage(record.bigFontFile, m_codePage);
         toBridgeCodePage(record.typeface, m_codePage);
-        OdDbMTextFragment look;
-        fillLook(record, m_vertical, look);
-        m_sink(record, look, m_param);
+        m_sink(std::move(record), m_param);
     }
 
 private:
     OdCodePageId m_codePage;
-    bool m_vertical;
     KvMTextLayout::RecordSink m_sink;
     void* m_param;
 };
 
 } // namespace
+
+OdCmEntityColor KvMTextLayout::KitColour(const TbCmColor& colour)
+{
+    OdCmEntityColor out;
+    switch (colour.value >> 24) {
+    case 1: out.setColorIndex(256); break;
+    case 2: out.setColorIndex(0); break;
+    default:
+        out.setRGB(uint8_t(colour.value >> 16), uint8_t(colour.value >> 8), uint8_t(colour.value));
+        break;
+    }
+    return out;
+}
 
 OdResult KvMTextLayout::Layout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
 {
@@ -267,8 +262,7 @@ void KvMTextLayout::LayOutRecords(const OdDbMText& text, RecordSink sink, void* 
 
     KvNewText::CTextFragmentStyle style;
     const bool styled = kitStyle(text, codePage, style);
-    const bool vertical = KvNewText::CMtextParse::LaysOutVertically(own.flowDirection(), style);
-    RecordOutput output(&own, codePage, vertical, sink, param);
+    RecordOutput output(&own, codePage, sink, param);
     KvNewText::CMtextParse::DoImp(output, &own, codePage, styled ? &style : nullptr);
 }
 
