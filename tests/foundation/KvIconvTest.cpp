@@ -281,6 +281,36 @@ TEST_F(KvIconvTest, StringForms)
     }
 }
 
+// The string form widens as the unit form does (less UTF-8's terminator) and leaves its output as it
+// was for no text: ASCII up to the first nul, with or without escapes read, in every code page.
+TEST_F(KvIconvTest, StringFormWidensAsTheUnitForm)
+{
+    const std::string texts[] = {
+        "plain text 0-9 ~{}",
+        std::string("ab\0cd", 5),
+        std::string("\0ab", 3),
+        "a\\b and \\U+00E9 and \\M+1B0A1",
+        "caf\xE9",
+        "\xD6\xD0 mixed",
+        "tab\tline\r\n",
+        "",
+    };
+    for (const int cp : { 30, 38, 39, 45 }) {
+        for (const bool escapes : { false, true }) {
+            for (const std::string& text : texts) {
+                Units units = toWide(cp, text, escapes);
+                if (cp == 45 && !units.empty() && units.back() == 0)
+                    units.pop_back();
+                std::wstring out = L"old";
+                const bool converted = KvIconv::multiByteToWideChar(text, out, cp, escapes);
+                EXPECT_EQ(converted, !units.empty()) << cp << ' ' << escapes << ' ' << text;
+                EXPECT_EQ(out, converted ? std::wstring(units.begin(), units.end()) : std::wstring(L"old"))
+                    << cp << ' ' << escapes << ' ' << text;
+            }
+        }
+    }
+}
+
 TEST(KvIconvWithoutData, BytesPassAsLatin1AndUnitsAsEscapes)
 {
     KvIconv::destroyInstance();
