@@ -15,6 +15,7 @@
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdError_NotThatKindOfClass.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -188,14 +189,17 @@ void takeRecord(TbDbMTextFragment&& record, void* param)
 // kit's (the same fragments without the round trip through kit text), else through the kit's
 // explosion. A layout that throws leaves the text without fragments either way: the kit's explosion
 // hands none before its layout is done.
-void explodeInto(const OdDbMText& text, TbDbMTextImp& out)
+// contents are the text's contents narrowed by KvOdString.
+void explodeInto(const OdDbMText& text, const std::string& contents, TbDbMTextImp& out)
 {
     if (!KvMTextLayout::Installed()) {
         text.explodeFragments(&CreatorOdDbMText::GetTextFrag, &out, nullptr);
         return;
     }
+    const bool ascii
+        = std::all_of(contents.begin(), contents.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     try {
-        KvMTextLayout::LayOutRecords(text, &takeRecord, &out);
+        KvMTextLayout::LayOutRecords(text, &takeRecord, &out, ascii ? contents.c_str() : nullptr);
     } catch (...) {
         out.clearFragments();
         throw;
@@ -228,6 +232,7 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
         KvConversionReport::Failure("text backgrounds dropped", KvConversionReport::Name(source),
             "the engine's multiline text keeps no background fill or text frame");
 
+    const KvOdString contents(text->contents());
     bool ownLayout = false;
     {
         FontFixScope fontFix(s_fontFix);
@@ -241,7 +246,7 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
             if (!ownLayout) {
                 text->upgradeOpen();
                 text->setWidth(out->width() * 1.2);
-                explodeInto(*text, *out->mtextImp());
+                explodeInto(*text, contents, *out->mtextImp());
                 out->mtextImp()->fitFragments();
             }
         } catch (...) {
@@ -260,7 +265,7 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
     out->setRotation(text->rotation());
     out->setAttachment(static_cast<TbDbMText::AttachmentPoint>(text->attachment()));
     out->setFlowDirection(static_cast<TbDbMText::FlowDirection>(text->flowDirection()));
-    out->setContents(KvOdString(text->contents()).c_str());
+    out->setContents(contents.c_str());
     out->setLineSpacingFactor(text->lineSpacingFactor());
     out->setLineSpacingStyle(static_cast<TbDb::LineSpacingStyle>(text->lineSpacingStyle()));
 

@@ -116,9 +116,12 @@ OdCodePageId layoutCodePage(const OdDbMText& text)
 
 // The engine text laid out in place of a kit text: its contents in codePage and its frame, sizes,
 // spacing and colour.
-void copyText(const OdDbMText& text, OdCodePageId codePage, TbDbMText& own)
+void copyText(const OdDbMText& text, OdCodePageId codePage, TbDbMText& own, const char* asciiContents = nullptr)
 {
-    own.setContents(narrow(text.contents(), codePage).c_str());
+    if (asciiContents != nullptr)
+        own.setContents(asciiContents);
+    else
+        own.setContents(narrow(text.contents(), codePage).c_str());
     const OdGePoint3d location = text.location();
     own.setLocation(TbGePoint3d(location.x, location.y, location.z));
     const OdGeVector3d direction = text.direction();
@@ -254,11 +257,11 @@ OdResult KvMTextLayout::Layout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextE
     return eOk;
 }
 
-void KvMTextLayout::LayOutRecords(const OdDbMText& text, RecordSink sink, void* param)
+void KvMTextLayout::LayOutRecords(const OdDbMText& text, RecordSink sink, void* param, const char* asciiContents)
 {
     const OdCodePageId codePage = layoutCodePage(text);
     TbDbMText own;
-    copyText(text, codePage, own);
+    copyText(text, codePage, own, asciiContents);
 
     KvNewText::CTextFragmentStyle style;
     const bool styled = kitStyle(text, codePage, style);

@@ -24,7 +24,9 @@ public:
     using RecordSink = void (*)(TbDbMTextFragment&& record, void* param);
     // Lays the text out as Layout does and hands sink each fragment in order, as it is laid out,
     // without making kit text of it. An exception of the layout leaves the records handed so far.
-    static void LayOutRecords(const OdDbMText& text, RecordSink sink, void* param);
+    // asciiContents (when given) are the text's contents, all ASCII (the same bytes in every code
+    // page), as the caller narrowed them already.
+    static void LayOutRecords(const OdDbMText& text, RecordSink sink, void* param, const char* asciiContents = nullptr);
     // The kit colour Layout gives a fragment of the record colour.
     static OdCmEntityColor KitColour(const TbCmColor& colour);
     // Whether Layout is the kit's installed layout.
