@@ -186,10 +186,10 @@ void takeRecord(TbDbMTextFragment&& record, void* param)
 }
 
 // Lays the kit text out into the engine text's fragments: directly when the engine's layout is the
-// kit's (the same fragments without the round trip through kit text), else through the kit's
-// explosion. A layout that throws leaves the text without fragments either way: the kit's explosion
-// hands none before its layout is done.
-// contents are the text's contents narrowed by KvOdString.
+// kit's (the same fragments without the round trip through kit text; contents, the text's contents
+// as KvOdString narrows them, stand in for the layout's own narrowing when they are ASCII), else
+// through the kit's explosion. A layout that throws leaves the text without fragments either way:
+// the kit's explosion hands none before its layout is done.
 void explodeInto(const OdDbMText& text, const std::string& contents, TbDbMTextImp& out)
 {
     if (!KvMTextLayout::Installed()) {
