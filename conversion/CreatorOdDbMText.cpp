@@ -185,21 +185,28 @@ void takeRecord(TbDbMTextFragment&& record, void* param)
     static_cast<TbDbMTextImp*>(param)->AddTextFragment(std::move(record));
 }
 
+// Whether the kit text is ASCII: its narrow text is then the same bytes in every code page (a
+// character a code page lacks narrows to an ASCII escape, which another code page may not need).
+bool isAscii(const OdString& text)
+{
+    const OdChar* characters = text.c_str();
+    return std::all_of(characters, characters + text.getLength(),
+        [](OdChar c) { return static_cast<unsigned long>(c) < 0x80; });
+}
+
 // Lays the kit text out into the engine text's fragments: directly when the engine's layout is the
-// kit's (the same fragments without the round trip through kit text; contents, the text's contents
-// as KvOdString narrows them, stand in for the layout's own narrowing when they are ASCII), else
-// through the kit's explosion. A layout that throws leaves the text without fragments either way:
-// the kit's explosion hands none before its layout is done.
-void explodeInto(const OdDbMText& text, const std::string& contents, TbDbMTextImp& out)
+// kit's (the same fragments without the round trip through kit text; asciiContents, when given, are
+// the text's ASCII contents, narrowed already), else through the kit's explosion. A layout that
+// throws leaves the text without fragments either way: the kit's explosion hands none before its
+// layout is done.
+void explodeInto(const OdDbMText& text, const char* asciiContents, TbDbMTextImp& out)
 {
     if (!KvMTextLayout::Installed()) {
         text.explodeFragments(&CreatorOdDbMText::GetTextFrag, &out, nullptr);
         return;
     }
-    const bool ascii
-        = std::all_of(contents.begin(), contents.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     try {
-        KvMTextLayout::LayOutRecords(text, &takeRecord, &out, ascii ? contents.c_str() : nullptr);
+        KvMTextLayout::LayOutRecords(text, &takeRecord, &out, asciiContents);
     } catch (...) {
         out.clearFragments();
         throw;
@@ -232,7 +239,8 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
         KvConversionReport::Failure("text backgrounds dropped", KvConversionReport::Name(source),
             "the engine's multiline text keeps no background fill or text frame");
 
-    const KvOdString contents(text->contents());
+    const OdString kitContents = text->contents();
+    const KvOdString contents(kitContents);
     bool ownLayout = false;
     {
         FontFixScope fontFix(s_fontFix);
@@ -246,7 +254,7 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
             if (!ownLayout) {
                 text->upgradeOpen();
                 text->setWidth(out->width() * 1.2);
-                explodeInto(*text, contents, *out->mtextImp());
+                explodeInto(*text, isAscii(kitContents) ? contents.c_str() : nullptr, *out->mtextImp());
                 out->mtextImp()->fitFragments();
             }
         } catch (...) {

@@ -432,11 +432,15 @@ TEST_F(KitLayoutTest, DirectLayoutGivesTheExplodedFragments)
         L"1\\S1/2; and 3\\S4#5; and \\S+0.1^-0.2;",
         L"\\C1;red \\c255;blue {\\C256;layer} \\H2x;big \\W0.5;narrow \\Q15;slanted \\T2;wide",
         L"caf\x00e9 \x6587\x5b57 \x00fc\x00df",
+        L"\x0160ola Ko\x010dar \x20ac",
+        L"Vezana plo\x0161\x010da 4mm",
         L"escaped \\U+00E9t\\U+00E9 and \\M+1B0A1 and a\\\\b {\\}",
         L"tab\there\tand \\Fgdt.shx;font {\\Fsimplex|c0;switch}",
         L"\\pi1,l2,t4;indented\\Pnext\nline feed",
     };
     const OdDbObjectId styles[] = { shx, faced, big };
+    const OdDbMText::AttachmentPoint attachments[]
+        = { OdDbMText::kTopLeft, OdDbMText::kMiddleCenter, OdDbMText::kBottomRight };
     struct CodePages {
         int drawing;
         OdCodePageId bridge;
@@ -458,7 +462,7 @@ TEST_F(KitLayoutTest, DirectLayoutGivesTheExplodedFragments)
         for (const bool scaled : { false, true }) {
             CreatorOdDbMText::SetFontFixFunction(scaled ? &scaleWidths : nullptr);
             for (const OdDbObjectId& style : styles) {
-                for (const wchar_t* text : contents) {
+                for (const wchar_t* const& text : contents) {
                     const std::string where = std::to_string(pages.drawing) + "/" + std::to_string(pages.bridge)
                         + (scaled ? " scaled " : " ") + KvOdString(OdString(text));
                     std::unique_ptr<TbDbMText> results[2];
@@ -467,6 +471,8 @@ TEST_F(KitLayoutTest, DirectLayoutGivesTheExplodedFragments)
                         kit->setContents(OdString(text));
                         kit->setWidth(6.0);
                         kit->setColorIndex(3);
+                        // Centred and right-attached texts place their lines by their measured width.
+                        kit->setAttachment(attachments[(&text - contents) % std::size(attachments)]);
                         OdDbMText::setLayoutHook(path == 0 ? &KvMTextLayout::Layout : &forwardedLayout);
                         results[path].reset(static_cast<TbDbMText*>(creator.GetKvEntity(kit.get(), nullptr)));
                         ASSERT_NE(results[path], nullptr) << where;
@@ -485,4 +491,38 @@ TEST_F(KitLayoutTest, DirectLayoutGivesTheExplodedFragments)
     CreatorOdDbMText::SetFontFixFunction(nullptr);
     creator.Init(nullptr);
     EXPECT_GT(compared, 400u);
+}
+
+// Real drawings read with the layout taken directly and through the kit's explosion: every multiline
+// text holds the same fragments.
+TEST_F(KitLayoutTest, RealDrawingsGetTheExplodedFragments)
+{
+    const char* drawings[] = { "qcad/cici_A4L.dxf", "libredwg/2007/Text.dxf", "realworld/sample_AC1018.dxf" };
+    int checked = 0;
+    for (const char* drawing : drawings) {
+        std::vector<std::vector<TbDbMTextFragment>> results[2];
+        for (int path = 0; path < 2; ++path) {
+            OdDbMText::setLayoutHook(path == 0 ? &KvMTextLayout::Layout : &forwardedLayout);
+            if (!read(drawing))
+                break;
+            for (const TbDbObjectId& id : texts()) {
+                TbDbObject* object = nullptr;
+                ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead), Kcad::eOk);
+                results[path].push_back(static_cast<TbDbMText*>(object)->mtextImp()->fragments());
+                object->close();
+            }
+        }
+        if (results[0].empty())
+            continue;
+        ++checked;
+        ASSERT_EQ(results[0].size(), results[1].size()) << drawing;
+        for (size_t t = 0; t < results[0].size(); ++t) {
+            ASSERT_EQ(results[0][t].size(), results[1][t].size()) << drawing << " text " << t;
+            for (size_t i = 0; i < results[0][t].size(); ++i)
+                expectSameFragment(results[0][t][i], results[1][t][i],
+                    std::string(drawing) + " text " + std::to_string(t) + " #" + std::to_string(i));
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no shared drawings";
 }
