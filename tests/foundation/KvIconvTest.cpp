@@ -311,6 +311,33 @@ TEST_F(KvIconvTest, StringFormWidensAsTheUnitForm)
     }
 }
 
+// The string form narrows as the unit form does (less UTF-8's terminator) and leaves its output as it
+// was for no text (UTF-8 answers an empty text): ASCII up to the first nul, in every code page.
+TEST_F(KvIconvTest, StringFormNarrowsAsTheUnitForm)
+{
+    const std::wstring texts[] = {
+        L"plain text 0-9 ~{}\\",
+        std::wstring(L"ab\0cd", 5),
+        std::wstring(L"\0ab", 3),
+        L"caf\x00e9",
+        L"\x4e2d mixed",
+        L"tab\tline\r\n\x7f",
+        L"",
+    };
+    for (const int cp : { 30, 38, 39, 45 }) {
+        for (const std::wstring& text : texts) {
+            Bytes bytes = toBytes(cp, Units(text.begin(), text.end()));
+            const bool expected = !bytes.empty();
+            if (cp == 45 && !bytes.empty())
+                bytes.pop_back();
+            std::string out = "old";
+            EXPECT_EQ(KvIconv::wideCharToMultiByte(text, out, cp), expected) << cp << ' ' << text.size();
+            EXPECT_EQ(out, expected ? std::string(bytes.begin(), bytes.end()) : std::string("old"))
+                << cp << ' ' << text.size();
+        }
+    }
+}
+
 TEST(KvIconvWithoutData, BytesPassAsLatin1AndUnitsAsEscapes)
 {
     KvIconv::destroyInstance();
