@@ -106,9 +106,12 @@ OdDwgObjectReader::FrameCheck OdDwgObjectReader::checkFrame(const OdDwgObjectDat
         if (f.handleBits > std::uint64_t(f.size) * 8) {
             throw OdDwgDamage { "the size of its references leaves the object" };
         }
-        // The object with its check value.
-        bytes = objects.view(f.offset, f.start - f.offset + f.size + 2, got);
-        OdDwgBitReader t(bytes + (f.start - f.offset), f.size, version);
+        // The object with its check value; without the check, only the start of the object, which
+        // holds its type (at most 18 bits in every version).
+        constexpr std::size_t kTypeBytes = 3;
+        const std::size_t viewed = check ? f.size : std::min<std::size_t>(f.size, kTypeBytes);
+        bytes = objects.view(f.offset, f.start - f.offset + viewed + (check ? 2 : 0), got);
+        OdDwgBitReader t(bytes + (f.start - f.offset), viewed, version);
         t.ot();
     } catch (const OdDwgDamage& d) {
         return { FrameCheck::kDamaged, d.text };
