@@ -97,10 +97,53 @@ public:
     OdInt64 mc();
     OdUInt64 umc();
     OdUInt32 ms();
-    // A handle: code, then that many bytes of value (most significant first).
-    OdDwgHandleRef h();
+    // A handle: code, then that many bytes of value (most significant first). Most handles are
+    // short: the code byte and up to six bytes of value come from one load of eight bytes, which
+    // holds at least 57 bits from the position; the others take the long way.
+    OdDwgHandleRef h()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 8 <= m_size && bitsLeft() >= 8) {
+            std::uint64_t window;
+            std::memcpy(&window, m_data + at, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                window = __builtin_bswap64(window);
+            }
+            window <<= static_cast<unsigned>(m_pos & 7);
+            const unsigned first = static_cast<unsigned>(window >> 56);
+            const unsigned counter = first & 0x0F;
+            if (counter <= 6 && 8 + std::uint64_t(counter) * 8 <= bitsLeft()) {
+                OdDwgHandleRef ref;
+                ref.code = static_cast<OdUInt8>(first >> 4);
+                ref.handle = counter == 0 ? 0 : (window << 8) >> (64 - counter * 8);
+                m_pos += 8 + std::uint64_t(counter) * 8;
+                return ref;
+            }
+        }
+        return longHandle();
+    }
     // A handle reference resolved against the handle of the referring object.
-    OdDwgHandleRef h(OdUInt64 ownHandle);
+    OdDwgHandleRef h(OdUInt64 ownHandle)
+    {
+        OdDwgHandleRef ref = h();
+        switch (ref.code) {
+        case 0x6:
+            ref.handle = ownHandle + 1;
+            break;
+        case 0x8:
+            ref.handle = ownHandle - 1;
+            break;
+        case 0xA:
+            ref.handle = ownHandle + ref.handle;
+            break;
+        case 0xC:
+            ref.handle = ownHandle - ref.handle;
+            break;
+        default:
+            break;
+        }
+        return ref;
+    }
     // Object type: BS, or in files of 2010 and later the two-bit form.
     OdInt32 ot();
     OdGePoint2d rd2();
@@ -142,6 +185,8 @@ private:
         return bitsNearEnd(count);
     }
     unsigned bitsNearEnd(unsigned count);
+    // A handle byte by byte or of more than six bytes of value, or one near the end of the data.
+    OdDwgHandleRef longHandle();
 
     const std::uint8_t* m_data = nullptr;
     std::uint64_t m_pos = 0;
