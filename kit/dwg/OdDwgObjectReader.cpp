@@ -108,11 +108,20 @@ OdDwgObjectReader::FrameCheck OdDwgObjectReader::checkFrame(const OdDwgObjectDat
         }
         // The object with its check value; without the check, only the start of the object, which
         // holds its type (at most 18 bits in every version).
+        // (The reader may load the eight bytes after those, as it does for every object.)
         constexpr std::size_t kTypeBytes = 3;
-        const std::size_t viewed = check ? f.size : std::min<std::size_t>(f.size, kTypeBytes);
-        bytes = objects.view(f.offset, f.start - f.offset + viewed + (check ? 2 : 0), got);
-        OdDwgBitReader t(bytes + (f.start - f.offset), viewed, version);
-        t.ot();
+        const std::size_t head = f.start - f.offset;
+        if (check) {
+            bytes = objects.view(f.offset, head + f.size + 2, got);
+            OdDwgBitReader t(bytes + head, f.size, version);
+            t.ot();
+        } else {
+            const std::size_t viewed = std::min<std::size_t>(f.size, kTypeBytes);
+            bytes = objects.view(f.offset, head + viewed + 8, got);
+            OdDwgBitReader t(bytes + head, got - head, version);
+            t.setEndBit(std::uint64_t(viewed) * 8);
+            t.ot();
+        }
     } catch (const OdDwgDamage& d) {
         return { FrameCheck::kDamaged, d.text };
     }
