@@ -143,7 +143,7 @@ double OdDwgBitReader::rd()
     return v;
 }
 
-OdInt16 OdDwgBitReader::bs()
+OdInt16 OdDwgBitReader::bsLong()
 {
     switch (bb()) {
     case 0:
@@ -157,7 +157,7 @@ OdInt16 OdDwgBitReader::bs()
     }
 }
 
-OdInt32 OdDwgBitReader::bl()
+OdInt32 OdDwgBitReader::blLong()
 {
     switch (bb()) {
     case 0:
@@ -181,7 +181,7 @@ OdUInt64 OdDwgBitReader::bll()
     return v;
 }
 
-double OdDwgBitReader::bd()
+double OdDwgBitReader::bdLong()
 {
     switch (bb()) {
     case 0:

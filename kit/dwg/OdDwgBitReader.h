@@ -81,10 +81,83 @@ public:
     bool b() { return bits(1) != 0; }
     unsigned bb() { return bits(2); }
     unsigned b3();
-    OdInt16 bs();
-    OdInt32 bl();
+    // The bit codes below are read from one or two loads where the data hold every bit the code
+    // may take; elsewhere (and for a code that fails) the long way reads them bit field by field.
+    OdInt16 bs()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 8 <= m_size && bitsLeft() >= 18) {
+            const std::uint64_t window = loadAt(at) << static_cast<unsigned>(m_pos & 7);
+            switch (window >> 62) {
+            case 0: {
+                m_pos += 18;
+                const unsigned v = static_cast<unsigned>(window >> 46) & 0xFFFF;
+                return static_cast<OdInt16>(static_cast<OdUInt16>((v >> 8) | ((v & 0xFF) << 8)));
+            }
+            case 1:
+                m_pos += 10;
+                return static_cast<OdInt16>(static_cast<OdUInt8>(window >> 54));
+            case 2:
+                m_pos += 2;
+                return 0;
+            default:
+                m_pos += 2;
+                return 256;
+            }
+        }
+        return bsLong();
+    }
+    OdInt32 bl()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 8 <= m_size && bitsLeft() >= 34) {
+            const std::uint64_t window = loadAt(at) << static_cast<unsigned>(m_pos & 7);
+            switch (window >> 62) {
+            case 0:
+                m_pos += 34;
+                return static_cast<OdInt32>(__builtin_bswap32(static_cast<std::uint32_t>(window >> 30)));
+            case 1:
+                m_pos += 10;
+                return static_cast<OdInt32>(static_cast<OdUInt8>(window >> 54));
+            case 2:
+                m_pos += 2;
+                return 0;
+            default:
+                break;
+            }
+        }
+        return blLong();
+    }
     OdUInt64 bll();
-    double bd();
+    double bd()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 16 <= m_size && bitsLeft() >= 66) {
+            const unsigned shift = static_cast<unsigned>(m_pos & 7);
+            const std::uint64_t first = loadAt(at);
+            switch ((first << shift) >> 62) {
+            case 0: {
+                // The 64 bits after the code, the first byte the low one.
+                const unsigned from = shift + 2;
+                const std::uint64_t bits = (first << from) | (loadAt(at + 8) >> (64 - from));
+                m_pos += 66;
+                const std::uint64_t raw = __builtin_bswap64(bits);
+                double v;
+                std::memcpy(&v, &raw, sizeof v);
+                return v;
+            }
+            case 1:
+                m_pos += 2;
+                return 1.0;
+            case 2:
+                m_pos += 2;
+                return 0.0;
+            default:
+                break;
+            }
+        }
+        return bdLong();
+    }
     double dd(double defaultValue);
     double bt();
     OdGeVector3d be();
@@ -185,6 +258,19 @@ private:
         return bitsNearEnd(count);
     }
     unsigned bitsNearEnd(unsigned count);
+    // Eight bytes of the data from byte `at`, the first the most significant.
+    std::uint64_t loadAt(std::uint64_t at) const
+    {
+        std::uint64_t window;
+        std::memcpy(&window, m_data + at, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            window = __builtin_bswap64(window);
+        }
+        return window;
+    }
+    OdInt16 bsLong();
+    OdInt32 blLong();
+    double bdLong();
     // A handle byte by byte or of more than six bytes of value, or one near the end of the data.
     OdDwgHandleRef longHandle();
 
