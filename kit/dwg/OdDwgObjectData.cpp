@@ -136,6 +136,27 @@ const std::uint8_t* OdDwgObjectData::view(std::size_t offset, std::size_t length
     return m_scratch.data();
 }
 
+const std::uint8_t* OdDwgObjectData::piece(std::size_t offset, std::size_t length, std::size_t& got) const
+{
+    got = offset < m_size ? std::min(length, m_size - offset) : 0;
+    if (got == 0 || m_whole.present() || m_released) {
+        return view(offset, got, got);
+    }
+    const std::size_t page = pageAt(offset);
+    if (page == m_pages.size()) {
+        static const std::uint8_t kZeros[kZeroPiece] = {};
+        auto next = std::upper_bound(m_pages.begin(), m_pages.end(), std::uint64_t(offset),
+            [](std::uint64_t value, const Page& p) { return value < p.start; });
+        const std::uint64_t until = next == m_pages.end() ? offset + got : std::min<std::uint64_t>(next->start, offset + got);
+        got = std::min<std::size_t>(static_cast<std::size_t>(until - offset), kZeroPiece);
+        return kZeros;
+    }
+    const Page& p = m_pages[page];
+    const std::size_t from = static_cast<std::size_t>(offset - p.start);
+    got = std::min<std::size_t>(static_cast<std::size_t>(p.size) - from, got);
+    return view(offset, got, got);
+}
+
 void OdDwgObjectData::release()
 {
     for (Page& p : m_pages) {

@@ -45,6 +45,11 @@ public:
     // The bytes [offset, offset + length), as many of them as the data hold from offset (got):
     // contiguous and valid until the next call.
     const std::uint8_t* view(std::size_t offset, std::size_t length, std::size_t& got) const;
+    // The bytes from offset as far as one page holds them, up to length (got): a view that is never
+    // gathered across pages, for those that take the bytes piece by piece. A gap between pages
+    // reads as zeros, up to kZeroPiece bytes a piece; past the end of the data got is zero.
+    const std::uint8_t* piece(std::size_t offset, std::size_t length, std::size_t& got) const;
+    static constexpr std::size_t kZeroPiece = 256;
     // The data whole, decompressed into storage of their own once (views then answer from it): for
     // those that look at the data at large, not for reading objects.
     const OdDwgSlice& whole();

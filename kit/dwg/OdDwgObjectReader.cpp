@@ -106,32 +106,40 @@ OdDwgObjectReader::FrameCheck OdDwgObjectReader::checkFrame(const OdDwgObjectDat
         if (f.handleBits > std::uint64_t(f.size) * 8) {
             throw OdDwgDamage { "the size of its references leaves the object" };
         }
-        // The object with its check value; without the check, only the start of the object, which
-        // holds its type (at most 18 bits in every version).
-        // (The reader may load the eight bytes after those, as it does for every object.)
+        // The start of the object, which holds its type (at most 18 bits in every version); the
+        // reader may load the eight bytes after those, as it does for every object.
         constexpr std::size_t kTypeBytes = 3;
-        const std::size_t head = f.start - f.offset;
-        if (check) {
-            bytes = objects.view(f.offset, head + f.size + 2, got);
-            OdDwgBitReader t(bytes + head, f.size, version);
-            t.ot();
-        } else {
-            const std::size_t viewed = std::min<std::size_t>(f.size, kTypeBytes);
-            bytes = objects.view(f.offset, head + viewed + 8, got);
-            OdDwgBitReader t(bytes + head, got - head, version);
-            t.setEndBit(std::uint64_t(viewed) * 8);
-            t.ot();
-        }
+        const std::size_t sizes = f.start - f.offset;
+        const std::size_t viewed = std::min<std::size_t>(f.size, kTypeBytes);
+        bytes = objects.view(f.offset, sizes + viewed + 8, got);
+        OdDwgBitReader t(bytes + sizes, got - sizes, version);
+        t.setEndBit(std::uint64_t(viewed) * 8);
+        t.ot();
     } catch (const OdDwgDamage& d) {
         return { FrameCheck::kDamaged, d.text };
     }
     if (!check) {
         return {};
     }
-    // An object whose check value fails may hold wrong values anywhere: it is left out.
+    // An object whose check value fails may hold wrong values anywhere: it is left out. (The
+    // check value runs over the pages piece by piece: a large object is not gathered for it.)
     const std::size_t crcAt = f.start + f.size - f.offset;
-    const std::uint16_t stored = static_cast<std::uint16_t>(bytes[crcAt] | (bytes[crcAt + 1] << 8));
-    if (odDwgCrc16(bytes, crcAt, 0xC0C1) != stored) {
+    std::uint16_t computed = 0xC0C1;
+    for (std::size_t at = 0; at < crcAt;) {
+        std::size_t n = 0;
+        const std::uint8_t* piece = objects.piece(f.offset + at, crcAt - at, n);
+        if (n == 0) {
+            return { FrameCheck::kDamaged, "its size leaves the object data" };
+        }
+        computed = odDwgCrc16(piece, n, computed);
+        at += n;
+    }
+    const std::uint8_t* end = objects.view(f.offset + crcAt, 2, got);
+    if (got < 2) {
+        return { FrameCheck::kDamaged, "its size leaves the object data" };
+    }
+    const std::uint16_t stored = static_cast<std::uint16_t>(end[0] | (end[1] << 8));
+    if (computed != stored) {
         return { FrameCheck::kCheckValueFails, std::string() };
     }
     return {};
