@@ -385,7 +385,8 @@ void OdDwgObjectReader::readOpaque(
     }
 }
 
-bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
+bool OdDwgObjectReader::readObject(
+    const Frame& frame, std::string* check, std::optional<KvAllocationRegion::Scope>& region)
 {
     const OdDwgObjectData& objects = m_file.objects;
     const OdDb::DwgVersion v = m_ctx.version();
@@ -401,8 +402,6 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
     in.handles = in.data;
     OdDbObjectPtr object;
     const char* typeName = "";
-    // An entity is made in the region of the objects a reader of the database lets go first.
-    std::optional<KvAllocationRegion::Scope> region;
     try {
         if (v >= OdDb::vAC24) {
             in.type = in.data.ot();
@@ -429,7 +428,9 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
         const std::string* dxfName = nullptr;
         const OdDwgObjectType* type = typeOf(in.type, isEntity, &dxfName);
         in.isEntity = isEntity;
-        if (isEntity) {
+        if (!isEntity) {
+            region.reset();
+        } else if (!region) {
             region.emplace();
         }
         typeName = type != nullptr ? type->dxfName : (dxfName != nullptr ? dxfName->c_str() : "");
@@ -594,12 +595,15 @@ void OdDwgObjectReader::read(const std::function<void()>& objectsRead)
     // Objects are filled before they join the database.
     OdDbLoadingScope loading;
     frameObjects();
-    forEachFileObject([this](const OdDwgObjectMap::Entry& e) {
-        Frame f;
-        if (frameAt(e, f, false)) {
-            readObject(f, nullptr);
-        }
-    });
+    {
+        std::optional<KvAllocationRegion::Scope> region;
+        forEachFileObject([this, &region](const OdDwgObjectMap::Entry& e) {
+            Frame f;
+            if (frameAt(e, f, false)) {
+                readObject(f, nullptr, region);
+            }
+        });
+    }
     if (objectsRead) {
         objectsRead();
     }
@@ -642,7 +646,8 @@ std::vector<std::string> OdDwgObjectReader::checkFieldOrder(OdDwgReadContext& ct
         Frame f;
         std::string problem;
         if (reader.frameAt(e, f, false)) {
-            reader.readObject(f, &problem);
+            std::optional<KvAllocationRegion::Scope> region;
+            reader.readObject(f, &problem, region);
         }
         if (!problem.empty()) {
             out.push_back(problem);
