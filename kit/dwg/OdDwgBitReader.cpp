@@ -107,7 +107,7 @@ OdInt32 OdDwgBitReader::rl()
     return static_cast<OdInt32>(__builtin_bswap32(bits(32)));
 }
 
-OdUInt64 OdDwgBitReader::rll()
+OdUInt64 OdDwgBitReader::rllLong()
 {
     const std::uint64_t at = m_pos >> 3;
     if (bitsLeft() >= 64 && at + 9 <= m_size) {
@@ -133,14 +133,6 @@ OdUInt64 OdDwgBitReader::rll()
     const OdUInt64 lo = static_cast<OdUInt32>(rl());
     const OdUInt64 hi = static_cast<OdUInt32>(rl());
     return lo | (hi << 32);
-}
-
-double OdDwgBitReader::rd()
-{
-    const OdUInt64 raw = rll();
-    double v;
-    std::memcpy(&v, &raw, sizeof v);
-    return v;
 }
 
 OdInt16 OdDwgBitReader::bsLong()
@@ -316,7 +308,7 @@ OdDwgHandleRef OdDwgBitReader::longHandle()
     return ref;
 }
 
-OdInt32 OdDwgBitReader::ot()
+OdInt32 OdDwgBitReader::otLong()
 {
     if (m_version < OdDb::vAC24) {
         return static_cast<OdUInt16>(bs());

@@ -163,9 +163,29 @@ public:
     OdGeVector3d be();
     OdUInt8 rc() { return static_cast<OdUInt8>(bits(8)); }
     OdInt16 rs();
-    double rd();
+    double rd()
+    {
+        const OdUInt64 raw = rll();
+        double v;
+        std::memcpy(&v, &raw, sizeof v);
+        return v;
+    }
     OdInt32 rl();
-    OdUInt64 rll();
+    OdUInt64 rll()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (bitsLeft() >= 64 && at + 16 <= m_size) {
+            // The eight bytes from two loads of eight; the first byte is the low one.
+            const unsigned shift = static_cast<unsigned>(m_pos & 7);
+            std::uint64_t window = loadAt(at);
+            if (shift != 0) {
+                window = (window << shift) | (loadAt(at + 8) >> (64 - shift));
+            }
+            m_pos += 64;
+            return __builtin_bswap64(window);
+        }
+        return rllLong();
+    }
     // Modular char: signed (the 0x40 bit of the last byte is the sign) or unsigned.
     OdInt64 mc();
     OdUInt64 umc();
@@ -218,7 +238,30 @@ public:
         return ref;
     }
     // Object type: BS, or in files of 2010 and later the two-bit form.
-    OdInt32 ot();
+    OdInt32 ot()
+    {
+        if (m_version < OdDb::vAC24) {
+            return static_cast<OdUInt16>(bs());
+        }
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 8 <= m_size && bitsLeft() >= 18) {
+            const std::uint64_t window = loadAt(at) << static_cast<unsigned>(m_pos & 7);
+            switch (window >> 62) {
+            case 0:
+                m_pos += 10;
+                return static_cast<OdUInt8>(window >> 54);
+            case 1:
+                m_pos += 10;
+                return static_cast<OdUInt8>(window >> 54) + 0x1F0;
+            default: {
+                m_pos += 18;
+                const unsigned v = static_cast<unsigned>(window >> 46) & 0xFFFF;
+                return static_cast<OdUInt16>((v >> 8) | ((v & 0xFF) << 8));
+            }
+            }
+        }
+        return otLong();
+    }
     OdGePoint2d rd2();
     OdGePoint3d rd3();
     OdGePoint2d bd2();
@@ -269,6 +312,8 @@ private:
         return window;
     }
     OdInt16 bsLong();
+    OdUInt64 rllLong();
+    OdInt32 otLong();
     OdInt32 blLong();
     double bdLong();
     // A handle byte by byte or of more than six bytes of value, or one near the end of the data.

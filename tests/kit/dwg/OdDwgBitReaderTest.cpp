@@ -307,7 +307,7 @@ TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
     }
 }
 
-// The bit short, long and double at every bit position: near the end of the data (where the reader
+// The bit short, long and double and the object type at every bit position: near the end of the data (where the reader
 // cannot load whole words), in the middle of it, and cut by the stream's end; each code gives its
 // value and takes its bits, and a code that does not fit or is unused throws.
 TEST(OdDwgBitReader, BitCodesAgreeAtEveryBitPosition)
@@ -366,6 +366,20 @@ TEST(OdDwgBitReader, BitCodesAgreeAtEveryBitPosition)
                         static_cast<std::int64_t>(bitsAt(at + 2, code == 1 ? 8 : 0)), 0 };
                     EXPECT_EQ(r.bl(), expected[code]) << size << " " << at;
                     EXPECT_EQ(r.position(), at + longBits[code]) << size << " " << at;
+                }
+                // The object type of 2010 and later files: a byte, a byte above 0x1F0 or a raw short.
+                OdDwgBitReader t(data.data(), size, OdDb::vAC24);
+                t.setEndBit(end);
+                t.seek(at);
+                const std::uint64_t typeBits[4] = { 10, 10, 18, 18 };
+                if (left < typeBits[code]) {
+                    EXPECT_THROW(t.ot(), OdDwgDamage) << size << " " << at;
+                } else {
+                    const std::int64_t expected = code == 0 ? std::int64_t(bitsAt(at + 2, 8))
+                        : code == 1                         ? std::int64_t(bitsAt(at + 2, 8)) + 0x1F0
+                                                            : std::int64_t(le(at + 2, 2));
+                    EXPECT_EQ(t.ot(), expected) << size << " " << at;
+                    EXPECT_EQ(t.position(), at + typeBits[code]) << size << " " << at;
                 }
                 const std::uint64_t doubleBits[4] = { 66, 2, 2, 0 };
                 r.seek(at);
