@@ -142,6 +142,14 @@ const std::uint8_t* OdDwgObjectData::piece(std::size_t offset, std::size_t lengt
     if (got == 0 || m_whole.present() || m_released) {
         return view(offset, got, got);
     }
+    // Most pieces lie in the page of the view before.
+    if (m_last != kNoSlot && m_cache[m_last].valid) {
+        const Page& p = m_pages[m_cache[m_last].page];
+        if (offset >= p.start && offset - p.start < p.size) {
+            got = std::min<std::size_t>(static_cast<std::size_t>(p.size - (offset - p.start)), got);
+            return view(offset, got, got);
+        }
+    }
     const std::size_t page = pageAt(offset);
     if (page == m_pages.size()) {
         static const std::uint8_t kZeros[kZeroPiece] = {};

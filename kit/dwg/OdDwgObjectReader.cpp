@@ -89,8 +89,14 @@ OdDwgObjectReader::FrameCheck OdDwgObjectReader::checkFrame(const OdDwgObjectDat
     f.handle = entry.handle;
     f.offset = static_cast<std::size_t>(entry.offset);
     // The sizes take at most 15 bytes: a modular short of three words and a modular char of nine.
+    // The object's type follows them (at most 18 bits in every version) and the reader may load
+    // the eight bytes after those, as it does for every object: one view of 32 bytes holds all that.
+    constexpr std::size_t kHeadBytes = 32;
+    constexpr std::size_t kTypeBytes = 3;
     std::size_t got = 0;
-    const std::uint8_t* head = objects.view(f.offset, 16, got);
+    const std::uint8_t* head = objects.view(f.offset, kHeadBytes, got);
+    const std::size_t headGot = got;
+    // The object with its check value, where one piece of the data holds it whole.
     const std::uint8_t* bytes = nullptr;
     try {
         OdDwgBitReader r(head, got, version);
@@ -106,37 +112,57 @@ OdDwgObjectReader::FrameCheck OdDwgObjectReader::checkFrame(const OdDwgObjectDat
         if (f.handleBits > std::uint64_t(f.size) * 8) {
             throw OdDwgDamage { "the size of its references leaves the object" };
         }
-        // The start of the object, which holds its type (at most 18 bits in every version); the
-        // reader may load the eight bytes after those, as it does for every object.
-        constexpr std::size_t kTypeBytes = 3;
         const std::size_t sizes = f.start - f.offset;
-        const std::size_t viewed = std::min<std::size_t>(f.size, kTypeBytes);
-        bytes = objects.view(f.offset, sizes + viewed + 8, got);
-        OdDwgBitReader t(bytes + sizes, got - sizes, version);
-        t.setEndBit(std::uint64_t(viewed) * 8);
-        t.ot();
+        if (check) {
+            const std::size_t whole = sizes + f.size + 2;
+            bytes = objects.piece(f.offset, whole, got);
+            if (got != whole) {
+                bytes = nullptr;
+            }
+        }
+        if (bytes != nullptr) {
+            OdDwgBitReader t(bytes + sizes, f.size, version);
+            t.ot();
+        } else {
+            // The type alone, from the first view unless a piece was viewed since.
+            const std::size_t viewed = std::min<std::size_t>(f.size, kTypeBytes);
+            const std::uint8_t* start = head;
+            std::size_t startGot = headGot;
+            if (check || headGot < sizes + viewed + 8) {
+                start = objects.view(f.offset, sizes + viewed + 8, startGot);
+            }
+            OdDwgBitReader t(start + sizes, startGot - sizes, version);
+            t.setEndBit(std::uint64_t(viewed) * 8);
+            t.ot();
+        }
     } catch (const OdDwgDamage& d) {
         return { FrameCheck::kDamaged, d.text };
     }
     if (!check) {
         return {};
     }
-    // An object whose check value fails may hold wrong values anywhere: it is left out. (The
-    // check value runs over the pages piece by piece: a large object is not gathered for it.)
+    // An object whose check value fails may hold wrong values anywhere: it is left out. (An object
+    // across pages is checked piece by piece, not gathered for it.)
     const std::size_t crcAt = f.start + f.size - f.offset;
     std::uint16_t computed = 0xC0C1;
-    for (std::size_t at = 0; at < crcAt;) {
-        std::size_t n = 0;
-        const std::uint8_t* piece = objects.piece(f.offset + at, crcAt - at, n);
-        if (n == 0) {
+    const std::uint8_t* end = nullptr;
+    if (bytes != nullptr) {
+        computed = odDwgCrc16(bytes, crcAt, computed);
+        end = bytes + crcAt;
+    } else {
+        for (std::size_t at = 0; at < crcAt;) {
+            std::size_t n = 0;
+            const std::uint8_t* piece = objects.piece(f.offset + at, crcAt - at, n);
+            if (n == 0) {
+                return { FrameCheck::kDamaged, "its size leaves the object data" };
+            }
+            computed = odDwgCrc16(piece, n, computed);
+            at += n;
+        }
+        end = objects.view(f.offset + crcAt, 2, got);
+        if (got < 2) {
             return { FrameCheck::kDamaged, "its size leaves the object data" };
         }
-        computed = odDwgCrc16(piece, n, computed);
-        at += n;
-    }
-    const std::uint8_t* end = objects.view(f.offset + crcAt, 2, got);
-    if (got < 2) {
-        return { FrameCheck::kDamaged, "its size leaves the object data" };
     }
     const std::uint16_t stored = static_cast<std::uint16_t>(end[0] | (end[1] << 8));
     if (computed != stored) {
