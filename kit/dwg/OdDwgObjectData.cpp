@@ -44,7 +44,7 @@ std::size_t OdDwgObjectData::pageAt(std::uint64_t offset) const
     return offset - it->start < it->size ? static_cast<std::size_t>(it - m_pages.begin()) : m_pages.size();
 }
 
-const std::vector<std::uint8_t>& OdDwgObjectData::decoded(std::size_t page) const
+const OdDwgObjectData::PageBytes& OdDwgObjectData::decoded(std::size_t page) const
 {
     Decoded* slot = &m_cache[0];
     for (Decoded& d : m_cache) {
@@ -60,7 +60,7 @@ const std::vector<std::uint8_t>& OdDwgObjectData::decoded(std::size_t page) cons
     const Page& p = m_pages[page];
     ++m_decodes;
     slot->valid = false;
-    // The bytes the page does not fill read as zero.
+    // The bytes the page does not fill read as zero (they are cleared after it, not before).
     slot->bytes.resize(static_cast<std::size_t>(std::max(p.size, p.capacity)));
     try {
         const std::size_t got = odDwgLz77Decompress(
@@ -176,7 +176,7 @@ void OdDwgObjectData::release()
     m_last = kNoSlot;
     m_whole = OdDwgSlice();
     std::vector<std::uint8_t>().swap(m_storage);
-    std::vector<std::uint8_t>().swap(m_scratch);
+    PageBytes().swap(m_scratch);
     m_released = true;
 }
 
@@ -192,7 +192,7 @@ void OdDwgObjectData::decodeWhole() const
         std::vector<std::uint8_t> storage(m_size, 0);
         for (std::size_t i = 0; i < m_pages.size(); ++i) {
             // Each page once, in order: the cache may let it go right after.
-            const std::vector<std::uint8_t>& bytes = decoded(i);
+            const PageBytes& bytes = decoded(i);
             const std::size_t n = std::min<std::size_t>(bytes.size(), m_size - static_cast<std::size_t>(m_pages[i].start));
             std::memcpy(storage.data() + m_pages[i].start, bytes.data(), n);
         }
@@ -203,6 +203,6 @@ void OdDwgObjectData::decodeWhole() const
             d = Decoded();
         }
         m_last = kNoSlot;
-        m_scratch = std::vector<std::uint8_t>();
+        m_scratch = PageBytes();
     }
 }

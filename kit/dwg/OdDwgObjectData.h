@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The object data of a DWG file, addressed by the offsets of the object map. Files before 2004 hold
@@ -60,14 +62,29 @@ public:
     void release();
 
 private:
+    // Bytes that a resize leaves as they come (a page's bytes are written whole by the
+    // decompressor and the zeros after what it gives), so that fresh storage is not cleared first.
+    template <class T> struct LeftAsTheyCome : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = LeftAsTheyCome<U>;
+        };
+        LeftAsTheyCome() = default;
+        template <class U> LeftAsTheyCome(const LeftAsTheyCome<U>&) noexcept { }
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... Args> void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using PageBytes = std::vector<std::uint8_t, LeftAsTheyCome<std::uint8_t>>;
     struct Decoded {
         std::size_t page = 0;
-        std::vector<std::uint8_t> bytes;
+        PageBytes bytes;
         std::uint64_t lastUse = 0;
         bool valid = false;
     };
     // The decompressed bytes of a page (its size long).
-    const std::vector<std::uint8_t>& decoded(std::size_t page) const;
+    const PageBytes& decoded(std::size_t page) const;
     // Decompresses the data whole into m_storage, which views then answer from.
     void decodeWhole() const;
     // The page holding offset, or m_pages.size() for none.
@@ -87,5 +104,5 @@ private:
     static constexpr std::size_t kNoSlot = ~std::size_t(0);
     mutable std::size_t m_last = kNoSlot;
     mutable std::size_t m_decodes = 0;
-    mutable std::vector<std::uint8_t> m_scratch;
+    mutable PageBytes m_scratch;
 };
