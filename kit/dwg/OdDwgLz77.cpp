@@ -134,6 +134,26 @@ std::size_t Decoder::run()
         }
     };
 
+    // The zero to three literal bytes a copy counts in its low bits, the input known to hold them.
+    auto shortLiterals = [&](unsigned count) {
+        if (count > dstSize - out) [[unlikely]] {
+            fail("a literal run past the end of the output");
+        }
+        std::uint8_t* to = dst + out;
+        const std::uint8_t* from = src + in;
+        if (count != 0) {
+            to[0] = from[0];
+            if (count > 1) {
+                to[1] = from[1];
+                if (count > 2) {
+                    to[2] = from[2];
+                }
+            }
+        }
+        in += count;
+        out += count;
+    };
+
     unsigned opcode = next();
     if ((opcode & 0xF0) == 0) {
         literal(literalLength(opcode));
@@ -160,22 +180,7 @@ std::size_t Decoder::run()
                 in += 2;
             }
             copy(distance, count);
-            if (literals > dstSize - out) [[unlikely]] {
-                fail("a literal run past the end of the output");
-            }
-            std::uint8_t* to = dst + out;
-            const std::uint8_t* from = src + in;
-            if (literals != 0) {
-                to[0] = from[0];
-                if (literals > 1) {
-                    to[1] = from[1];
-                    if (literals > 2) {
-                        to[2] = from[2];
-                    }
-                }
-            }
-            in += literals;
-            out += literals;
+            shortLiterals(literals);
             opcode = src[in++];
             if (literals == 0 && (opcode & 0xF0) == 0) {
                 literal(literalLength(opcode));
@@ -217,20 +222,7 @@ std::size_t Decoder::run()
             if (literals > srcSize - in) [[unlikely]] {
                 fail("a literal run past the end of the data");
             }
-            if (literals > dstSize - out) [[unlikely]] {
-                fail("a literal run past the end of the output");
-            }
-            std::uint8_t* to = dst + out;
-            const std::uint8_t* from = src + in;
-            to[0] = from[0];
-            if (literals > 1) {
-                to[1] = from[1];
-                if (literals > 2) {
-                    to[2] = from[2];
-                }
-            }
-            in += literals;
-            out += literals;
+            shortLiterals(literals);
             opcode = next();
         } else {
             // Or a literal run of its own length opcode.

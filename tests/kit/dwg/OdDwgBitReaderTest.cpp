@@ -61,6 +61,27 @@ std::string LeDouble(double v)
     return Le(raw, 8);
 }
 
+// n bits of data from a bit position as a number, the first most significant; and that many
+// bytes from a bit position read as a little-endian number.
+std::uint64_t BitsAt(const std::vector<std::uint8_t>& data, std::uint64_t at, unsigned n)
+{
+    std::uint64_t v = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        const std::uint64_t bit = at + k;
+        v = (v << 1) | ((data[bit >> 3] >> (7 - (bit & 7))) & 1u);
+    }
+    return v;
+}
+
+std::uint64_t LeAt(const std::vector<std::uint8_t>& data, std::uint64_t at, unsigned bytes)
+{
+    std::uint64_t v = 0;
+    for (unsigned i = 0; i < bytes; ++i) {
+        v |= BitsAt(data, at + 8 * i, 8) << (8 * i);
+    }
+    return v;
+}
+
 struct Case {
     const char* name;
     std::string bits;
@@ -226,22 +247,8 @@ TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
     for (std::size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<std::uint8_t>(i * 37 + 11);
     }
-    // The bit at a position, and n bits from a position as a number, the first most significant.
-    const auto bit = [&data](std::uint64_t at) { return (data[at >> 3] >> (7 - (at & 7))) & 1u; };
-    const auto bitsAt = [&bit](std::uint64_t at, unsigned n) {
-        std::uint64_t v = 0;
-        for (unsigned k = 0; k < n; ++k) {
-            v = (v << 1) | bit(at + k);
-        }
-        return v;
-    };
-    const auto le = [&bitsAt](std::uint64_t at, unsigned bytes) {
-        std::uint64_t v = 0;
-        for (unsigned i = 0; i < bytes; ++i) {
-            v |= bitsAt(at + 8 * i, 8) << (8 * i);
-        }
-        return v;
-    };
+    const auto bitsAt = [&data](std::uint64_t at, unsigned n) { return BitsAt(data, at, n); };
+    const auto le = [&data](std::uint64_t at, unsigned bytes) { return LeAt(data, at, bytes); };
     for (std::size_t size : { std::size_t(9), std::size_t(17), std::size_t(40), data.size() }) {
         const std::uint64_t end = size * 8;
         for (std::uint64_t at = 0; at < end; ++at) {
@@ -316,21 +323,8 @@ TEST(OdDwgBitReader, BitCodesAgreeAtEveryBitPosition)
     for (std::size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<std::uint8_t>(i * 101 + 7 + (i >> 3) * 29);
     }
-    const auto bit = [&data](std::uint64_t at) { return (data[at >> 3] >> (7 - (at & 7))) & 1u; };
-    const auto bitsAt = [&bit](std::uint64_t at, unsigned n) {
-        std::uint64_t v = 0;
-        for (unsigned k = 0; k < n; ++k) {
-            v = (v << 1) | bit(at + k);
-        }
-        return v;
-    };
-    const auto le = [&bitsAt](std::uint64_t at, unsigned bytes) {
-        std::uint64_t v = 0;
-        for (unsigned i = 0; i < bytes; ++i) {
-            v |= bitsAt(at + 8 * i, 8) << (8 * i);
-        }
-        return v;
-    };
+    const auto bitsAt = [&data](std::uint64_t at, unsigned n) { return BitsAt(data, at, n); };
+    const auto le = [&data](std::uint64_t at, unsigned bytes) { return LeAt(data, at, bytes); };
     const auto rawOf = [](double d) {
         std::uint64_t raw;
         std::memcpy(&raw, &d, 8);
