@@ -28,34 +28,6 @@ private:
     std::size_t m_dstSize;
 };
 
-// `count` bytes from `from` to `to`, the two ranges apart.
-inline void CopyApart(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
-{
-    if (count <= 16) {
-        if (count >= 8) {
-            std::uint64_t first;
-            std::uint64_t last;
-            std::memcpy(&first, from, 8);
-            std::memcpy(&last, from + count - 8, 8);
-            std::memcpy(to, &first, 8);
-            std::memcpy(to + count - 8, &last, 8);
-        } else if (count >= 4) {
-            std::uint32_t first;
-            std::uint32_t last;
-            std::memcpy(&first, from, 4);
-            std::memcpy(&last, from + count - 4, 4);
-            std::memcpy(to, &first, 4);
-            std::memcpy(to + count - 4, &last, 4);
-        } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                to[i] = from[i];
-            }
-        }
-        return;
-    }
-    OdDwgLzStream::copyBytes(to, from, count);
-}
-
 std::size_t Decoder::run()
 {
     const std::uint8_t* const src = m_src;
@@ -95,7 +67,7 @@ std::size_t Decoder::run()
         if (count > dstSize - out) [[unlikely]] {
             fail("a literal run past the end of the output");
         }
-        CopyApart(dst + out, src + in, count);
+        OdDwgLzStream::copyBytes(dst + out, src + in, count);
         in += count;
         out += count;
     };
@@ -112,7 +84,7 @@ std::size_t Decoder::run()
         const std::uint8_t* from = to - distance;
         out += count;
         if (count <= distance) [[likely]] {
-            CopyApart(to, from, count);
+            OdDwgLzStream::copyBytes(to, from, count);
             return;
         }
         if (count <= 32) {
@@ -134,20 +106,18 @@ std::size_t Decoder::run()
         }
     };
 
-    // The zero to three literal bytes a copy counts in its low bits, the input known to hold them.
+    // The one to three literal bytes a copy counts in its low bits, the input known to hold them.
     auto shortLiterals = [&](unsigned count) {
         if (count > dstSize - out) [[unlikely]] {
             fail("a literal run past the end of the output");
         }
         std::uint8_t* to = dst + out;
         const std::uint8_t* from = src + in;
-        if (count != 0) {
-            to[0] = from[0];
-            if (count > 1) {
-                to[1] = from[1];
-                if (count > 2) {
-                    to[2] = from[2];
-                }
+        to[0] = from[0];
+        if (count > 1) {
+            to[1] = from[1];
+            if (count > 2) {
+                to[2] = from[2];
             }
         }
         in += count;
@@ -180,7 +150,9 @@ std::size_t Decoder::run()
                 in += 2;
             }
             copy(distance, count);
-            shortLiterals(literals);
+            if (literals != 0) {
+                shortLiterals(literals);
+            }
             opcode = src[in++];
             if (literals == 0 && (opcode & 0xF0) == 0) {
                 literal(literalLength(opcode));
