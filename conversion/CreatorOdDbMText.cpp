@@ -1,6 +1,7 @@
 #include "conversion/CreatorOdDbMText.h"
 
 #include "conversion/KvConversionReport.h"
+#include "conversion/KvMTextLayout.h"
 #include "conversion/KvOdString.h"
 #include "conversion/KvOptDatabase.h"
 #include "database/core/TbCmColor.h"
@@ -14,6 +15,7 @@
 #include "kit/runtime/OdError.h"
 #include "kit/runtime/OdError_NotThatKindOfClass.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -131,37 +133,98 @@ void CreatorOdDbMText::SetFontFixFunction(FontFixFunction function)
     s_fontFix = function;
 }
 
+namespace {
+
+// The engine fragment of a kit fragment, all but its text and names.
+void fillFragment(const OdDbMTextFragment& fragment, TbDbMTextFragment& out)
+{
+    out.location = ownPoint(fragment.location);
+    // The kit's fragments run along the text's own direction.
+    out.direction[0] = 1.0f;
+    out.height = KvNarrowToFloat(fragment.capsHeight);
+    out.widthFactor = KvNarrowToFloat(fragment.widthFactor * CreatorOdDbMText::s_dGetTextFragWidthScale);
+    out.obliqueAngle = KvNarrowToFloat(fragment.obliqueAngle);
+    out.color = fragmentColour(fragment.color);
+    if (fragment.stackTop)
+        out.flags |= TbDbMTextFragment::kStackTop;
+    if (fragment.stackBottom)
+        out.flags |= TbDbMTextFragment::kStackBottom;
+    if (fragment.underlined)
+        out.flags |= TbDbMTextFragment::kUnderlined;
+    if (fragment.overlined)
+        out.flags |= TbDbMTextFragment::kOverlined;
+    if (fragment.bold)
+        out.flags |= TbDbMTextFragment::kBold;
+    if (fragment.italic)
+        out.flags |= TbDbMTextFragment::kItalic;
+    if (out.hasDecorationLine())
+        out.setDecorationPoints({ ownPoint(fragment.underPoints[0]), ownPoint(fragment.underPoints[1]),
+            ownPoint(fragment.overPoints[0]), ownPoint(fragment.overPoints[1]) });
+}
+
+// A record of the engine's layout of a kit text, made into what GetTextFrag makes of the kit fragment
+// Layout hands out for it, and appended to the engine text implementation param: the record keeps
+// its place, text and names, its sizes pass through the kit fragment's doubles, the stack flags the
+// kit fragment lacks are dropped.
+void takeRecord(TbDbMTextFragment&& record, void* param)
+{
+    record.direction[0] = 1.0f;
+    record.direction[1] = 0.0f;
+    record.direction[2] = 0.0f;
+    record.height = KvNarrowToFloat(static_cast<double>(record.height));
+    record.widthFactor
+        = KvNarrowToFloat(static_cast<double>(record.widthFactor) * CreatorOdDbMText::s_dGetTextFragWidthScale);
+    record.obliqueAngle = KvNarrowToFloat(static_cast<double>(record.obliqueAngle));
+    record.color = fragmentColour(KvMTextLayout::KitColour(record.color));
+    record.flags &= TbDbMTextFragment::kUnderlined | TbDbMTextFragment::kOverlined | TbDbMTextFragment::kBold
+        | TbDbMTextFragment::kItalic;
+    if (!record.hasDecorationLine())
+        record.decorationPoints.reset();
+    else if (record.decorationPoints == nullptr)
+        record.setDecorationPoints({});
+    static_cast<TbDbMTextImp*>(param)->AddTextFragment(std::move(record));
+}
+
+// Whether the kit text is ASCII: its narrow text is then the same bytes in every code page (a
+// character a code page lacks narrows to an ASCII escape, which another code page may not need).
+bool isAscii(const OdString& text)
+{
+    const OdChar* characters = text.c_str();
+    return std::all_of(characters, characters + text.getLength(),
+        [](OdChar c) { return static_cast<unsigned long>(c) < 0x80; });
+}
+
+// Lays the kit text out into the engine text's fragments: directly when the engine's layout is the
+// kit's (the same fragments without the round trip through kit text; asciiContents, when given, are
+// the text's ASCII contents, narrowed already), else through the kit's explosion. A layout that
+// throws leaves the text without fragments either way: the kit's explosion hands none before its
+// layout is done.
+void explodeInto(const OdDbMText& text, const char* asciiContents, TbDbMTextImp& out)
+{
+    if (!KvMTextLayout::Installed()) {
+        text.explodeFragments(&CreatorOdDbMText::GetTextFrag, &out, nullptr);
+        return;
+    }
+    try {
+        KvMTextLayout::LayOutRecords(text, &takeRecord, &out, asciiContents);
+    } catch (...) {
+        out.clearFragments();
+        throw;
+    }
+}
+
+} // namespace
+
 int CreatorOdDbMText::GetTextFrag(OdDbMTextFragment* fragment, void* param)
 {
     if (fragment == nullptr || param == nullptr)
         return 1;
     TbDbMTextFragment out;
-    out.location = ownPoint(fragment->location);
+    fillFragment(*fragment, out);
     out.text.SetString(KvOdString(fragment->text).c_str());
     out.fontFile.SetString(KvOdString(fragment->font).c_str());
     out.bigFontFile.SetString(KvOdString(fragment->bigfont).c_str());
     out.typeface.SetString(KvOdString(fragment->fontname).c_str());
-    // The kit's fragments run along the text's own direction.
-    out.direction[0] = 1.0f;
-    out.height = KvNarrowToFloat(fragment->capsHeight);
-    out.widthFactor = KvNarrowToFloat(fragment->widthFactor * s_dGetTextFragWidthScale);
-    out.obliqueAngle = KvNarrowToFloat(fragment->obliqueAngle);
-    out.color = fragmentColour(fragment->color);
-    if (fragment->stackTop)
-        out.flags |= TbDbMTextFragment::kStackTop;
-    if (fragment->stackBottom)
-        out.flags |= TbDbMTextFragment::kStackBottom;
-    if (fragment->underlined)
-        out.flags |= TbDbMTextFragment::kUnderlined;
-    if (fragment->overlined)
-        out.flags |= TbDbMTextFragment::kOverlined;
-    if (fragment->bold)
-        out.flags |= TbDbMTextFragment::kBold;
-    if (fragment->italic)
-        out.flags |= TbDbMTextFragment::kItalic;
-    if (out.hasDecorationLine())
-        out.setDecorationPoints({ ownPoint(fragment->underPoints[0]), ownPoint(fragment->underPoints[1]),
-            ownPoint(fragment->overPoints[0]), ownPoint(fragment->overPoints[1]) });
     static_cast<TbDbMTextImp*>(param)->AddTextFragment(std::move(out));
     return 1;
 }
@@ -176,6 +239,8 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
         KvConversionReport::Failure("text backgrounds dropped", KvConversionReport::Name(source),
             "the engine's multiline text keeps no background fill or text frame");
 
+    const OdString kitContents = text->contents();
+    const KvOdString contents(kitContents);
     bool ownLayout = false;
     {
         FontFixScope fontFix(s_fontFix);
@@ -189,7 +254,7 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
             if (!ownLayout) {
                 text->upgradeOpen();
                 text->setWidth(out->width() * 1.2);
-                text->explodeFragments(&CreatorOdDbMText::GetTextFrag, out->mtextImp(), nullptr);
+                explodeInto(*text, isAscii(kitContents) ? contents.c_str() : nullptr, *out->mtextImp());
                 out->mtextImp()->fitFragments();
             }
         } catch (...) {
@@ -208,7 +273,7 @@ TbDbEntity* CreatorOdDbMText::GetKvEntity(OdDbEntity* source, TbDbBlockTableReco
     out->setRotation(text->rotation());
     out->setAttachment(static_cast<TbDbMText::AttachmentPoint>(text->attachment()));
     out->setFlowDirection(static_cast<TbDbMText::FlowDirection>(text->flowDirection()));
-    out->setContents(KvOdString(text->contents()).c_str());
+    out->setContents(contents.c_str());
     out->setLineSpacingFactor(text->lineSpacingFactor());
     out->setLineSpacingStyle(static_cast<TbDb::LineSpacingStyle>(text->lineSpacingStyle()));
 

@@ -3,6 +3,7 @@
 #include "conversion/KvOdString.h"
 #include "database/text/CMtextParse.h"
 #include "database/text/TbDbMText.h"
+#include "database/text/MTextFragmentOutput.h"
 #include "database/text/TbDbMTextImp.h"
 #include "kit/db/OdDbDatabase.h"
 #include "kit/db/OdDbMText.h"
@@ -83,20 +84,6 @@ TbCmColor engineColour(const OdCmEntityColor& colour)
     return out;
 }
 
-// The kit colour of a fragment record's colour word.
-OdCmEntityColor kitColour(const TbCmColor& colour)
-{
-    OdCmEntityColor out;
-    switch (colour.value >> 24) {
-    case 1: out.setColorIndex(256); break;
-    case 2: out.setColorIndex(0); break;
-    default:
-        out.setRGB(uint8_t(colour.value >> 16), uint8_t(colour.value >> 8), uint8_t(colour.value));
-        break;
-    }
-    return out;
-}
-
 OdGePoint3d kitPoint(const TbGePoint3d& p) { return OdGePoint3d(p.x, p.y, p.z); }
 
 // The starting fonts and sizes of a kit text style.
@@ -119,16 +106,22 @@ bool kitStyle(const OdDbMText& text, OdCodePageId codePage, KvNewText::CTextFrag
     return true;
 }
 
-} // namespace
-
-OdResult KvMTextLayout::Layout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
+// The code page the kit text is laid out in: its drawing's, else the bridge's.
+OdCodePageId layoutCodePage(const OdDbMText& text)
 {
-    OdCodePageId codePage = KvOdStringCodePage::s_cp;
     if (text.database() != nullptr && text.database()->getDWGCODEPAGE() != CP_UNDEFINED)
-        codePage = text.database()->getDWGCODEPAGE();
+        return text.database()->getDWGCODEPAGE();
+    return KvOdStringCodePage::s_cp;
+}
 
-    TbDbMText own;
-    own.setContents(narrow(text.contents(), codePage).c_str());
+// The engine text laid out in place of a kit text: its contents in codePage and its frame, sizes,
+// spacing and colour.
+void copyText(const OdDbMText& text, OdCodePageId codePage, TbDbMText& own, const char* asciiContents = nullptr)
+{
+    if (asciiContents != nullptr)
+        own.setContents(asciiContents);
+    else
+        own.setContents(narrow(text.contents(), codePage).c_str());
     const OdGePoint3d location = text.location();
     own.setLocation(TbGePoint3d(location.x, location.y, location.z));
     const OdGeVector3d direction = text.direction();
@@ -146,6 +139,101 @@ OdResult KvMTextLayout::Layout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextE
     const OdGeVector3d normal = text.normal();
     own.setNormal(TbGeVector3d(normal.x, normal.y, normal.z));
     own.setColor(engineColour(text.entityColor()));
+}
+
+// The kit fragment of a record, all but its texts and names: place, sizes, colour, decorations.
+void fillLook(const TbDbMTextFragment& record, bool vertical, OdDbMTextFragment& fragment)
+{
+    fragment.location = kitPoint(record.location);
+    fragment.capsHeight = record.height;
+    fragment.widthFactor = record.widthFactor;
+    fragment.obliqueAngle = record.obliqueAngle;
+    fragment.color = KvMTextLayout::KitColour(record.color);
+    fragment.underlined = (record.flags & TbDbMTextFragment::kUnderlined) != 0;
+    fragment.overlined = (record.flags & TbDbMTextFragment::kOverlined) != 0;
+    fragment.bold = (record.flags & TbDbMTextFragment::kBold) != 0;
+    fragment.italic = (record.flags & TbDbMTextFragment::kItalic) != 0;
+    fragment.vertical = vertical;
+    if (record.decorationPoints != nullptr) {
+        const TbDbMTextFragment::DecorationPoints& points = *record.decorationPoints;
+        fragment.underPoints[0] = kitPoint(points[0]);
+        fragment.underPoints[1] = kitPoint(points[1]);
+        fragment.overPoints[0] = kitPoint(points[2]);
+        fragment.overPoints[1] = kitPoint(points[3]);
+    }
+}
+
+// Whether the bytes widen to the same characters in every code page and narrow back to themselves:
+// ASCII without a backslash (which may open a \U+ or \M+ escape).
+bool keepsItsBytes(const KvStringVariable& text)
+{
+    const char* bytes = text.Buffer();
+    if (bytes == nullptr)
+        return true;
+    for (; *bytes != '\0'; ++bytes) {
+        if (static_cast<unsigned char>(*bytes) >= 0x80 || *bytes == '\\')
+            return false;
+    }
+    return true;
+}
+
+// Gives text the bytes a kit fragment's text, widened from codePage, narrows to in the bridge's code
+// page (KvOdString).
+void toBridgeCodePage(KvStringVariable& text, OdCodePageId codePage)
+{
+    if (keepsItsBytes(text))
+        return;
+    const KvOdString bytes(wide(text, codePage));
+    text.SetString(bytes.c_str());
+}
+
+// Hands each record of the layout, its texts and names in the bridge's code page, to a sink as it
+// is laid out.
+class RecordOutput : public KvNewText::MTextFragmentOutput {
+public:
+    RecordOutput(TbDbMText* own, OdCodePageId codePage, KvMTextLayout::RecordSink sink, void* param)
+        : MTextFragmentOutput(own)
+        , m_codePage(codePage)
+        , m_sink(sink)
+        , m_param(param)
+    {
+    }
+
+    void outputFragment(TbDbMTextFragment&& record) override
+    {
+        toBridgeCodePage(record.text, m_codePage);
+        toBridgeCodePage(record.fontFile, m_codePage);
+        toBridgeCodePage(record.bigFontFile, m_codePage);
+        toBridgeCodePage(record.typeface, m_codePage);
+        m_sink(std::move(record), m_param);
+    }
+
+private:
+    OdCodePageId m_codePage;
+    KvMTextLayout::RecordSink m_sink;
+    void* m_param;
+};
+
+} // namespace
+
+OdCmEntityColor KvMTextLayout::KitColour(const TbCmColor& colour)
+{
+    OdCmEntityColor out;
+    switch (colour.value >> 24) {
+    case 1: out.setColorIndex(256); break;
+    case 2: out.setColorIndex(0); break;
+    default:
+        out.setRGB(uint8_t(colour.value >> 16), uint8_t(colour.value >> 8), uint8_t(colour.value));
+        break;
+    }
+    return out;
+}
+
+OdResult KvMTextLayout::Layout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextEnum emit, void* param)
+{
+    const OdCodePageId codePage = layoutCodePage(text);
+    TbDbMText own;
+    copyText(text, codePage, own);
 
     KvNewText::CTextFragmentStyle style;
     const bool styled = kitStyle(text, codePage, style);
@@ -158,32 +246,30 @@ OdResult KvMTextLayout::Layout(const OdDbMText& text, OdGiWorldDraw*, OdDbMTextE
     WideName typeface(codePage);
     for (const TbDbMTextFragment& record : own.mtextImp()->fragments()) {
         OdDbMTextFragment fragment;
-        fragment.location = kitPoint(record.location);
+        fillLook(record, vertical, fragment);
         fragment.text = wide(record.text, codePage);
         fragment.font = font.of(record.fontFile);
         fragment.bigfont = bigFont.of(record.bigFontFile);
         fragment.fontname = typeface.of(record.typeface);
-        fragment.capsHeight = record.height;
-        fragment.widthFactor = record.widthFactor;
-        fragment.obliqueAngle = record.obliqueAngle;
-        fragment.color = kitColour(record.color);
-        fragment.underlined = (record.flags & TbDbMTextFragment::kUnderlined) != 0;
-        fragment.overlined = (record.flags & TbDbMTextFragment::kOverlined) != 0;
-        fragment.bold = (record.flags & TbDbMTextFragment::kBold) != 0;
-        fragment.italic = (record.flags & TbDbMTextFragment::kItalic) != 0;
-        fragment.vertical = vertical;
-        if (record.decorationPoints != nullptr) {
-            const TbDbMTextFragment::DecorationPoints& points = *record.decorationPoints;
-            fragment.underPoints[0] = kitPoint(points[0]);
-            fragment.underPoints[1] = kitPoint(points[1]);
-            fragment.overPoints[0] = kitPoint(points[2]);
-            fragment.overPoints[1] = kitPoint(points[3]);
-        }
         if (emit == nullptr || emit(&fragment, param) == 0)
             break;
     }
     return eOk;
 }
+
+void KvMTextLayout::LayOutRecords(const OdDbMText& text, RecordSink sink, void* param, const char* asciiContents)
+{
+    const OdCodePageId codePage = layoutCodePage(text);
+    TbDbMText own;
+    copyText(text, codePage, own, asciiContents);
+
+    KvNewText::CTextFragmentStyle style;
+    const bool styled = kitStyle(text, codePage, style);
+    RecordOutput output(&own, codePage, sink, param);
+    KvNewText::CMtextParse::DoImp(output, &own, codePage, styled ? &style : nullptr);
+}
+
+bool KvMTextLayout::Installed() { return OdDbMText::layoutHook() == &KvMTextLayout::Layout; }
 
 void KvMTextLayout::Install() { OdDbMText::setLayoutHook(&KvMTextLayout::Layout); }
 

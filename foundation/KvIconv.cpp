@@ -540,6 +540,21 @@ bool KvIconv::multiByteToWideChar(const std::string& text, std::wstring& out, in
     if (codePage == kDefault) {
         codePage = CCharCodePage::s_instance.m_defaultCodePage;
     }
+    // ASCII (without a backslash when escapes are read) widens to the same characters in every code
+    // page, UTF-8 included; every code page ends the text at its first nul.
+    const size_t range = std::min<size_t>(text.size(), INT_MAX);
+    size_t ascii = 0;
+    while (ascii < range && text[ascii] != '\0' && static_cast<unsigned char>(text[ascii]) < 0x80
+        && (!escapes || text[ascii] != '\\')) {
+        ++ascii;
+    }
+    if (ascii == range || text[ascii] == '\0') {
+        if (ascii == 0) {
+            return false;
+        }
+        out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+        return true;
+    }
     std::vector<wchar_t> units;
     bool terminated = false;
     Instance()->toWide(
@@ -555,6 +570,17 @@ bool KvIconv::wideCharToMultiByte(const std::wstring& text, std::string& out, in
 {
     if (codePage == kDefault) {
         codePage = CCharCodePage::s_instance.m_defaultCodePage;
+    }
+    // ASCII narrows to the same bytes in every code page, UTF-8 included; every code page ends the
+    // text at its first nul.
+    const size_t range = std::min<size_t>(text.size(), INT_MAX);
+    size_t ascii = 0;
+    while (ascii < range && text[ascii] != L'\0' && static_cast<uint32_t>(text[ascii]) < 0x80) {
+        ++ascii;
+    }
+    if (ascii > 0 && (ascii == range || text[ascii] == L'\0')) {
+        out.assign(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+        return true;
     }
     std::vector<char> bytes;
     Instance()->wideCharToMultiByte(

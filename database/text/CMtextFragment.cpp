@@ -19,18 +19,38 @@ namespace {
 // A TrueType run of one space takes a quarter more room than the face's advance.
 constexpr double kTrueTypeSpaceFactor = 1.25;
 
+} // namespace
+
+CMtextFontLookup::CMtextFontLookup()
+    : m_registry(KvShxFilesManage::Instance())
+{
+}
+
 // The font of the file name, read from the font folder when it is first named, as the drawing reads
 // it; null (the default font) when the file does not open.
-KvShxFile* shxFont(KvShxFilesManage* registry, const KvStringA& name, bool bigFont)
+KvShxFile* CMtextFontLookup::font(const KvStringA& name, bool bigFont)
 {
-    if (registry == nullptr || name.empty())
+    if (m_registry == nullptr || name.empty())
         return nullptr;
+    Last& last = m_last[bigFont ? 1 : 0];
+    if (last.known && last.generation == m_registry->Generation() && last.name == name)
+        return last.font;
+    last.known = false;
     KvShxFile* font = reinterpret_cast<KvShxFile*>(
-        static_cast<intptr_t>(registry->GetIdForShxFileName(name, nullptr, bigFont, false)));
-    if (font == nullptr)
-        font = registry->LoadShxFile(name.c_str(), bigFont, false);
-    return KvShxFilesManage::isOpened(font) ? font : nullptr;
+        static_cast<intptr_t>(m_registry->GetIdForShxFileName(name, nullptr, bigFont, false)));
+    if (font == nullptr) {
+        font = m_registry->LoadShxFile(name.c_str(), bigFont, false);
+        return KvShxFilesManage::isOpened(font) ? font : nullptr;
+    }
+    font = KvShxFilesManage::isOpened(font) ? font : nullptr;
+    last.known = true;
+    last.generation = m_registry->Generation();
+    last.name = name;
+    last.font = font;
+    return font;
 }
+
+namespace {
 
 // The widths of a TrueType run: the space alone takes a quarter more room; the box ends with the last
 // character that is not a space.
@@ -63,7 +83,13 @@ CMtextMeasureCache::Widths trueTypeWidths(const CMtextFragment& run)
 
 } // namespace
 
-int CMtextFragment::getBB(int, bool last)
+int CMtextFragment::getBB(int, bool)
+{
+    CMtextFontLookup fonts;
+    return getBB(fonts);
+}
+
+int CMtextFragment::getBB(CMtextFontLookup& fonts)
 {
     advance[0] = advance[1] = 0.0;
     box[0] = box[1] = 0.0;
@@ -78,7 +104,7 @@ int CMtextFragment::getBB(int, bool last)
         CMtextMeasureCache::Key key;
         const bool remembered = CMtextMeasureCache::Active();
         if (remembered) {
-            const KvShxFilesManage* registry = KvShxFilesManage::Instance();
+            const KvShxFilesManage* registry = fonts.registry();
             IKvTrueTypeFontManager* fonts = Kv::TTFFilesManage();
             key = { registry, registry != nullptr ? registry->Generation() : 0,
                 fonts != nullptr ? fonts->getTrueTypeFont(KvStringA(style.typeface)) : nullptr, fonts, height,
@@ -101,10 +127,10 @@ int CMtextFragment::getBB(int, bool last)
         glyphTop = widths.glyphTop;
         return 1;
     }
-    KvShxFilesManage* registry = KvShxFilesManage::Instance();
+    const KvShxFilesManage* registry = fonts.registry();
     KvTextStyle shx;
-    shx.font = shxFont(registry, style.fontFile, false);
-    shx.bigFont = shxFont(registry, style.bigFontFile, true);
+    shx.font = fonts.font(style.fontFile, false);
+    shx.bigFont = fonts.font(style.bigFontFile, true);
     shx.height = height;
     shx.widthFactor = style.widthFactor;
     shx.obliqueAngle = style.obliqueAngle;

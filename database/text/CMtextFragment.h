@@ -2,9 +2,35 @@
 
 #include "database/text/CTextFragmentStyle.h"
 
+#include <cstdint>
 #include <string>
 
+class KvShxFile;
+class KvShxFilesManage;
+
 namespace KvNewText {
+
+// The SHX fonts the runs of one layout are measured with: the registry asked once, and the text font
+// and big font of the name asked last, each kept while the registry's generation stays and only when
+// it was found registered (a name that had to be loaded is asked again). For one layout at a time:
+// the registry must outlive it.
+class CMtextFontLookup {
+public:
+    CMtextFontLookup();
+    KvShxFilesManage* registry() const { return m_registry; }
+    // The opened font of the name, or null (no registry, an empty name, a file that does not open).
+    KvShxFile* font(const KvStringA& name, bool bigFont);
+
+private:
+    struct Last {
+        bool known = false;
+        uint64_t generation = 0;
+        KvStringA name;
+        KvShxFile* font = nullptr;
+    };
+    KvShxFilesManage* m_registry;
+    Last m_last[2];
+};
 
 // One run of a multiline text's characters sharing one format, as the parser cuts it, with the sizes
 // measuring writes into it and the line the layout puts it on.
@@ -22,6 +48,8 @@ struct CMtextFragment {
     // the room the run takes, the box ends where its ink ends (SHX) or with its last character that is
     // not a space (TrueType). The int and last are not used. Answers 1.
     int getBB(int unused, bool last);
+    // The same with the fonts of one layout.
+    int getBB(CMtextFontLookup& fonts);
 
     std::wstring text;
     // 1-based: the paragraph ordinal from the parser, the line after wrapping.

@@ -191,8 +191,9 @@ int CMtextParse::DoImp(MTextFragmentOutput& output, TbDbMText* mtext, int codePa
     for (CMtextParagraphStyle& style : paragraphStyles)
         style.rightLimit = box[v];
 
+    CMtextFontLookup fonts;
     for (size_t k = fragments.size(); k-- > 0;)
-        fragments[k].getBB(0, k + 1 == fragments.size());
+        fragments[k].getBB(fonts);
 
     std::vector<std::unique_ptr<MTextLine>> lines;
     CMTextLineContext context;

@@ -22,6 +22,9 @@ constexpr double kHeightEpsilon = 2.220446049250313e-16;
 // Characters that make a run of their own, so that lines may break between them.
 bool isEastAsian(wchar_t c)
 {
+    // Most characters lie below the first of the ranges.
+    if (c < 0x3000)
+        return false;
     return c == 0x3000 || (c >= 0x3003 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3)
         || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF20 && c <= 0xFF3A)
         || (c >= 0xFF40 && c <= 0xFF5A);

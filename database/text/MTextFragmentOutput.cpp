@@ -64,12 +64,14 @@ int MTextFragmentOutput::outputMtextFragment(
     record.widthFactor = static_cast<float>(style.widthFactor);
     record.obliqueAngle = static_cast<float>(style.obliqueAngle);
     // The record's direction is relative to the text's rotation: the zero vector turned by the run's
-    // rotation, which stays zero.
-    TbGeVector3d direction(0.0, 0.0, 0.0);
-    direction.rotateBy(style.rotation, TbGeVector3d(0.0, 0.0, 1.0));
-    record.direction[0] = static_cast<float>(direction.x);
-    record.direction[1] = static_cast<float>(direction.y);
-    record.direction[2] = static_cast<float>(direction.z);
+    // rotation, which stays zero (a run without rotation, as the parser makes them, needs no turn).
+    if (style.rotation != 0.0) {
+        TbGeVector3d direction(0.0, 0.0, 0.0);
+        direction.rotateBy(style.rotation, TbGeVector3d(0.0, 0.0, 1.0));
+        record.direction[0] = static_cast<float>(direction.x);
+        record.direction[1] = static_cast<float>(direction.y);
+        record.direction[2] = static_cast<float>(direction.z);
+    }
     if (style.trueColor != -1) {
         uint32_t word = static_cast<uint32_t>(style.trueColor);
         if ((word >> 24) == 0)
@@ -80,8 +82,6 @@ int MTextFragmentOutput::outputMtextFragment(
     }
     record.location = origin;
     record.location.transformBy(entityMatrix);
-    for (TbGePoint3d& p : lines)
-        p.transformBy(entityMatrix);
     if ((style.flags & CTextFragmentStyle::kUnderline) != 0)
         record.flags |= TbDbMTextFragment::kUnderlined;
     if ((style.flags & CTextFragmentStyle::kOverline) != 0)
@@ -90,8 +90,11 @@ int MTextFragmentOutput::outputMtextFragment(
         record.flags |= TbDbMTextFragment::kBold;
     if (style.italic)
         record.flags |= TbDbMTextFragment::kItalic;
-    if (record.hasDecorationLine())
+    if (record.hasDecorationLine()) {
+        for (TbGePoint3d& p : lines)
+            p.transformBy(entityMatrix);
         record.setDecorationPoints(lines);
+    }
     outputFragment(std::move(record));
     return 1;
 }

@@ -293,6 +293,14 @@ void OdCharMapper::wideToMultiByte(OdCodePageId codePage, const OdChar* text, in
         encodeUtf8(text, n, out);
         return;
     }
+    // ASCII is its own bytes in every code page; the converter ends the text at its first nul.
+    size_t ascii = 0;
+    while (ascii < n && text[ascii] != 0 && static_cast<unsigned long>(text[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == n || text[ascii] == 0) {
+        out.assign(text, text + ascii);
+        return;
+    }
     // The converter works on UTF-16 units: a character above U+FFFF goes as its surrogate pair.
     std::vector<wchar_t> units;
     units.reserve(n);

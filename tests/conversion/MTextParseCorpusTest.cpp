@@ -2,6 +2,7 @@
 
 #include "database/tables/TbDbTextStyleTable.h"
 #include "database/tables/TbDbTextStyleTableRecord.h"
+#include "conversion/CreatorOdDbMText.h"
 #include "conversion/KvMTextLayout.h"
 #include "database/text/CMtextParse.h"
 #include "database/text/KvShxFilesManage.h"
@@ -21,6 +22,7 @@
 #include "kit/db/OdDbTextStyleTableRecord.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -371,4 +373,156 @@ TEST_F(KitLayoutTest, ConvertedTextsHoldTheirFragments)
     EXPECT_GE(text->mtextImp()->fragments().size(), 1u);
     EXPECT_EQ(joined, std::string(text->contents()));
     object->close();
+}
+
+namespace {
+
+// The installed layout behind another hook, so that the converter explodes the kit text into kit
+// fragments instead of taking the layout's records directly.
+OdResult forwardedLayout(const OdDbMText& text, OdGiWorldDraw* context, OdDbMTextEnum emit, void* param)
+{
+    return KvMTextLayout::Layout(text, context, emit, param);
+}
+
+void scaleWidths() { CreatorOdDbMText::s_dGetTextFragWidthScale = 0.75; }
+
+// Whether two engine fragments are the same to the bit.
+void expectSameFragment(const TbDbMTextFragment& a, const TbDbMTextFragment& b, const std::string& where)
+{
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    EXPECT_EQ(std::memcmp(&a.location, &b.location, sizeof a.location), 0) << where;
+    EXPECT_STREQ(a.text.GetString(), b.text.GetString()) << where;
+    EXPECT_EQ(a.text.Buffer() == nullptr, b.text.Buffer() == nullptr) << where;
+    EXPECT_STREQ(a.fontFile.GetString(), b.fontFile.GetString()) << where;
+    EXPECT_STREQ(a.bigFontFile.GetString(), b.bigFontFile.GetString()) << where;
+    EXPECT_STREQ(a.typeface.GetString(), b.typeface.GetString()) << where;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bits(a.direction[i]), bits(b.direction[i])) << where;
+    EXPECT_EQ(bits(a.height), bits(b.height)) << where;
+    EXPECT_EQ(bits(a.widthFactor), bits(b.widthFactor)) << where;
+    EXPECT_EQ(bits(a.obliqueAngle), bits(b.obliqueAngle)) << where;
+    EXPECT_EQ(a.color.value, b.color.value) << where;
+    EXPECT_EQ(a.color.alpha, b.color.alpha) << where;
+    EXPECT_EQ(a.flags, b.flags) << where;
+    ASSERT_EQ(a.decorationPoints == nullptr, b.decorationPoints == nullptr) << where;
+    if (a.decorationPoints != nullptr)
+        EXPECT_EQ(std::memcmp(a.decorationPoints->data(), b.decorationPoints->data(), sizeof *a.decorationPoints), 0)
+            << where;
+}
+
+} // namespace
+
+// The converter takes the installed layout's records without making kit fragments of them: its
+// texts must hold the very fragments the kit's explosion gives, whatever the contents, fonts, code
+// pages of the drawing and of the bridge, and width scale of the font fix-up.
+TEST_F(KitLayoutTest, DirectLayoutGivesTheExplodedFragments)
+{
+    const OdDbObjectId shx = kitStyle(L"Shx", L"txt.shx", L"");
+    const OdDbObjectId faced = kitStyle(L"Faced", L"arial.ttf", L"Arial");
+    const OdDbObjectId big = kitStyle(L"Big", L"txt.shx", L"");
+    {
+        OdDbTextStyleTableRecordPtr record = big.safeOpenObject(OdDb::kForWrite);
+        record->setBigFontFileName(OdString(L"gbcbig.shx"));
+    }
+    const wchar_t* contents[] = {
+        L"one",
+        L"{\\fArial|b1;Wall} type W2\\Pconcrete 200 mm, plaster both sides",
+        L"a long line of plain words that wraps over several lines within the column width of the text",
+        L"\\Lunder\\l plain \\Oover\\o {\\L\\Oboth}",
+        L"1\\S1/2; and 3\\S4#5; and \\S+0.1^-0.2;",
+        L"\\C1;red \\c255;blue {\\C256;layer} \\H2x;big \\W0.5;narrow \\Q15;slanted \\T2;wide",
+        L"caf\x00e9 \x6587\x5b57 \x00fc\x00df",
+        L"\x0160ola Ko\x010dar \x20ac",
+        L"Vezana plo\x0161\x010da 4mm",
+        L"escaped \\U+00E9t\\U+00E9 and \\M+1B0A1 and a\\\\b {\\}",
+        L"tab\there\tand \\Fgdt.shx;font {\\Fsimplex|c0;switch}",
+        L"\\pi1,l2,t4;indented\\Pnext\nline feed",
+    };
+    const OdDbObjectId styles[] = { shx, faced, big };
+    const OdDbMText::AttachmentPoint attachments[]
+        = { OdDbMText::kTopLeft, OdDbMText::kMiddleCenter, OdDbMText::kBottomRight };
+    struct CodePages {
+        int drawing;
+        OdCodePageId bridge;
+    };
+    const CodePages codePages[] = {
+        { CP_ANSI_1252, CP_ANSI_936 },
+        { CP_ANSI_936, CP_ANSI_936 },
+        { CP_ANSI_1252, CP_UTF_8 },
+        { CP_ANSI_936, CP_ANSI_1252 },
+    };
+    OdStaticRxObject<CreatorOdDbMText> creator;
+    KvOptDatabase context(odDatabase.get(), database.get(), nullptr, KvStringA());
+    KvOptBlockTableRecordEntity pass(&context);
+    creator.Init(&pass);
+    size_t compared = 0;
+    for (const CodePages& pages : codePages) {
+        odDbSetDWGCODEPAGE(*odDatabase, pages.drawing);
+        KvOdStringCodePageScope bridge(pages.bridge);
+        for (const bool scaled : { false, true }) {
+            CreatorOdDbMText::SetFontFixFunction(scaled ? &scaleWidths : nullptr);
+            for (const OdDbObjectId& style : styles) {
+                for (const wchar_t* const& text : contents) {
+                    const std::string where = std::to_string(pages.drawing) + "/" + std::to_string(pages.bridge)
+                        + (scaled ? " scaled " : " ") + KvOdString(OdString(text));
+                    std::unique_ptr<TbDbMText> results[2];
+                    for (int path = 0; path < 2; ++path) {
+                        OdDbMTextPtr kit = kitText(style);
+                        kit->setContents(OdString(text));
+                        kit->setWidth(6.0);
+                        kit->setColorIndex(3);
+                        // Centred and right-attached texts place their lines by their measured width.
+                        kit->setAttachment(attachments[(&text - contents) % std::size(attachments)]);
+                        OdDbMText::setLayoutHook(path == 0 ? &KvMTextLayout::Layout : &forwardedLayout);
+                        results[path].reset(static_cast<TbDbMText*>(creator.GetKvEntity(kit.get(), nullptr)));
+                        ASSERT_NE(results[path], nullptr) << where;
+                    }
+                    const std::vector<TbDbMTextFragment>& direct = results[0]->mtextImp()->fragments();
+                    const std::vector<TbDbMTextFragment>& exploded = results[1]->mtextImp()->fragments();
+                    ASSERT_EQ(direct.size(), exploded.size()) << where;
+                    EXPECT_FALSE(direct.empty()) << where;
+                    for (size_t i = 0; i < direct.size(); ++i)
+                        expectSameFragment(direct[i], exploded[i], where + " #" + std::to_string(i));
+                    compared += direct.size();
+                }
+            }
+        }
+    }
+    CreatorOdDbMText::SetFontFixFunction(nullptr);
+    creator.Init(nullptr);
+    EXPECT_GT(compared, 400u);
+}
+
+// Real drawings read with the layout taken directly and through the kit's explosion: every multiline
+// text holds the same fragments.
+TEST_F(KitLayoutTest, RealDrawingsGetTheExplodedFragments)
+{
+    const char* drawings[] = { "qcad/cici_A4L.dxf", "libredwg/2007/Text.dxf", "realworld/sample_AC1018.dxf" };
+    int checked = 0;
+    for (const char* drawing : drawings) {
+        std::vector<std::vector<TbDbMTextFragment>> results[2];
+        for (int path = 0; path < 2; ++path) {
+            OdDbMText::setLayoutHook(path == 0 ? &KvMTextLayout::Layout : &forwardedLayout);
+            if (!read(drawing))
+                break;
+            for (const TbDbObjectId& id : texts()) {
+                TbDbObject* object = nullptr;
+                ASSERT_EQ(Kv::tbdbOpenTbDbObject(object, id, TbDb::kForRead), Kcad::eOk);
+                results[path].push_back(static_cast<TbDbMText*>(object)->mtextImp()->fragments());
+                object->close();
+            }
+        }
+        if (results[0].empty())
+            continue;
+        ++checked;
+        ASSERT_EQ(results[0].size(), results[1].size()) << drawing;
+        for (size_t t = 0; t < results[0].size(); ++t) {
+            ASSERT_EQ(results[0][t].size(), results[1][t].size()) << drawing << " text " << t;
+            for (size_t i = 0; i < results[0][t].size(); ++i)
+                expectSameFragment(results[0][t][i], results[1][t][i],
+                    std::string(drawing) + " text " + std::to_string(t) + " #" + std::to_string(i));
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no shared drawings";
 }

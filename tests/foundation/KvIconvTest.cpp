@@ -281,6 +281,63 @@ TEST_F(KvIconvTest, StringForms)
     }
 }
 
+// The string form widens as the unit form does (less UTF-8's terminator) and leaves its output as it
+// was for no text: ASCII up to the first nul, with or without escapes read, in every code page.
+TEST_F(KvIconvTest, StringFormWidensAsTheUnitForm)
+{
+    const std::string texts[] = {
+        "plain text 0-9 ~{}",
+        std::string("ab\0cd", 5),
+        std::string("\0ab", 3),
+        "a\\b and \\U+00E9 and \\M+1B0A1",
+        "caf\xE9",
+        "\xD6\xD0 mixed",
+        "tab\tline\r\n",
+        "",
+    };
+    for (const int cp : { 30, 38, 39, 45 }) {
+        for (const bool escapes : { false, true }) {
+            for (const std::string& text : texts) {
+                Units units = toWide(cp, text, escapes);
+                if (cp == 45 && !units.empty() && units.back() == 0)
+                    units.pop_back();
+                std::wstring out = L"old";
+                const bool converted = KvIconv::multiByteToWideChar(text, out, cp, escapes);
+                EXPECT_EQ(converted, !units.empty()) << cp << ' ' << escapes << ' ' << text;
+                EXPECT_EQ(out, converted ? std::wstring(units.begin(), units.end()) : std::wstring(L"old"))
+                    << cp << ' ' << escapes << ' ' << text;
+            }
+        }
+    }
+}
+
+// The string form narrows as the unit form does (less UTF-8's terminator) and leaves its output as it
+// was for no text (UTF-8 answers an empty text): ASCII up to the first nul, in every code page.
+TEST_F(KvIconvTest, StringFormNarrowsAsTheUnitForm)
+{
+    const std::wstring texts[] = {
+        L"plain text 0-9 ~{}\\",
+        std::wstring(L"ab\0cd", 5),
+        std::wstring(L"\0ab", 3),
+        L"caf\x00e9",
+        L"\x4e2d mixed",
+        L"tab\tline\r\n\x7f",
+        L"",
+    };
+    for (const int cp : { 30, 38, 39, 45 }) {
+        for (const std::wstring& text : texts) {
+            Bytes bytes = toBytes(cp, Units(text.begin(), text.end()));
+            const bool expected = !bytes.empty();
+            if (cp == 45 && !bytes.empty())
+                bytes.pop_back();
+            std::string out = "old";
+            EXPECT_EQ(KvIconv::wideCharToMultiByte(text, out, cp), expected) << cp << ' ' << text.size();
+            EXPECT_EQ(out, expected ? std::string(bytes.begin(), bytes.end()) : std::string("old"))
+                << cp << ' ' << text.size();
+        }
+    }
+}
+
 TEST(KvIconvWithoutData, BytesPassAsLatin1AndUnitsAsEscapes)
 {
     KvIconv::destroyInstance();

@@ -146,3 +146,40 @@ TEST_F(MTextMeasureCacheTest, AKeyIsFoundByItsPartsNotByWhereItsCharactersLie)
     }
     EXPECT_EQ(CMtextMeasureCache::Size(), 1u);
 }
+
+// The fonts of one layout: a name asked again gives the font asked before, and once the registry
+// changes (its fonts forgotten and the name registered anew) the new font, never the deleted one;
+// runs measured through one lookup measure as runs measured on their own.
+TEST_F(MTextMeasureCacheTest, TheFontsOfALayoutFollowTheRegistry)
+{
+    CMtextFontLookup fonts;
+    ASSERT_EQ(fonts.registry(), &registry);
+    KvShxFile* first = fonts.font("fix.shx", false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(fonts.font("fix.shx", false), first);
+    EXPECT_EQ(fonts.font("FIX.SHX", false), first);
+    EXPECT_EQ(fonts.font("fix.shx", true), first);
+    EXPECT_EQ(fonts.font("", false), nullptr);
+
+    CMtextFragment alone;
+    alone.text = L"ab";
+    alone.style.fontFile = "fix.shx";
+    alone.style.height = 1.0;
+    alone.style.widthFactor = 1.0;
+    CMtextFragment through = alone;
+    alone.getBB(0, false);
+    through.getBB(fonts);
+    EXPECT_EQ(through.advance[0], alone.advance[0]);
+    EXPECT_EQ(through.box[0], alone.box[0]);
+
+    testing::internal::CaptureStderr();
+    registry.Init(); // every font forgotten, the old one deleted
+    testing::internal::GetCapturedStderr();
+    OpenedShxFont font = openShxFont(wideSquareFont(), "fix.shx");
+    ASSERT_TRUE(font.opened);
+    KvShxFile* second = font.font.get();
+    registry.AddShxFile("fix.shx", font.font.release(), false);
+    EXPECT_EQ(fonts.font("fix.shx", false), second);
+    through.getBB(fonts);
+    EXPECT_NEAR(through.advance[0], 4.0, 1e-12);
+}
