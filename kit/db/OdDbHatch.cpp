@@ -323,6 +323,24 @@ void OdDbHatch::setNormal(const OdGeVector3d& normal)
 void OdDbHatch::setPatternAsStored(HatchPatternType type, const OdString& name, bool solidFill, double angle,
     double scaleOrSpacing, bool isDouble, const OdHatchPattern* lines)
 {
+    // Stored lines replace whatever a look-up or the user-defined lines would give; the look-up is
+    // skipped where it could not report a missing pattern either (no database to tell, or one
+    // still loading, which looks nothing up).
+    const OdDbDatabase* db = database() != nullptr ? database() : m_defaultsDatabase.get();
+    if (lines != nullptr && (db == nullptr || db->isDatabaseLoading())) {
+        m_patternType = static_cast<OdUInt8>(type);
+        m_patternName = name;
+        m_solidFill = solidFill;
+        m_patternAngle = angle;
+        if (type == kUserDefined)
+            m_patternSpace = scaleOrSpacing;
+        else
+            m_patternScale = scaleOrSpacing;
+        m_patternDouble = isDouble;
+        m_baseLines.clear();
+        setPatternDefinitions(*lines);
+        return;
+    }
     setPattern(type, name);
     m_solidFill = solidFill;
     setPatternAngle(angle);

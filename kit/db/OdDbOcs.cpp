@@ -42,6 +42,9 @@ OdGePoint3d odDbOcsChangeNormal(const OdGeVector3d& from, const OdGeVector3d& to
 
 OdGeVector3d odDbCheckNormal(const OdGeVector3d& normal)
 {
+    // (The z axis, which most entities have, is a unit vector as it stands.)
+    if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0)
+        return normal;
     const double length = normal.length();
     if (!(length > 1e-12) || !std::isfinite(length))
         throw OdError(eInvalidInput);

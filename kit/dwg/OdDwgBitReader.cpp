@@ -107,7 +107,7 @@ OdInt32 OdDwgBitReader::rl()
     return static_cast<OdInt32>(__builtin_bswap32(bits(32)));
 }
 
-OdUInt64 OdDwgBitReader::rll()
+OdUInt64 OdDwgBitReader::rllLong()
 {
     const std::uint64_t at = m_pos >> 3;
     if (bitsLeft() >= 64 && at + 9 <= m_size) {
@@ -135,15 +135,7 @@ OdUInt64 OdDwgBitReader::rll()
     return lo | (hi << 32);
 }
 
-double OdDwgBitReader::rd()
-{
-    const OdUInt64 raw = rll();
-    double v;
-    std::memcpy(&v, &raw, sizeof v);
-    return v;
-}
-
-OdInt16 OdDwgBitReader::bs()
+OdInt16 OdDwgBitReader::bsLong()
 {
     switch (bb()) {
     case 0:
@@ -157,7 +149,7 @@ OdInt16 OdDwgBitReader::bs()
     }
 }
 
-OdInt32 OdDwgBitReader::bl()
+OdInt32 OdDwgBitReader::blLong()
 {
     switch (bb()) {
     case 0:
@@ -181,7 +173,7 @@ OdUInt64 OdDwgBitReader::bll()
     return v;
 }
 
-double OdDwgBitReader::bd()
+double OdDwgBitReader::bdLong()
 {
     switch (bb()) {
     case 0:
@@ -289,28 +281,8 @@ OdUInt32 OdDwgBitReader::ms()
     fail("modular short longer than three words");
 }
 
-OdDwgHandleRef OdDwgBitReader::h()
+OdDwgHandleRef OdDwgBitReader::longHandle()
 {
-    // Most handles are short: the code byte and up to six bytes of value come from one load of
-    // eight bytes, which holds at least 57 bits from the position.
-    const std::uint64_t at = m_pos >> 3;
-    if (at + 8 <= m_size && bitsLeft() >= 8) {
-        std::uint64_t window;
-        std::memcpy(&window, m_data + at, 8);
-        if constexpr (std::endian::native == std::endian::little) {
-            window = __builtin_bswap64(window);
-        }
-        window <<= static_cast<unsigned>(m_pos & 7);
-        const unsigned first = static_cast<unsigned>(window >> 56);
-        const unsigned counter = first & 0x0F;
-        if (counter <= 6 && 8 + std::uint64_t(counter) * 8 <= bitsLeft()) {
-            OdDwgHandleRef ref;
-            ref.code = static_cast<OdUInt8>(first >> 4);
-            ref.handle = counter == 0 ? 0 : (window << 8) >> (64 - counter * 8);
-            m_pos += 8 + std::uint64_t(counter) * 8;
-            return ref;
-        }
-    }
     const unsigned first = rc();
     OdDwgHandleRef ref;
     ref.code = static_cast<OdUInt8>(first >> 4);
@@ -336,29 +308,7 @@ OdDwgHandleRef OdDwgBitReader::h()
     return ref;
 }
 
-OdDwgHandleRef OdDwgBitReader::h(OdUInt64 ownHandle)
-{
-    OdDwgHandleRef ref = h();
-    switch (ref.code) {
-    case 0x6:
-        ref.handle = ownHandle + 1;
-        break;
-    case 0x8:
-        ref.handle = ownHandle - 1;
-        break;
-    case 0xA:
-        ref.handle = ownHandle + ref.handle;
-        break;
-    case 0xC:
-        ref.handle = ownHandle - ref.handle;
-        break;
-    default:
-        break;
-    }
-    return ref;
-}
-
-OdInt32 OdDwgBitReader::ot()
+OdInt32 OdDwgBitReader::otLong()
 {
     if (m_version < OdDb::vAC24) {
         return static_cast<OdUInt16>(bs());

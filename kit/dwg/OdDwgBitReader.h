@@ -81,28 +81,187 @@ public:
     bool b() { return bits(1) != 0; }
     unsigned bb() { return bits(2); }
     unsigned b3();
-    OdInt16 bs();
-    OdInt32 bl();
+    // The bit codes below are read from one or two loads where the data hold every bit the code
+    // may take; elsewhere (and for a code that fails) the long way reads them bit field by field.
+    OdInt16 bs()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 8 <= m_size && bitsLeft() >= 18) {
+            const std::uint64_t window = loadAt(at) << static_cast<unsigned>(m_pos & 7);
+            switch (window >> 62) {
+            case 0: {
+                m_pos += 18;
+                const unsigned v = static_cast<unsigned>(window >> 46) & 0xFFFF;
+                return static_cast<OdInt16>(static_cast<OdUInt16>((v >> 8) | ((v & 0xFF) << 8)));
+            }
+            case 1:
+                m_pos += 10;
+                return static_cast<OdInt16>(static_cast<OdUInt8>(window >> 54));
+            case 2:
+                m_pos += 2;
+                return 0;
+            default:
+                m_pos += 2;
+                return 256;
+            }
+        }
+        return bsLong();
+    }
+    OdInt32 bl()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 8 <= m_size && bitsLeft() >= 34) {
+            const std::uint64_t window = loadAt(at) << static_cast<unsigned>(m_pos & 7);
+            switch (window >> 62) {
+            case 0:
+                m_pos += 34;
+                return static_cast<OdInt32>(__builtin_bswap32(static_cast<std::uint32_t>(window >> 30)));
+            case 1:
+                m_pos += 10;
+                return static_cast<OdInt32>(static_cast<OdUInt8>(window >> 54));
+            case 2:
+                m_pos += 2;
+                return 0;
+            default:
+                break;
+            }
+        }
+        return blLong();
+    }
     OdUInt64 bll();
-    double bd();
+    double bd()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 16 <= m_size && bitsLeft() >= 66) {
+            const unsigned shift = static_cast<unsigned>(m_pos & 7);
+            const std::uint64_t first = loadAt(at);
+            switch ((first << shift) >> 62) {
+            case 0: {
+                // The 64 bits after the code, the first byte the low one.
+                const unsigned from = shift + 2;
+                const std::uint64_t bits = (first << from) | (loadAt(at + 8) >> (64 - from));
+                m_pos += 66;
+                const std::uint64_t raw = __builtin_bswap64(bits);
+                double v;
+                std::memcpy(&v, &raw, sizeof v);
+                return v;
+            }
+            case 1:
+                m_pos += 2;
+                return 1.0;
+            case 2:
+                m_pos += 2;
+                return 0.0;
+            default:
+                break;
+            }
+        }
+        return bdLong();
+    }
     double dd(double defaultValue);
     double bt();
     OdGeVector3d be();
     OdUInt8 rc() { return static_cast<OdUInt8>(bits(8)); }
     OdInt16 rs();
-    double rd();
+    double rd()
+    {
+        const OdUInt64 raw = rll();
+        double v;
+        std::memcpy(&v, &raw, sizeof v);
+        return v;
+    }
     OdInt32 rl();
-    OdUInt64 rll();
+    OdUInt64 rll()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (bitsLeft() >= 64 && at + 16 <= m_size) {
+            // The eight bytes from two loads of eight; the first byte is the low one.
+            const unsigned shift = static_cast<unsigned>(m_pos & 7);
+            std::uint64_t window = loadAt(at);
+            if (shift != 0) {
+                window = (window << shift) | (loadAt(at + 8) >> (64 - shift));
+            }
+            m_pos += 64;
+            return __builtin_bswap64(window);
+        }
+        return rllLong();
+    }
     // Modular char: signed (the 0x40 bit of the last byte is the sign) or unsigned.
     OdInt64 mc();
     OdUInt64 umc();
     OdUInt32 ms();
-    // A handle: code, then that many bytes of value (most significant first).
-    OdDwgHandleRef h();
+    // A handle: code, then that many bytes of value (most significant first). Most handles are
+    // short: the code byte and up to six bytes of value come from one load of eight bytes, which
+    // holds at least 57 bits from the position; the others take the long way.
+    OdDwgHandleRef h()
+    {
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 8 <= m_size && bitsLeft() >= 8) {
+            std::uint64_t window;
+            std::memcpy(&window, m_data + at, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                window = __builtin_bswap64(window);
+            }
+            window <<= static_cast<unsigned>(m_pos & 7);
+            const unsigned first = static_cast<unsigned>(window >> 56);
+            const unsigned counter = first & 0x0F;
+            if (counter <= 6 && 8 + std::uint64_t(counter) * 8 <= bitsLeft()) {
+                OdDwgHandleRef ref;
+                ref.code = static_cast<OdUInt8>(first >> 4);
+                ref.handle = counter == 0 ? 0 : (window << 8) >> (64 - counter * 8);
+                m_pos += 8 + std::uint64_t(counter) * 8;
+                return ref;
+            }
+        }
+        return longHandle();
+    }
     // A handle reference resolved against the handle of the referring object.
-    OdDwgHandleRef h(OdUInt64 ownHandle);
+    OdDwgHandleRef h(OdUInt64 ownHandle)
+    {
+        OdDwgHandleRef ref = h();
+        switch (ref.code) {
+        case 0x6:
+            ref.handle = ownHandle + 1;
+            break;
+        case 0x8:
+            ref.handle = ownHandle - 1;
+            break;
+        case 0xA:
+            ref.handle = ownHandle + ref.handle;
+            break;
+        case 0xC:
+            ref.handle = ownHandle - ref.handle;
+            break;
+        default:
+            break;
+        }
+        return ref;
+    }
     // Object type: BS, or in files of 2010 and later the two-bit form.
-    OdInt32 ot();
+    OdInt32 ot()
+    {
+        if (m_version < OdDb::vAC24) {
+            return static_cast<OdUInt16>(bs());
+        }
+        const std::uint64_t at = m_pos >> 3;
+        if (at + 8 <= m_size && bitsLeft() >= 18) {
+            const std::uint64_t window = loadAt(at) << static_cast<unsigned>(m_pos & 7);
+            switch (window >> 62) {
+            case 0:
+                m_pos += 10;
+                return static_cast<OdUInt8>(window >> 54);
+            case 1:
+                m_pos += 10;
+                return static_cast<OdUInt8>(window >> 54) + 0x1F0;
+            default: {
+                m_pos += 18;
+                const unsigned v = static_cast<unsigned>(window >> 46) & 0xFFFF;
+                return static_cast<OdUInt16>((v >> 8) | ((v & 0xFF) << 8));
+            }
+            }
+        }
+        return otLong();
+    }
     OdGePoint2d rd2();
     OdGePoint3d rd3();
     OdGePoint2d bd2();
@@ -142,6 +301,23 @@ private:
         return bitsNearEnd(count);
     }
     unsigned bitsNearEnd(unsigned count);
+    // Eight bytes of the data from byte `at`, the first the most significant.
+    std::uint64_t loadAt(std::uint64_t at) const
+    {
+        std::uint64_t window;
+        std::memcpy(&window, m_data + at, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            window = __builtin_bswap64(window);
+        }
+        return window;
+    }
+    OdInt16 bsLong();
+    OdUInt64 rllLong();
+    OdInt32 otLong();
+    OdInt32 blLong();
+    double bdLong();
+    // A handle byte by byte or of more than six bytes of value, or one near the end of the data.
+    OdDwgHandleRef longHandle();
 
     const std::uint8_t* m_data = nullptr;
     std::uint64_t m_pos = 0;

@@ -7,18 +7,44 @@
 
 namespace {
 
-// The decoder reads and writes through the bounded stream it is.
-class Decoder : private OdDwgLzStream {
+// The decoder keeps its positions in locals of its one loop (so that they stay in registers) and
+// checks every input byte, literal run and copy against both buffers before touching them, as
+// OdDwgLzStream does for the other decoders; a failure names the same place.
+class Decoder {
 public:
-    using OdDwgLzStream::OdDwgLzStream;
+    Decoder(const std::uint8_t* src, std::size_t srcSize, std::uint8_t* dst, std::size_t dstSize)
+        : m_src(src)
+        , m_srcSize(srcSize)
+        , m_dst(dst)
+        , m_dstSize(dstSize)
+    {
+    }
     std::size_t run();
 
 private:
-    unsigned next() { return OdDwgLzStream::next("the data ends without its end marker"); }
+    const std::uint8_t* m_src;
+    std::size_t m_srcSize;
+    std::uint8_t* m_dst;
+    std::size_t m_dstSize;
+};
 
+std::size_t Decoder::run()
+{
+    const std::uint8_t* const src = m_src;
+    const std::size_t srcSize = m_srcSize;
+    std::uint8_t* const dst = m_dst;
+    const std::size_t dstSize = m_dstSize;
+    std::size_t in = 0;
+    std::size_t out = 0;
+    auto fail = [&](const char* what) { OdDwgLzStream::failAt(what, in, out); };
+    auto next = [&]() -> unsigned {
+        if (in >= srcSize) [[unlikely]] {
+            fail("the data ends without its end marker");
+        }
+        return src[in++];
+    };
     // A length of the long form: zero bytes add 255 each, the first non-zero byte ends it.
-    std::size_t longLength()
-    {
+    auto longLength = [&]() -> std::size_t {
         std::size_t total = 0;
         for (;;) {
             const unsigned b = next();
@@ -26,64 +52,149 @@ private:
                 return total + b;
             }
             total += 0xFF;
-            if (total > outputSize()) {
+            if (total > dstSize) {
                 fail("a length beyond the output");
             }
         }
-    }
-
+    };
     // The length of a literal run from its opcode (0x00 - 0x0F).
-    std::size_t literalLength(unsigned opcode) { return (opcode != 0 ? opcode : 0x0F + longLength()) + 3; }
-
+    auto literalLength = [&](unsigned opcode) -> std::size_t { return (opcode != 0 ? opcode : 0x0F + longLength()) + 3; };
     // Literal bytes are stored as they are.
-    void literal(std::size_t count)
-    {
-        std::uint8_t* to = nullptr;
-        const std::uint8_t* from = OdDwgLzStream::literal(count, to);
-        copyBytes(to, from, count);
-    }
-};
+    auto literal = [&](std::size_t count) {
+        if (count > srcSize - in) [[unlikely]] {
+            fail("a literal run past the end of the data");
+        }
+        if (count > dstSize - out) [[unlikely]] {
+            fail("a literal run past the end of the output");
+        }
+        OdDwgLzStream::copyBytes(dst + out, src + in, count);
+        in += count;
+        out += count;
+    };
+    // `count` bytes of the output from `distance` back; a copy longer than its distance repeats
+    // the last `distance` bytes.
+    auto copy = [&](std::size_t distance, std::size_t count) {
+        if (distance == 0 || distance > out) [[unlikely]] {
+            fail("a copy from before the start of the output");
+        }
+        if (count > dstSize - out) [[unlikely]] {
+            fail("a copy past the end of the output");
+        }
+        std::uint8_t* to = dst + out;
+        const std::uint8_t* from = to - distance;
+        out += count;
+        if (count <= distance) [[likely]] {
+            OdDwgLzStream::copyBytes(to, from, count);
+            return;
+        }
+        if (count <= 32) {
+            // A short repeat byte by byte, each byte from one already written.
+            for (std::size_t i = 0; i < count; ++i) {
+                to[i] = from[i];
+            }
+            return;
+        }
+        // The output is periodic from `distance` back on, so each step may copy from as far back
+        // as it has already written.
+        std::size_t step = distance;
+        while (count > 0) {
+            const std::size_t n = count < step ? count : step;
+            std::memcpy(to, to - step, n);
+            to += n;
+            count -= n;
+            step *= 2;
+        }
+    };
 
-std::size_t Decoder::run()
-{
+    // The one to three literal bytes a copy counts in its low bits, the input known to hold them.
+    auto shortLiterals = [&](unsigned count) {
+        if (count > dstSize - out) [[unlikely]] {
+            fail("a literal run past the end of the output");
+        }
+        std::uint8_t* to = dst + out;
+        const std::uint8_t* from = src + in;
+        to[0] = from[0];
+        if (count > 1) {
+            to[1] = from[1];
+            if (count > 2) {
+                to[2] = from[2];
+            }
+        }
+        in += count;
+        out += count;
+    };
+
     unsigned opcode = next();
     if ((opcode & 0xF0) == 0) {
         literal(literalLength(opcode));
         opcode = next();
     }
     for (;;) {
+        // The copies of the short and medium forms with the input holding their distance bytes,
+        // up to three literals and the next opcode: those bytes are taken without a check each.
+        constexpr std::size_t kFastInput = 6;
+        if (opcode >= 0x21 && srcSize - in >= kFastInput) {
+            std::size_t count;
+            std::size_t distance;
+            unsigned literals;
+            if (opcode >= 0x40) {
+                count = ((opcode & 0xF0) >> 4) - 1;
+                distance = ((unsigned(src[in]) << 2) | ((opcode & 0x0C) >> 2)) + 1;
+                literals = opcode & 3;
+                in += 1;
+            } else {
+                count = opcode - 0x1E;
+                const unsigned first = src[in];
+                distance = ((first >> 2) | (unsigned(src[in + 1]) << 6)) + 1;
+                literals = first & 3;
+                in += 2;
+            }
+            copy(distance, count);
+            if (literals != 0) {
+                shortLiterals(literals);
+            }
+            opcode = src[in++];
+            if (literals == 0 && (opcode & 0xF0) == 0) {
+                literal(literalLength(opcode));
+                opcode = next();
+            }
+            continue;
+        }
         std::size_t count = 0;
         std::size_t distance = 0;
         unsigned literals = 0;
-        if (opcode == 0x11) {
-            return written();
-        }
-        if (opcode >= 0x10 && opcode <= 0x1F) {
-            count = (opcode & 7) != 0 ? (opcode & 7) + 2 : longLength() + 9;
+        // The kinds by how often streams hold them.
+        if (opcode >= 0x40) {
+            count = ((opcode & 0xF0) >> 4) - 1;
+            distance = ((next() << 2) | ((opcode & 0x0C) >> 2)) + 1;
+            literals = opcode & 3;
+        } else if (opcode >= 0x21) {
+            count = opcode - 0x1E;
             const unsigned first = next();
-            distance = ((opcode & 8) << 11) + ((first >> 2) | (next() << 6)) + 0x4000;
+            distance = ((first >> 2) | (next() << 6)) + 1;
             literals = first & 3;
         } else if (opcode == 0x20) {
             count = longLength() + 0x21;
             const unsigned first = next();
             distance = ((first >> 2) | (next() << 6)) + 1;
             literals = first & 3;
-        } else if (opcode >= 0x21 && opcode <= 0x3F) {
-            count = opcode - 0x1E;
+        } else if (opcode == 0x11) {
+            return out;
+        } else if (opcode >= 0x10) {
+            count = (opcode & 7) != 0 ? (opcode & 7) + 2 : longLength() + 9;
             const unsigned first = next();
-            distance = ((first >> 2) | (next() << 6)) + 1;
+            distance = ((opcode & 8) << 11) + ((first >> 2) | (next() << 6)) + 0x4000;
             literals = first & 3;
-        } else if (opcode >= 0x40) {
-            count = ((opcode & 0xF0) >> 4) - 1;
-            distance = ((next() << 2) | ((opcode & 0x0C) >> 2)) + 1;
-            literals = opcode & 3;
         } else {
             fail("an opcode of no kind");
         }
         copy(distance, count);
         if (literals != 0) {
             // Up to three literal bytes follow the copy.
-            literal(literals);
+            if (literals > srcSize - in) [[unlikely]] {
+                fail("a literal run past the end of the data");
+            }
+            shortLiterals(literals);
             opcode = next();
         } else {
             // Or a literal run of its own length opcode.

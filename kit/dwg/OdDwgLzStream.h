@@ -90,16 +90,19 @@ public:
     // made of go through two words each (the first and the last, overlapping) instead of a call.
     static void copyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
     {
-        if (count > 16 && count <= 32) {
-            copyTwoWords<Block16>(to, from, count);
-        } else if (count >= 8 && count <= 16) {
-            copyTwoWords<std::uint64_t>(to, from, count);
-        } else if (count >= 4 && count < 8) {
-            copyTwoWords<std::uint32_t>(to, from, count);
-        } else if (count < 4) {
-            for (std::size_t i = 0; i < count; ++i) {
-                to[i] = from[i];
+        // (The shortest first: they are the most.)
+        if (count <= 16) {
+            if (count >= 8) {
+                copyTwoWords<std::uint64_t>(to, from, count);
+            } else if (count >= 4) {
+                copyTwoWords<std::uint32_t>(to, from, count);
+            } else {
+                for (std::size_t i = 0; i < count; ++i) {
+                    to[i] = from[i];
+                }
             }
+        } else if (count <= 32) {
+            copyTwoWords<Block16>(to, from, count);
         } else {
             std::memcpy(to, from, count);
         }

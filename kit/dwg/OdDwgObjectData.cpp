@@ -44,7 +44,7 @@ std::size_t OdDwgObjectData::pageAt(std::uint64_t offset) const
     return offset - it->start < it->size ? static_cast<std::size_t>(it - m_pages.begin()) : m_pages.size();
 }
 
-const std::vector<std::uint8_t>& OdDwgObjectData::decoded(std::size_t page) const
+const OdDwgObjectData::PageBytes& OdDwgObjectData::decoded(std::size_t page) const
 {
     Decoded* slot = &m_cache[0];
     for (Decoded& d : m_cache) {
@@ -60,7 +60,7 @@ const std::vector<std::uint8_t>& OdDwgObjectData::decoded(std::size_t page) cons
     const Page& p = m_pages[page];
     ++m_decodes;
     slot->valid = false;
-    // The bytes the page does not fill read as zero.
+    // The bytes the page does not fill read as zero (they are cleared after it, not before).
     slot->bytes.resize(static_cast<std::size_t>(std::max(p.size, p.capacity)));
     try {
         const std::size_t got = odDwgLz77Decompress(
@@ -136,6 +136,35 @@ const std::uint8_t* OdDwgObjectData::view(std::size_t offset, std::size_t length
     return m_scratch.data();
 }
 
+const std::uint8_t* OdDwgObjectData::piece(std::size_t offset, std::size_t length, std::size_t& got) const
+{
+    got = offset < m_size ? std::min(length, m_size - offset) : 0;
+    if (got == 0 || m_whole.present() || m_released) {
+        return view(offset, got, got);
+    }
+    // Most pieces lie in the page of the view before.
+    if (m_last != kNoSlot && m_cache[m_last].valid) {
+        const Page& p = m_pages[m_cache[m_last].page];
+        if (offset >= p.start && offset - p.start < p.size) {
+            got = std::min<std::size_t>(static_cast<std::size_t>(p.size - (offset - p.start)), got);
+            return view(offset, got, got);
+        }
+    }
+    const std::size_t page = pageAt(offset);
+    if (page == m_pages.size()) {
+        static const std::uint8_t kZeros[kZeroPiece] = {};
+        auto next = std::upper_bound(m_pages.begin(), m_pages.end(), std::uint64_t(offset),
+            [](std::uint64_t value, const Page& p) { return value < p.start; });
+        const std::uint64_t until = next == m_pages.end() ? offset + got : std::min<std::uint64_t>(next->start, offset + got);
+        got = std::min<std::size_t>(static_cast<std::size_t>(until - offset), kZeroPiece);
+        return kZeros;
+    }
+    const Page& p = m_pages[page];
+    const std::size_t from = static_cast<std::size_t>(offset - p.start);
+    got = std::min<std::size_t>(static_cast<std::size_t>(p.size) - from, got);
+    return view(offset, got, got);
+}
+
 void OdDwgObjectData::release()
 {
     for (Page& p : m_pages) {
@@ -147,7 +176,7 @@ void OdDwgObjectData::release()
     m_last = kNoSlot;
     m_whole = OdDwgSlice();
     std::vector<std::uint8_t>().swap(m_storage);
-    std::vector<std::uint8_t>().swap(m_scratch);
+    PageBytes().swap(m_scratch);
     m_released = true;
 }
 
@@ -163,7 +192,7 @@ void OdDwgObjectData::decodeWhole() const
         std::vector<std::uint8_t> storage(m_size, 0);
         for (std::size_t i = 0; i < m_pages.size(); ++i) {
             // Each page once, in order: the cache may let it go right after.
-            const std::vector<std::uint8_t>& bytes = decoded(i);
+            const PageBytes& bytes = decoded(i);
             const std::size_t n = std::min<std::size_t>(bytes.size(), m_size - static_cast<std::size_t>(m_pages[i].start));
             std::memcpy(storage.data() + m_pages[i].start, bytes.data(), n);
         }
@@ -174,6 +203,6 @@ void OdDwgObjectData::decodeWhole() const
             d = Decoded();
         }
         m_last = kNoSlot;
-        m_scratch = std::vector<std::uint8_t>();
+        m_scratch = PageBytes();
     }
 }

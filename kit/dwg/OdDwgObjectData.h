@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The object data of a DWG file, addressed by the offsets of the object map. Files before 2004 hold
@@ -45,6 +47,11 @@ public:
     // The bytes [offset, offset + length), as many of them as the data hold from offset (got):
     // contiguous and valid until the next call.
     const std::uint8_t* view(std::size_t offset, std::size_t length, std::size_t& got) const;
+    // The bytes from offset as far as one page holds them, up to length (got): a view that is never
+    // gathered across pages, for those that take the bytes piece by piece. A gap between pages
+    // reads as zeros, up to kZeroPiece bytes a piece; past the end of the data got is zero.
+    const std::uint8_t* piece(std::size_t offset, std::size_t length, std::size_t& got) const;
+    static constexpr std::size_t kZeroPiece = 256;
     // The data whole, decompressed into storage of their own once (views then answer from it): for
     // those that look at the data at large, not for reading objects.
     const OdDwgSlice& whole();
@@ -55,14 +62,29 @@ public:
     void release();
 
 private:
+    // Bytes that a resize leaves as they come (a page's bytes are written whole by the
+    // decompressor and the zeros after what it gives), so that fresh storage is not cleared first.
+    template <class T> struct LeftAsTheyCome : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = LeftAsTheyCome<U>;
+        };
+        LeftAsTheyCome() = default;
+        template <class U> LeftAsTheyCome(const LeftAsTheyCome<U>&) noexcept { }
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... Args> void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using PageBytes = std::vector<std::uint8_t, LeftAsTheyCome<std::uint8_t>>;
     struct Decoded {
         std::size_t page = 0;
-        std::vector<std::uint8_t> bytes;
+        PageBytes bytes;
         std::uint64_t lastUse = 0;
         bool valid = false;
     };
     // The decompressed bytes of a page (its size long).
-    const std::vector<std::uint8_t>& decoded(std::size_t page) const;
+    const PageBytes& decoded(std::size_t page) const;
     // Decompresses the data whole into m_storage, which views then answer from.
     void decodeWhole() const;
     // The page holding offset, or m_pages.size() for none.
@@ -82,5 +104,5 @@ private:
     static constexpr std::size_t kNoSlot = ~std::size_t(0);
     mutable std::size_t m_last = kNoSlot;
     mutable std::size_t m_decodes = 0;
-    mutable std::vector<std::uint8_t> m_scratch;
+    mutable PageBytes m_scratch;
 };

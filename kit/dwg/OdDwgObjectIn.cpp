@@ -6,6 +6,10 @@
 
 OdGeVector3d OdDwgObjectIn::normal(const OdGeVector3d& v)
 {
+    // (The z axis, which most entities have, is usable as it stands.)
+    if (v.x == 0.0 && v.y == 0.0 && v.z == 1.0) {
+        return v;
+    }
     const double length = v.length();
     if (!(length > 1e-12) || !std::isfinite(length)) {
         return OdGeVector3d::kZAxis;

@@ -49,10 +49,12 @@ struct PairBytes {
     }
 };
 
-// Every pair of the map in its order, handle 0 and offsets outside the object data left out; each
-// page is checked whole before its pairs are handed on. Answers the number of pairs outside.
+// Every pair of the map in its order, handle 0 and offsets outside the object data left out; with
+// checkPages each page's check value is checked before its pairs are handed on (a walk over a map
+// an earlier walk checked need not: the map does not change). Answers the number of pairs outside.
 template <class Visit>
-std::size_t WalkPairs(const OdDwgSlice& map, std::size_t objectDataSize, OdDwgReadContext& ctx, Visit&& visit)
+std::size_t WalkPairs(
+    const OdDwgSlice& map, std::size_t objectDataSize, OdDwgReadContext& ctx, bool checkPages, Visit&& visit)
 {
     std::size_t pos = 0;
     std::size_t outside = 0;
@@ -72,7 +74,7 @@ std::size_t WalkPairs(const OdDwgSlice& map, std::size_t objectDataSize, OdDwgRe
         }
         const std::uint16_t stored
             = static_cast<std::uint16_t>((map.data[pos + pageSize] << 8) | map.data[pos + pageSize + 1]);
-        if (odDwgCrc16(map.data + pos, pageSize, 0xC0C1) != stored) {
+        if (checkPages && odDwgCrc16(map.data + pos, pageSize, 0xC0C1) != stored) {
             ctx.checkFailed("object map", map.fileOffset + pos, "the check value of a page");
         }
         // The pairs of a page start again from handle 0 and offset 0.
@@ -120,7 +122,7 @@ void OdDwgObjectMap::forEach(const OdDwgSlice& map, std::size_t objectDataSize, 
     bool rising = true;
     OdUInt64 last = 0;
     std::size_t index = 0;
-    const std::size_t outside = WalkPairs(map, objectDataSize, ctx, [&](const Entry& e) {
+    const std::size_t outside = WalkPairs(map, objectDataSize, ctx, report, [&](const Entry& e) {
         if (rising && (index == 0 || e.handle > last)) {
             last = e.handle;
             ++index;
@@ -131,7 +133,8 @@ void OdDwgObjectMap::forEach(const OdDwgSlice& map, std::size_t objectDataSize, 
             rising = false;
             seen.reserve(index * 2);
             std::size_t taken = 0;
-            WalkPairs(map, objectDataSize, ctx, [&](const Entry& before) {
+            // (The walk around this one checks every page.)
+            WalkPairs(map, objectDataSize, ctx, false, [&](const Entry& before) {
                 if (taken < index) {
                     seen.insert(before.handle);
                     ++taken;

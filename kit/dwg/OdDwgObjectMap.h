@@ -22,7 +22,8 @@ public:
     };
 
     // Hands each entry to visit, in the map's order. With report, the entries outside the object
-    // data are skipped with a log line (once per read: the later walks pass them over quietly).
+    // data are skipped with a log line and each page's check value is checked (once per read: the
+    // later walks over the same map pass them over quietly).
     static void forEach(const OdDwgSlice& map, std::size_t objectDataSize, OdDwgReadContext& ctx, bool report,
         const std::function<void(const Entry&)>& visit);
 

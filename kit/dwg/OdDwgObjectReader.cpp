@@ -89,8 +89,14 @@ OdDwgObjectReader::FrameCheck OdDwgObjectReader::checkFrame(const OdDwgObjectDat
     f.handle = entry.handle;
     f.offset = static_cast<std::size_t>(entry.offset);
     // The sizes take at most 15 bytes: a modular short of three words and a modular char of nine.
+    // The object's type follows them (at most 18 bits in every version) and the reader may load
+    // the eight bytes after those, as it does for every object: one view of 32 bytes holds all that.
+    constexpr std::size_t kHeadBytes = 32;
+    constexpr std::size_t kTypeBytes = 3;
     std::size_t got = 0;
-    const std::uint8_t* head = objects.view(f.offset, 16, got);
+    const std::uint8_t* head = objects.view(f.offset, kHeadBytes, got);
+    const std::size_t headGot = got;
+    // The object with its check value, where one piece of the data holds it whole.
     const std::uint8_t* bytes = nullptr;
     try {
         OdDwgBitReader r(head, got, version);
@@ -106,20 +112,60 @@ OdDwgObjectReader::FrameCheck OdDwgObjectReader::checkFrame(const OdDwgObjectDat
         if (f.handleBits > std::uint64_t(f.size) * 8) {
             throw OdDwgDamage { "the size of its references leaves the object" };
         }
-        // The object with its check value.
-        bytes = objects.view(f.offset, f.start - f.offset + f.size + 2, got);
-        OdDwgBitReader t(bytes + (f.start - f.offset), f.size, version);
-        t.ot();
+        const std::size_t sizes = f.start - f.offset;
+        if (check) {
+            const std::size_t whole = sizes + f.size + 2;
+            bytes = objects.piece(f.offset, whole, got);
+            if (got != whole) {
+                bytes = nullptr;
+            }
+        }
+        if (bytes != nullptr) {
+            OdDwgBitReader t(bytes + sizes, f.size, version);
+            t.ot();
+        } else {
+            // The type alone, from the first view unless a piece was viewed since.
+            const std::size_t viewed = std::min<std::size_t>(f.size, kTypeBytes);
+            const std::uint8_t* start = head;
+            std::size_t startGot = headGot;
+            if (check || headGot < sizes + viewed + 8) {
+                start = objects.view(f.offset, sizes + viewed + 8, startGot);
+            }
+            OdDwgBitReader t(start + sizes, startGot - sizes, version);
+            t.setEndBit(std::uint64_t(viewed) * 8);
+            t.ot();
+        }
     } catch (const OdDwgDamage& d) {
         return { FrameCheck::kDamaged, d.text };
     }
     if (!check) {
         return {};
     }
-    // An object whose check value fails may hold wrong values anywhere: it is left out.
+    // An object whose check value fails may hold wrong values anywhere: it is left out. (An object
+    // across pages is checked piece by piece, not gathered for it.)
     const std::size_t crcAt = f.start + f.size - f.offset;
-    const std::uint16_t stored = static_cast<std::uint16_t>(bytes[crcAt] | (bytes[crcAt + 1] << 8));
-    if (odDwgCrc16(bytes, crcAt, 0xC0C1) != stored) {
+    std::uint16_t computed = 0xC0C1;
+    const std::uint8_t* end = nullptr;
+    if (bytes != nullptr) {
+        computed = odDwgCrc16(bytes, crcAt, computed);
+        end = bytes + crcAt;
+    } else {
+        for (std::size_t at = 0; at < crcAt;) {
+            std::size_t n = 0;
+            const std::uint8_t* piece = objects.piece(f.offset + at, crcAt - at, n);
+            if (n == 0) {
+                return { FrameCheck::kDamaged, "its size leaves the object data" };
+            }
+            computed = odDwgCrc16(piece, n, computed);
+            at += n;
+        }
+        end = objects.view(f.offset + crcAt, 2, got);
+        if (got < 2) {
+            return { FrameCheck::kDamaged, "its size leaves the object data" };
+        }
+    }
+    const std::uint16_t stored = static_cast<std::uint16_t>(end[0] | (end[1] << 8));
+    if (computed != stored) {
         return { FrameCheck::kCheckValueFails, std::string() };
     }
     return {};
@@ -365,7 +411,8 @@ void OdDwgObjectReader::readOpaque(
     }
 }
 
-bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
+bool OdDwgObjectReader::readObject(
+    const Frame& frame, std::string* check, std::optional<KvAllocationRegion::Scope>& region)
 {
     const OdDwgObjectData& objects = m_file.objects;
     const OdDb::DwgVersion v = m_ctx.version();
@@ -381,8 +428,6 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
     in.handles = in.data;
     OdDbObjectPtr object;
     const char* typeName = "";
-    // An entity is made in the region of the objects a reader of the database lets go first.
-    std::optional<KvAllocationRegion::Scope> region;
     try {
         if (v >= OdDb::vAC24) {
             in.type = in.data.ot();
@@ -409,7 +454,9 @@ bool OdDwgObjectReader::readObject(const Frame& frame, std::string* check)
         const std::string* dxfName = nullptr;
         const OdDwgObjectType* type = typeOf(in.type, isEntity, &dxfName);
         in.isEntity = isEntity;
-        if (isEntity) {
+        if (!isEntity) {
+            region.reset();
+        } else if (!region) {
             region.emplace();
         }
         typeName = type != nullptr ? type->dxfName : (dxfName != nullptr ? dxfName->c_str() : "");
@@ -574,12 +621,15 @@ void OdDwgObjectReader::read(const std::function<void()>& objectsRead)
     // Objects are filled before they join the database.
     OdDbLoadingScope loading;
     frameObjects();
-    forEachFileObject([this](const OdDwgObjectMap::Entry& e) {
-        Frame f;
-        if (frameAt(e, f, false)) {
-            readObject(f, nullptr);
-        }
-    });
+    {
+        std::optional<KvAllocationRegion::Scope> region;
+        forEachFileObject([this, &region](const OdDwgObjectMap::Entry& e) {
+            Frame f;
+            if (frameAt(e, f, false)) {
+                readObject(f, nullptr, region);
+            }
+        });
+    }
     if (objectsRead) {
         objectsRead();
     }
@@ -622,7 +672,8 @@ std::vector<std::string> OdDwgObjectReader::checkFieldOrder(OdDwgReadContext& ct
         Frame f;
         std::string problem;
         if (reader.frameAt(e, f, false)) {
-            reader.readObject(f, &problem);
+            std::optional<KvAllocationRegion::Scope> region;
+            reader.readObject(f, &problem, region);
         }
         if (!problem.empty()) {
             out.push_back(problem);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/KvAllocationRegion.h"
+
 #include "kit/dwg/OdDwgFile.h"
 #include "kit/dwg/OdDwgHandleSet.h"
 #include "kit/dwg/OdDwgObjectIn.h"
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,7 +73,11 @@ private:
     bool reportFrame(const OdDwgObjectMap::Entry& entry, const FrameCheck& result);
     // Hands the handle and the map entry of each file object to visit, in the map's order.
     void forEachFileObject(const std::function<void(const OdDwgObjectMap::Entry&)>& visit);
-    bool readObject(const Frame& frame, std::string* check);
+    // Reads the object of a frame into the database. An entity is made in the region of the objects
+    // a reader of the database lets go first: `region` holds that region's scope from one entity
+    // to the next and lets it go for an object that is no entity (so that consecutive entities
+    // do not set the region up each).
+    bool readObject(const Frame& frame, std::string* check, std::optional<KvAllocationRegion::Scope>& region);
     const OdDwgObjectType* typeOf(int type, bool& isEntity, const std::string** dxfName) const;
     void readCommon(OdDwgObjectIn& in);
     void readEed(OdDwgObjectIn& in);

@@ -326,3 +326,69 @@ TEST(HatchDrawing, SegmentLimitCountsWhatFallsInsideTheLoops)
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_NE(host.lines[0].find("boundary"), std::string::npos);
 }
+
+// Stored lines win over a look-up: a hatch set as a file stores it ends as the setters called one
+// by one leave it, for every pattern type, outside a database and in one; a pattern a database's
+// host cannot find is still reported there.
+TEST(HatchDrawing, StoredPatternsEndAsTheSettersLeaveThem)
+{
+    OdHatchPattern stored(2);
+    stored.append(OdHatchPatternLine());
+    stored[0].m_dLineAngle = 0.25;
+    stored[0].m_patternOffset = OdGeVector2d(0.5, 2.0);
+    stored[0].m_dashes.append(1.5);
+    stored[0].m_dashes.append(-0.5);
+    stored.append(OdHatchPatternLine());
+    stored[1].m_basePoint = OdGePoint2d(3, 4);
+    stored[1].m_patternOffset = OdGeVector2d(0, 7);
+    OdStaticRxObject<PatternHost> host;
+    OdDbDatabasePtr db = databaseWith(host);
+    struct Case {
+        OdDbHatch::HatchPatternType type;
+        const wchar_t* name;
+    };
+    for (const Case c : { Case { OdDbHatch::kPreDefined, L"ANSI31" }, Case { OdDbHatch::kPreDefined, L"NOSUCH" },
+             Case { OdDbHatch::kUserDefined, L"_USER" }, Case { OdDbHatch::kCustomDefined, L"NOSUCH" } }) {
+        for (const bool inDatabase : { false, true }) {
+            SCOPED_TRACE(OdAnsiString(OdString(c.name), CP_UTF_8).c_str() + std::string(inDatabase ? " in a database" : ""));
+            OdDbHatchPtr asStored = inDatabase ? squareHatch(db) : OdDbHatch::createObject();
+            OdDbHatchPtr bySetters = inDatabase ? squareHatch(db) : OdDbHatch::createObject();
+            const std::size_t logged = host.lines.size();
+            asStored->setPatternAsStored(c.type, c.name, false, 0.5, 2.5, true, &stored);
+            const std::size_t loggedAsStored = host.lines.size() - logged;
+            bySetters->setPattern(c.type, c.name);
+            bySetters->setPatternAngle(0.5);
+            if (c.type == OdDbHatch::kUserDefined)
+                bySetters->setPatternSpace(2.5);
+            else
+                bySetters->setPatternScale(2.5);
+            bySetters->setPatternDouble(true);
+            bySetters->setPatternDefinitions(stored);
+            EXPECT_EQ(host.lines.size() - logged - loggedAsStored, loggedAsStored);
+            EXPECT_EQ(asStored->patternType(), bySetters->patternType());
+            EXPECT_EQ(asStored->patternName(), bySetters->patternName());
+            EXPECT_FALSE(asStored->isSolidFill());
+            EXPECT_EQ(asStored->patternAngle(), bySetters->patternAngle());
+            EXPECT_EQ(asStored->patternScale(), bySetters->patternScale());
+            EXPECT_EQ(asStored->patternSpace(), bySetters->patternSpace());
+            EXPECT_EQ(asStored->patternDouble(), bySetters->patternDouble());
+            ASSERT_EQ(asStored->numPatternDefinitions(), 2);
+            for (int i = 0; i < 2; ++i) {
+                const OdHatchPatternLine& a = asStored->patternDefinitions()[i];
+                EXPECT_EQ(a.m_dLineAngle, stored[i].m_dLineAngle);
+                EXPECT_EQ(a.m_basePoint, stored[i].m_basePoint);
+                EXPECT_EQ(a.m_patternOffset, stored[i].m_patternOffset);
+                EXPECT_EQ(a.m_dashes.size(), stored[i].m_dashes.size());
+            }
+            // Set again later, the pattern follows a new scale only when looked up.
+            asStored->setPatternScale(4.0);
+            bySetters->setPatternScale(4.0);
+            EXPECT_EQ(asStored->patternDefinitions()[0].m_patternOffset, bySetters->patternDefinitions()[0].m_patternOffset);
+        }
+    }
+    // A pattern the host cannot find is reported for a hatch in the database.
+    const std::size_t before = host.lines.size();
+    squareHatch(db)->setPatternAsStored(OdDbHatch::kCustomDefined, L"NOSUCH", false, 0.0, 1.0, false, &stored);
+    ASSERT_EQ(host.lines.size(), before + 1);
+    EXPECT_NE(host.lines.back().find("NOSUCH"), std::string::npos);
+}

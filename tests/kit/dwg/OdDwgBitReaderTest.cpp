@@ -61,6 +61,27 @@ std::string LeDouble(double v)
     return Le(raw, 8);
 }
 
+// n bits of data from a bit position as a number, the first most significant; and that many
+// bytes from a bit position read as a little-endian number.
+std::uint64_t BitsAt(const std::vector<std::uint8_t>& data, std::uint64_t at, unsigned n)
+{
+    std::uint64_t v = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        const std::uint64_t bit = at + k;
+        v = (v << 1) | ((data[bit >> 3] >> (7 - (bit & 7))) & 1u);
+    }
+    return v;
+}
+
+std::uint64_t LeAt(const std::vector<std::uint8_t>& data, std::uint64_t at, unsigned bytes)
+{
+    std::uint64_t v = 0;
+    for (unsigned i = 0; i < bytes; ++i) {
+        v |= BitsAt(data, at + 8 * i, 8) << (8 * i);
+    }
+    return v;
+}
+
 struct Case {
     const char* name;
     std::string bits;
@@ -226,22 +247,8 @@ TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
     for (std::size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<std::uint8_t>(i * 37 + 11);
     }
-    // The bit at a position, and n bits from a position as a number, the first most significant.
-    const auto bit = [&data](std::uint64_t at) { return (data[at >> 3] >> (7 - (at & 7))) & 1u; };
-    const auto bitsAt = [&bit](std::uint64_t at, unsigned n) {
-        std::uint64_t v = 0;
-        for (unsigned k = 0; k < n; ++k) {
-            v = (v << 1) | bit(at + k);
-        }
-        return v;
-    };
-    const auto le = [&bitsAt](std::uint64_t at, unsigned bytes) {
-        std::uint64_t v = 0;
-        for (unsigned i = 0; i < bytes; ++i) {
-            v |= bitsAt(at + 8 * i, 8) << (8 * i);
-        }
-        return v;
-    };
+    const auto bitsAt = [&data](std::uint64_t at, unsigned n) { return BitsAt(data, at, n); };
+    const auto le = [&data](std::uint64_t at, unsigned bytes) { return LeAt(data, at, bytes); };
     for (std::size_t size : { std::size_t(9), std::size_t(17), std::size_t(40), data.size() }) {
         const std::uint64_t end = size * 8;
         for (std::uint64_t at = 0; at < end; ++at) {
@@ -304,5 +311,84 @@ TEST(OdDwgBitReader, RawReadsAgreeAtEveryBitPosition)
                 EXPECT_THROW(r.rl(), OdDwgDamage);
             }
         }
+    }
+}
+
+// The bit short, long and double and the object type at every bit position: near the end of the data (where the reader
+// cannot load whole words), in the middle of it, and cut by the stream's end; each code gives its
+// value and takes its bits, and a code that does not fit or is unused throws.
+TEST(OdDwgBitReader, BitCodesAgreeAtEveryBitPosition)
+{
+    std::vector<std::uint8_t> data(96);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 101 + 7 + (i >> 3) * 29);
+    }
+    const auto bitsAt = [&data](std::uint64_t at, unsigned n) { return BitsAt(data, at, n); };
+    const auto le = [&data](std::uint64_t at, unsigned bytes) { return LeAt(data, at, bytes); };
+    const auto rawOf = [](double d) {
+        std::uint64_t raw;
+        std::memcpy(&raw, &d, 8);
+        return raw;
+    };
+    unsigned codes[4] = {};
+    for (std::size_t size : { std::size_t(3), std::size_t(9), std::size_t(17), std::size_t(40), data.size() }) {
+        for (std::uint64_t endCut : { std::uint64_t(0), std::uint64_t(5) }) {
+            const std::uint64_t end = size * 8 - endCut;
+            for (std::uint64_t at = 0; at + 2 <= end; ++at) {
+                OdDwgBitReader r(data.data(), size, OdDb::vAC15);
+                r.setEndBit(end);
+                const std::uint64_t left = end - at;
+                const unsigned code = static_cast<unsigned>(bitsAt(at, 2));
+                ++codes[code];
+                const std::uint64_t shortBits[4] = { 18, 10, 2, 2 };
+                r.seek(at);
+                if (left < shortBits[code]) {
+                    EXPECT_THROW(r.bs(), OdDwgDamage) << size << " " << at;
+                } else {
+                    const std::int64_t expected[4]
+                        = { static_cast<OdInt16>(le(at + 2, std::min<std::uint64_t>(2, (left - 2) / 8))),
+                              static_cast<std::int64_t>(bitsAt(at + 2, code == 1 ? 8 : 0)), 0, 256 };
+                    EXPECT_EQ(r.bs(), expected[code]) << size << " " << at;
+                    EXPECT_EQ(r.position(), at + shortBits[code]) << size << " " << at;
+                }
+                const std::uint64_t longBits[4] = { 34, 10, 2, 0 };
+                r.seek(at);
+                if (code == 3 || left < longBits[code]) {
+                    EXPECT_THROW(r.bl(), OdDwgDamage) << size << " " << at;
+                } else {
+                    const std::int64_t expected[3] = { static_cast<OdInt32>(le(at + 2, code == 0 ? 4 : 0)),
+                        static_cast<std::int64_t>(bitsAt(at + 2, code == 1 ? 8 : 0)), 0 };
+                    EXPECT_EQ(r.bl(), expected[code]) << size << " " << at;
+                    EXPECT_EQ(r.position(), at + longBits[code]) << size << " " << at;
+                }
+                // The object type of 2010 and later files: a byte, a byte above 0x1F0 or a raw short.
+                OdDwgBitReader t(data.data(), size, OdDb::vAC24);
+                t.setEndBit(end);
+                t.seek(at);
+                const std::uint64_t typeBits[4] = { 10, 10, 18, 18 };
+                if (left < typeBits[code]) {
+                    EXPECT_THROW(t.ot(), OdDwgDamage) << size << " " << at;
+                } else {
+                    const std::int64_t expected = code == 0 ? std::int64_t(bitsAt(at + 2, 8))
+                        : code == 1                         ? std::int64_t(bitsAt(at + 2, 8)) + 0x1F0
+                                                            : std::int64_t(le(at + 2, 2));
+                    EXPECT_EQ(t.ot(), expected) << size << " " << at;
+                    EXPECT_EQ(t.position(), at + typeBits[code]) << size << " " << at;
+                }
+                const std::uint64_t doubleBits[4] = { 66, 2, 2, 0 };
+                r.seek(at);
+                if (code == 3 || left < doubleBits[code]) {
+                    EXPECT_THROW(r.bd(), OdDwgDamage) << size << " " << at;
+                } else {
+                    const std::uint64_t expected[3] = { code == 0 ? le(at + 2, 8) : 0, rawOf(1.0), rawOf(0.0) };
+                    EXPECT_EQ(rawOf(r.bd()), expected[code]) << size << " " << at;
+                    EXPECT_EQ(r.position(), at + doubleBits[code]) << size << " " << at;
+                }
+            }
+        }
+    }
+    // Every code came up many times.
+    for (unsigned n : codes) {
+        EXPECT_GT(n, 100u);
     }
 }

@@ -118,6 +118,45 @@ TEST(OdDwgObjectMap, EntriesOutsideTheDataAreSkippedAndReportedOnce)
     EXPECT_TRUE(quiet.lines.empty());
 }
 
+// A page whose check value does not match fails the walk that reports, wherever the page lies
+// (after handles that fall back, which walk the map a second time); the later, quiet walks of a map
+// the first one checked pass the check values over.
+TEST(OdDwgObjectMap, APageWithADamagedCheckValueFailsTheReportingWalk)
+{
+    const std::vector<Pairs> pages { { { 5, 0 }, { 6, 10 } }, { { 2, 20 }, { 7, 30 } }, { { 8, 40 } } };
+    for (std::size_t damaged = 0; damaged < pages.size(); ++damaged) {
+        SCOPED_TRACE(damaged);
+        std::vector<std::uint8_t> bytes = MapBytes(pages);
+        // The check value of page `damaged`: each page is its two size bytes, its pairs and two.
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < damaged; ++k) {
+            at += ((std::size_t(bytes[at]) << 8) | bytes[at + 1]) + 2;
+        }
+        at += (std::size_t(bytes[at]) << 8) | bytes[at + 1];
+        bytes[at] ^= 0x01;
+        static OdStaticRxObject<dxftest::LogServices> services;
+        OdDbDatabasePtr db = OdDbDatabase::createObject();
+        db->setAppServices(&services);
+        OdDwgReadContext ctx(*db);
+        ctx.setVersion(OdDb::vAC18);
+        const OdDwgSlice slice { bytes.data(), bytes.size(), 0 };
+        Pairs seen;
+        const auto walk = [&](bool report) {
+            seen.clear();
+            OdDwgObjectMap::forEach(slice, 100, ctx, report,
+                [&seen](const OdDwgObjectMap::Entry& e) { seen.emplace_back(e.handle, e.offset); });
+        };
+        try {
+            walk(true);
+            ADD_FAILURE() << "the damaged page was not found";
+        } catch (const OdDwgStructureError& e) {
+            EXPECT_NE(e.text.find("the check value of a page does not match"), std::string::npos) << e.text;
+        }
+        walk(false);
+        EXPECT_EQ(seen, (Pairs { { 5, 0 }, { 6, 10 }, { 2, 20 }, { 7, 30 }, { 8, 40 } }));
+    }
+}
+
 // Pairs of every width the modular chars take: handle steps of one to nine bytes, offsets that
 // step back and forth by small and large amounts.
 TEST(OdDwgObjectMap, PairsOfEveryWidthReadAsWritten)

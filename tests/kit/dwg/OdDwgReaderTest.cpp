@@ -341,7 +341,8 @@ TEST(OdDwgReader, AReadHoldingTheFileLetsItsBytesGoAndReadsTheSame)
 
 // Object data let go keep their size, and a view of them gets no bytes.
 // Views across compressed pages gather the pages' bytes, a gap between pages reading as zeros,
-// also where a larger view across them held other bytes before.
+// also where a larger view across them held other bytes before; pieces hand the same bytes page by
+// page and gap by gap.
 TEST(OdDwgReader, ObjectDataViewsAcrossPagesAndGaps)
 {
     std::vector<std::uint8_t> first(100), second(100);
@@ -377,7 +378,26 @@ TEST(OdDwgReader, ObjectDataViewsAcrossPagesAndGaps)
         ASSERT_EQ(got, v.got) << v.offset;
         for (std::size_t i = 0; i < got; ++i)
             ASSERT_EQ(bytes[i], expected(v.offset + i)) << "view at " << v.offset << ", byte " << i;
+        // Taken piece by piece, the same bytes, no piece reaching past its page or gap.
+        std::size_t at = v.offset;
+        std::size_t pieces = 0;
+        while (at < v.offset + v.got) {
+            std::size_t n = 0;
+            const std::uint8_t* piece = data.piece(at, v.offset + v.length - at, n);
+            ASSERT_NE(piece, nullptr) << at;
+            ASSERT_GT(n, 0u) << at;
+            ASSERT_LE(at + n, at < 100 ? 100u : at < 120 ? 120u : 220u) << at;
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_EQ(piece[i], expected(at + i)) << "piece at " << at << ", byte " << i;
+            at += n;
+            ++pieces;
+        }
+        EXPECT_EQ(at, v.offset + v.got);
+        EXPECT_EQ(pieces, 1u + (v.offset < 100 && v.offset + v.got > 100) + (v.offset < 120 && v.offset + v.got > 120));
     }
+    std::size_t got = 0;
+    data.piece(220, 10, got);
+    EXPECT_EQ(got, 0u);
 }
 
 TEST(OdDwgReader, ObjectDataLetGoGiveNoViews)
