@@ -2,6 +2,7 @@
 
 #include "kit/render/OdRenderPrintf.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -83,6 +84,115 @@ int integerText(char* out, char conversion, bool isLong, va_list& arguments, int
     return integerField(out, digits, count, negative, width, zeros);
 }
 
+// The number of decimal digits of value; none for 0.
+int decimalDigits(std::uint64_t value)
+{
+    int digits = 0;
+    for (; value != 0; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// fixed-point text of value with `decimals` decimals, trimmed (the numbers OdRenderPrintf::scaled
+// does not take).
+int fixedTrimmed(char* out, double value, int decimals)
+{
+    const int length = OdRenderPrintf::fixed(out, value, decimals);
+    return length < 0 ? -1 : trimmed(out, length);
+}
+
+// Three decimals: ".ddd" without its trailing zeros ("" for none), and the three digits whole.
+struct Thousandth {
+    char trimmed[4];
+    std::uint8_t length;
+    char digits[3];
+};
+
+constexpr std::array<Thousandth, 1000> kThousandths = [] {
+    std::array<Thousandth, 1000> table {};
+    for (int i = 0; i < 1000; ++i) {
+        Thousandth& t = table[static_cast<std::size_t>(i)];
+        t.digits[0] = static_cast<char>('0' + i / 100);
+        t.digits[1] = static_cast<char>('0' + i / 10 % 10);
+        t.digits[2] = static_cast<char>('0' + i % 10);
+        int kept = 3;
+        while (kept > 0 && t.digits[kept - 1] == '0')
+            --kept;
+        t.trimmed[0] = '.';
+        for (int d = 0; d < kept; ++d)
+            t.trimmed[d + 1] = t.digits[d];
+        t.length = static_cast<std::uint8_t>(kept == 0 ? 0 : kept + 1);
+    }
+    return table;
+}();
+
+// Writes the decimal digits of value at out; answers the end.
+[[gnu::always_inline]] inline char* wholeText(char* out, std::uint64_t value)
+{
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    if (value < 1000) {
+        const Thousandth& t = kThousandths[value];
+        const int skip = value < 100 ? 1 : 0;
+        std::memcpy(out, t.digits + skip, 2);
+        out[2 - skip] = t.digits[2];
+        return out + 3 - skip;
+    }
+    return std::to_chars(out, out + 24, value).ptr;
+}
+
+// The trimmed text of whole / 10^decimals (decimals below 20), with a sign when negative.
+int trimmedText(char* out, bool negative, std::uint64_t whole, int decimals)
+{
+    char* at = out;
+    if (negative)
+        *at++ = '-';
+    if (decimals == 3) {
+        const std::uint64_t integer = whole / 1000;
+        const Thousandth& t = kThousandths[whole - integer * 1000];
+        at = wholeText(at, integer);
+        std::memcpy(at, t.trimmed, 4);
+        return static_cast<int>(at + t.length - out);
+    }
+    if (decimals == 6) {
+        const std::uint64_t integer = whole / 1'000'000;
+        const std::uint64_t fraction = whole - integer * 1'000'000;
+        const std::uint64_t high = fraction / 1000;
+        const Thousandth& last = kThousandths[fraction - high * 1000];
+        at = wholeText(at, integer);
+        if (last.length == 0) {
+            const Thousandth& first = kThousandths[high];
+            std::memcpy(at, first.trimmed, 4);
+            return static_cast<int>(at + first.length - out);
+        }
+        *at = '.';
+        std::memcpy(at + 1, kThousandths[high].digits, 3);
+        std::memcpy(at + 4, last.digits, 3);
+        return static_cast<int>(at + 4 + last.length - 1 - out);
+    }
+    std::uint64_t power = 1;
+    for (int i = 0; i < decimals; ++i)
+        power *= 10;
+    const std::uint64_t integer = whole / power;
+    std::uint64_t fraction = whole - integer * power;
+    at = wholeText(at, integer);
+    if (fraction != 0) {
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --decimals;
+        }
+        *at++ = '.';
+        // The fraction's digits with the zeros that lead them.
+        char* const end = at + decimals;
+        for (char* digit = end; digit > at; fraction /= 10)
+            *--digit = static_cast<char>('0' + fraction % 10);
+        at = end;
+    }
+    return static_cast<int>(at - out);
+}
+
 } // namespace
 
 int OdRenderStreamPrintf::number(char* out, double value, bool limited)
@@ -92,24 +202,23 @@ int OdRenderStreamPrintf::number(char* out, double value, bool limited)
     // Zero of either sign is written "0".
     if (value == 0.0)
         value = 0.0;
-    int length = 0;
+    const bool negative = std::signbit(value);
+    int decimals = kDecimals;
     if (limited) {
-        length = OdRenderPrintf::fixed(out, value, kLimitedDecimals);
-    } else if (std::fabs(value) >= 0.1) {
-        length = OdRenderPrintf::fixed(out, value, kDecimals);
-    } else {
+        decimals = kLimitedDecimals;
+    } else if (std::fabs(value) < 0.1) {
         // Below 0.1: as many decimals as give 6 significant ones after the zeros that follow the
         // point at 18 decimals, while fewer than 18.
-        length = OdRenderPrintf::fixed(out, value, kSmallDecimals);
-        const char* at = static_cast<const char*>(std::memchr(out, '.', static_cast<std::size_t>(length)));
-        int zeros = 0;
-        if (at != nullptr)
-            while (at + 1 + zeros < out + length && at[1 + zeros] == '0')
-                ++zeros;
-        if (zeros + kDecimals < kSmallDecimals)
-            length = OdRenderPrintf::fixed(out, value, zeros + kDecimals);
+        std::uint64_t whole = 0;
+        if (!OdRenderPrintf::scaled(value, kSmallDecimals, whole))
+            return fixedTrimmed(out, value, kSmallDecimals);
+        const int zeros = kSmallDecimals - decimalDigits(whole);
+        decimals = zeros + kDecimals < kSmallDecimals ? zeros + kDecimals : kSmallDecimals;
     }
-    return length < 0 ? -1 : trimmed(out, length);
+    std::uint64_t whole = 0;
+    if (!OdRenderPrintf::scaled(value, decimals, whole)) [[unlikely]]
+        return fixedTrimmed(out, value, decimals);
+    return trimmedText(out, negative, whole, decimals);
 }
 
 int OdRenderStreamPrintf::format(char* out, const char* format, va_list arguments)
@@ -122,18 +231,16 @@ int OdRenderStreamPrintf::format(char* out, const char* format, va_list argument
     int result = -1;
     const char* f = format;
     for (;;) {
-        // The plain text up to the next conversion.
-        const char* percent = std::strchr(f, '%');
-        const std::size_t plain = percent != nullptr ? static_cast<std::size_t>(percent - f) : std::strlen(f);
-        if (plain > static_cast<std::size_t>(end - at))
-            break;
-        std::memcpy(at, f, plain);
-        at += plain;
-        if (percent == nullptr) {
+        // The plain text up to the next conversion (a few characters between a page's numbers).
+        while (*f != '%' && *f != '\0' && at != end)
+            *at++ = *f++;
+        if (*f == '\0') {
             result = static_cast<int>(at - out);
             break;
         }
-        f = percent + 1;
+        if (at == end)
+            break;
+        ++f;
         // cairo's conversions: an optional '0', an optional '*' or digits, an optional 'l'.
         const bool zeros = *f == '0';
         if (zeros)

@@ -146,9 +146,14 @@ std::vector<double> numbers()
     std::uniform_int_distribution<int> scale(-25, 8);
     for (int i = 0; i < 4000; ++i)
         values.push_back(page(random) * std::pow(10.0, scale(random)));
-    // Page coordinates of cairo's 24.8 fixed point, halves of the last decimal among them.
-    for (int i = -600; i <= 600; ++i)
+    // Page coordinates of cairo's 24.8 fixed point, halves of the last decimal among them; and
+    // numbers with every count of trailing zeros at 3 and 6 decimals.
+    for (int i = -600; i <= 600; ++i) {
         values.push_back(i / 256.0);
+        values.push_back(i * 1.001 + i / 1000.0);
+        values.push_back(i * 10.0 + i / 1e6);
+        values.push_back(i / 1e5 + 1.0);
+    }
     return values;
 }
 
