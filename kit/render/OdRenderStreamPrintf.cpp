@@ -241,6 +241,18 @@ int OdRenderStreamPrintf::format(char* out, const char* format, va_list argument
         if (at == end)
             break;
         ++f;
+        // Most conversions are a page's numbers: a plain %g or %f.
+        if ((*f == 'g' || *f == 'f') && static_cast<std::size_t>(end - at) >= OdRenderPrintf::kRoom) {
+            if (!pointChecked && !decimalPointIsDot())
+                break;
+            pointChecked = true;
+            const int length = number(at, va_arg(list, double), *f == 'g');
+            if (length < 0)
+                break;
+            at += length;
+            ++f;
+            continue;
+        }
         // cairo's conversions: an optional '0', an optional '*' or digits, an optional 'l'.
         const bool zeros = *f == '0';
         if (zeros)
