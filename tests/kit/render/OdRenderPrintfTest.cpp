@@ -197,10 +197,7 @@ TEST(OdRenderPrintfTest, WrapperCutsToItsRoomAndAnswersTheWholeLength)
 
 TEST(OdRenderPrintfTest, ALocaleWithAnotherDecimalPointIsTheCLibrarys)
 {
-    const std::filesystem::path folder
-        = std::filesystem::temp_directory_path() / ("kv-printf-locale-" + std::to_string(getpid()));
-    const locale_t comma = rendertest::commaLocale(folder);
-    std::filesystem::remove_all(folder);
+    const locale_t comma = rendertest::commaLocale();
     if (comma == nullptr)
         GTEST_SKIP() << "localedef could not make a locale (Debian's locales package is missing)";
     ASSERT_STREQ(nl_langinfo_l(RADIXCHAR, comma), ",");

@@ -9,11 +9,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -222,10 +220,7 @@ TEST(OdRenderStreamPrintfTest, TextCharactersAndWholeOperatorsAreCairos)
 
 TEST(OdRenderStreamPrintfTest, ALocaleWithAnotherDecimalPointIsLeftToCairo)
 {
-    const std::filesystem::path folder
-        = std::filesystem::temp_directory_path() / ("kv-stream-locale-" + std::to_string(getpid()));
-    const locale_t comma = rendertest::commaLocale(folder);
-    std::filesystem::remove_all(folder);
+    const locale_t comma = rendertest::commaLocale();
     if (comma == nullptr)
         GTEST_SKIP() << "localedef could not make a locale (Debian's locales package is missing)";
     const locale_t before = uselocale(comma);

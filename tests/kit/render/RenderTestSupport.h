@@ -116,8 +116,8 @@ Raster renderPdf(const std::string& pdf, int dpi, int page = 1);
 // A PNG file read by cairo (transparent pixels read as white).
 Raster readPng(const std::string& path);
 
-// A locale whose decimal point is a comma, made in folder from a definition of its numbers alone;
-// nullptr when localedef could not make it.
-locale_t commaLocale(const std::filesystem::path& folder);
+// A locale whose decimal point is a comma, made from a definition of its numbers alone; nullptr when
+// localedef could not make it.
+locale_t commaLocale();
 
 } // namespace rendertest
