@@ -315,7 +315,7 @@ int OdRenderStreamPrintf::format(char* out, const char* format, va_list argument
     return result;
 }
 
-#if KV_CAIRO_STREAM_WRAP
+#if defined(KV_CAIRO_STREAM_WRAP)
 extern "C" void __wrap__cairo_output_stream_vprintf(
     _cairo_output_stream* stream, const char* format, va_list arguments)
 {

@@ -31,7 +31,7 @@ public:
 // With cairo's archive in the program, the linker's --wrap sends cairo's formatted writes of one
 // object file into another here: the forms above are made by OdRenderStreamPrintf and written to
 // the stream at once, any other goes to cairo's own formatting.
-#if KV_CAIRO_STREAM_WRAP
+#if defined(KV_CAIRO_STREAM_WRAP)
 struct _cairo_output_stream;
 extern "C" {
 void __wrap__cairo_output_stream_printf(_cairo_output_stream* stream, const char* format, ...);

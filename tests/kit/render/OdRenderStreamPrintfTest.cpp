@@ -85,7 +85,7 @@ TEST(OdRenderStreamPrintfTest, FormsCairoDoesNotKnowAreLeftToIt)
         "<none>");
 }
 
-#if KV_CAIRO_STREAM_WRAP
+#if defined(KV_CAIRO_STREAM_WRAP)
 } // namespace
 
 // cairo's memory stream (its archive is in the program).
