@@ -18,9 +18,9 @@ public:
     static constexpr std::size_t kRoom = 4096;
 
     // Writes the text of format with its arguments into out (kRoom characters, no terminator) and
-    // answers its length, or -1 when format holds a form not answered here (nothing of the
-    // arguments is then of use), a number that is not finite, or a locale whose decimal point is
-    // not '.'.
+    // answers its length, or -1 when format holds a form not answered here, a number that is not
+    // finite, or a locale whose decimal point is not '.' (arguments is read through a copy, so
+    // cairo can still format the write).
     static int format(char* out, const char* format, va_list arguments);
 
     // The text cairo writes for a number: %g (limited, 3 decimals) or %f. Answers the length
@@ -30,7 +30,9 @@ public:
 
 // With cairo's archive in the program, the linker's --wrap sends cairo's formatted writes of one
 // object file into another here: the forms above are made by OdRenderStreamPrintf and written to
-// the stream at once, any other goes to cairo's own formatting.
+// the stream at once, any other goes to cairo's own formatting. One write gives the stream the bytes
+// cairo's pieces give it: every stream a page goes through takes bytes alike however they are split
+// (the word-wrapping stream of the path operators decides each line break at a single character).
 #if defined(KV_CAIRO_STREAM_WRAP)
 struct _cairo_output_stream;
 extern "C" {
