@@ -132,7 +132,8 @@ endfunction()
 # makes the interface target <target>. With KV_STATIC_SYSTEM_LIBS it links lib<name>.a of each
 # STATIC name in the order given (a library before those it needs), then the SHARED items (libraries
 # Debian ships without an archive, and the C library's); when one archive is missing it falls back to
-# the DYNAMIC target, as without KV_STATIC_SYSTEM_LIBS.
+# the DYNAMIC target, as without KV_STATIC_SYSTEM_LIBS. <target>_ARCHIVES is set ON in the caller
+# when the archives are linked.
 function(kv_system_library target)
   cmake_parse_arguments(ARG "" "DYNAMIC" "INCLUDES;STATIC;SHARED" ${ARGN})
   add_library(${target} INTERFACE)
@@ -149,6 +150,7 @@ function(kv_system_library target)
     endforeach()
     target_include_directories(${target} SYSTEM INTERFACE ${ARG_INCLUDES})
     target_link_libraries(${target} INTERFACE ${archives} ${ARG_SHARED})
+    set(${target}_ARCHIVES ON PARENT_SCOPE)
   else()
     target_link_libraries(${target} INTERFACE ${ARG_DYNAMIC})
   endif()

@@ -215,55 +215,71 @@ int libraryFixed(char* out, double value, int precision)
     return static_cast<int>(at - out);
 }
 
+// The parts of a double: value = (-1)^negative * mantissa * 2^exponent exactly.
+struct DoubleParts {
+    bool negative;
+    std::uint64_t mantissa;
+    int exponent;
+};
+
+[[gnu::always_inline]] inline DoubleParts partsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    return { (bits >> 63) != 0, biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52),
+        biased == 0 ? -1074 : biased - 1075 };
+}
+
+// |value| * 10^precision rounded to a whole number half to even, in 64-bit arithmetic, for a page's
+// numbers: not whole numbers from 2^53 on (exponent < 0), up to 19 decimals, and a rounded value
+// below 2^63. Answers false for the others.
+[[gnu::always_inline]] inline bool shortScaled(const DoubleParts& parts, int precision, std::uint64_t& whole)
+{
+    if (parts.exponent >= 0 || precision >= kShortPrecisions) [[unlikely]]
+        return false;
+    // |value| * 10^precision = scaled / 2^shift: the last bit of halved = scaled / 2^(shift - 1) is
+    // the half, and it carries into the whole number when anything lies below it (sticky) or the
+    // whole number would be odd.
+    const Wide scaled = static_cast<Wide>(parts.mantissa) * kShortPowersOfTen[static_cast<std::size_t>(precision)];
+    const std::uint64_t high = static_cast<std::uint64_t>(scaled >> 64);
+    const std::uint64_t low = static_cast<std::uint64_t>(scaled);
+    const int below = -parts.exponent - 1;
+    // Beyond 127 bits below the half the scaled value is below half a unit: it rounds to zero.
+    std::uint64_t halved = 0;
+    std::uint64_t sticky = 1;
+    if (below < 64) {
+        // A halved value of 64 bits or more is left to the wide path.
+        if ((high >> below) != 0)
+            return false;
+        halved = (low >> below) | ((high << 1) << (63 - below));
+        sticky = low & ((std::uint64_t(1) << below) - 1);
+    } else if (below < 128) {
+        const int up = below - 64;
+        halved = high >> up;
+        sticky = low | (high & ((std::uint64_t(1) << up) - 1));
+    }
+    whole = (halved >> 1) + (halved & ((sticky != 0 ? 1 : 0) | (halved >> 1)) & 1);
+    return true;
+}
+
 // OdRenderPrintf::fixed, made inside the wrapper itself.
 [[gnu::always_inline]] inline int fixedText(char* out, double value, int precision)
 {
     if (!std::isfinite(value) || precision < 0 || precision > kMaxPrecision)
         return -1;
-    // The value is mantissa * 2^exponent exactly.
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
-    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52);
-    const int exponent = biased == 0 ? -1074 : biased - 1075;
-
-    // A page's numbers: not whole numbers from 2^53 on, up to 19 decimals, and value * 10^precision
-    // rounded below 2^63: 64-bit arithmetic, written left to right in place.
-    if (exponent < 0 && precision < kShortPrecisions) [[likely]] {
-        // value * 10^precision = scaled / 2^shift, rounded to a whole number half to even: the last
-        // bit of halved = scaled / 2^(shift - 1) is the half, and it carries into the whole number
-        // when anything lies below it (sticky) or the whole number would be odd.
-        const Wide scaled = static_cast<Wide>(mantissa) * kShortPowersOfTen[static_cast<std::size_t>(precision)];
-        const std::uint64_t high = static_cast<std::uint64_t>(scaled >> 64);
-        const std::uint64_t low = static_cast<std::uint64_t>(scaled);
-        const int below = -exponent - 1;
-        // Beyond 127 bits below the half the scaled value is below half a unit: it rounds to zero.
-        std::uint64_t halved = 0;
-        std::uint64_t sticky = 1;
-        bool shortWhole = true;
-        if (below < 64) {
-            // A halved value of 64 bits or more is left to wideFixed.
-            shortWhole = (high >> below) == 0;
-            halved = (low >> below) | ((high << 1) << (63 - below));
-            sticky = low & ((std::uint64_t(1) << below) - 1);
-        } else if (below < 128) {
-            const int up = below - 64;
-            halved = high >> up;
-            sticky = low | (high & ((std::uint64_t(1) << up) - 1));
-        }
-        const std::uint64_t whole = (halved >> 1) + (halved & ((sticky != 0 ? 1 : 0) | (halved >> 1)) & 1);
-        if (shortWhole) [[likely]] {
-            char* at = out;
-            // printf keeps the sign of a negative value that rounds to zero, and of negative zero.
-            if (negative)
-                *at++ = '-';
-            return static_cast<int>(scaledText(at, whole, precision) - out);
-        }
+    const DoubleParts parts = partsOf(value);
+    // The page's numbers: 64-bit arithmetic, written left to right in place.
+    std::uint64_t whole = 0;
+    if (shortScaled(parts, precision, whole)) [[likely]] {
+        char* at = out;
+        // printf keeps the sign of a negative value that rounds to zero, and of negative zero.
+        if (parts.negative)
+            *at++ = '-';
+        return static_cast<int>(scaledText(at, whole, precision) - out);
     }
-
-    return wideFixed(out, value, negative, mantissa, exponent, precision);
+    return wideFixed(out, value, parts.negative, parts.mantissa, parts.exponent, precision);
 }
 
 // OdRenderPrintf::format, made inside the wrapper itself.
@@ -306,6 +322,11 @@ int libraryFixed(char* out, double value, int precision)
 int OdRenderPrintf::fixed(char* out, double value, int precision)
 {
     return fixedText(out, value, precision);
+}
+
+bool OdRenderPrintf::scaled(double value, int precision, std::uint64_t& whole)
+{
+    return std::isfinite(value) && precision >= 0 && shortScaled(partsOf(value), precision, whole);
 }
 
 int OdRenderPrintf::format(char* out, const char* format, va_list arguments)

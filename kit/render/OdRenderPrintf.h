@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 
 // The number forms cairo writes its pages with, answered without the C library's general
 // formatting: cairo puts every coordinate of a PDF or SVG page through snprintf("%f" or "%.*f"),
@@ -23,6 +24,11 @@ public:
     // out (kRoom characters, no terminator; those past the text may be overwritten); answers the
     // length, or -1 for a value that is not finite or a precision out of range.
     static int fixed(char* out, double value, int precision);
+
+    // |value| * 10^precision rounded to a whole number half to even (the digits fixed writes, without
+    // the point), when that is below 2^63, value is finite and not a whole number from 2^53 on, and
+    // precision is 0-19; answers false otherwise.
+    static bool scaled(double value, int precision, std::uint64_t& whole);
 };
 
 // The program's link sends the fortified snprintf of the statically linked drawing libraries here

@@ -1,4 +1,5 @@
 #include "kit/render/OdRenderPrintf.h"
+#include "tests/kit/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 #include <limits>
 #include <locale.h>
 #include <random>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <string>
 #include <vector>
 
@@ -198,40 +195,9 @@ TEST(OdRenderPrintfTest, WrapperCutsToItsRoomAndAnswersTheWholeLength)
     EXPECT_EQ(text[0], '#');
 }
 
-// A locale whose decimal point is a comma, made for the test from a definition of its numbers alone.
-locale_t commaLocale(const std::filesystem::path& folder)
-{
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path source = folder / "comma.def";
-    std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
-    const std::string command = "localedef -c -i '" + source.string() + "' -f ANSI_X3.4-1968 '"
-        + (folder / "comma").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == -1)
-        return nullptr;
-    const char* before = std::getenv("LOCPATH");
-    const std::string kept = before != nullptr ? before : "";
-    setenv("LOCPATH", folder.c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
-    // The C library keeps the search path a LOCPATH gave for the rest of the process.
-    __lsan_disable();
-#endif
-    locale_t made = newlocale(LC_NUMERIC_MASK, "comma", nullptr);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    if (before != nullptr)
-        setenv("LOCPATH", kept.c_str(), 1);
-    else
-        unsetenv("LOCPATH");
-    return made;
-}
-
 TEST(OdRenderPrintfTest, ALocaleWithAnotherDecimalPointIsTheCLibrarys)
 {
-    const std::filesystem::path folder
-        = std::filesystem::temp_directory_path() / ("kv-printf-locale-" + std::to_string(getpid()));
-    const locale_t comma = commaLocale(folder);
-    std::filesystem::remove_all(folder);
+    const locale_t comma = rendertest::commaLocale();
     if (comma == nullptr)
         GTEST_SKIP() << "localedef could not make a locale (Debian's locales package is missing)";
     ASSERT_STREQ(nl_langinfo_l(RADIXCHAR, comma), ",");

@@ -14,8 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace rendertest {
 
@@ -279,6 +284,40 @@ Raster renderPdf(const std::string& pdf, int dpi, int page)
         + " -l " + std::to_string(page) + " -singlefile " + input + " " + output;
     EXPECT_EQ(run(command, ignored), 0) << command;
     return readPng(output + ".png");
+}
+
+// A locale whose decimal point is a comma, made for the test from a definition of its numbers alone.
+locale_t commaLocale()
+{
+    // Made in a folder of its own, which is no longer needed once the locale is loaded.
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("kv-comma-locale-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path source = folder / "comma.def";
+    std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+    const std::string command = "localedef -c -i '" + source.string() + "' -f ANSI_X3.4-1968 '"
+        + (folder / "comma").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == -1) {
+        std::filesystem::remove_all(folder);
+        return nullptr;
+    }
+    const char* before = std::getenv("LOCPATH");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("LOCPATH", folder.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library keeps the search path a LOCPATH gave for the rest of the process.
+    __lsan_disable();
+#endif
+    locale_t made = newlocale(LC_NUMERIC_MASK, "comma", nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    if (before != nullptr)
+        setenv("LOCPATH", kept.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
+    return made;
 }
 
 } // namespace rendertest

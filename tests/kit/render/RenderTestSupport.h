@@ -15,6 +15,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <locale.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,5 +115,9 @@ struct Raster {
 Raster renderPdf(const std::string& pdf, int dpi, int page = 1);
 // A PNG file read by cairo (transparent pixels read as white).
 Raster readPng(const std::string& path);
+
+// A locale whose decimal point is a comma, made from a definition of its numbers alone; nullptr when
+// localedef could not make it.
+locale_t commaLocale();
 
 } // namespace rendertest
