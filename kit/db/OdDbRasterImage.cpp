@@ -52,7 +52,6 @@ void OdDbRasterImage::setPixelOrientation(
 void OdDbRasterImage::getVertices(OdGePoint3dArray& vertices) const
 {
     vertices.clear();
-    const double width = pixelCount(m_size.x);
     const double height = pixelCount(m_size.y);
     // World point of a pixel coordinate: x from the left edge, y from the top edge.
     auto toWorld = [&](const OdGePoint2d& p) { return m_origin + m_u * (p.x + 0.5) + m_v * (height - (p.y + 0.5)); };

@@ -499,12 +499,12 @@ TEST(TextOnPage, MultilineTextsBreakAlignTurnAndFrameAsDefined)
     for (int column = 0; column < 3; ++column) {
         SCOPED_TRACE(column);
         const auto attachment = static_cast<OdDbMText::AttachmentPoint>(1 + column);
-        OdDbMTextPtr plain = mtext(db, L"OVERLONGWORD\Pab", OdGePoint3d(0, 0, 0), h);
+        OdDbMTextPtr plain = mtext(db, L"OVERLONGWORD\\Pab", OdGePoint3d(0, 0, 0), h);
         plain->setWidth(10);
         plain->setAttachment(attachment);
         const OdRenderBox text = inkOf(db, plain.get()).bounds();
         ASSERT_GT(text.maxX - text.minX, 10.0 + 2 * h);
-        OdDbMTextPtr framed = mtext(db, L"OVERLONGWORD\Pab", OdGePoint3d(0, 0, 0), h);
+        OdDbMTextPtr framed = mtext(db, L"OVERLONGWORD\\Pab", OdGePoint3d(0, 0, 0), h);
         framed->setWidth(10);
         framed->setAttachment(attachment);
         framed->setBackgroundFlags(OdDbMText::kTextFrame);
