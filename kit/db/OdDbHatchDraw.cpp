@@ -497,7 +497,13 @@ private:
         Family family;
         if (setUp(line, family) != SetUp::kDrawn)
             return 0.0;
-        std::vector<Edge> edges;
+        // The buffers are the drawer's, kept from one family to the next.
+        std::vector<Edge>& edges = m_edges;
+        edges.clear();
+        std::size_t edgeCount = 0;
+        for (const Loop& loop : m_loops)
+            edgeCount += loop.points.size();
+        edges.reserve(edgeCount);
         for (const Loop& loop : m_loops)
             for (std::size_t i = 0; i < loop.points.size(); ++i) {
                 Edge edge;
@@ -510,8 +516,9 @@ private:
                 edges.push_back(edge);
             }
         std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.tMin < y.tMin; });
-        std::vector<const Edge*> active;
-        std::vector<double> crossings;
+        std::vector<const Edge*>& active = m_active;
+        active.clear();
+        std::vector<double>& crossings = m_crossings;
         std::size_t next = 0;
         double segments = 0.0;
         for (long long k = family.first; k <= family.last; ++k) {
@@ -596,6 +603,10 @@ private:
     OdGiWorldDraw* m_draw;
     OdGeMatrix3d m_toWorld;
     std::vector<Loop> m_loops;
+    // drawFamily's edges of the loops, those the current line meets and its crossings.
+    std::vector<Edge> m_edges;
+    std::vector<const Edge*> m_active;
+    std::vector<double> m_crossings;
 };
 
 } // namespace

@@ -102,6 +102,15 @@ OdRenderDevice::~OdRenderDevice()
     delete m_context;
 }
 
+OdRenderDevice::ScratchPath::ScratchPath(OdRenderDevice& device)
+    : m_device(device)
+{
+    if (device.m_scratchInUse == device.m_scratchPaths.size())
+        device.m_scratchPaths.push_back(std::make_unique<OdRenderPath>());
+    m_path = device.m_scratchPaths[device.m_scratchInUse++].get();
+    m_path->clear();
+}
+
 void OdRenderDevice::setTarget(_cairo* cairo, double pageWidth, double pageHeight)
 {
     m_cairo = cairo;

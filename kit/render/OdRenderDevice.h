@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,6 +198,23 @@ private:
     // How far curves drawn as straight pieces stray from the curve on the page.
     static constexpr double kToleranceMm = 0.01;
 
+    // An empty path of the device's own, held for one primitive's drawing: its storage is kept for
+    // the next primitive rather than allocated again. A primitive drawn while another is being
+    // drawn (a linetype's shapes) gets a path of its own.
+    class ScratchPath {
+    public:
+        explicit ScratchPath(OdRenderDevice& device);
+        ~ScratchPath() { --m_device.m_scratchInUse; }
+        ScratchPath(const ScratchPath&) = delete;
+        ScratchPath& operator=(const ScratchPath&) = delete;
+        OdRenderPath& operator*() const { return *m_path; }
+        OdRenderPath* operator->() const { return m_path; }
+
+    private:
+        OdRenderDevice& m_device;
+        OdRenderPath* m_path;
+    };
+
     // What a primitive is drawn with.
     struct Pen {
         double red = 0.0;
@@ -318,6 +336,9 @@ private:
 
     OdRenderExtents m_extents;
     OdRenderPath m_captured;
+    // The paths of ScratchPath, the first m_scratchInUse of them held.
+    std::vector<std::unique_ptr<OdRenderPath>> m_scratchPaths;
+    std::size_t m_scratchInUse = 0;
 
     // The points drawn within the blocks of the entity drawn at the top (in its space), whether they
     // spent its budget, and that entity. The first drawing of each block by that entity is what the

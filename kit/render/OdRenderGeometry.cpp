@@ -115,7 +115,8 @@ void OdRenderDevice::circle(const OdGePoint3d& center, double radius, const OdGe
     if (!(radius > 0.0) || !std::isfinite(radius) || !finite(center))
         return;
     const OdGeMatrix3d plane = OdGeMatrix3d::planeToWorld(unitOrZ(normal));
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     path.arc(
         page(center), pageVector(plane.getCsXAxis() * radius), pageVector(plane.getCsYAxis() * radius), 0.0, kTwoPi);
     path.close();
@@ -140,7 +141,8 @@ void OdRenderDevice::circularArc(const OdGePoint3d& center, double radius, const
     x = unitOrZ(x);
     const OdGeVector3d y = n.crossProduct(x);
     const double sweep = std::clamp(sweepAngle, -kTwoPi, kTwoPi);
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     path.arc(page(center), pageVector(x * radius), pageVector(y * radius), 0.0, sweep);
     if (arcType == kOdGiArcSimple) {
         stroke(path);
@@ -170,7 +172,8 @@ void OdRenderDevice::polyline(OdInt32 numVertices, const OdGePoint3d* vertexList
 {
     if (numVertices <= 0 || vertexList == nullptr)
         return;
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     for (OdInt32 i = 0; i < numVertices; ++i)
         path.lineTo(page(vertexList[i]));
     // A single point is a dot: a piece of no length with round ends.
@@ -183,7 +186,8 @@ void OdRenderDevice::polygon(OdInt32 numVertices, const OdGePoint3d* vertexList)
 {
     if (numVertices <= 0 || vertexList == nullptr)
         return;
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     for (OdInt32 i = 0; i < numVertices; ++i)
         path.lineTo(page(vertexList[i]));
     path.close();
@@ -360,7 +364,8 @@ void OdRenderDevice::drawInfiniteLine(const OdRenderPoint& base, const OdRenderP
     // The reach of the line within the page's box along its direction.
     const double reach = std::hypot(page.width(), page.height()) + std::hypot(base.x - page.minX, base.y - page.minY);
     const OdRenderPoint unit { direction.x / length, direction.y / length };
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     path.moveTo(bothWays ? OdRenderPoint { base.x - unit.x * reach, base.y - unit.y * reach } : base);
     path.lineTo({ base.x + unit.x * reach, base.y + unit.y * reach });
     stroke(path.strokeClippedTo(page, 1.0));
@@ -372,7 +377,8 @@ void OdRenderDevice::nurbs(const OdGeNurbCurve3d& curve)
     const std::vector<double> breaks = curve.spanBreaks();
     if (breaks.empty())
         return;
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     if (curve.degree() == 1 && !curve.isRational()) {
         for (double t : breaks)
             path.lineTo(page(curve.evalPoint(t)));
@@ -394,7 +400,8 @@ void OdRenderDevice::ellipArc(const OdGeEllipArc3d& arc, const OdGePoint3d*, OdG
         end += kTwoPi;
     if (end - start > kTwoPi)
         end = start + kTwoPi;
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     path.arc(page(arc.center()), pageVector(arc.majorAxis() * arc.majorRadius()),
         pageVector(arc.minorAxis() * arc.minorRadius()), start, end);
     const bool full = end - start >= kTwoPi - 1e-12;
@@ -429,7 +436,8 @@ void OdRenderDevice::mesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vert
     // The edges: the rows' first, then the columns', each shown unless marked invisible.
     const OdUInt8* visibility = edgeData != nullptr ? edgeData->visibility() : nullptr;
     std::size_t edge = 0;
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     for (OdInt32 r = 0; r < rows; ++r)
         for (OdInt32 c = 0; c + 1 < columns; ++c, ++edge)
             if (visibility == nullptr || visibility[edge] != kOdGiInvisible) {
@@ -496,7 +504,8 @@ void OdRenderDevice::shell(OdInt32 numVertices, const OdGePoint3d* vertices, OdI
     // The edges, face by face; those marked invisible are left out.
     const OdUInt8* visibility = edgeData != nullptr ? edgeData->visibility() : nullptr;
     std::size_t edge = 0;
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     for (const Loop& loop : loops) {
         for (OdInt32 k = 0; k < loop.count; ++k, ++edge) {
             if (visibility != nullptr && visibility[edge] == kOdGiInvisible)
@@ -512,7 +521,8 @@ void OdRenderDevice::worldLine(const OdGePoint3d points[2])
 {
     const OdGePoint3d a = m_worldToPage * points[0];
     const OdGePoint3d b = m_worldToPage * points[1];
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     path.moveTo({ a.x, a.y });
     path.lineTo({ b.x, b.y });
     stroke(path);
@@ -520,7 +530,8 @@ void OdRenderDevice::worldLine(const OdGePoint3d points[2])
 
 void OdRenderDevice::edge(const OdGiEdge2dArray& edges)
 {
-    OdRenderPath path;
+    const ScratchPath scratch(*this);
+    OdRenderPath& path = *scratch;
     for (unsigned i = 0; i < edges.size(); ++i) {
         const OdGeCurve2d* curve = edges[i];
         if (curve == nullptr)

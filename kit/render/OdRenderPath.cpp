@@ -4,20 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-void OdRenderBox::add(double x, double y)
-{
-    if (!valid) {
-        minX = maxX = x;
-        minY = maxY = y;
-        valid = true;
-        return;
-    }
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
-}
-
 void OdRenderBox::add(const OdRenderBox& other)
 {
     if (!other.valid)
@@ -40,24 +26,6 @@ OdRenderBox OdRenderBox::intersected(const OdRenderBox& other) const
     result.add(x0, y0);
     result.add(x1, y1);
     return result;
-}
-
-void OdRenderPath::moveTo(const OdRenderPoint& point)
-{
-    m_ops.push_back(kMove);
-    m_points.push_back(point);
-    m_start = point;
-    m_open = true;
-}
-
-void OdRenderPath::lineTo(const OdRenderPoint& point)
-{
-    if (!m_open) {
-        moveTo(point);
-        return;
-    }
-    m_ops.push_back(kLine);
-    m_points.push_back(point);
 }
 
 void OdRenderPath::curveTo(const OdRenderPoint& first, const OdRenderPoint& second, const OdRenderPoint& end)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +18,19 @@ struct OdRenderBox {
     double maxY = 0.0;
     bool valid = false;
 
-    void add(double x, double y);
+    void add(double x, double y)
+    {
+        if (!valid) {
+            minX = maxX = x;
+            minY = maxY = y;
+            valid = true;
+            return;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
     void add(const OdRenderBox& other);
     // The part of this box inside the other (empty when they do not meet).
     OdRenderBox intersected(const OdRenderBox& other) const;
@@ -30,8 +43,22 @@ class OdRenderPath {
 public:
     enum Op : std::uint8_t { kMove, kLine, kCurve, kClose };
 
-    void moveTo(const OdRenderPoint& point);
-    void lineTo(const OdRenderPoint& point);
+    void moveTo(const OdRenderPoint& point)
+    {
+        m_ops.push_back(kMove);
+        m_points.push_back(point);
+        m_start = point;
+        m_open = true;
+    }
+    void lineTo(const OdRenderPoint& point)
+    {
+        if (!m_open) {
+            moveTo(point);
+            return;
+        }
+        m_ops.push_back(kLine);
+        m_points.push_back(point);
+    }
     void curveTo(const OdRenderPoint& first, const OdRenderPoint& second, const OdRenderPoint& end);
     void close();
     // Appends the other path's pieces.
