@@ -140,12 +140,6 @@ constexpr std::array<std::uint64_t, kShortPrecisions> kShortPowersOfTen = [] {
     return out + wholeDigits + 1 + precision;
 }
 
-bool decimalPointIsDot()
-{
-    const char* point = nl_langinfo(RADIXCHAR);
-    return point != nullptr && point[0] == '.' && point[1] == '\0';
-}
-
 int hexText(char* out, unsigned value, int width)
 {
     char digits[16];
@@ -312,7 +306,7 @@ struct DoubleParts {
     } else {
         return -1;
     }
-    if (!decimalPointIsDot())
+    if (!OdRenderPrintf::decimalPointIsDot())
         return -1;
     return fixedText(out, va_arg(arguments, double), precision);
 }
@@ -322,6 +316,12 @@ struct DoubleParts {
 int OdRenderPrintf::fixed(char* out, double value, int precision)
 {
     return fixedText(out, value, precision);
+}
+
+bool OdRenderPrintf::decimalPointIsDot()
+{
+    const char* point = nl_langinfo(RADIXCHAR);
+    return point != nullptr && point[0] == '.' && point[1] == '\0';
 }
 
 bool OdRenderPrintf::scaled(double value, int precision, std::uint64_t& whole)

@@ -29,6 +29,9 @@ public:
     // the point), when that is below 2^63, value is finite and not a whole number from 2^53 on, and
     // precision is 0-19; answers false otherwise.
     static bool scaled(double value, int precision, std::uint64_t& whole);
+
+    // Whether the locale writes the decimal point as '.', as the forms above do.
+    static bool decimalPointIsDot();
 };
 
 // The program's link sends the fortified snprintf of the statically linked drawing libraries here

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <langinfo.h>
 
 namespace {
 
@@ -19,12 +18,6 @@ constexpr int kDecimals = 6;
 constexpr int kSmallDecimals = 18;
 // The widest integer field answered here (cairo's own are at most 10 wide).
 constexpr int kMaxWidth = 64;
-
-bool decimalPointIsDot()
-{
-    const char* point = nl_langinfo(RADIXCHAR);
-    return point != nullptr && point[0] == '.' && point[1] == '\0';
-}
 
 // Drops the trailing zeros of the decimals of text[0, length) and then a bare point; answers the
 // new length. Text without a point stays.
@@ -241,9 +234,10 @@ int OdRenderStreamPrintf::format(char* out, const char* format, va_list argument
         if (at == end)
             break;
         ++f;
-        // Most conversions are a page's numbers: a plain %g or %f.
+        // Most conversions are a page's numbers: a plain %g or %f, answered here alone (with room
+        // for the longest number; any other %f or %g is cairo's).
         if ((*f == 'g' || *f == 'f') && static_cast<std::size_t>(end - at) >= OdRenderPrintf::kRoom) {
-            if (!pointChecked && !decimalPointIsDot())
+            if (!pointChecked && !OdRenderPrintf::decimalPointIsDot())
                 break;
             pointChecked = true;
             const int length = number(at, va_arg(list, double), *f == 'g');
@@ -283,14 +277,6 @@ int OdRenderStreamPrintf::format(char* out, const char* format, va_list argument
             if (width < 0 || width > kMaxWidth)
                 break;
             at += integerText(at, conversion, isLong, list, width, zeros);
-        } else if ((conversion == 'f' || conversion == 'g') && plainForm) {
-            if (!pointChecked && !decimalPointIsDot())
-                break;
-            pointChecked = true;
-            const int length = number(at, va_arg(list, double), conversion == 'g');
-            if (length < 0)
-                break;
-            at += length;
         } else if (conversion == 's' && plainForm) {
             const char* text = va_arg(list, const char*);
             if (text == nullptr)
